@@ -223,13 +223,15 @@ BigNumber* BigNumber::runOperation(OperationTypeNS::OperationType operation, Big
     optimise();
     other->optimise();
 
+    // Only sums and differences need the operands aligned; products work on the raw mantissas.
+    const bool aligns = operation == OperationTypeNS::ADD || operation == OperationTypeNS::SUBTRACT;
     double a = mantissa;
     double b = other->mantissa;
     int sumExponent = exponent;
-    if (exponent < other->exponent) {
+    if (aligns && exponent < other->exponent) {
         a = shift_value(mantissa, static_cast<long>(exponent) - other->exponent);
         sumExponent = other->exponent;
-    } else {
+    } else if (aligns) {
         b = shift_value(other->mantissa, static_cast<long>(other->exponent) - exponent);
     }
 
