@@ -187,7 +187,7 @@ bool BigNumber::initWithString(std::string text) {
     return true;
 }
 
-BigNumber* BigNumber::optimise() {
+BigNumber* BigNumber::normalise() {
     for (int step = 0; step < kMaxNormaliseSteps; ++step) {
         if (std::isnan(mantissa)) break;
         const double magnitude = std::fabs(mantissa);

@@ -50,7 +50,8 @@ public:
     /// Null is ignored.
     BigNumber* setValue(BigNumber* other);
     BigNumber* setValue(double value);
-    BigNumber* optimise();
+    /// Brings the number into normal form (at most 256 steps a call).
+    BigNumber* optimise() { return isInNormalForm() ? this : normalise(); }
 
     static BigNumber* max(BigNumber* a, BigNumber* b);
     static BigNumber* min(BigNumber* a, BigNumber* b);
@@ -95,6 +96,13 @@ public:
     /// The start-up self-check; a failed check stops only a development build with asserts on.
     /// Answers whether every check passed.
     static bool runTests();
+
+private:
+    bool isInNormalForm() const {
+        const double magnitude = mantissa < 0 ? -mantissa : mantissa;
+        return magnitude < 1000.0 && (magnitude >= 1.0 || exponent < 1);
+    }
+    BigNumber* normalise();
 };
 
 /// x x 1000^n by repeated multiplication or division; 0 when |n| > 1024.

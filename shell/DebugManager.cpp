@@ -25,8 +25,7 @@ bool DebugManager::DEBUG_NO_TUTORIAL = false;
 bool DebugManager::VERBOSE = false;
 bool DebugManager::REAL_IAP = true;
 
-bool DebugManager::check(bool condition, const char* what) {
-    if (condition) return true;
+bool DebugManager::fail(const char* what) {
     if (DEBUG_ENABLED) engine::log(engine::LogPriority::Warn, "check failed: %s", what ? what : "");
     if (DEBUG_ASSERT) std::abort();
     return false;

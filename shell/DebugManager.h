@@ -25,5 +25,8 @@ public:
     /// A precondition check: when it fails, a development build with `DEBUG_ASSERT` set stops
     /// here; otherwise the failure is logged in development builds and the caller carries on with
     /// its neutral value. Answers `condition`.
-    static bool check(bool condition, const char* what);
+    static bool check(bool condition, const char* what) { return condition || fail(what); }
+
+private:
+    static bool fail(const char* what);
 };

@@ -1,5 +1,5 @@
-// BigNumber against a plain value type doing the same work: a struct of a double mantissa and an
-// int exponent, never allocated. The ratio of each pair is the cost of the reference-counted form.
+// BigNumber against a plain value type doing the same work (operands normalised first, as the real
+// number does): a struct of a double mantissa and an int exponent, never allocated. The ratio of each pair is the cost of the reference-counted form.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -28,7 +28,9 @@ struct PlainNumber {
         for (long i = 0; i < -n; ++i) x /= 1000.0;
         return x;
     }
-    void add(const PlainNumber& other) {
+    void add(PlainNumber other) {
+        optimise();
+        other.optimise();
         if (exponent < other.exponent) {
             mantissa = shift(mantissa, exponent - other.exponent) + other.mantissa;
             exponent = other.exponent;
@@ -37,12 +39,16 @@ struct PlainNumber {
         }
         optimise();
     }
-    void multiply(const PlainNumber& other) {
+    void multiply(PlainNumber other) {
+        optimise();
+        other.optimise();
         mantissa *= other.mantissa;
         exponent += other.exponent;
         optimise();
     }
-    bool isGreaterThan(const PlainNumber& other) const {
+    bool isGreaterThan(PlainNumber other) {
+        optimise();
+        other.optimise();
         if (mantissa >= 0 && other.mantissa < 0) return true;
         if (mantissa < 0 && other.mantissa >= 0) return false;
         if (exponent != other.exponent) return exponent > other.exponent;
@@ -134,7 +140,7 @@ void BigNumberCompare(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(a->isGreaterThan(b));
 }
 void PlainCompare(benchmark::State& state) {
-    const PlainNumber a = PlainNumber::parse("12.345K");
+    PlainNumber a = PlainNumber::parse("12.345K");
     const PlainNumber b = PlainNumber::parse("12.344K");
     for (auto _ : state) benchmark::DoNotOptimize(a.isGreaterThan(b));
 }
