@@ -340,17 +340,31 @@ BigNumber* BigNumber::setValue(double value) {
     return optimise();
 }
 
-BigNumber* BigNumber::max(BigNumber* a, BigNumber* b) { return create(b->isGreaterThan(a) ? b : a); }
+namespace {
+bool present(const BigNumber* a, const BigNumber* b, const char* what) {
+    return DebugManager::check(a != nullptr && b != nullptr, what);
+}
+}  // namespace
 
-BigNumber* BigNumber::min(BigNumber* a, BigNumber* b) { return create(a->isGreaterThan(b) ? b : a); }
+BigNumber* BigNumber::max(BigNumber* a, BigNumber* b) {
+    if (!present(a, b, "BigNumber::max: null argument")) return create(a ? a : b);
+    return create(b->isGreaterThan(a) ? b : a);
+}
+
+BigNumber* BigNumber::min(BigNumber* a, BigNumber* b) {
+    if (!present(a, b, "BigNumber::min: null argument")) return create(a ? a : b);
+    return create(a->isGreaterThan(b) ? b : a);
+}
 
 BigNumber* BigNumber::clamp(BigNumber* low, BigNumber* high, BigNumber* value) {
+    if (!present(low, high, "BigNumber::clamp: null bound") || !value) return create(value);
     if (low->isGreaterThan(value)) return create(low);
     if (value->isGreaterThan(high)) return create(high);
     return create(value);
 }
 
 bool BigNumber::isGreaterThan(BigNumber* other) {
+    if (!DebugManager::check(other != nullptr, "BigNumber: null comparand")) return false;
     optimise();
     other->optimise();
     if (mantissa >= 0 && other->mantissa < 0) return true;
@@ -359,14 +373,14 @@ bool BigNumber::isGreaterThan(BigNumber* other) {
     return mantissa > other->mantissa;
 }
 
-bool BigNumber::isLessThan(BigNumber* other) { return other->isGreaterThan(this); }
+bool BigNumber::isLessThan(BigNumber* other) { return other && other->isGreaterThan(this); }
 
 bool BigNumber::isGreaterThanOrEqualTo(BigNumber* other) {
     if (isGreaterThan(other)) return true;
     return equals(other);  // both were normalised by isGreaterThan
 }
 
-bool BigNumber::isLessThanOrEqualTo(BigNumber* other) { return other->isGreaterThanOrEqualTo(this); }
+bool BigNumber::isLessThanOrEqualTo(BigNumber* other) { return other && other->isGreaterThanOrEqualTo(this); }
 
 bool BigNumber::equals(const BigNumber* other) const {
     return other && mantissa == other->mantissa && exponent == other->exponent;

@@ -90,6 +90,15 @@ TEST(BigNumberArithmetic, PowersFollowTheirThreeFactorRule) {
     EXPECT_EQ(num("8")->pow(-1.0f)->toString(), "8");
 }
 
+TEST(BigNumberArithmetic, NullOperandsGiveNeutralResults) {
+    EXPECT_EQ(num("5K")->add(nullptr)->toString(), "5K");
+    EXPECT_FALSE(num("5K")->isGreaterThan(nullptr));
+    EXPECT_FALSE(num("5K")->isLessThan(nullptr));
+    EXPECT_EQ(BigNumber::max(num("3"), nullptr)->toString(), "3");
+    EXPECT_EQ(BigNumber::clamp(nullptr, num("9"), num("12"))->toString(), "12");
+    EXPECT_TRUE(BigNumber::create(static_cast<BigNumber*>(nullptr))->isEqualToZero());
+}
+
 TEST(BigNumberConversion, SaturatesAndRoundsHalfAwayFromZero) {
     EXPECT_EQ(num("9223372036854775807")->add(num("1"))->getValueAsLongLong(), LLONG_MAX);
     EXPECT_EQ(num("-9223372036854775808")->subtract(num("10"))->getValueAsLongLong(), LLONG_MIN);
