@@ -248,7 +248,7 @@ def _piece(state):
     parts = []
     for field in FIELDS:
         value = state[field]
-        if field in ("r", "g", "b", "depth"):
+        if field in ("opacity", "r", "g", "b", "depth"):
             value = int(round(value))
         parts.append(_format(value))
     return ",".join(parts)

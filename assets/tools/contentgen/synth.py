@@ -127,7 +127,9 @@ def _whole_cycles(freq, duration):
 def render_effect(effect, rate=EFFECT_RATE):
     """The effect's samples as floats in -1..1."""
     loop = is_loop(effect.name)
-    count = int(round(effect.duration * rate))
+    crossfade = loop and (effect.noise or effect.wave == "noise" or effect.lowpass < 1.0)
+    overlap = int(0.1 * rate) if crossfade else 0
+    count = int(round(effect.duration * rate)) + overlap
     noise = _Noise(zlib.crc32(effect.name.encode("utf-8")))
     notes = effect.notes or [None]
     note_length = count // len(notes)
@@ -157,14 +159,13 @@ def render_effect(effect, rate=EFFECT_RATE):
         if tremolo:
             level *= 0.75 + 0.25 * math.sin(2 * math.pi * tremolo * index / rate)
         out[index] = filtered * level * effect.volume
-    if loop and (effect.noise or effect.wave == "noise" or effect.lowpass < 1.0):
-        out = _crossfade_loop(out, int(0.1 * rate))
+    if crossfade:
+        out = _crossfade_loop(out, overlap)
     return out
 
 
 def _crossfade_loop(samples, overlap):
     """Folds the last `overlap` samples into the first ones, so the end runs on into the start."""
-    overlap = min(overlap, len(samples) // 3)
     body = samples[:len(samples) - overlap]
     tail = samples[len(samples) - overlap:]
     for i in range(overlap):
