@@ -7,6 +7,7 @@ staged file and writes the package zip, every entry under "assets/".
     generate.py layouts|images|sounds|music|fonts|lang|data --src ASSETS --out DIR [--bake TOOL]
     generate.py package --src ASSETS --stage DIR... --dir PACKAGE_DIR --zip PACKAGE_ZIP
     generate.py check --src ASSETS --zip PACKAGE_ZIP
+    generate.py preview --zip LAYOUT_ZIP [--frame N] --out PICTURE.png   (a rough look at a frame)
 """
 
 import argparse
@@ -340,15 +341,34 @@ def step_check(args):
     print(f"package: {len(entries)} entries pass")
 
 
+def step_preview(args):
+    from contentgen import preview
+    folder = os.path.dirname(os.path.abspath(args.zip))
+
+    def package_image(name):
+        path = os.path.join(folder, name)
+        if not os.path.isfile(path):
+            return None
+        with open(path, "rb") as handle:
+            return handle.read()
+
+    with open(args.zip, "rb") as handle:
+        canvas, labels = preview.render(handle.read(), args.frame, package_image)
+    with open(args.out, "wb") as handle:
+        handle.write(canvas.png_bytes())
+    print(f"{args.out}: frame {args.frame}; labels {labels}")
+
+
 STEPS = {"layouts": step_layouts, "images": step_images, "sounds": step_sounds, "music": step_music,
          "fonts": step_fonts, "lang": step_lang, "data": step_data}
 
 
 def main(argv):
     parser = argparse.ArgumentParser(description="Builds the Solvane application package.")
-    parser.add_argument("step", choices=sorted(STEPS) + ["package", "check"])
-    parser.add_argument("--src", required=True, help="the assets folder")
-    parser.add_argument("--out", help="staging folder of a step")
+    parser.add_argument("step", choices=sorted(STEPS) + ["package", "check", "preview"])
+    parser.add_argument("--src", help="the assets folder")
+    parser.add_argument("--frame", type=int, default=1, help="preview: the frame to draw")
+    parser.add_argument("--out", help="staging folder of a step; preview: the picture")
     parser.add_argument("--bake", help="the contentbake tool")
     parser.add_argument("--stage", nargs="*", default=[], help="staging folders to package")
     parser.add_argument("--dir", help="folder receiving the package's files")
@@ -356,7 +376,11 @@ def main(argv):
     parser.add_argument("--stamp", help="file touched when the step succeeds")
     args = parser.parse_args(argv)
     try:
-        if args.step == "package":
+        if args.step != "preview" and not args.src:
+            parser.error("--src is required")
+        if args.step == "preview":
+            step_preview(args)
+        elif args.step == "package":
             step_package(args)
         elif args.step == "check":
             step_check(args)

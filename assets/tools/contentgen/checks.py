@@ -166,12 +166,79 @@ def check_gdpr_whitelist(name, data):
     return faults
 
 
+CRATE_SECTIONS = ("wooden", "steel", "boss", "drone", "quiz", "massive", "elite", "cosmic", "shards")
+CRATE_ITEMS = ("SC", "HC", "PP", "2*", "3*", "4*", "5*")
+
+
+def _csv_rows(data):
+    """Rows as the balancing reader splits them: at LF, first CR removed, at every comma."""
+    lines = data.decode("utf-8", "replace").split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    return [line.replace("\r", "", 1).split(",") for line in lines]
+
+
+def _values(cells):
+    values = []
+    for cell in cells[1:]:
+        if cell == "":
+            break
+        values.append(cell)
+    return values
+
+
+def check_gatcha_rates(name, data):
+    """Each crate kind's section as the crate table's verification wants it: a crate without one
+    opens empty, and a section that fails its checks draws nonsense."""
+    sections = {}
+    current = None
+    for cells in _csv_rows(data):
+        first = cells[0]
+        if first.startswith("_version") or first.startswith("checked_by_tech"):
+            continue
+        if first.startswith("+"):
+            current = sections.setdefault(first[1:], {})
+        elif current is not None and len(cells) >= 2 and first:
+            current.setdefault(first, []).extend(_values(cells) if first in ("items", "weights", "quantities") else [cells[1]])
+    faults = []
+    for section in CRATE_SECTIONS:
+        if section not in sections:
+            faults.append(f"{name}: no section +{section}; that crate would open empty")
+    for section, rows in sections.items():
+        where = f"{name}: +{section}"
+        if section not in CRATE_SECTIONS:
+            faults.append(f"{where}: no crate kind has this internal name")
+        items = rows.get("items", [])
+        weights = [_atoi(value) for value in rows.get("weights", [])]
+        quantities = [_atoi(value) for value in rows.get("quantities", [])]
+        for item in items:
+            if item not in CRATE_ITEMS:
+                faults.append(f"{where}: unknown item {item!r}")
+        if len(weights) != len(items):
+            faults.append(f"{where}: {len(weights)} weights for {len(items)} items")
+        if len(quantities) != len(items):
+            faults.append(f"{where}: {len(quantities)} quantities for {len(items)} items")
+        for key in ("drops", "cost", "time"):
+            value = _atoi(rows.get(key, ["0"])[-1])
+            if (key == "drops" and value < 1) or (key != "drops" and value == 0):
+                faults.append(f"{where}: {key} is {value}")
+        for quantity, weight in zip(quantities, weights):
+            if quantity == 0 and weight > 0:
+                faults.append(f"{where}: an item of quantity 0 can be drawn")
+        for key in rows:
+            if key not in ("drops", "items", "weights", "quantities", "cost", "time"):
+                faults.append(f"{where}: unknown row {key!r}")
+    return faults
+
+
 def check_data_file(name, data):
     """Every rule for one data file of the package, by its kind."""
     if name.endswith(".csv"):
         faults = check_csv(name, data)
         if name == "GDPRWhitelist.csv":
             faults += check_gdpr_whitelist(name, data)
+        if name == "gatcha_rates.csv":
+            faults += check_gatcha_rates(name, data)
         return faults
     if name.endswith(".json"):
         return check_json(name, data)

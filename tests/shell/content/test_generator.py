@@ -10,7 +10,7 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 import zipfile
 
-from contentgen import checks, lang, layouts, requirements, synth, zipout
+from contentgen import checks, lang, layouts, preview, requirements, synth, zipout
 from contentgen.source import SourceError
 
 GOOD_CSV = b",_version,3\n+wooden\ndrops,2\nchecked_by_tech,TRUE\n"
@@ -70,6 +70,17 @@ class ByteRules(unittest.TestCase):
         for body in (b'{"a":1,}', b'{"a":.5}', b'{"a":NaN}', b'{"a":1} // note', b'["a"]'):
             self.assertTrue(checks.check_json("configs.json", body), body)
 
+    def test_the_crate_table_needs_every_kind_and_sound_sections(self):
+        sections = "".join(f"+{kind}\ndrops,1\nitems,SC,PP\nweights,1,1\nquantities,5,1\ncost,3\ntime,1\n"
+                           for kind in checks.CRATE_SECTIONS)
+        good = f",_version,1\n{sections}checked_by_tech,TRUE\n".encode()
+        self.assertEqual(checks.check_data_file("gatcha_rates.csv", good), [])
+        broken = good.replace(b"+shards\ndrops,1\nitems,SC,PP\nweights,1,1\nquantities,5,1", b"+shards\ndrops,0\nitems,SC,Gold\nweights,1,1\nquantities,0,1")
+        faults = checks.check_gatcha_rates("gatcha_rates.csv", broken)
+        self.assertEqual(len(faults), 3, faults)
+        missing = good.replace(b"+elite", b"+Elite")
+        self.assertEqual(len(checks.check_gatcha_rates("gatcha_rates.csv", missing)), 2)
+
     def test_content_check_kinds(self):
         png = b"\x89PNG\r\n\x1a\n" + b"\x00" * 20 + b"IEND\xaeB`\x82"
         self.assertEqual(checks.check_file_data("a_b.png", png), [])
@@ -122,6 +133,14 @@ class Keyframes(unittest.TestCase):
         layout = layouts.parse_layout(path)
         self.assertTrue(layouts.keyframes(layout.objects[0], 1)[0].startswith("100,560,"))
         self.assertTrue(layouts.keyframes(layout.objects[1], 2)[0].startswith("300,330,"))
+
+
+class PreviewKeyframes(unittest.TestCase):
+    def test_fields_carry_forward_as_the_loader_reads_them(self):
+        self.assertEqual(preview.keyframe_at("0,0,2,2,0,0|10,20,n,n,45,255", 2)[:6], [10, 20, 2, 2, 45, 255])
+        self.assertEqual(preview.keyframe_at("1,,2", 1)[:4], [1, 2, 1, 1])
+        self.assertEqual(preview.keyframe_at("5,5", 1)[5], 0)
+        self.assertEqual(preview.keyframe_at("1,1|n|3,3", 10)[:2], [3, 3])
 
 
 class LayoutBuild(unittest.TestCase):
