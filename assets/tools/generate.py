@@ -19,6 +19,8 @@ import sys
 import tempfile
 import zipfile
 
+# The build runs this from the source tree; keep the source tree free of byte-code caches.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from contentgen import checks, images, lang, layouts, requirements, synth, zipout  # noqa: E402

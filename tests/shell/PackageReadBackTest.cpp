@@ -121,6 +121,34 @@ void collectKeys(xmlNode* node, const std::string& prefix, std::map<std::string,
     }
 }
 
+// What a layout source declares, read from its text without the generator: object names in
+// order, labels by frame and the declared frame count (0 when the source declares none).
+struct LayoutSource {
+    std::vector<std::string> objects;
+    std::map<int, std::string> labels;
+    int frames = 0;
+};
+
+void readLayoutSource(const std::string& path, const std::string& fragments, LayoutSource& source) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string keyword, first, second;
+        if (!(words >> keyword)) continue;
+        words >> first >> second;
+        if (keyword == "sprite" || keyword == "button" || keyword == "text" || keyword == "marker") {
+            source.objects.push_back(first);
+        } else if (keyword == "label") {
+            source.labels[std::stoi(first)] = second;
+        } else if (keyword == "frames") {
+            source.frames = std::stoi(first);
+        } else if (keyword == "include") {
+            readLayoutSource(fragments + "/" + first, fragments, source);
+        }
+    }
+}
+
 class PackageReadBack : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -187,6 +215,35 @@ TEST_F(PackageReadBack, EveryLayoutHoldsTheObjectsAndLabelsItsScreenReads) {
         }
         EXPECT_GE(total, requirement.minFrames);
     }
+}
+
+TEST_F(PackageReadBack, EveryLayoutHoldsTheObjectsLabelsAndFramesItsSourceGives) {
+    const std::string folder = std::string(SOLVANE_SOURCE_DIR) + "/assets/layouts";
+    int layouts = 0;
+    for (const auto& [asset, body] : assets_) {
+        if (asset.size() < 5 || asset.compare(asset.size() - 4, 4, ".zip") != 0) continue;
+        const std::string name = asset.substr(0, asset.size() - 4);
+        const std::string path = folder + "/" + name + ".lay";
+        if (!std::ifstream(path)) continue;
+        SCOPED_TRACE(name);
+        ++layouts;
+        LayoutSource source;
+        readLayoutSource(path, folder + "/fragments", source);
+        const nlohmann::json document = layout(name);
+        ASSERT_TRUE(document.is_object());
+        std::vector<std::string> objects;
+        int total = 0;
+        for (const auto& object : document["objects"]) {
+            objects.push_back(object.value("name", ""));
+            total = std::max(total, pieceCount(object.value("frames", "")));
+        }
+        EXPECT_EQ(objects, source.objects);
+        EXPECT_EQ(labelsOf(document.value("frame_labels", "")), source.labels);
+        if (source.frames > 0) {
+            EXPECT_EQ(total, source.frames);
+        }
+    }
+    EXPECT_GE(layouts, 5);
 }
 
 TEST_F(PackageReadBack, ButtonsCarryBothImagesAndTextsAFontSize) {
