@@ -12,6 +12,7 @@ staged file and writes the package zip, every entry under "assets/".
 
 import argparse
 import glob
+import json
 import os
 import shutil
 import subprocess
@@ -265,7 +266,6 @@ def check_package(src, entries):
 
 
 def check_preloader(entries):
-    import json
     body = entries.get("preloader.json")
     if body is None:
         return ["package: preloader.json is missing"]
@@ -288,7 +288,6 @@ def check_preloader(entries):
 
 
 def check_remote_config(entries):
-    import json
     body = entries.get("remote_config.json")
     if body is None:
         return []

@@ -123,10 +123,6 @@ def _reject_constant(value):
     raise ValueError(f"{value} is not JSON")
 
 
-def _members_in_order(pairs):
-    return pairs
-
-
 def check_json(name, data):
     """Strict JSON object, as the game's reader takes it, with a readable version when it has one."""
     faults = check_file_data(name, data)
@@ -135,7 +131,7 @@ def check_json(name, data):
     except UnicodeDecodeError as error:
         return faults + [f"{name}: not UTF-8 ({error})"]
     try:
-        pairs = json.loads(text, object_pairs_hook=_members_in_order, parse_constant=_reject_constant)
+        pairs = json.loads(text, object_pairs_hook=list, parse_constant=_reject_constant)
     except ValueError as error:
         return faults + [f"{name}: not strict JSON ({error})"]
     if not isinstance(pairs, list) or (pairs and not isinstance(pairs[0], tuple)):

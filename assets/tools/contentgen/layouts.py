@@ -6,6 +6,7 @@ writes "<Name>.zip" holding "layout.json" and one image per drawn object, named
 "<Name>_<object>.png" so images of different layouts never share a cache key.
 """
 
+import copy
 import json
 import os
 
@@ -366,7 +367,6 @@ def _image(layout, item, suffix, art_dir, encode_jpeg, images, darken):
 
 
 def _darkened(recipe):
-    import copy
     darker = copy.copy(recipe)
 
     def shade(rgba):

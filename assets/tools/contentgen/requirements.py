@@ -12,14 +12,14 @@ of a built layout against that list and against the loader's general rules.
       any                       nothing beyond the general rules
 """
 
+import io
 import json
 import struct
 import zipfile
-import io
 
 from .checks import check_file_data, check_text
 from .layouts import piece_count
-from .source import SourceError, Tokens, read_lines
+from .source import Tokens, read_lines
 
 _LIST_KINDS = {"objects": None, "sprites": "sprite", "buttons": "button", "texts": "text"}
 
