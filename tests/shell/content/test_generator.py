@@ -312,5 +312,51 @@ class Sounds(unittest.TestCase):
             synth.chord_frequencies("H", 4)
 
 
+def load_generator():
+    import importlib.util
+    path = os.path.join(os.path.dirname(checks.__file__), "..", "generate.py")
+    spec = importlib.util.spec_from_file_location("generate", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+class BuildSteps(unittest.TestCase):
+    """The steps as the build runs them: a faulty source fails the step, so the build fails."""
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.src = os.path.join(self.folder.name, "assets")
+        os.makedirs(os.path.join(self.src, "data"))
+        self.generate = load_generator()
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def run_data_step(self, name, body):
+        with open(os.path.join(self.src, "data", name), "wb") as handle:
+            handle.write(body)
+        out = os.path.join(self.folder.name, "out")
+        import contextlib
+        with contextlib.redirect_stderr(io.StringIO()) as errors:
+            code = self.generate.main(["data", "--src", self.src, "--out", out])
+        return code, errors.getvalue(), out
+
+    def test_a_good_data_file_is_staged(self):
+        code, _, out = self.run_data_step("configs.json", b'{"configs":[]}')
+        self.assertEqual(code, 0)
+        self.assertTrue(os.path.isfile(os.path.join(out, "configs.json")))
+
+    def test_a_csv_the_game_would_not_read_fails_the_step(self):
+        code, errors, _ = self.run_data_step("enemy-balancing.csv", b"Trash,Trash,Normal\n")
+        self.assertEqual(code, 1)
+        self.assertIn("enemy-balancing.csv", errors)
+
+    def test_json_with_a_leading_space_fails_the_step(self):
+        code, errors, _ = self.run_data_step("trivia.json", b' {"questions":{}}')
+        self.assertEqual(code, 1)
+        self.assertIn("problem with contents", errors)
+
+
 if __name__ == "__main__":
     unittest.main()
