@@ -315,9 +315,9 @@ class Sounds(unittest.TestCase):
 def load_generator():
     import importlib.util
     path = os.path.join(os.path.dirname(checks.__file__), "..", "generate.py")
-    spec = importlib.util.spec_from_file_location("generate", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("generate", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
