@@ -1,0 +1,1 @@
+"""The content generator: turns the sources under assets/ into the application package."""

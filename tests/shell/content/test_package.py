@@ -1,0 +1,98 @@
+"""The built package read back with zipfile: every layout as its source says, every file kind
+as the game's readers expect. Needs SOLVANE_PACKAGE_ZIP and SOLVANE_ASSETS_DIR."""
+
+import glob
+import io
+import json
+import os
+import unittest
+import wave
+import zipfile
+
+from contentgen import checks, layouts, requirements
+
+PACKAGE = os.environ.get("SOLVANE_PACKAGE_ZIP", "")
+ASSETS = os.environ.get("SOLVANE_ASSETS_DIR", "")
+
+
+@unittest.skipUnless(os.path.isfile(PACKAGE) and os.path.isdir(ASSETS), "the package is not built")
+class BuiltPackage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        with zipfile.ZipFile(PACKAGE) as archive:
+            cls.entries = {info.filename: archive.read(info) for info in archive.infolist()}
+        cls.assets = {name[len("assets/"):]: body for name, body in cls.entries.items()}
+
+    def test_every_entry_lies_flat_under_assets(self):
+        for name in self.entries:
+            self.assertTrue(name.startswith("assets/"), name)
+            self.assertNotIn("/", name[len("assets/"):], name)
+
+    def test_every_layout_holds_what_its_source_gives(self):
+        sources = sorted(glob.glob(os.path.join(ASSETS, "layouts", "*.lay")))
+        self.assertTrue(sources)
+        for path in sources:
+            layout = layouts.parse_layout(path, os.path.join(ASSETS, "layouts", "fragments"))
+            with self.subTest(layout=layout.name):
+                document, images = requirements.read_layout_zip(self.assets[f"{layout.name}.zip"])
+                built = {item["name"]: item for item in document["objects"]}
+                self.assertEqual(list(built), [item.name for item in layout.objects])
+                for item in layout.objects:
+                    kind = "sprite" if item.kind == "marker" else item.kind
+                    self.assertEqual(built[item.name]["type"], kind)
+                    if kind == "button":
+                        self.assertIn(built[item.name]["up"], images)
+                        self.assertIn(built[item.name]["down"], images)
+                self.assertEqual(requirements.labels_of(document), dict(layout.labels))
+                longest = max(max([1] + [last for _, last, _ in item.anims]) for item in layout.objects)
+                self.assertEqual(requirements.total_frames(document), layout.frames or longest)
+
+    def test_effects_are_wav_and_loops_last_a_second(self):
+        effects = [name for name in self.assets if name.endswith(".wav")]
+        self.assertEqual(len(effects), 57)
+        for name in effects:
+            with wave.open(io.BytesIO(self.assets[name])) as reader:
+                seconds = reader.getnframes() / reader.getframerate()
+                self.assertEqual(reader.getsampwidth(), 2, name)
+            if name[:-4].endswith(("loop", "_long")) or name in ("foot_steps.wav", "all_ecobikes.wav"):
+                self.assertGreaterEqual(seconds, 1.0, name)
+
+    def test_music_tracks_start_with_an_id3_tag(self):
+        tracks = ["theme_instrumental", "theme", "VyrDarkstep_1B", "blue_planet_60_loop", "dnb", "electro", "orchestral"]
+        for track in tracks:
+            self.assertTrue(self.assets[f"{track}.mp3"].startswith(b"ID3"), track)
+
+    def test_bitmap_fonts_cover_printable_ascii_and_name_their_page(self):
+        for font in ("exo2_fnt", "damage_fnt", "debug_fnt"):
+            text = self.assets[f"{font}.fnt"].decode("ascii")
+            self.assertTrue(text.startswith("info face"), font)
+            ids = {int(line.split()[1].split("=")[1]) for line in text.splitlines() if line.startswith("char ")}
+            self.assertTrue(set(range(32, 127)) <= ids, font)
+            self.assertIn(f'file="{font}.png"', text)
+            self.assertIn(f"{font}.png", self.assets)
+
+    def test_the_sprite_sheet_names_its_texture(self):
+        plist = self.assets["allitems.plist"].decode("utf-8")
+        self.assertIn("<key>textureFileName</key><string>allitems.png</string>", plist)
+        for frame in ("hut_0005.png", "item_0001.png", "item_dead_0052.png", "nukedust.png"):
+            self.assertIn(f"<key>{frame}</key>", plist)
+
+    def test_language_packs_hold_one_xml_entry_each(self):
+        for code in ("en", "fr", "ja"):
+            with zipfile.ZipFile(io.BytesIO(self.assets[f"lang_{code}.zip"])) as pack:
+                self.assertEqual(pack.namelist(), [f"lang_{code}.xml"])
+                xml = pack.read(f"lang_{code}.xml").decode("utf-8")
+                self.assertIn(f'<data language="{code}" updated="', xml)
+
+    def test_data_files_pass_the_byte_rules(self):
+        for name, body in self.assets.items():
+            if name.endswith((".csv", ".json")):
+                self.assertEqual(checks.check_data_file(name, body), [], name)
+
+    def test_the_preloader_lists_every_effect(self):
+        listed = json.loads(self.assets["preloader.json"])["soundsToLoad"]
+        self.assertEqual(sorted(listed), sorted(name for name in self.assets if name.endswith(".wav")))
+
+
+if __name__ == "__main__":
+    unittest.main()
