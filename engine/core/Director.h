@@ -51,7 +51,10 @@ public:
     /// Replaces the frame clock; null restores the system clock.
     void setClock(std::unique_ptr<Clock> clock);
     /// A fixed dt for every frame (tests, scripted runs); 0 returns to the clock.
-    void setFixedDelta(float seconds) { fixedDelta_ = seconds > 0.0f ? seconds : 0.0f; }
+    void setFixedDelta(float seconds) {
+        fixedDelta_ = seconds > 0.0f ? seconds : 0.0f;
+        nextDeltaZero_ = true;  // back on the clock, the gap since the last clock frame does not count
+    }
     float fixedDelta() const { return fixedDelta_; }
 
     // Main loop
