@@ -125,7 +125,12 @@ int Director::stepFrame() {
     if (ended_) return kQuit;
     if (view_) view_->pollEvents(input_);
     if (!animating_) {
-        // Only window changes count while stopped; input waits for the animation to restart.
+        if (endRequested_) {
+            finishEnd();
+            AutoreleasePool::shared().drain();
+            return kQuit;
+        }
+        // Only window changes count while stopped; touches and keys of that time are dropped.
         return deliverInput(false);
     }
     const int status = deliverInput(true);

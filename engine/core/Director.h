@@ -60,7 +60,7 @@ public:
     // Main loop
     /// Runs one frame (see the class comment) and answers a `Status`.
     int stepFrame();
-    /// While stopped a frame only delivers window events. The first clock dt after a start is 0
+    /// While stopped a frame only reads window events (and finishes a requested end). The first clock dt after a start is 0
     /// (a fixed dt stays fixed).
     void startAnimation();
     void stopAnimation();
