@@ -6,7 +6,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/core/Clock.h"
+#include "engine/core/SystemClock.h"
 #include "engine/core/MatrixStack.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
