@@ -1,8 +1,16 @@
 // The library's entry points from the Java layer.
 #include <jni.h>
 
+#include <clocale>
+
+#include "engine/jni/JniHelper.h"
+#include "platform/VyrJniHelper.h"
+
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
-    (void)vm;
     (void)reserved;
+    // The VM sets the process locale from the environment; number texts must not follow it.
+    std::setlocale(LC_NUMERIC, "C");
+    engine::JniHelper::setJavaVM(vm);
+    VyrJniHelper::setJavaVM(vm);
     return JNI_VERSION_1_4;
 }
