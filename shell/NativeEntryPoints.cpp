@@ -3,6 +3,7 @@
 
 #include <clocale>
 
+#include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
 #include "platform/VyrJniHelper.h"
 
@@ -10,6 +11,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
     (void)reserved;
     // The VM sets the process locale from the environment; number texts must not follow it.
     std::setlocale(LC_NUMERIC, "C");
+    engine::setLogTag("Solvane");
     engine::JniHelper::setJavaVM(vm);
     VyrJniHelper::setJavaVM(vm);
     return JNI_VERSION_1_4;

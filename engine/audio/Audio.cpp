@@ -22,9 +22,9 @@ float clampGain(float gain) { return std::isfinite(gain) ? std::max(gain, 0.0f) 
 }  // namespace
 
 Audio& Audio::shared() {
-    // Kept for the process: sounds may be asked for during static destruction.
-    static Audio* audio = new Audio();
-    return *audio;
+    // Destroyed at exit, before OpenAL itself unloads, so the device is closed properly.
+    static Audio audio;
+    return audio;
 }
 
 Audio::Audio() : start_(std::chrono::steady_clock::now()) {
@@ -305,6 +305,17 @@ void Audio::resumeAllEffects() {
         slot.paused = false;
         slot.pausedByBackground = false;
     }
+}
+
+bool Audio::isEffectPaused(int id) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Slot* slot = slotFor(id);
+    return slot && slot->paused;
+}
+
+void Audio::restartStreamIdsAfter(int id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastId_ = id < 0 ? 0 : id;
 }
 
 bool Audio::isEffectActive(int id) const {

@@ -77,6 +77,10 @@ public:
     void resumeAllEffects();
     /// Whether the stream is playing or paused; false for an unknown id.
     bool isEffectActive(int id) const;
+    /// Whether the stream is paused (by the game or by the background).
+    bool isEffectPaused(int id) const;
+    /// The next stream id follows `id` (for tests of the id rules).
+    void restartStreamIdsAfter(int id);
     /// Volume (0..1) applied to every effect, on top of each play's gain and stream volume.
     void setEffectsVolume(float volume);
     float effectsVolume() const;

@@ -44,6 +44,11 @@ JNIEXPORT void JNICALL Java_com_solvane_engine_EngineRenderer_nativeSetFixedDelt
     JavaRenderer::setFixedDelta(seconds);
 }
 
+JNIEXPORT void JNICALL Java_com_solvane_engine_EngineRenderer_nativeSetOption(JNIEnv* env, jclass, jstring name,
+                                                                               jstring value) {
+    JavaRenderer::setOption(JniHelper::jstringToString(env, name), JniHelper::jstringToString(env, value));
+}
+
 // ----- EngineUtils -----
 
 JNIEXPORT void JNICALL Java_com_solvane_engine_EngineUtils_nativeSetPackagePath(JNIEnv* env, jclass, jstring path) {

@@ -1,6 +1,7 @@
 #include "engine/jni/JavaRenderer.h"
 
 #include <atomic>
+#include <map>
 
 #include "engine/audio/Audio.h"
 #include "engine/base/AutoreleasePool.h"
@@ -15,6 +16,8 @@ JavaRenderer::Loop g_loop;
 
 std::mutex g_postedMutex;
 std::vector<std::function<void()>> g_posted;
+
+std::map<std::string, std::string> g_options;  // under g_handlersMutex
 
 std::atomic<bool> g_quit{false};
 std::atomic<unsigned long long> g_frames{0};
@@ -93,6 +96,17 @@ bool JavaRenderer::screenshot(const std::string& pngPath) {
 void JavaRenderer::setFixedDelta(double seconds) {
     Loop current = loop();
     if (current.fixedDelta) current.fixedDelta(seconds);
+}
+
+void JavaRenderer::setOption(const std::string& name, const std::string& value) {
+    std::lock_guard<std::mutex> lock(g_handlersMutex);
+    g_options[name] = value;
+}
+
+std::string JavaRenderer::option(const std::string& name) {
+    std::lock_guard<std::mutex> lock(g_handlersMutex);
+    auto found = g_options.find(name);
+    return found == g_options.end() ? std::string() : found->second;
 }
 
 void JavaRenderer::requestQuit() { g_quit.store(true); }

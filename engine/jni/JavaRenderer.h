@@ -49,6 +49,10 @@ public:
     static bool screenshot(const std::string& pngPath);
     /// Steps every frame by a fixed time (0: real time again).
     static void setFixedDelta(double seconds);
+    /// A start-up option the Java layer sets before init (for example "headless" = "1"); "" when unset.
+    static void setOption(const std::string& name, const std::string& value);
+    static std::string option(const std::string& name);
+
     /// Asks the frame call to answer kQuit from now on.
     static void requestQuit();
 
