@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
+#include "engine/files/Files.h"
 
 namespace engine {
 
@@ -90,9 +89,7 @@ bool Audio::readFile(const std::string& path, std::vector<unsigned char>& bytes)
     bytes.clear();
     if (path.empty()) return false;
     if (reader_) return reader_(path, bytes) && !bytes.empty();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes = Files::shared().getFileData(path, "rb");
     return !bytes.empty();
 }
 

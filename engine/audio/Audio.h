@@ -35,8 +35,8 @@ struct PlayLogEntry {
 /// effect play answers a stream id: at least 1, never 0xFEEDBAB, 0 when nothing plays. When all
 /// sources are busy a new effect takes the source of the oldest playing stream that is neither
 /// looping nor locked; without one it answers 0. Music is decoded in small queued buffers that
-/// `update()` refills, once per frame. Files are read through the reader function (by default
-/// from disk), so the engine's file layer can serve package entries.
+/// `update()` refills, once per frame. Files are read through the engine's `Files` (package entries
+/// and absolute paths alike), or through a reader function a test installs.
 ///
 /// Without a sound device every call still answers consistently: ids, volumes, pitches, locks and
 /// the play log are kept, effects end at once and music stands at its position. Thread-safe.
@@ -56,7 +56,7 @@ public:
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    /// Replaces the file reader; an empty function goes back to reading from disk.
+    /// Replaces the file reader; an empty function goes back to `Files`.
     void setFileReader(FileReader reader);
     /// Whether a sound device (or OpenAL Soft's null output) was opened.
     bool hasDevice() const;

@@ -3,8 +3,8 @@
 #include <jni.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/files/Files.h"
 #include "engine/jni/JavaRenderer.h"
-#include "engine/jni/JavaUtils.h"
 #include "engine/jni/JniHelper.h"
 
 using engine::Audio;
@@ -52,7 +52,7 @@ JNIEXPORT void JNICALL Java_com_solvane_engine_EngineRenderer_nativeSetOption(JN
 // ----- EngineUtils -----
 
 JNIEXPORT void JNICALL Java_com_solvane_engine_EngineUtils_nativeSetPackagePath(JNIEnv* env, jclass, jstring path) {
-    engine::JavaUtils::setPackagePath(JniHelper::jstringToString(env, path));
+    engine::Files::setPackagePath(JniHelper::jstringToString(env, path));
 }
 
 // ----- EngineHelper: the sound calls -----

@@ -1,25 +1,8 @@
 #include "engine/jni/JavaUtils.h"
 
-#include <mutex>
-
 #include "engine/jni/JniHelper.h"
 
 namespace engine {
-
-namespace {
-std::mutex g_mutex;
-std::string g_packagePath;
-}  // namespace
-
-std::string JavaUtils::packagePath() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_packagePath;
-}
-
-void JavaUtils::setPackagePath(const std::string& path) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_packagePath = path;
-}
 
 std::string JavaUtils::callStringMethod(const char* method, const std::string& fallback) {
     JniMethodInfo info;

@@ -4,16 +4,11 @@
 
 namespace engine {
 
-/// The native side of the engine's Java utility class (com.solvane.engine.EngineUtils): the package
-/// path it hands over at start, and its device queries.
+/// The native side of the engine's Java utility class (com.solvane.engine.EngineUtils): its device
+/// queries. The package path it hands over at start goes to `Files::setPackagePath`.
 class JavaUtils {
 public:
     static constexpr const char* kClassPath = "com/solvane/engine/EngineUtils";
-
-    /// The application package (a zip whose entries lie under "assets/"); "" until the Java layer
-    /// sets it. Thread-safe.
-    static std::string packagePath();
-    static void setPackagePath(const std::string& path);
 
     /// Two-letter device language ("en"); "" when the Java layer cannot be asked.
     static std::string deviceLanguage();

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/files/Files.h"
 #include "engine/jni/JniHelper.h"
 #include "platform/PlatformFolders.h"
 #include "platform/VyrJniHelper.h"
@@ -270,6 +271,7 @@ TEST(JavaAnalyticsJvm, EventsReachTheAnalyticsLogWithTheirParameterText) {
     env->DeleteLocalRef(info.classID);
     EXPECT_EQ(PlatformFolders::writeablePath(), folder);
     EXPECT_EQ(PlatformFolders::cachePath(), folder);
+    EXPECT_EQ(engine::Files::packagePath(), folder);
 
     VyrJniHelper::trackAmplitudeEventWithParametersJNI("purchase_start", {{"item", "pack"}, {"price", ""}});
     VyrJniHelper::trackBrazeEventWithParametersJNI("game_close", {});
