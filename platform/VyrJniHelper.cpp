@@ -13,6 +13,8 @@
 #include "engine/base/Log.h"
 #include "engine/jni/JavaUtils.h"
 #include "engine/jni/JniHelper.h"
+#include "foundation/JSONObject.h"
+#include "foundation/JSONValue.h"
 
 using engine::JniHelper;
 
@@ -146,72 +148,6 @@ std::string textOrDefault(const char* classPath, const char* method, const std::
     std::string answer = fallback;
     call.callString(answer, id);
     return answer;
-}
-
-// Length of the valid UTF-8 sequence starting at `i`, 0 when the byte there does not start one.
-size_t utf8SequenceLength(const unsigned char* bytes, size_t size, size_t i) {
-    unsigned char b = bytes[i];
-    size_t extra = 0;
-    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-    if (b >= 0xC2 && b <= 0xDF) extra = 1;
-    else if (b == 0xE0) extra = 2, low = 0xA0;
-    else if (b == 0xED) extra = 2, high = 0x9F;
-    else if (b >= 0xE1 && b <= 0xEF) extra = 2;
-    else if (b == 0xF0) extra = 3, low = 0x90;
-    else if (b == 0xF4) extra = 3, high = 0x8F;
-    else if (b >= 0xF1 && b <= 0xF3) extra = 3;
-    else return 0;
-    if (i + extra >= size) return 0;
-    if (bytes[i + 1] < low || bytes[i + 1] > high) return 0;
-    for (size_t k = 2; k <= extra; ++k) {
-        if ((bytes[i + k] & 0xC0) != 0x80) return 0;
-    }
-    return extra + 1;
-}
-
-// A JSON string as the game's JSON writer writes it: "/" escaped, control bytes escaped, and a byte
-// that is not part of valid UTF-8 as the reader's own \uFFxx escape, which reads back as that byte.
-void appendJSONString(std::string& out, const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t size = text.size();
-    out += '"';
-    for (size_t i = 0; i < size;) {
-        unsigned char b = bytes[i];
-        if (b >= 0x80) {
-            size_t length = utf8SequenceLength(bytes, size, i);
-            if (length == 0) {
-                out += "\\uFF";
-                out += hex[b >> 4];
-                out += hex[b & 0xF];
-                ++i;
-            } else {
-                out.append(text, i, length);
-                i += length;
-            }
-            continue;
-        }
-        switch (b) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '/': out += "\\/"; break;
-            case 8: out += "\\b"; break;
-            case 9: out += "\\t"; break;
-            case 10: out += "\\n"; break;
-            case 12: out += "\\f"; break;
-            case 13: out += "\\r"; break;
-            default:
-                if (b < 32) {
-                    out += "\\u00";
-                    out += hex[b >> 4];
-                    out += hex[b & 0xF];
-                } else {
-                    out += static_cast<char>(b);
-                }
-        }
-        ++i;
-    }
-    out += '"';
 }
 
 }  // namespace
@@ -608,18 +544,14 @@ void VyrJniHelper::trackAmplitudeEventWithParametersJNI(const std::string& event
 }
 
 std::string VyrJniHelper::eventParametersJSON(const std::map<std::string, std::string>& parameters) {
-    std::string out = "[";
-    bool first = true;
+    std::vector<JSONValue*> items;
     for (const auto& [name, value] : parameters) {
         if (name.empty() || value.empty()) continue;
-        if (!first) out += ',';
-        first = false;
-        out += '{';
-        appendJSONString(out, name);
-        out += ':';
-        appendJSONString(out, value);
-        out += '}';
+        JSONObject entry;
+        entry.setStringValueForKey(value, name);
+        items.push_back(new JSONValue(entry));
     }
-    out += ']';
-    return out;
+    // The array owns its objects and destroys them with itself.
+    JSONValue array(std::move(items));
+    return array.Stringify();
 }
