@@ -4,6 +4,8 @@
 #include <clocale>
 
 #include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/jni/JavaUtils.h"
 #include "engine/jni/JniHelper.h"
 #include "platform/VyrJniHelper.h"
 
@@ -14,5 +16,6 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
     engine::setLogTag("Solvane");
     engine::JniHelper::setJavaVM(vm);
     VyrJniHelper::setJavaVM(vm);
+    engine::Application::setDeviceLanguageProvider(&engine::JavaUtils::deviceLanguage);
     return JNI_VERSION_1_4;
 }

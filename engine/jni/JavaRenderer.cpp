@@ -2,30 +2,29 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
+#include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/input/InputEvent.h"
+#include "engine/render/GLView.h"
 
 namespace engine {
 
 namespace {
 std::mutex g_handlersMutex;
 std::function<void(int, int)> g_init;
-JavaRenderer::Loop g_loop;
+std::function<bool(const std::string&)> g_screenshot;
+std::map<std::string, std::string> g_options;
 
 std::mutex g_postedMutex;
 std::vector<std::function<void()>> g_posted;
 
-std::map<std::string, std::string> g_options;  // under g_handlersMutex
-
-std::atomic<bool> g_quit{false};
 std::atomic<unsigned long long> g_frames{0};
-
-JavaRenderer::Loop loop() {
-    std::lock_guard<std::mutex> lock(g_handlersMutex);
-    return g_loop;
-}
 }  // namespace
 
 void JavaRenderer::setInitHandler(std::function<void(int, int)> handler) {
@@ -33,9 +32,9 @@ void JavaRenderer::setInitHandler(std::function<void(int, int)> handler) {
     g_init = std::move(handler);
 }
 
-void JavaRenderer::setLoop(Loop value) {
+void JavaRenderer::setScreenshotHandler(std::function<bool(const std::string&)> handler) {
     std::lock_guard<std::mutex> lock(g_handlersMutex);
-    g_loop = std::move(value);
+    g_screenshot = std::move(handler);
 }
 
 void JavaRenderer::init(int width, int height) {
@@ -53,50 +52,47 @@ void JavaRenderer::init(int width, int height) {
 
 int JavaRenderer::frame() {
     runPosted();
-    Loop current = loop();
-    int status = kFrameOk;
-    if (current.frame) {
-        status = current.frame();
-    } else {
-        Audio::shared().update();
-        AutoreleasePool::shared().drain();
-    }
+    int status = Director::shared().stepFrame();
+    Audio::shared().update();
     ++g_frames;
-    if (g_quit.load()) return kQuit;
     return status;
 }
 
 void JavaRenderer::pause() {
-    Loop current = loop();
-    if (current.pause) current.pause();
+    if (Application* application = Application::instance()) {
+        application->enterBackground();
+    } else {
+        NotificationCenter::shared().post(Application::kComeToBackground);
+    }
     Audio::shared().pauseForBackground();
 }
 
 void JavaRenderer::resume() {
     Audio::shared().resumeFromBackground();
-    Loop current = loop();
-    if (current.resume) current.resume();
+    if (Application* application = Application::instance()) application->enterForeground();
 }
 
-void JavaRenderer::key(int code, bool down) {
-    Loop current = loop();
-    if (current.key) current.key(code, down);
-}
+void JavaRenderer::key(int code, bool down) { Director::shared().inputQueue().injectKey(code, down); }
 
 void JavaRenderer::touch(int id, int phase, float x, float y) {
-    Loop current = loop();
-    if (current.touch) current.touch(id, phase, x, y);
+    if (phase < static_cast<int>(TouchPhase::Began) || phase > static_cast<int>(TouchPhase::Cancelled)) return;
+    Director::shared().inputQueue().injectTouch(id, static_cast<TouchPhase>(phase), x, y);
 }
 
 bool JavaRenderer::screenshot(const std::string& pngPath) {
-    Loop current = loop();
-    return current.screenshot ? current.screenshot(pngPath) : false;
+    std::function<bool(const std::string&)> handler;
+    {
+        std::lock_guard<std::mutex> lock(g_handlersMutex);
+        handler = g_screenshot;
+    }
+    if (handler) return handler(pngPath);
+    // After the swap only a framebuffer object still holds the frame.
+    GLView* view = GLView::current();
+    if (!view || !view->usesFramebufferFallback()) return false;
+    return view->saveScreenshot(pngPath);
 }
 
-void JavaRenderer::setFixedDelta(double seconds) {
-    Loop current = loop();
-    if (current.fixedDelta) current.fixedDelta(seconds);
-}
+void JavaRenderer::setFixedDelta(double seconds) { Director::shared().setFixedDelta(static_cast<float>(seconds)); }
 
 void JavaRenderer::setOption(const std::string& name, const std::string& value) {
     std::lock_guard<std::mutex> lock(g_handlersMutex);
@@ -108,8 +104,6 @@ std::string JavaRenderer::option(const std::string& name) {
     auto found = g_options.find(name);
     return found == g_options.end() ? std::string() : found->second;
 }
-
-void JavaRenderer::requestQuit() { g_quit.store(true); }
 
 void JavaRenderer::post(std::function<void()> work) {
     if (!work) return;
