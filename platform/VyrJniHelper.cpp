@@ -315,17 +315,17 @@ void VyrJniHelper::doWriteFileDataToDiskAsyncJava(const char* path, const char* 
     if (!path) return;
     std::string contents;
     if (data && length > 0) contents.assign(data, static_cast<size_t>(length));
-    {
-        JavaCall call(kPlatformUtils, "writeFileDataToDiskAsyncJava", "(Ljava/lang/String;Ljava/lang/String;)V");
-        jstring a = call.text(path);
-        jstring b = call.text(contents);
-        if (call.ready()) {
-            call.callVoid(a, b);
-            return;
-        }
-    }
     // Without the Java writer the save must still reach the disk.
-    writeFileAtomically(path, contents);
+    if (!writeFileThroughJava(path, contents)) writeFileAtomically(path, contents);
+}
+
+bool VyrJniHelper::writeFileThroughJava(const std::string& path, const std::string& contents) {
+    JavaCall call(kPlatformUtils, "writeFileDataToDiskAsyncJava", "(Ljava/lang/String;Ljava/lang/String;)V");
+    jstring a = call.text(path);
+    jstring b = call.text(contents);
+    if (!call.ready()) return false;
+    call.callVoid(a, b);
+    return true;
 }
 
 bool VyrJniHelper::writeFileAtomically(const std::string& path, const std::string& contents) {

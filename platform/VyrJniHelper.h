@@ -86,6 +86,9 @@ public:
     /// off the renderer thread. Without the Java method (or a VM) the file is written here instead,
     /// through a temporary file renamed over the target. A null path does nothing.
     static void doWriteFileDataToDiskAsyncJava(const char* path, const char* data, long length);
+    /// Hands a whole file to the Java writer; false when the Java method is missing (nothing was
+    /// written then). The shape of the file layer's asynchronous-writer hook.
+    static bool writeFileThroughJava(const std::string& path, const std::string& contents);
 
     // IabManager
     static void purchaseProductJNI(const std::string& productId);

@@ -111,6 +111,9 @@ TEST(JavaWriterJvm, ATextWithAnEmojiAndAZeroByteIsWrittenByteExact) {
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), save.data(), static_cast<long>(save.size()));
     ASSERT_TRUE(TestJvm::waitForWrites(env));
     EXPECT_EQ(readAll(path), save);
+    ASSERT_TRUE(VyrJniHelper::writeFileThroughJava(path, "second"));
+    ASSERT_TRUE(TestJvm::waitForWrites(env));
+    EXPECT_EQ(readAll(path), "second");
     std::remove(path.c_str());
 }
 

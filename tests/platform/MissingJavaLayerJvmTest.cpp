@@ -92,6 +92,8 @@ TEST(MissingJavaLayerJvm, WithoutTheJavaWriterTheSaveIsWrittenNatively) {
     text << in.rdbuf();
     EXPECT_EQ(text.str(), save);
     std::remove(path.c_str());
+    EXPECT_FALSE(VyrJniHelper::writeFileThroughJava(path, save));
+    EXPECT_FALSE(std::ifstream(path).good());  // the hook itself writes nothing
 }
 
 }  // namespace
