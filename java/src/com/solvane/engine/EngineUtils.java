@@ -1,6 +1,5 @@
 package com.solvane.engine;
 
-import java.net.InetAddress;
 import java.util.Locale;
 
 /**
@@ -52,17 +51,14 @@ public final class EngineUtils {
         return country.isEmpty() ? "--" : country;
     }
 
-    /** A model name for the machine: the operating system, its architecture and the host name. */
+    /**
+     * A model name for the machine: the operating system and its architecture ("Linux amd64"). The
+     * host name stays out: the model can travel to servers, and a host name often names a person.
+     */
     public static String getDeviceModel() {
         String fixed = System.getProperty("solvane.deviceModel");
         if (fixed != null && !fixed.isEmpty()) return fixed;
-        String host;
-        try {
-            host = InetAddress.getLocalHost().getHostName();
-        } catch (java.io.IOException e) {
-            host = "desktop";
-        }
-        return System.getProperty("os.name", "Linux") + " " + System.getProperty("os.arch", "") + " " + host;
+        return (System.getProperty("os.name", "Linux") + " " + System.getProperty("os.arch", "")).trim();
     }
 
     // Defined by the game.
