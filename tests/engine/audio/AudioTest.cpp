@@ -1,8 +1,14 @@
 #include "engine/audio/Audio.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "tests/engine/audio/SoundFixtures.h"
@@ -193,6 +199,38 @@ TEST_F(AudioCore, MusicOffsetFollowsASeekWithinOneBuffer) {
     EXPECT_LT(offset, 2.5f + 8192.0f / 22050.0f);
     audio_.setMusicOffset(100.0f);  // past the end: clamped to the track
     EXPECT_LE(audio_.musicOffset(), 6.0f + 1e-3f);
+}
+
+// An MP3 track made with libsndfile's own encoder: the music formats the package ships.
+std::vector<unsigned char> makeMp3(double seconds) {
+    std::string path = ::testing::TempDir() + "solvane_track_" + std::to_string(getpid()) + ".mp3";
+    SF_INFO info{};
+    info.samplerate = 22050;
+    info.channels = 2;
+    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) return {};
+    std::vector<short> frames(static_cast<size_t>(seconds * info.samplerate) * 2);
+    for (size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<short>(6000 * std::sin(i * 0.03));
+    sf_writef_short(file, frames.data(), static_cast<sf_count_t>(frames.size() / 2));
+    sf_close(file);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    return bytes;
+}
+
+TEST_F(AudioCore, Mp3MusicPlaysAndSeeksInSeconds) {
+    files_["theme.mp3"] = makeMp3(12.0);
+    ASSERT_FALSE(files_["theme.mp3"].empty()) << "libsndfile could not encode MP3";
+    ASSERT_TRUE(audio_.preloadMusic("theme.mp3"));
+    ASSERT_TRUE(audio_.playMusic("theme.mp3", true));
+    audio_.setMusicOffset(9.97f);
+    audio_.update();
+    float offset = audio_.musicOffset();
+    EXPECT_GE(offset, 9.97f - 0.01f);
+    EXPECT_LT(offset, 9.97f + 8192.0f / 22050.0f);
+    EXPECT_TRUE(audio_.isMusicPlaying());
 }
 
 TEST_F(AudioCore, MutesKeepTheVolumes) {
