@@ -324,6 +324,10 @@ bool VyrJniHelper::writeFileThroughJava(const std::string& path, const std::stri
     jstring a = call.text(path);
     jstring b = call.text(contents);
     if (!call.ready()) return false;
+    if (!JniHelper::isValidUtf8(contents)) {
+        engine::log(engine::LogPriority::Warn, "'%s' holds bytes that are not UTF-8; they are written as U+FFFD",
+                    path.c_str());
+    }
     call.callVoid(a, b);
     return true;
 }

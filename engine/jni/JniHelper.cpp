@@ -234,19 +234,27 @@ std::u16string JniHelper::utf8ToUtf16(std::string_view text) {
     size_t i = 0;
     while (i < n) {
         unsigned char b = bytes[i];
-        char32_t c = 0;
-        size_t extra = 0;
-        char32_t minimum = 0;
         if (b < 0x80) {
             out += static_cast<char16_t>(b);
             ++i;
             continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            c = b & 0x1F, extra = 1, minimum = 0x80;
+        }
+        // Lead byte: how many continuation bytes follow, and the smallest value that needs them.
+        size_t extra = 0;
+        char32_t minimum = 0;
+        char32_t c = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            minimum = 0x80;
+            c = b & 0x1F;
         } else if (b >= 0xE0 && b <= 0xEF) {
-            c = b & 0x0F, extra = 2, minimum = 0x800;
+            extra = 2;
+            minimum = 0x800;
+            c = b & 0x0F;
         } else if (b >= 0xF0 && b <= 0xF4) {
-            c = b & 0x07, extra = 3, minimum = 0x10000;
+            extra = 3;
+            minimum = 0x10000;
+            c = b & 0x07;
         } else {
             out += u'\uFFFD';
             ++i;
@@ -275,6 +283,11 @@ std::u16string JniHelper::utf8ToUtf16(std::string_view text) {
         i += extra + 1;
     }
     return out;
+}
+
+bool JniHelper::isValidUtf8(std::string_view text) {
+    // A valid text comes back unchanged from UTF-16.
+    return utf16ToUtf8(utf8ToUtf16(text)) == text;
 }
 
 std::string JniHelper::utf16ToUtf8(std::u16string_view text) {

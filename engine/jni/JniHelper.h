@@ -53,6 +53,9 @@ public:
     /// Null without an environment or when the VM is out of memory.
     static jstring newStringUTF8(JNIEnv* env, std::string_view text);
 
+    /// Whether every byte belongs to a valid UTF-8 sequence (what `newStringUTF8` keeps unchanged).
+    static bool isValidUtf8(std::string_view text);
+
     /// The conversions behind the two calls above, usable without a VM.
     static std::u16string utf8ToUtf16(std::string_view text);
     static std::string utf16ToUtf8(std::u16string_view text);

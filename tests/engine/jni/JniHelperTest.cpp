@@ -30,6 +30,13 @@ TEST(JniText, BytesOutsideUtf8BecomeReplacementCharacters) {
     EXPECT_EQ(units, std::u16string(u"x\uFFFDy\uFFFD\uFFFDz\uFFFD\uFFFD\uFFFDw\uFFFD\uFFFD"));
 }
 
+TEST(JniText, TellsValidUtf8FromOtherBytes) {
+    EXPECT_TRUE(JniHelper::isValidUtf8(kMixed));
+    EXPECT_TRUE(JniHelper::isValidUtf8("\xEF\xBF\xBD"));  // U+FFFD itself
+    EXPECT_FALSE(JniHelper::isValidUtf8("caf\xE9"));
+    EXPECT_FALSE(JniHelper::isValidUtf8("\xF0\x9F\x98"));
+}
+
 TEST(JniText, LoneSurrogatesBecomeReplacementCharacters) {
     std::u16string units = {u'a', 0xD800, u'b', 0xDC00};
     EXPECT_EQ(JniHelper::utf16ToUtf8(units), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
