@@ -25,8 +25,10 @@ public:
     /// Reads a property list from memory; null when malformed or when the root is not a dict.
     static Dictionary* fromPlistData(const char* bytes, std::size_t length);
 
-    Dictionary() = default;
+    Dictionary();
     ~Dictionary() override;
+    /// Dictionaries alive right now, for the developer log.
+    static long liveCount();
 
     std::size_t count() const { return entries_.size(); }
     bool has(const std::string& key) const { return index_.count(key) != 0; }
