@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     /// Holds a copy of the entries, that is the same child pointers.
     explicit JSONValue(const JSONObject& object);
     JSONValue(const JSONValue&) = delete;
+    // Values come and go by the thousand with every saved state: they live in pooled blocks.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
     JSONValue& operator=(const JSONValue&) = delete;
     ~JSONValue();
 
@@ -86,13 +90,18 @@ private:
     static JSONValue* parseArray(const char** cursor, int depth);
     static JSONValue* parseObject(const char** cursor, int depth);
     static JSONValue* parseNumber(const char** cursor);
+    struct ObjectEntry;
+    /// The reader's per-thread stack of object entries still to be placed.
+    static std::vector<ObjectEntry>& scratchEntries();
+    static JSONValue* buildObject(std::size_t start);
     void destroyChildren();
 
+    // The small fields come first so a value stays within the allocator's fast size classes.
     Type type_ = TYPE_NULL;
-    std::string string_;
     bool bool_ = false;
+    bool recursiveDestroy_ = true;
     double number_ = 0.0;
+    std::string string_;
     std::vector<JSONValue*> items_;
     JSONObject object_;
-    bool recursiveDestroy_ = true;
 };

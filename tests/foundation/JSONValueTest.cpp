@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "foundation/JSONValue.h"
 #include "foundation/SimpleJSON.h"
@@ -90,6 +91,24 @@ TEST(JSONReader, KeepsTheLastOfRepeatedKeys) {
     ASSERT_TRUE(object && object->IsObject());
     EXPECT_EQ(object->AsObject().size(), 2u);
     EXPECT_EQ(object->AsObject().valueForKey("a")->AsNumber(), 2.0);
+}
+
+TEST(JSONReader, SortsKeysInAnyOrderAndKeepsTheLastRepeat) {
+    auto object = parse("{\"b\":1,\"a\":2,\"b\":3,\"c\":{\"z\":1,\"y\":[{\"q\":1,\"p\":2}],\"z\":3},\"a\":4}");
+    ASSERT_TRUE(object && object->IsObject());
+    EXPECT_EQ(object->Stringify(), "{\"a\":4,\"b\":3,\"c\":{\"y\":[{\"p\":2,\"q\":1}],\"z\":3}}");
+    long before = JSONValue::globalCount();
+    object.reset();
+    EXPECT_EQ(JSONValue::globalCount(), before - 9);
+}
+
+TEST(JSONReader, RecoversFullyAfterAFailureInsideNestedObjects) {
+    long before = JSONValue::globalCount();
+    EXPECT_EQ(parse("{\"a\":{\"b\":1,\"c\":{\"d\":[1,{\"e\":"), nullptr);
+    EXPECT_EQ(JSONValue::globalCount(), before);
+    auto next = parse("{\"x\":1}");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->Stringify(), "{\"x\":1}");
 }
 
 TEST(JSONReader, RejectsMalformedContainers) {
@@ -258,6 +277,21 @@ TEST(JSONValueModel, ParsesOneValueAtTheCursor) {
     const char* bad = "[1,";
     const char* badCursor = bad;
     EXPECT_EQ(JSONValue::Parse(&badCursor), nullptr);
+}
+
+TEST(JSONValueModel, TreesMayDieOnAnotherThread) {
+    long before = JSONValue::globalCount();
+    std::unique_ptr<JSONValue> made;
+    std::thread worker([&made] { made = parse("{\"a\":[1,2,3],\"b\":\"text\"}"); });
+    worker.join();
+    ASSERT_TRUE(made);
+    auto local = parse("[1,{\"k\":true}]");
+    std::thread killer([&local] { local.reset(); });
+    killer.join();
+    EXPECT_EQ(made->Stringify(), "{\"a\":[1,2,3],\"b\":\"text\"}");
+    made.reset();
+    EXPECT_EQ(parse("[5]")->Stringify(), "[5]");
+    EXPECT_EQ(JSONValue::globalCount(), before);
 }
 
 TEST(JSONPrimitives, ScanDigitsAndWhiteSpace) {
