@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -320,7 +321,7 @@ std::string bigDocument() {
         if (i) text += ",";
         std::string key = "\"key_" + std::to_string(i * 7919 % 3001) + "\":";
         switch (i % 5) {
-            case 0: text += key + "\"" + std::to_string(i * 1234567) + "\""; break;
+            case 0: text += key + "\"" + std::to_string(i * 1234567LL) + "\""; break;
             case 1: text += key + std::to_string(i) + "." + std::to_string(i % 10); break;
             case 2: text += key + "[" + std::to_string(i) + ",\"x\\n\\u00e9\",true,null]"; break;
             case 3: text += key + "{\"inner\":{\"list\":[[1],[2,3]],\"text\":\"caf\xC3\xA9 \\\"q\\\"\"}}"; break;
@@ -328,6 +329,31 @@ std::string bigDocument() {
         }
     }
     return text + "}";
+}
+
+TEST(JSONReader, EveryTruncationOfADocumentGivesNull) {
+    const std::string text =
+        "{\"a\":[1,-2.5e3,true,false,null,\"x\\u00e9\\uD83D\\uDE00\\uFF41\"],\"b\":{\"c\":{}},\"d\":[[]],\"e\":\"\\\"\"}";
+    ASSERT_TRUE(parse(text));
+    long before = JSONValue::globalCount();
+    for (std::size_t n = 0; n < text.size(); ++n) EXPECT_EQ(parse(text.substr(0, n)), nullptr) << n;
+    EXPECT_EQ(JSONValue::globalCount(), before);
+}
+
+TEST(JSONReader, SurvivesRandomDamage) {
+    const std::string text = bigDocument().substr(0, 4000) + "}";
+    std::uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    long before = JSONValue::globalCount();
+    for (int round = 0; round < 2000; ++round) {
+        std::string damaged = text;
+        for (int k = 0; k < 3; ++k) damaged[next() % damaged.size()] = static_cast<char>(next() >> 24);
+        std::unique_ptr<JSONValue> value(SimpleJSON::Parse(damaged.c_str()));
+        if (value) {
+            EXPECT_TRUE(parse(value->Stringify()) != nullptr);
+        }
+    }
+    EXPECT_EQ(JSONValue::globalCount(), before);
 }
 
 TEST(JSONRoundTrip, LargeNestedDocumentReadsBackToTheSameText) {
