@@ -227,13 +227,15 @@ void JSONValue::appendTo(std::string& out) const {
         }
         case TYPE_OBJECT: {
             out += '{';
-            bool first = true;
-            for (const auto& entry : object_.map_) {
-                if (!first) out += ',';
-                first = false;
-                appendString(out, entry.first.data(), entry.first.size());
+            const auto end = object_.map_.end();
+            for (auto it = object_.map_.begin(); it != end;) {
+                const JSONValue* value = it->second;
+                appendString(out, it->first.data(), it->first.size());
                 out += ':';
-                if (entry.second) entry.second->appendTo(out); else out += "null";
+                // Values live apart from their entries: fetch the next one while this one is written.
+                if (++it != end) __builtin_prefetch(it->second);
+                if (value) value->appendTo(out); else out += "null";
+                if (it != end) out += ',';
             }
             out += '}';
             break;

@@ -59,8 +59,10 @@ public:
 
     /// The embedded object; null unless this is an object.
     JSONObject* objectValue() { return type_ == TYPE_OBJECT ? &object_ : nullptr; }
+    const JSONObject* objectValue() const { return type_ == TYPE_OBJECT ? &object_ : nullptr; }
     /// The items; null unless this is an array.
     std::vector<JSONValue*>* arrayValue() { return type_ == TYPE_ARRAY ? &items_ : nullptr; }
+    const std::vector<JSONValue*>* arrayValue() const { return type_ == TYPE_ARRAY ? &items_ : nullptr; }
     /// A text unchanged; a bool or number as its JSON text; "" for null, arrays and objects.
     std::string stringValue() const;
     /// A number truncated toward zero and saturated to the int range; 0 for every other type.
