@@ -48,7 +48,7 @@ constexpr WriterTable kWriter;
 
 const char kHex[] = "0123456789ABCDEF";
 
-
+// Index order of an object's entries, when they must be sorted.
 thread_local std::vector<std::uint32_t> t_order;
 
 }  // namespace
@@ -62,6 +62,8 @@ std::vector<JSONValue::ObjectEntry>& JSONValue::scratchEntries() {
     thread_local std::vector<ObjectEntry> entries;
     return entries;
 }
+
+static_assert(sizeof(JSONValue) <= JSONMemory::MAX_POOLED, "a value fits a pooled block");
 
 void* JSONValue::operator new(std::size_t size) { return JSONMemory::take(size); }
 

@@ -32,11 +32,12 @@ public:
     /// Holds a copy of the entries, that is the same child pointers.
     explicit JSONValue(const JSONObject& object);
     JSONValue(const JSONValue&) = delete;
+    JSONValue& operator=(const JSONValue&) = delete;
+    ~JSONValue();
+
     // Values come and go by the thousand with every saved state: they live in pooled blocks.
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size);
-    JSONValue& operator=(const JSONValue&) = delete;
-    ~JSONValue();
 
     /// When cleared, destroying this value leaves its children alive (they are shared).
     void SetRecursiveDestroy(bool recursive) { recursiveDestroy_ = recursive; }
@@ -98,7 +99,7 @@ private:
     static JSONValue* buildObject(std::size_t start);
     void destroyChildren();
 
-    // The small fields come first so a value stays within the allocator's fast size classes.
+    // The small fields share one word, so a value fits a pooled block (`JSONMemory::MAX_POOLED`).
     Type type_ = TYPE_NULL;
     bool bool_ = false;
     bool recursiveDestroy_ = true;
