@@ -1,0 +1,315 @@
+package com.android.game;
+
+import com.solvane.engine.EngineLog;
+import com.solvane.engine.EngineRenderer;
+import com.solvane.engine.EngineUtils;
+import com.solvane.engine.RendererQueue;
+import java.io.File;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Map;
+import java.util.TreeMap;
+
+/**
+ * The desktop activity. It sets the writable, cache and expansion folders and the package path
+ * through the path natives before anything else, loads the library, calls the renderer's init with
+ * the window size and then, on this same thread (the renderer thread), one frame native per frame at
+ * 60 frames a second. Queued Java-side events run between frames. The frame native's answer drives
+ * the life cycle: 1 pauses, 2 resumes, 3 ends the process after a pause.
+ */
+public final class GameActivity {
+    private static final String TAG = "GameActivity";
+    private static final long FRAME_NANOS = 1_000_000_000L / 60;
+
+    private static volatile int targetedAdsOptedIn = -1;
+    private static volatile int performanceOptedIn = -1;
+    private static volatile int gdprOptedIn = -1;
+
+    /** The command line. */
+    static final class Options {
+        boolean headless;
+        long frames = -1;  // run until quit
+        boolean unpaced;
+        String screenshotFolder = "screenshots";
+        final List<Long> screenshotFrames = new ArrayList<>();
+        final Map<Long, List<float[]>> taps = new TreeMap<>();
+        final Map<Long, List<Integer>> keys = new TreeMap<>();
+        String dataFolder;
+        int width = 720;
+        int height = 1280;
+        String packagePath;
+        String library;
+        String settings;
+    }
+
+    private GameActivity() {}
+
+    public static void main(String[] args) {
+        Options options;
+        try {
+            options = parse(args);
+        } catch (IllegalArgumentException e) {
+            System.err.println("solvane: " + e.getMessage());
+            System.err.println(usage());
+            System.exit(2);
+            return;
+        }
+        if (options == null) {
+            System.out.println(usage());
+            return;
+        }
+        System.exit(run(options));
+    }
+
+    static String usage() {
+        return "usage: java -jar solvane.jar [options]\n"
+            + "  --data DIR            run from DIR (DIR/files/ writable, DIR/cache/ cache)\n"
+            + "  --package FILE        the application package zip\n"
+            + "  --library FILE        the game library (default: libsolvane.so on java.library.path)\n"
+            + "  --settings FILE       desktop settings (default: settings.properties in the data folder)\n"
+            + "  --headless            no window (also without a display)\n"
+            + "  --size WxH            window size in points (default 720x1280)\n"
+            + "  --frames N            stop after N frames\n"
+            + "  --unpaced             run frames back to back with a fixed 1/60 s step\n"
+            + "  --screenshots DIR     folder for screenshots (default ./screenshots)\n"
+            + "  --screenshot-at F,..  save a screenshot after these frames\n"
+            + "  --tap F:X,Y           touch at window point X,Y at frame F (released one frame later)\n"
+            + "  --key F:CODE          press key CODE (Android code, back = 4) at frame F\n";
+    }
+
+    static Options parse(String[] args) {
+        Options o = new Options();
+        for (int i = 0; i < args.length; i++) {
+            String a = args[i];
+            switch (a) {
+                case "--help": case "-h": return null;
+                case "--headless": o.headless = true; break;
+                case "--unpaced": o.unpaced = true; break;
+                case "--frames": o.frames = parseLong(value(args, ++i, a), a); break;
+                case "--data": o.dataFolder = value(args, ++i, a); break;
+                case "--package": o.packagePath = value(args, ++i, a); break;
+                case "--library": o.library = value(args, ++i, a); break;
+                case "--settings": o.settings = value(args, ++i, a); break;
+                case "--screenshots": o.screenshotFolder = value(args, ++i, a); break;
+                case "--screenshot-at":
+                    for (String f : value(args, ++i, a).split(",")) o.screenshotFrames.add(parseLong(f.trim(), a));
+                    break;
+                case "--size": {
+                    String[] wh = value(args, ++i, a).toLowerCase().split("x");
+                    if (wh.length != 2) throw new IllegalArgumentException("--size wants WxH");
+                    o.width = (int) parseLong(wh[0], a);
+                    o.height = (int) parseLong(wh[1], a);
+                    if (o.width <= 0 || o.height <= 0) throw new IllegalArgumentException("--size wants a positive size");
+                    break;
+                }
+                case "--tap": {
+                    String[] fp = value(args, ++i, a).split(":", 2);
+                    String[] xy = fp.length == 2 ? fp[1].split(",") : new String[0];
+                    if (xy.length != 2) throw new IllegalArgumentException("--tap wants F:X,Y");
+                    try {
+                        o.taps.computeIfAbsent(parseLong(fp[0], a), k -> new ArrayList<>())
+                            .add(new float[] {Float.parseFloat(xy[0]), Float.parseFloat(xy[1])});
+                    } catch (NumberFormatException e) {
+                        throw new IllegalArgumentException("--tap wants F:X,Y");
+                    }
+                    break;
+                }
+                case "--key": {
+                    String[] fc = value(args, ++i, a).split(":", 2);
+                    if (fc.length != 2) throw new IllegalArgumentException("--key wants F:CODE");
+                    o.keys.computeIfAbsent(parseLong(fc[0], a), k -> new ArrayList<>()).add((int) parseLong(fc[1], a));
+                    break;
+                }
+                default: throw new IllegalArgumentException("unknown option " + a);
+            }
+        }
+        return o;
+    }
+
+    private static String value(String[] args, int i, String option) {
+        if (i >= args.length) throw new IllegalArgumentException(option + " wants a value");
+        return args[i];
+    }
+
+    private static long parseLong(String text, String option) {
+        try {
+            return Long.parseLong(text.trim());
+        } catch (NumberFormatException e) {
+            throw new IllegalArgumentException(option + ": not a number: " + text);
+        }
+    }
+
+    static int run(Options o) {
+        Path writable;
+        Path cache;
+        if (o.dataFolder != null) {
+            writable = Paths.get(o.dataFolder, "files").toAbsolutePath();
+            cache = Paths.get(o.dataFolder, "cache").toAbsolutePath();
+        } else {
+            writable = xdgFolder("XDG_DATA_HOME", ".local/share");
+            cache = xdgFolder("XDG_CACHE_HOME", ".cache");
+        }
+        if (!makeFolder(writable) || !makeFolder(cache)) return 1;
+        DesktopSettings.load(o.settings != null ? Paths.get(o.settings) : writable.resolve("settings.properties"));
+        String pkg = o.packagePath != null ? new File(o.packagePath).getAbsolutePath() : defaultPackage();
+        if (!new File(pkg).isFile()) EngineLog.w(TAG, "no application package at " + pkg);
+        EngineUtils.configure(slash(writable), slash(cache), slash(writable), pkg);
+
+        try {
+            if (o.library != null) System.load(new File(o.library).getAbsolutePath());
+            else System.loadLibrary("solvane");
+        } catch (UnsatisfiedLinkError e) {
+            EngineLog.e(TAG, "cannot load the game library: " + e.getMessage());
+            return 1;
+        }
+        EngineUtils.start();
+
+        boolean headless = o.headless || (System.getenv("DISPLAY") == null && System.getenv("WAYLAND_DISPLAY") == null);
+        EngineRenderer.nativeSetOption("headless", headless ? "1" : "0");
+        if (o.unpaced) EngineRenderer.nativeSetFixedDelta(1.0 / 60.0);
+        EngineLog.i(TAG, "starting " + o.width + "x" + o.height + (headless ? " headless" : "") + ", data in " + writable);
+        EngineRenderer.nativeInit(o.width, o.height);
+
+        KGooglePlayManager.signInIfConfigured();
+        BrazeManager.queueConfiguredMessage();
+        String tapped = DesktopSettings.get("notification.tap", "");
+        if (!tapped.isEmpty()) RendererQueue.post(() -> nativeHandleLocalNotification(tapped));
+        String link = DesktopSettings.get("deeplink", "");
+        if (!link.isEmpty()) {
+            RendererQueue.post(() -> {
+                try {
+                    IAMMessageManagerBridgeJNI.buildDeepLinkInfo(link);
+                } catch (UnsatisfiedLinkError e) {
+                    EngineLog.e(TAG, "deep link dropped: the library has no deep-link native");
+                }
+            });
+        }
+
+        int status = loop(o);
+        PlatformUtils.logNotifications();
+        if (!PlatformUtils.waitForWrites(30_000)) EngineLog.e(TAG, "file writes still pending at exit");
+        EngineLog.i(TAG, "stopped after " + status + " frame(s)");
+        return 0;
+    }
+
+    /** Frames until the engine quits or the frame count is reached; answers the frames run. */
+    private static int loop(Options o) {
+        boolean paused = false;
+        long frame = 0;
+        long next = System.nanoTime();
+        List<float[]> released = new ArrayList<>();
+        List<Integer> keysUp = new ArrayList<>();
+        while (o.frames < 0 || frame < o.frames) {
+            RendererQueue.runDue();
+            for (float[] p : released) EngineRenderer.nativeTouch(0, EngineRenderer.TOUCH_ENDED, p[0], p[1]);
+            for (int code : keysUp) EngineRenderer.nativeKey(code, false);
+            released.clear();
+            keysUp.clear();
+            for (float[] p : o.taps.getOrDefault(frame, List.of())) {
+                EngineRenderer.nativeTouch(0, EngineRenderer.TOUCH_BEGAN, p[0], p[1]);
+                released.add(p);
+            }
+            for (int code : o.keys.getOrDefault(frame, List.of())) {
+                EngineRenderer.nativeKey(code, true);
+                keysUp.add(code);
+            }
+            int status = EngineRenderer.nativeRender();
+            frame++;
+            if (o.screenshotFrames.contains(frame)) screenshot(o, frame);
+            if (status == EngineRenderer.FRAME_PAUSE_REQUESTED && !paused) {
+                EngineRenderer.nativePause();
+                paused = true;
+            } else if (status == EngineRenderer.FRAME_RESUME_REQUESTED && paused) {
+                EngineRenderer.nativeResume();
+                paused = false;
+            } else if (status == EngineRenderer.FRAME_QUIT) {
+                break;
+            }
+            if (!o.unpaced) {
+                next += FRAME_NANOS;
+                long wait = next - System.nanoTime();
+                if (wait > 0) {
+                    try {
+                        Thread.sleep(wait / 1_000_000, (int) (wait % 1_000_000));
+                    } catch (InterruptedException e) {
+                        Thread.currentThread().interrupt();
+                        break;
+                    }
+                } else {
+                    next = System.nanoTime();  // a slow frame does not make the next ones hurry
+                }
+            }
+        }
+        // Leaving is going to the background first, as the app does when it is closed.
+        if (!paused) EngineRenderer.nativePause();
+        RendererQueue.runDue();
+        return (int) frame;
+    }
+
+    private static void screenshot(Options o, long frame) {
+        File folder = new File(o.screenshotFolder);
+        if (!folder.isDirectory() && !folder.mkdirs()) {
+            EngineLog.e(TAG, "cannot make the screenshot folder " + folder);
+            return;
+        }
+        String path = new File(folder, String.format("frame_%05d.png", frame)).getAbsolutePath();
+        if (EngineRenderer.nativeScreenshot(path)) EngineLog.i(TAG, "screenshot " + path);
+        else EngineLog.w(TAG, "no screenshot at frame " + frame + ": the engine has no view to read");
+    }
+
+    private static Path xdgFolder(String variable, String fallback) {
+        String base = System.getenv(variable);
+        Path root = base != null && !base.isEmpty() ? Paths.get(base) : Paths.get(System.getProperty("user.home"), fallback);
+        return root.resolve("solvane").toAbsolutePath();
+    }
+
+    private static boolean makeFolder(Path folder) {
+        File file = folder.toFile();
+        if (file.isDirectory() || file.mkdirs()) return true;
+        EngineLog.e(TAG, "cannot make the folder " + folder);
+        return false;
+    }
+
+    private static String slash(Path folder) {
+        String text = folder.toString();
+        return text.endsWith("/") ? text : text + "/";
+    }
+
+    // The package sits beside the jar, as build/assets/solvane.apk does beside build/java/solvane.jar.
+    private static String defaultPackage() {
+        String fixed = System.getProperty("solvane.package");
+        if (fixed != null) return new File(fixed).getAbsolutePath();
+        try {
+            File jar = new File(GameActivity.class.getProtectionDomain().getCodeSource().getLocation().toURI());
+            return new File(jar.getParentFile().getParentFile(), "assets/solvane.apk").getAbsolutePath();
+        } catch (Exception e) {
+            return new File("solvane.apk").getAbsolutePath();
+        }
+    }
+
+    // Consent switches of the analytics and advert libraries.
+    public static void setTargetedAdsOptedIn(int value) {
+        targetedAdsOptedIn = value;
+        DesktopRecords.analytics(TAG, DesktopRecords.line("consent", "setTargetedAdsOptedIn").put("value", value));
+    }
+
+    public static void setPerformanceOptedIn(int value) {
+        performanceOptedIn = value;
+        DesktopRecords.analytics(TAG, DesktopRecords.line("consent", "setPerformanceOptedIn").put("value", value));
+    }
+
+    public static void setGDPROptedIn(int value) {
+        gdprOptedIn = value;
+        DesktopRecords.analytics(TAG, DesktopRecords.line("consent", "setGDPROptedIn").put("value", value));
+    }
+
+    /** The last consent values received, -1 before any: targeted ads, performance, GDPR. */
+    public static int[] getConsent() { return new int[] {targetedAdsOptedIn, performanceOptedIn, gdprOptedIn}; }
+
+    public static native void nativeSendVersion(String gpuName);
+    public static native void nativeSendLowMemoryWarning(String text);
+    public static native void nativeHandleLocalNotification(String data);
+    public static native void nativeSetUseLargeScale(boolean large);
+}

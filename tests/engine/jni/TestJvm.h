@@ -1,0 +1,32 @@
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+
+/// The one Java VM of a test process, started with a given class path, with the library's natives
+/// registered on the classes that the class path holds (the test binary carries the natives; no
+/// library is loaded). The engine's bridge and VyrJniHelper are handed the VM as the load hook does.
+class TestJvm {
+public:
+    /// The jar the build made.
+    static std::string jarPath();
+    /// Starts the VM on first use; null (with `why` set) when it cannot start or already runs with
+    /// another class path.
+    static JNIEnv* start(const std::string& classPath, std::string* why);
+
+    /// Sets (or, for null, clears) a Java system property.
+    static void setProperty(JNIEnv* env, const char* name, const char* value);
+    /// Calls a static "()I", "()Z" or "()V" method; -1 when it is missing.
+    static int callStaticInt(JNIEnv* env, const char* classPath, const char* method);
+    /// RendererQueue.runDue() `frames` times: the frames of the activity's loop, as far as events go.
+    static void runFrames(JNIEnv* env, int frames);
+    /// PlatformUtils.waitForWrites: waits for the Java file writer.
+    static bool waitForWrites(JNIEnv* env);
+};
+
+/// Starts the test JVM or skips the test.
+#define START_TEST_JVM(env, classPath)                               \
+    std::string startWhy_;                                           \
+    JNIEnv* env = TestJvm::start(classPath, &startWhy_);             \
+    if (!env) GTEST_SKIP() << startWhy_

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct ActivityRun {
+    int status = -1;
+    std::string output;
+};
+
+// Starts the activity in its own Java process, as the run script does.
+ActivityRun runActivity(const std::string& arguments) {
+    std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + SOLVANE_JAVA + "' -jar '" +
+                          SOLVANE_JAR + "' --library '" + SOLVANE_LIBRARY + "' " + arguments + " 2>&1";
+    ActivityRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool isFolder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+TEST(DesktopActivityJvm, StartsTheLibraryHeadlessAndStepsTheFramesAskedFor) {
+    std::string data = ::testing::TempDir() + "solvane_activity_" + std::to_string(getpid());
+    // The settings file in the data folder signs the player in to the game service.
+    ASSERT_EQ(std::system(("mkdir -p '" + data + "/files'").c_str()), 0);
+    std::ofstream(data + "/files/settings.properties") << "gameService.account=0123456789abcdef0123456789abcdef\n";
+    ActivityRun run = runActivity("--headless --unpaced --frames 30 --tap 3:10,20 --key 4:4 --screenshot-at 10 "
+                                  "--screenshots '" + data + "/shots' --data '" + data + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("starting 720x1280 headless"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("stopped after 30 frame(s)"), std::string::npos) << run.output;
+    // The folders came from the data folder and the Java layer wrote its records there.
+    EXPECT_TRUE(isFolder(data + "/files"));
+    EXPECT_TRUE(isFolder(data + "/cache"));
+    EXPECT_NE(readAll(data + "/files/platform.log").find("\"call\":\"signedIn\""), std::string::npos);
+    std::string cleanup = "rm -rf '" + data + "'";
+    EXPECT_EQ(std::system(cleanup.c_str()), 0);
+}
+
+TEST(DesktopActivityJvm, RefusesAnUnknownOption) {
+    ActivityRun run = runActivity("--no-such-option");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("unknown option --no-such-option"), std::string::npos) << run.output;
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <clocale>
+#include <string>
+
+#include "tests/engine/jni/TestJvm.h"
+
+namespace {
+
+TEST(NativeEntryPointsJvm, TheLoadHookAnswers14AndKeepsNumbersInTheCLocale) {
+    START_TEST_JVM(env, TestJvm::jarPath());
+    JavaVM* vm = nullptr;
+    ASSERT_EQ(env->GetJavaVM(&vm), JNI_OK);
+    void* library = dlopen(SOLVANE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto onLoad = reinterpret_cast<jint (*)(JavaVM*, void*)>(dlsym(library, "JNI_OnLoad"));
+    ASSERT_NE(onLoad, nullptr);
+    // The VM leaves the process in the environment's locale; the hook takes numbers back to "C".
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "C.utf8"), nullptr);
+    EXPECT_EQ(onLoad(vm, nullptr), JNI_VERSION_1_4);
+    EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), "C");
+    // Every native the Java layer declares is exported by name.
+    for (const char* name : {"Java_com_android_game_IabManager_nativeAddTransaction",
+                             "Java_com_android_game_KGooglePlayManager_nativeSetUUID",
+                             "Java_com_solvane_engine_EngineRenderer_nativeRender",
+                             "Java_com_solvane_engine_EngineUtils_nativeSetWriteablePath",
+                             "Java_com_solvane_engine_EngineHelper_nativePlayEffect"}) {
+        EXPECT_NE(dlsym(library, name), nullptr) << name;
+    }
+}
+
+}  // namespace
