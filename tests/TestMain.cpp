@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/base/AutoreleasePool.h"
 
 namespace {
@@ -10,6 +12,9 @@ class DrainPoolListener : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Tests run headless unless the caller chose otherwise: offscreen GL, silent OpenAL.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new DrainPoolListener);
     return RUN_ALL_TESTS();
