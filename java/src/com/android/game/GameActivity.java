@@ -277,15 +277,15 @@ public final class GameActivity {
         return text.endsWith("/") ? text : text + "/";
     }
 
-    // The package sits beside the jar, as build/assets/solvane.apk does beside build/java/solvane.jar.
+    // The package is built beside the jar's folder: build/solvane-package.zip beside build/java/solvane.jar.
     private static String defaultPackage() {
         String fixed = System.getProperty("solvane.package");
         if (fixed != null) return new File(fixed).getAbsolutePath();
         try {
             File jar = new File(GameActivity.class.getProtectionDomain().getCodeSource().getLocation().toURI());
-            return new File(jar.getParentFile().getParentFile(), "assets/solvane.apk").getAbsolutePath();
+            return new File(jar.getParentFile().getParentFile(), "solvane-package.zip").getAbsolutePath();
         } catch (Exception e) {
-            return new File("solvane.apk").getAbsolutePath();
+            return new File("solvane-package.zip").getAbsolutePath();
         }
     }
 
