@@ -49,6 +49,8 @@ void* JSONMemory::take(std::size_t size) {
     if (!pools.free[sizeClass]) pools.grow(sizeClass);
     FreeBlock* block = pools.free[sizeClass];
     pools.free[sizeClass] = block->next;
+    // Freed blocks come back in any order: start fetching the next one's link now.
+    if (block->next) __builtin_prefetch(block->next);
     return block;
 }
 

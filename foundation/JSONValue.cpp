@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -48,8 +49,24 @@ constexpr WriterTable kWriter;
 
 const char kHex[] = "0123456789ABCDEF";
 
-// Index order of an object's entries, when they must be sorted.
-thread_local std::vector<std::uint32_t> t_order;
+// One entry of an object whose keys must be sorted: the key's first 16 bytes, big-endian and
+// padded with zeros, order as the keys do whenever they differ.
+struct SortRecord {
+    std::uint64_t high;
+    std::uint64_t low;
+    std::size_t index;
+};
+
+SortRecord sortRecord(const std::string& key, std::size_t index) {
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, key.data(), key.size() < 16 ? key.size() : 16);
+    SortRecord record{0, 0, index};
+    for (int i = 0; i < 8; ++i) record.high = record.high << 8 | bytes[i];
+    for (int i = 8; i < 16; ++i) record.low = record.low << 8 | bytes[i];
+    return record;
+}
+
+thread_local std::vector<SortRecord> t_order;
 
 }  // namespace
 
@@ -108,7 +125,13 @@ JSONValue::~JSONValue() {
 void JSONValue::destroyChildren() {
     for (JSONValue* item : items_) delete item;
     items_.clear();
-    for (auto& entry : object_.map_) delete entry.second;
+    const auto end = object_.map_.end();
+    for (auto it = object_.map_.begin(); it != end;) {
+        JSONValue* value = it->second;
+        // Values live apart from their entries: fetch the next one while this one goes.
+        if (++it != end) __builtin_prefetch(it->second);
+        delete value;
+    }
     object_.map_.clear();
 }
 
@@ -458,18 +481,21 @@ JSONValue* JSONValue::buildObject(std::size_t start) {
     if (ordered) {
         for (auto it = first; it != last; ++it) map.emplace_hint(map.end(), std::move(it->key), it->value);
     } else {
-        // Sorting small indices moves far less than sorting the entries; ties keep text order,
-        // so of repeated keys the one met last comes last and wins.
-        std::vector<std::uint32_t>& order = t_order;
+        // Sort small records holding each key's first 16 bytes: most comparisons end there
+        // without touching the keys. Ties keep text order, so of repeated keys the one met last
+        // comes last and wins.
+        std::vector<SortRecord>& order = t_order;
         order.clear();
-        for (std::size_t i = start; i < entries.size(); ++i) order.push_back(static_cast<std::uint32_t>(i));
-        std::sort(order.begin(), order.end(), [&entries](std::uint32_t a, std::uint32_t b) {
-            int c = entries[a].key.compare(entries[b].key);
-            return c < 0 || (c == 0 && a < b);
+        for (std::size_t i = start; i < entries.size(); ++i) order.push_back(sortRecord(entries[i].key, i));
+        std::sort(order.begin(), order.end(), [&entries](const SortRecord& a, const SortRecord& b) {
+            if (a.high != b.high) return a.high < b.high;
+            if (a.low != b.low) return a.low < b.low;
+            int c = entries[a.index].key.compare(entries[b.index].key);
+            return c < 0 || (c == 0 && a.index < b.index);
         });
         for (std::size_t k = 0; k < order.size(); ++k) {
-            ObjectEntry& entry = entries[order[k]];
-            if (k + 1 < order.size() && entry.key == entries[order[k + 1]].key) {
+            ObjectEntry& entry = entries[order[k].index];
+            if (k + 1 < order.size() && entry.key == entries[order[k + 1].index].key) {
                 delete entry.value;  // a key met again replaces the earlier entry
                 continue;
             }
@@ -480,7 +506,7 @@ JSONValue* JSONValue::buildObject(std::size_t start) {
     // Keep the scratch stack from holding on to the memory of one huge text.
     if (start == 0 && entries.capacity() > 65536) {
         std::vector<ObjectEntry>().swap(entries);
-        std::vector<std::uint32_t>().swap(t_order);
+        std::vector<SortRecord>().swap(t_order);
     }
     return object;
 }

@@ -75,8 +75,6 @@ public:
     void appendTo(std::string& out) const;
     /// The quoted, escaped text of a string.
     static std::string StringifyString(const std::string& text);
-    static void appendString(std::string& out, const char* text, std::size_t length);
-    static void appendNumber(std::string& out, double value);
 
     /// Reads one value at the cursor and moves the cursor past it; null on malformed text, with
     /// nothing left behind. Nesting deeper than `MAX_DEPTH` levels is malformed.
@@ -89,6 +87,8 @@ public:
     static void logGlobalCount();
 
 private:
+    static void appendString(std::string& out, const char* text, std::size_t length);
+    static void appendNumber(std::string& out, double value);
     static JSONValue* parseAt(const char** cursor, int depth);
     static JSONValue* parseArray(const char** cursor, int depth);
     static JSONValue* parseObject(const char** cursor, int depth);
