@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <utility>
 
 namespace engine {
 
@@ -49,6 +50,13 @@ public:
     RefPtr(RefPtr&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
     ~RefPtr() { if (object_) object_->release(); }
     RefPtr& operator=(RefPtr other) noexcept { std::swap(object_, other.object_); return *this; }
+
+    /// Takes over a reference the caller already owns (a fresh `new`), without retaining again.
+    static RefPtr adopt(T* object) {
+        RefPtr held;
+        held.object_ = object;
+        return held;
+    }
 
     T* get() const { return object_; }
     T* operator->() const { return object_; }
