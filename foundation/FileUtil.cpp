@@ -15,11 +15,12 @@
 #include <minizip/unzip.h>
 
 #include "engine/base/Log.h"
+#include "engine/files/Files.h"
+#include "foundation/GameFiles.h"
 
 namespace {
 
 struct FileState {
-    std::string packagePath;
     std::string writablePath;
     std::string cachePath;
     std::string bundlePath;
@@ -112,8 +113,8 @@ FileData readDiskFile(const char* path, const char* mode) {
 void FileUtil::setWriteablePath(const std::string& path) { state().writablePath = path; }
 void FileUtil::setCachePath(const std::string& path) { state().cachePath = path; }
 void FileUtil::setObbPath(const std::string& path) { state().obbPath = path; }
-void FileUtil::setPackagePath(const std::string& path) { state().packagePath = path; }
-std::string FileUtil::getPackagePath() { return state().packagePath; }
+void FileUtil::setPackagePath(const std::string& path) { engine::Files::setPackagePath(path); }
+std::string FileUtil::getPackagePath() { return engine::Files::packagePath(); }
 
 std::string FileUtil::getWritablePath(bool writable) {
     return withSlash(writable ? state().writablePath : state().cachePath);
@@ -165,8 +166,9 @@ void FileUtil::buildIndex() {
         for (const std::string& name : getContentsAtPath(s.bundlePath)) s.index[s.bundlePath + name] = LISTED_FILE_SIZE;
         return;
     }
+    std::string package = getPackagePath();
     std::lock_guard<std::mutex> lock(packageMutex());
-    unzFile zip = s.packagePath.empty() ? nullptr : unzOpen64(s.packagePath.c_str());
+    unzFile zip = package.empty() ? nullptr : unzOpen64(package.c_str());
     if (!zip) return;
     int count = 0;
     for (int status = unzGoToFirstFile(zip); status == UNZ_OK && count < MAX_INDEXED_PACKAGE_ENTRIES;
@@ -201,8 +203,9 @@ bool FileUtil::hasFileData(const char* path, const char* mode, long* size) {
             std::fclose(file);
         }
     } else {
+        std::string package = getPackagePath();
         std::lock_guard<std::mutex> lock(packageMutex());
-        hasFileDataFromZip(s.packagePath.c_str(), (std::string(kAssetsPrefix) + path).c_str(), &found);
+        hasFileDataFromZip(package.c_str(), (std::string(kAssetsPrefix) + path).c_str(), &found);
     }
     if (found <= 0) return false;
     s.index[path] = found;
@@ -263,9 +266,8 @@ FileData FileUtil::getFileData(const char* path, const char* mode) {
     if (isAbsolute(path)) {
         data = readDiskFile(path, mode);
     } else {
-        std::lock_guard<std::mutex> lock(packageMutex());
-        std::string package = getPackagePath();
-        if (!package.empty()) data = readZipEntry(package.c_str(), std::string(kAssetsPrefix) + path);
+        std::vector<unsigned char> bytes;
+        if (GameFiles::readPackageEntry(path, bytes)) data = FileData::copyOf(bytes.data(), bytes.size());
     }
     if (data.empty()) {
         std::lock_guard<std::mutex> lock(missingMutex());
@@ -412,7 +414,7 @@ bool FileUtil::isKnownMissingForTesting(const std::string& path) {
 
 void FileUtil::resetForTesting() {
     FileState& s = state();
-    s.packagePath.clear();
+    setPackagePath("");
     s.writablePath.clear();
     s.cachePath.clear();
     s.bundlePath.clear();

@@ -21,15 +21,15 @@ class FileUtil {
 public:
     /// Size recorded in the existence index for a file found by listing a folder (its true size
     /// is never read there).
-    static const int LISTED_FILE_SIZE = 1337;
+    static constexpr int LISTED_FILE_SIZE = 1337;
     /// How many package entries the existence index takes in before the installer has run.
-    static const int MAX_INDEXED_PACKAGE_ENTRIES = 4096;
+    static constexpr int MAX_INDEXED_PACKAGE_ENTRIES = 4096;
 
     // Folders. Setters store the text exactly as given.
     static void setWriteablePath(const std::string& path);
     static void setCachePath(const std::string& path);
     static void setObbPath(const std::string& path);
-    /// The application package; the platform sets it before the first file access.
+    /// The application package (held by the engine's file utilities).
     static void setPackagePath(const std::string& path);
     static std::string getPackagePath();
     /// True: the writable folder; false: the cache folder. A "/" is appended to the stored

@@ -18,9 +18,9 @@ class HttpResponse;
 /// the trusted authorities are the system's unless `setCABundle` names a bundle file.
 class HttpClient : public engine::Object {
 public:
-    static const int WORKER_COUNT = 6;
-    static const int DISPATCH_PER_FRAME = 6;
-    static const int MAX_REDIRECTS = 3;
+    static constexpr int WORKER_COUNT = 6;
+    static constexpr int DISPATCH_PER_FRAME = 6;
+    static constexpr int MAX_REDIRECTS = 3;
 
     /// The client; the first call creates it with its dispatcher paused.
     static HttpClient* sharedManager();
