@@ -277,7 +277,8 @@ FileData FileUtil::getFileData(const char* path, const char* mode) {
 }
 
 FileData FileUtil::getFileDataFromZip(const char* zipPath, const char* entryName) {
-    if (!zipPath || !*zipPath || !entryName) return FileData();
+    // A relative path names an asset inside the package, which is not an archive on disk.
+    if (!isAbsolute(zipPath) || !entryName) return FileData();
     return readZipEntry(zipPath, entryName);
 }
 

@@ -74,8 +74,8 @@ public:
     /// The whole file: absolute paths from disk, other paths from the package entry "assets/"
     /// followed by the path. Empty when missing or empty; a miss is remembered until a write.
     static FileData getFileData(const char* path, const char* mode);
-    /// The uncompressed bytes of one entry of an archive; empty when the archive or entry is
-    /// missing, damaged, or larger than `FileData::MAX_SIZE`.
+    /// The uncompressed bytes of one entry of an archive on disk (an absolute path); empty when
+    /// the archive or entry is missing, damaged, or larger than `FileData::MAX_SIZE`.
     static FileData getFileDataFromZip(const char* zipPath, const char* entryName);
 
     // Writing and folders.
