@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <random>
 
+#include "foundation/BigNumber.h"
+
 const float MathUtil::PI = 3.1415927f;
 
 namespace {
@@ -16,4 +18,20 @@ float MathUtil::random() {
         srand48(static_cast<long>(source()));
     }
     return static_cast<float>(drand48());
+}
+
+BigNumber* MathUtil::clamp(BigNumber* low, BigNumber* high, BigNumber* value) {
+    return BigNumber::clamp(low, high, value);
+}
+
+float MathUtil::radianDiff(float a, float b) {
+    const double pi = 3.141592653589793;
+    const double turn = 6.283185307179586;
+    double d = static_cast<double>(b) - static_cast<double>(a);
+    // Turn by turn never ends for an infinite difference, and takes ages for a huge one.
+    if (!std::isfinite(d)) return 0.0f;
+    if (std::fabs(d) > 1024 * turn) d = std::remainder(d, turn);
+    while (d > pi) d -= turn;
+    while (d < -pi) d += turn;
+    return static_cast<float>(d);
 }

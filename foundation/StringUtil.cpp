@@ -1,13 +1,94 @@
 #include "foundation/StringUtil.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <initializer_list>
+#include <limits>
+#include <locale.h>
+
+#include <curl/curl.h>
+#include <openssl/evp.h>
+
+#include "foundation/NumberUtil.h"
+#include "foundation/SimpleJSON.h"
 
 namespace {
+
 char g_workBuffer[1024];
 std::string& formatterResult() {
     static std::string* result = new std::string;
     return *result;
 }
+
+// Accented lower-case letters and their upper-case partners, paired by position. The second
+// "ó" repeats the first on purpose: the table is fixed.
+const char* const kLowerLetters[] = {
+    "ç", "ñ", "ę", "ė", "ế", "ë", "è", "ê", "é", "ä", "à", "â", "ö", "ô", "ù", "ü", "û", "æ", "ǽ",
+    "î", "ī", "ï", "ÿ", "ã", "á", "ấ", "ā", "ắ", "ǻ", "ą", "ć", "ḉ", "ǵ", "í", "ó", "ố", "ớ", "ṍ",
+    "ó", "ǫ", "ǿ", "ṕ", "ŕ", "ś", "ṥ", "ú", "ǘ", "ứ", "ṹ", "ū", "ų", "ẃ", "ý", "ȳ", "ź"};
+const char* const kUpperLetters[] = {
+    "Ç", "Ñ", "Ę", "Ė", "Ế", "Ë", "È", "Ê", "É", "Ä", "À", "Â", "Ö", "Ô", "Ù", "Ü", "Û", "Æ", "Ǽ",
+    "Î", "Ī", "Ï", "Ÿ", "Ã", "Á", "Ấ", "Ā", "Ắ", "Ǻ", "Ą", "Ć", "Ḉ", "Ǵ", "Í", "Ó", "Ố", "Ớ", "Ṍ",
+    "Ó", "Ǫ", "Ǿ", "Ṕ", "Ŕ", "Ś", "Ṥ", "Ú", "Ǘ", "Ứ", "Ṹ", "Ū", "Ų", "Ẃ", "Ý", "Ȳ", "Ź"};
+static_assert(sizeof kLowerLetters / sizeof *kLowerLetters == 55, "55 letter pairs");
+static_assert(sizeof kUpperLetters / sizeof *kUpperLetters == 55, "55 letter pairs");
+
+const char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// The C locale's tolower: the process locale must not change orderings.
+unsigned char asciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// atoi's reading, saturated instead of undefined on overflow.
+template <class Int>
+Int leadingInteger(const std::string& text) {
+    const char* p = text.c_str();
+    while (isSpace(*p)) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    const Int limit = negative ? std::numeric_limits<Int>::min() : std::numeric_limits<Int>::max();
+    Int value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        int digit = *p - '0';
+        if (negative) {
+            if (value < (std::numeric_limits<Int>::min() + digit) / 10) return limit;
+            value = static_cast<Int>(value * 10 - digit);
+        } else {
+            if (value > (std::numeric_limits<Int>::max() - digit) / 10) return limit;
+            value = static_cast<Int>(value * 10 + digit);
+        }
+    }
+    return value;
+}
+
+locale_t cLocale() {
+    static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+std::string extensionOf(const std::string& path, bool cutQuery) {
+    std::size_t dot = path.rfind('.');
+    std::string extension = dot == std::string::npos ? path : path.substr(dot);
+    if (cutQuery) {
+        std::size_t query = extension.find('?');
+        if (query != std::string::npos) extension.erase(query);
+    }
+    return StringUtil::toLowerCase(extension);
+}
+
+bool hasExtension(const std::string& path, bool cutQuery, std::initializer_list<const char*> list) {
+    if (path.empty()) return false;
+    std::string extension = extensionOf(path, cutQuery);
+    for (const char* candidate : list) {
+        if (extension == candidate) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string StringUtil::formatString(const char* format, va_list args) {
@@ -32,3 +113,300 @@ std::string fs(const char* format, ...) {
     va_end(args);
     return result;
 }
+
+bool compare_nocase(const std::string& a, const std::string& b) {
+    std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char x = asciiLower(static_cast<unsigned char>(a[i]));
+        unsigned char y = asciiLower(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+std::string StringUtil::toUpperCase(const std::string& text) {
+    if (text.empty()) return text;
+    std::string result = text;
+    bool ascii = true;
+    for (char c : result) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (!ascii) {
+        for (std::size_t i = 0; i < 55; ++i) result = replaceAll(result, kLowerLetters[i], kUpperLetters[i]);
+    }
+    for (char& c : result) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return result;
+}
+
+std::string StringUtil::toLowerCase(const std::string& text) {
+    std::string result = text;
+    for (char& c : result) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return result;
+}
+
+bool StringUtil::find(const std::vector<std::string>& list, const std::string& text) {
+    for (const std::string& item : list) {
+        if (item == text) return true;
+    }
+    return false;
+}
+
+std::string StringUtil::replace(const std::string& text, const std::string& search,
+                                const std::string& replacement) {
+    std::size_t at = text.find(search);
+    if (at == std::string::npos) return text;
+    std::string result;
+    result.reserve(text.size() - search.size() + replacement.size());
+    result.append(text, 0, at).append(replacement).append(text, at + search.size(), std::string::npos);
+    return result;
+}
+
+std::string StringUtil::replaceAll(const std::string& text, const std::string& search,
+                                   const std::string& replacement) {
+    if (text.empty()) return text;
+    std::string current = text;
+    for (std::size_t pass = 0; pass < text.size(); ++pass) {
+        std::string next = replace(current, search, replacement);
+        if (next == current) break;
+        current.swap(next);
+    }
+    return current;
+}
+
+std::string StringUtil::i2s(int value) { return std::to_string(value); }
+
+std::string StringUtil::l2s(long value) { return std::to_string(value); }
+
+int StringUtil::s2i(const std::string& text) { return leadingInteger<int>(text); }
+
+long StringUtil::s2l(const std::string& text) { return leadingInteger<long>(text); }
+
+float StringUtil::s2f(const std::string& text) {
+    if (text.empty()) return 0.0f;
+    return static_cast<float>(strtod_l(text.c_str(), nullptr, cLocale()));
+}
+
+long StringUtil::stringToTime(const std::string& text) {
+    if (text.size() < 19) return 0;
+    time_t now = static_cast<time_t>(NumberUtil::getCurrentTime());
+    struct tm fields {};
+    gmtime_r(&now, &fields);
+    fields.tm_year = s2i(text.substr(0, 4)) - 1900;
+    fields.tm_mon = s2i(text.substr(5)) - 1;
+    fields.tm_mday = s2i(text.substr(8));
+    fields.tm_hour = s2i(text.substr(11));
+    fields.tm_min = s2i(text.substr(14));
+    fields.tm_sec = s2i(text.substr(17));
+    fields.tm_isdst = 0;
+    return static_cast<long>(mktime(&fields));
+}
+
+std::string StringUtil::timeToDateString(long seconds) {
+    time_t t = static_cast<time_t>(seconds);
+    struct tm fields {};
+    if (!gmtime_r(&t, &fields)) return std::string();
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%d-%02d-%02d %02d:%02d", fields.tm_year + 1900,
+                  fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min);
+    return buffer;
+}
+
+std::string StringUtil::formatTimeScoreSeconds(int seconds, int mode) {
+    long long s = std::llabs(static_cast<long long>(seconds));
+    long long minutes = s / 60;
+    long long hours = s / 3600;
+    const char* sign = seconds < 0 ? "-" : "";
+    char buffer[64];
+    if (mode == 1 || hours != 0) {
+        std::snprintf(buffer, sizeof buffer, "%s%01lld:%02lld:%02lld", sign, hours, minutes % 60, s % 60);
+    } else if (mode != 0 || minutes % 60 != 0) {
+        std::snprintf(buffer, sizeof buffer, "%s%01lld:%02lld", sign, minutes % 60, s % 60);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%s%01lld", sign, s % 60);
+    }
+    return buffer;
+}
+
+std::vector<std::string> StringUtil::splitToStrings(const std::string& text, char delimiter) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t at = text.find(delimiter, start);
+        if (at == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            break;
+        }
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    return pieces;
+}
+
+std::vector<std::string> StringUtil::splitToStrings(const std::string& text, const std::string& delimiter) {
+    return splitToStrings(text, delimiter.empty() ? '\0' : delimiter[0]);
+}
+
+void StringUtil::splitToStrings(std::vector<std::string>& list, const std::string& text,
+                                const std::string& delimiter) {
+    for (std::string& piece : splitToStrings(text, delimiter)) list.push_back(std::move(piece));
+}
+
+std::vector<int> StringUtil::splitToInts(const std::string& text, char delimiter) {
+    std::vector<int> values;
+    for (const std::string& piece : splitToStrings(text, delimiter)) values.push_back(s2i(piece));
+    return values;
+}
+
+std::vector<int> StringUtil::splitToInts(const std::string& text, const std::string& delimiter) {
+    return splitToInts(text, delimiter.empty() ? '\0' : delimiter[0]);
+}
+
+std::vector<float> StringUtil::splitToFloats(const std::string& text, char delimiter) {
+    std::vector<float> values;
+    for (const std::string& piece : splitToStrings(text, delimiter)) values.push_back(s2f(piece));
+    return values;
+}
+
+std::string StringUtil::joinToString(const std::vector<std::string>& list) {
+    std::string result;
+    result.reserve(256);
+    for (const std::string& item : list) {
+        if (!result.empty()) result += ", ";
+        result += item;
+    }
+    return result;
+}
+
+std::string StringUtil::joinToString(const std::vector<int>& list) {
+    std::string result;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i) result += ',';
+        result += std::to_string(list[i]);
+    }
+    return result;
+}
+
+std::string StringUtil::dataToString(const unsigned char* data, std::size_t length) {
+    if (!data) return std::string();
+    return std::string(reinterpret_cast<const char*>(data), length);
+}
+
+std::string StringUtil::getRandomString(int length) {
+    std::string result;
+    for (int i = 0; i < length; ++i) result += kAlphabet[std::rand() % 62];
+    return result;
+}
+
+void StringUtil::shuffle(std::vector<std::string>& list) {
+    std::vector<std::string> pool;
+    pool.swap(list);
+    while (!pool.empty()) {
+        double r = static_cast<double>(std::rand());
+        auto index = static_cast<std::size_t>(
+            std::floor(r * (1.0 / 2147483648.0) * static_cast<double>(pool.size()) * 0.999));
+        list.push_back(std::move(pool[index]));
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+}
+
+std::string StringUtil::toMD5(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    const char* bytes = text.c_str();
+    if (EVP_Digest(bytes, std::char_traits<char>::length(bytes), digest, &size, EVP_md5(), nullptr) != 1) {
+        return std::string();
+    }
+    static const char hex[] = "0123456789abcdef";
+    std::string result;
+    for (unsigned int i = 0; i < size; ++i) {
+        result += hex[digest[i] >> 4];
+        result += hex[digest[i] & 15];
+    }
+    return result;
+}
+
+std::string StringUtil::escape(const std::string& text) {
+    CURL* handle = curl_easy_init();
+    if (!handle) return std::string();
+    std::string result;
+    if (char* escaped = curl_easy_escape(handle, text.data(), static_cast<int>(text.size()))) {
+        result = escaped;
+        curl_free(escaped);
+    }
+    curl_easy_cleanup(handle);
+    return result;
+}
+
+std::string StringUtil::unescape(const std::string& text) {
+    CURL* handle = curl_easy_init();
+    if (!handle) return std::string();
+    std::string result;
+    int length = 0;
+    if (char* unescaped = curl_easy_unescape(handle, text.data(), static_cast<int>(text.size()), &length)) {
+        result = unescaped;  // ends at the first zero byte
+        curl_free(unescaped);
+    }
+    curl_easy_cleanup(handle);
+    return result;
+}
+
+std::wstring StringUtil::s2ws(const std::string& text) {
+    std::wstring result;
+    result.reserve(text.size());
+    for (char c : text) result += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    return result;
+}
+
+std::string StringUtil::ws2s(const std::wstring& text) {
+    std::string result;
+    result.reserve(text.size());
+    for (wchar_t c : text) result += static_cast<char>(c);
+    return result;
+}
+
+std::string StringUtil::safelyShorten(const std::string& text, int limit) {
+    std::string copy;
+    copy.reserve(text.size());
+    for (char c : text) {
+        if (c != '\\') copy += c;
+    }
+    const std::size_t zero = copy.find('\0') == std::string::npos ? copy.size() : copy.find('\0');
+    // The shortest qualifying prefix is longer than limit and needs no JSON escape: it ends on a
+    // character boundary before the first quote, slash, control character or non-UTF-8 byte.
+    const long long minimum = limit < 0 ? 1 : static_cast<long long>(limit) + 1;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(copy.data());
+    std::size_t at = 0;
+    while (at < zero) {
+        unsigned char c = bytes[at];
+        if (c < 32 || c == '"' || c == '/') return text;
+        int length = SimpleJSON::utf8SequenceLength(bytes + at, bytes + zero);
+        if (length == 0) return text;
+        at += static_cast<std::size_t>(length);
+        if (static_cast<long long>(at) >= minimum) return copy.substr(0, at);
+    }
+    // Prefixes that reach a zero byte stop there; one still qualifies when the copy is long enough.
+    if (zero < copy.size() && static_cast<long long>(copy.size()) >= minimum) return copy.substr(0, zero);
+    return text;
+}
+
+bool StringUtil::isPNGPath(const std::string& path, bool cutQuery) {
+    return hasExtension(path, cutQuery, {".png"});
+}
+
+bool StringUtil::isJPEGPath(const std::string& path, bool cutQuery) {
+    return hasExtension(path, cutQuery, {".jpg", ".jpeg", ".jpe", ".jif", ".jfif", ".jfi"});
+}
+
+bool StringUtil::isZipPath(const std::string& path, bool cutQuery) {
+    return hasExtension(path, cutQuery, {".zip", ".zipx"});
+}
+
+bool StringUtil::isXMLPath(const std::string& path, bool cutQuery) {
+    return hasExtension(path, cutQuery, {".xml", ".plist"});
+}
+
+bool StringUtil::isPListPath(const std::string& path) { return hasExtension(path, false, {".plist"}); }
+
+bool StringUtil::isJSONPath(const std::string& path) { return hasExtension(path, false, {".json"}); }

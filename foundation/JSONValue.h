@@ -1,0 +1,98 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/JSONObject.h"
+
+/// One node of a parsed JSON tree: null, text, bool, number (a double, never NaN), array or
+/// object. `SimpleJSON` is the reader's and writer's front door.
+///
+/// Ownership: while its recursive-destroy flag is set (the default) a value owns the elements of
+/// its array and the values of its object and destroys them with itself. A parsed tree belongs
+/// to the caller of the reader. Values are not copyable: their children are raw owned pointers.
+class JSONValue {
+public:
+    enum Type { TYPE_NULL = 0, TYPE_STRING = 1, TYPE_BOOL = 2, TYPE_NUMBER = 3, TYPE_ARRAY = 4,
+                TYPE_OBJECT = 5 };
+
+    JSONValue();
+    /// A null pointer gives the empty text.
+    explicit JSONValue(const char* text);
+    explicit JSONValue(const std::string& text);
+    explicit JSONValue(std::string&& text);
+    explicit JSONValue(bool value);
+    /// A NaN becomes 0 (a development build with assertions stops).
+    explicit JSONValue(double value);
+    explicit JSONValue(int value) : JSONValue(static_cast<double>(value)) {}
+    /// Holds the same pointers and owns them from now on.
+    explicit JSONValue(const std::vector<JSONValue*>& items);
+    explicit JSONValue(std::vector<JSONValue*>&& items);
+    /// Holds a copy of the entries, that is the same child pointers.
+    explicit JSONValue(const JSONObject& object);
+    JSONValue(const JSONValue&) = delete;
+    JSONValue& operator=(const JSONValue&) = delete;
+    ~JSONValue();
+
+    /// When cleared, destroying this value leaves its children alive (they are shared).
+    void SetRecursiveDestroy(bool recursive) { recursiveDestroy_ = recursive; }
+
+    Type type() const { return type_; }
+    bool IsNull() const { return type_ == TYPE_NULL; }
+    bool IsString() const { return type_ == TYPE_STRING; }
+    bool IsBool() const { return type_ == TYPE_BOOL; }
+    bool IsNumber() const { return type_ == TYPE_NUMBER; }
+    bool IsArray() const { return type_ == TYPE_ARRAY; }
+    bool IsObject() const { return type_ == TYPE_OBJECT; }
+
+    // Unchecked: the caller has tested the type; other types give their empty field.
+    const std::string& AsString() const { return string_; }
+    bool AsBool() const { return bool_; }
+    double AsNumber() const { return number_; }
+    const std::vector<JSONValue*>& AsArray() const { return items_; }
+    JSONObject& AsObject() { return object_; }
+    const JSONObject& AsObject() const { return object_; }
+
+    /// The embedded object; null unless this is an object.
+    JSONObject* objectValue() { return type_ == TYPE_OBJECT ? &object_ : nullptr; }
+    /// The items; null unless this is an array.
+    std::vector<JSONValue*>* arrayValue() { return type_ == TYPE_ARRAY ? &items_ : nullptr; }
+    /// A text unchanged; a bool or number as its JSON text; "" for null, arrays and objects.
+    std::string stringValue() const;
+    /// A number truncated toward zero and saturated to the int range; 0 for every other type.
+    int intValue() const;
+
+    /// The JSON text, without white space.
+    std::string Stringify() const;
+    /// Appends the JSON text to out.
+    void appendTo(std::string& out) const;
+    /// The quoted, escaped text of a string.
+    static std::string StringifyString(const std::string& text);
+    static void appendString(std::string& out, const char* text, std::size_t length);
+    static void appendNumber(std::string& out, double value);
+
+    /// Reads one value at the cursor and moves the cursor past it; null on malformed text, with
+    /// nothing left behind. Nesting deeper than `MAX_DEPTH` levels is malformed.
+    static JSONValue* Parse(const char** cursor);
+    static constexpr int MAX_DEPTH = 512;
+
+    /// The live count of values, for development diagnostics.
+    static long globalCount();
+    /// Logs the live count in a development build; nothing in a release build.
+    static void logGlobalCount();
+
+private:
+    static JSONValue* parseAt(const char** cursor, int depth);
+    static JSONValue* parseArray(const char** cursor, int depth);
+    static JSONValue* parseObject(const char** cursor, int depth);
+    static JSONValue* parseNumber(const char** cursor);
+    void destroyChildren();
+
+    Type type_ = TYPE_NULL;
+    std::string string_;
+    bool bool_ = false;
+    double number_ = 0.0;
+    std::vector<JSONValue*> items_;
+    JSONObject object_;
+    bool recursiveDestroy_ = true;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class JSONValue;
+
+/// The JSON reader and writer. Stateless; safe for outside input: any malformed text, including
+/// nesting deeper than 512 levels, gives null, and numbers are read and written without the
+/// C library, so the process locale never changes them.
+class SimpleJSON {
+public:
+    /// The whole text as one value, owned by the caller; null when the text is null, empty,
+    /// malformed, or holds anything but white space after the value.
+    static JSONValue* Parse(const char* text);
+    /// The value's JSON text; "" for null.
+    static std::string Stringify(const JSONValue* value);
+
+    /// Moves past tab, line feed, carriage return and space; true when the cursor then stands
+    /// on a character other than the terminating NUL.
+    static bool SkipWhitespace(const char** cursor) {
+        const char* p = *cursor;
+        while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t') ++p;
+        *cursor = p;
+        return *p != 0;
+    }
+    /// Reads string characters up to and past the closing quote, appending them to out (the
+    /// cursor stands after the opening quote). False on a malformed string.
+    static bool ExtractString(const char** cursor, std::string& out);
+    /// The run of decimal digits at the cursor, accumulated as v = v x 10 + digit.
+    static double ParseInt(const char** cursor);
+    /// The run of fraction digits at the cursor, weighted 0.1, 0.01, ... (weight x 0.1 per digit).
+    static double ParseDecimal(const char** cursor);
+
+    /// Length of the well-formed UTF-8 sequence starting at p (1 to 4), or 0 when the bytes there
+    /// are not one (overlong forms, surrogates and code points above U+10FFFF included).
+    static int utf8SequenceLength(const unsigned char* p, const unsigned char* end);
+};

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "foundation/JSONObject.h"
+#include "foundation/JSONValue.h"
+#include "foundation/SimpleJSON.h"
+
+namespace {
+
+class JSONObjectFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_.reset(SimpleJSON::Parse(
+            "{\"s42\":\"42abc\",\"abc\":\"abc\",\"n39\":3.9,\"m39\":-3.9,\"s25\":\"2.5\",\"nan\":\"nan\","
+            "\"t\":true,\"f\":false,\"True\":\"True\",\"true\":\"true\",\"half\":0.5,\"big\":1e12,"
+            "\"sp\":\"  -17 \",\"arr\":[1,\"2\",true,null,2.7,[3]],\"obj\":{\"k\":\"v\"},\"nul\":null}"));
+        ASSERT_TRUE(root_ && root_->IsObject());
+    }
+    const JSONObject& object() const { return root_->AsObject(); }
+    std::unique_ptr<JSONValue> root_;
+};
+
+TEST_F(JSONObjectFixture, ReadsIntsFromNumbersAndLeadingDigitsOfTexts) {
+    struct Case { const char* key; int value; };
+    const Case cases[] = {{"s42", 42}, {"abc", 0}, {"n39", 3}, {"m39", -3}, {"s25", 2}, {"t", 0},
+                          {"big", 2147483647}, {"sp", -17}, {"arr", 0}, {"nul", 0}, {"missing", 0}};
+    for (const Case& c : cases) EXPECT_EQ(object().intValueForKey(c.key), c.value) << c.key;
+    EXPECT_EQ(object().longValueForKey("big"), 1000000000000L);
+}
+
+TEST_F(JSONObjectFixture, ReadsFloatsAndBools) {
+    struct FloatCase { const char* key; float value; };
+    const FloatCase floats[] = {{"s25", 2.5f}, {"nan", 0.0f}, {"t", 1.0f}, {"f", 0.0f}, {"n39", 3.9f},
+                                {"abc", 0.0f}, {"obj", 0.0f}, {"missing", 0.0f}};
+    for (const FloatCase& c : floats) EXPECT_EQ(object().floatValueForKey(c.key), c.value) << c.key;
+    struct BoolCase { const char* key; bool value; };
+    const BoolCase bools[] = {{"True", false}, {"true", true}, {"half", true}, {"t", true}, {"f", false},
+                              {"arr", false}, {"missing", false}};
+    for (const BoolCase& c : bools) EXPECT_EQ(object().boolValueForKey(c.key), c.value) << c.key;
+}
+
+TEST_F(JSONObjectFixture, ReadsTextsAndContainers) {
+    EXPECT_EQ(object().stringValueForKey("n39"), "3.9");
+    EXPECT_EQ(object().stringValueForKey("t"), "true");
+    EXPECT_EQ(object().stringValueForKey("abc"), "abc");
+    EXPECT_EQ(object().stringValueForKey("obj"), "");
+    EXPECT_EQ(object().arrayValueForKey("arr").size(), 6u);
+    EXPECT_TRUE(object().arrayValueForKey("obj").empty());
+    const std::vector<std::string> strings = {"1", "2", "true", "", "2.7", ""};
+    EXPECT_EQ(object().arrayOfStringsValueForKey("arr"), strings);
+    const std::vector<int> ints = {1, 0, 0, 0, 2, 0};
+    EXPECT_EQ(object().arrayOfIntsValueForKey("arr"), ints);
+    ASSERT_NE(object().objectValueForKey("obj"), nullptr);
+    EXPECT_EQ(object().objectValueForKey("obj")->stringValueForKey("k"), "v");
+    EXPECT_EQ(object().objectValueForKey("arr"), nullptr);
+    EXPECT_TRUE(object().contains("nul"));
+    EXPECT_FALSE(object().contains("missing"));
+}
+
+TEST(JSONObjectSetters, StoreLongsAsTextsThatReadBack) {
+    JSONValue root{JSONObject()};
+    JSONObject& object = root.AsObject();
+    object.setLongValueForKey(1700000000, "t");
+    EXPECT_EQ(object.stringValueForKey("t"), "1700000000");
+    EXPECT_EQ(object.longValueForKey("t"), 1700000000);
+    EXPECT_EQ(object.intValueForKey("t"), 1700000000);
+    // Epoch seconds past 2038 keep their value.
+    object.setLongValueForKey(4102444800L, "t2100");
+    std::unique_ptr<JSONValue> back(SimpleJSON::Parse(root.Stringify().c_str()));
+    EXPECT_EQ(back->AsObject().longValueForKey("t2100"), 4102444800L);
+    object.setIntValueForKey(1234567, "i");
+    std::unique_ptr<JSONValue> reread(SimpleJSON::Parse(root.Stringify().c_str()));
+    EXPECT_EQ(reread->AsObject().valueForKey("i")->AsNumber(), 1234569.9999999998);
+    EXPECT_EQ(reread->AsObject().intValueForKey("i"), 1234569);
+    object.setFloatValueForKey(0.25f, "f");
+    object.setStringValueForKey("v", "s");
+    EXPECT_EQ(root.Stringify(), "{\"f\":0.25,\"i\":1.23457e+06,\"s\":\"v\",\"t\":\"1700000000\",\"t2100\":\"4102444800\"}");
+}
+
+TEST(JSONObjectSetters, ReplacingAndRemovingDestroyTheOldValue) {
+    long before = JSONValue::globalCount();
+    {
+        JSONValue root{JSONObject()};
+        JSONObject& object = root.AsObject();
+        object.setIntValueForKey(1, "a");
+        object.setIntValueForKey(2, "a");
+        EXPECT_EQ(object.size(), 1u);
+        EXPECT_EQ(JSONValue::globalCount(), before + 2);
+        object.removeValueForKey("missing");
+        object.removeValueForKey("a");
+        EXPECT_EQ(object.size(), 0u);
+        EXPECT_EQ(JSONValue::globalCount(), before + 1);
+        JSONValue* value = new JSONValue("x");
+        object.setValueForKey(value, "k");
+        object.setValueForKey(value, "k");  // the same value again must stay alive
+        EXPECT_EQ(object.stringValueForKey("k"), "x");
+        object.setValueForKey(nullptr, "k");
+        EXPECT_FALSE(object.contains("k"));
+    }
+    EXPECT_EQ(JSONValue::globalCount(), before);
+}
+
+TEST(JSONObjectOwnership, OnItsOwnDoesNotDestroyItsValues) {
+    long before = JSONValue::globalCount();
+    JSONValue* value = new JSONValue(1.0);
+    {
+        JSONObject object;
+        object.setValueForKey(value, "a");
+    }
+    EXPECT_EQ(JSONValue::globalCount(), before + 1);
+    delete value;
+    EXPECT_EQ(JSONValue::globalCount(), before);
+}
+
+}  // namespace

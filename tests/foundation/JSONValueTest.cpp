@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "foundation/JSONValue.h"
+#include "foundation/SimpleJSON.h"
+
+namespace {
+
+std::unique_ptr<JSONValue> parse(const std::string& text) {
+    return std::unique_ptr<JSONValue>(SimpleJSON::Parse(text.c_str()));
+}
+
+double number(const std::string& text) {
+    auto value = parse(text);
+    EXPECT_TRUE(value && value->IsNumber()) << text;
+    return value && value->IsNumber() ? value->AsNumber() : std::nan("");
+}
+
+std::string string(const std::string& text) {
+    auto value = parse(text);
+    EXPECT_TRUE(value && value->IsString()) << text;
+    return value && value->IsString() ? value->AsString() : std::string("<none>");
+}
+
+TEST(JSONReader, AcceptsWhiteSpaceAroundTheValueOnly) {
+    EXPECT_TRUE(parse("\t\r\n {\"a\":1} \n\t\r")->IsObject());
+    const char* rejected[] = {"", "   \n\t", "{} x", "{}{}", "{}\v", "\f{}", "1 2"};
+    for (const char* text : rejected) EXPECT_EQ(parse(text), nullptr) << '"' << text << '"';
+    EXPECT_EQ(SimpleJSON::Parse(nullptr), nullptr);
+}
+
+TEST(JSONReader, ReadsBoolsWithoutRegardToCaseButNullOnlyInLowerCase) {
+    struct Case { const char* text; bool value; };
+    const Case bools[] = {{"true", true}, {"TRUE", true}, {"False", false}, {"fAlSe", false}};
+    for (const Case& c : bools) {
+        auto value = parse(c.text);
+        ASSERT_TRUE(value && value->IsBool()) << c.text;
+        EXPECT_EQ(value->AsBool(), c.value) << c.text;
+    }
+    EXPECT_TRUE(parse("null")->IsNull());
+    EXPECT_EQ(parse("NULL"), nullptr);
+    EXPECT_EQ(parse("Null"), nullptr);
+    EXPECT_EQ(parse("tru"), nullptr);
+}
+
+TEST(JSONReader, ReadsNumbersByDigitAccumulation) {
+    EXPECT_EQ(number("0"), 0.0);
+    EXPECT_TRUE(std::signbit(number("-0")));
+    EXPECT_DOUBLE_EQ(number("0.5e1"), 5.0);
+    EXPECT_NEAR(number("1E-2"), 0.01, 1e-17);
+    EXPECT_EQ(number("0.3"), 0.30000000000000004);
+    EXPECT_EQ(number("1.23457e+06"), 1234569.9999999998);
+    EXPECT_EQ(number("-12.5"), -12.5);
+    EXPECT_EQ(number("1e+2"), 100.0);
+    EXPECT_EQ(number("4294967296"), 4294967296.0);
+}
+
+TEST(JSONReader, RejectsMalformedNumbers) {
+    const char* rejected[] = {"0123", "1.", ".5", "-", "1e", "1e+", "+1", "--1", "1.e3", "[01]", "-a", "0x10"};
+    for (const char* text : rejected) EXPECT_EQ(parse(text), nullptr) << text;
+}
+
+TEST(JSONReader, AppliesHugeExponentsInBoundedTime) {
+    // A loop per unit of the exponent would take about 10^18 steps here.
+    EXPECT_EQ(number("1e999999999999999999"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(number("-1e999999999999999999"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(number("1e-999999999999999999"), 0.0);
+    EXPECT_EQ(number("0e999999999999999999"), 0.0);
+    EXPECT_EQ(number("5e3"), 5000.0);
+}
+
+TEST(JSONReader, ReadsArraysAndObjects) {
+    EXPECT_EQ(parse("[]")->AsArray().size(), 0u);
+    EXPECT_EQ(parse("[ \n ]")->AsArray().size(), 0u);
+    EXPECT_EQ(parse("{}")->AsObject().size(), 0u);
+    EXPECT_EQ(parse("{ \t }")->AsObject().size(), 0u);
+    auto array = parse("[1, \"a\" ,true,null,[2],{\"k\":3}]");
+    ASSERT_TRUE(array && array->IsArray());
+    ASSERT_EQ(array->AsArray().size(), 6u);
+    EXPECT_TRUE(array->AsArray()[3]->IsNull());
+    EXPECT_EQ(array->AsArray()[5]->AsObject().intValueForKey("k"), 3);
+}
+
+TEST(JSONReader, KeepsTheLastOfRepeatedKeys) {
+    auto object = parse("{\"a\":1,\"b\":0,\"a\":2}");
+    ASSERT_TRUE(object && object->IsObject());
+    EXPECT_EQ(object->AsObject().size(), 2u);
+    EXPECT_EQ(object->AsObject().valueForKey("a")->AsNumber(), 2.0);
+}
+
+TEST(JSONReader, RejectsMalformedContainers) {
+    const char* rejected[] = {
+        "[1,]", "[,1]", "[1 2]", "[", "[1", "[1,", "{", "{\"a\"", "{\"a\":", "{\"a\":1", "{\"a\":1,}",
+        "{a:1}", "{\"a\" 1}", "{1:1}", "{\"a\":1 \"b\":2}", "]", "}", "[}", "{]", "[\"a\":1]",
+        "{\"a\":1,", "[[[]]", "{\"a\":[1,{\"b\":}]}"};
+    for (const char* text : rejected) EXPECT_EQ(parse(text), nullptr) << text;
+}
+
+TEST(JSONReader, LeavesNoValueBehindOnFailure) {
+    long before = JSONValue::globalCount();
+    EXPECT_EQ(parse("{\"a\":[1,2,{\"b\":\"c\"}],\"d\":[true,false,"), nullptr);
+    EXPECT_EQ(parse("[[1,2],[3,4],[5,x]]"), nullptr);
+    EXPECT_EQ(JSONValue::globalCount(), before);
+}
+
+TEST(JSONReader, LimitsNestingTo512Levels) {
+    auto nested = [](int depth, char open, char close) {
+        return std::string(static_cast<std::size_t>(depth), open) + std::string(static_cast<std::size_t>(depth), close);
+    };
+    EXPECT_NE(parse(nested(512, '[', ']')), nullptr);
+    EXPECT_EQ(parse(nested(513, '[', ']')), nullptr);
+    // Deep enough to overflow the stack of a reader without a bound.
+    EXPECT_EQ(parse(nested(1000000, '[', ']')), nullptr);
+    std::string objects;
+    for (int i = 0; i < 513; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(513, '}');
+    EXPECT_EQ(parse(objects), nullptr);
+    EXPECT_EQ(parse(objects.substr(5, objects.size() - 6))->IsObject(), true);
+}
+
+TEST(JSONStrings, ReadEscapes) {
+    struct Case { const char* text; std::string bytes; };
+    const Case cases[] = {
+        {R"("a\"b\\c\/d")", "a\"b\\c/d"},
+        {R"("\b\f\n\r\t")", "\b\f\n\r\t"},
+        {R"("\u00e9")", "\xC3\xA9"},
+        {R"("\u00E9")", "\xC3\xA9"},
+        {R"("\u0041\u07FF\u20AC")", "A\xDF\xBF\xE2\x82\xAC"},
+        // Any escape starting FF is the raw-byte form, U+FFFD included.
+        {R"("\uFFFD")", "\xFD"},
+        {R"("\uFFE9")", "\xE9"},
+        {R"("\uff41")", "A"},
+        {R"("\ufF00")", std::string(1, '\0')},
+        {R"("\uD83D\uDE00")", "\xF0\x9F\x98\x80"},
+        {R"("\ud83d\ude00x")", "\xF0\x9F\x98\x80x"},
+        // A high surrogate that nothing completes stands alone.
+        {R"("\uD83Dx")", "\xED\xA0\xBDx"},
+        {R"("\uD83D\u0041")", "\xED\xA0\xBD" "A"},
+        {"\"a\tb\"", "a\tb"},
+        {"\"caf\xC3\xA9\"", "caf\xC3\xA9"},
+        {"\"\"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(string(c.text), c.bytes) << c.text;
+}
+
+TEST(JSONStrings, RejectMalformedText) {
+    const char* rejected[] = {
+        "\"abc", "\"a\nb\"", "\"a\x01\"", "\"\\x\"", "\"\\u12\"", "\"\\u12G4\"", "\"\\u\"",
+        "\"\\", "\"\\u00e\"", "\"\\U0041\"", "'a'"};
+    for (const char* text : rejected) EXPECT_EQ(parse(text), nullptr) << text;
+}
+
+TEST(JSONWriter, WritesValuesWithoutWhiteSpace) {
+    EXPECT_EQ(parse(" [ 1 , { \"b\" : null , \"a\" : [ ] } , true , \"x\" ] ")->Stringify(),
+              "[1,{\"a\":[],\"b\":null},true,\"x\"]");
+    EXPECT_EQ(SimpleJSON::Stringify(nullptr), "");
+    EXPECT_EQ(JSONValue().Stringify(), "null");
+    EXPECT_EQ(JSONValue(false).Stringify(), "false");
+}
+
+TEST(JSONWriter, WritesNumbersWithSixSignificantDigits) {
+    struct Case { double value; const char* text; };
+    const Case cases[] = {
+        {100, "100"}, {0.5, "0.5"}, {123456, "123456"}, {1234567, "1.23457e+06"}, {0.00001, "1e-05"},
+        {0.0001, "0.0001"}, {0.30000000000000004, "0.3"}, {-2.5, "-2.5"}, {1e100, "1e+100"},
+        {-0.0, "-0"}, {std::nan(""), "0"},
+        // Non-finite numbers are written as the largest finite ones, which read back.
+        {std::numeric_limits<double>::infinity(), "1.79769e+308"},
+        {-std::numeric_limits<double>::infinity(), "-1.79769e+308"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(JSONValue(c.value).Stringify(), c.text) << c.value;
+    EXPECT_TRUE(std::isfinite(number(JSONValue(std::numeric_limits<double>::infinity()).Stringify())));
+}
+
+TEST(JSONWriter, EscapesStrings) {
+    struct Case { std::string bytes; const char* text; };
+    const Case cases[] = {
+        {"a/b", R"("a\/b")"},
+        {"q\"b\\", R"("q\"b\\")"},
+        {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
+        {"\x01\x1F", R"("\u0001\u001F")"},
+        {std::string(1, '\0'), R"("\u0000")"},
+        {"\x7F~", "\"\x7F~\""},
+        {"caf\xC3\xA9 \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xF0\x9F\x98\x80\""},
+        // Bytes that are not UTF-8 use the raw-byte escape: the text stays valid UTF-8.
+        {"\xE9", R"("\uFFE9")"},
+        {"a\xC3", R"("a\uFFC3")"},
+        {"\xC0\xAF", R"("\uFFC0\uFFAF")"},
+        {"\xED\xA0\xBD", R"("\uFFED\uFFA0\uFFBD")"},
+        {"\xF4\x90\x80\x80", R"("\uFFF4\uFF90\uFF80\uFF80")"},
+        {"\xE2\x82", R"("\uFFE2\uFF82")"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(JSONValue::StringifyString(c.bytes), c.text) << c.text;
+}
+
+TEST(JSONWriter, RoundTripsEveryByte) {
+    std::string all;
+    for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+    all += "\xE2\x82\xAC\xF0\x9F\x98\x80\xED\xA0\x80";
+    std::string text = JSONValue::StringifyString(all);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size();) {
+        int length = SimpleJSON::utf8SequenceLength(bytes + i, bytes + text.size());
+        ASSERT_GT(length, 0) << "not UTF-8 at " << i;
+        i += static_cast<std::size_t>(length);
+    }
+    EXPECT_EQ(string(text), all);
+}
+
+TEST(JSONWriter, WritesObjectKeysInByteOrder) {
+    auto object = parse("{\"b\":1,\"a\":2,\"B\":3,\"\xC3\xA9\":4,\"aa\":5}");
+    EXPECT_EQ(object->Stringify(), "{\"B\":3,\"a\":2,\"aa\":5,\"b\":1,\"\xC3\xA9\":4}");
+}
+
+TEST(JSONValueModel, ConvertsThroughTheSafeAccessors) {
+    EXPECT_EQ(JSONValue(2.9).intValue(), 2);
+    EXPECT_EQ(JSONValue(-2.9).intValue(), -2);
+    EXPECT_EQ(JSONValue(1e12).intValue(), std::numeric_limits<int>::max());
+    EXPECT_EQ(JSONValue("7").intValue(), 0);
+    EXPECT_EQ(JSONValue(true).stringValue(), "true");
+    EXPECT_EQ(JSONValue(1234567.0).stringValue(), "1.23457e+06");
+    EXPECT_EQ(JSONValue("x").stringValue(), "x");
+    EXPECT_EQ(parse("[1]")->stringValue(), "");
+    EXPECT_EQ(JSONValue().objectValue(), nullptr);
+    EXPECT_EQ(JSONValue(1.0).arrayValue(), nullptr);
+    EXPECT_NE(parse("{}")->objectValue(), nullptr);
+    EXPECT_EQ(JSONValue(std::nan("")).AsNumber(), 0.0);
+    EXPECT_EQ(JSONValue(static_cast<const char*>(nullptr)).AsString(), "");
+}
+
+TEST(JSONValueModel, DestroysChildrenUnlessToldOtherwise) {
+    long before = JSONValue::globalCount();
+    {
+        auto tree = parse("{\"a\":[1,2,3],\"b\":{\"c\":\"d\"}}");
+        EXPECT_EQ(JSONValue::globalCount(), before + 7);
+    }
+    EXPECT_EQ(JSONValue::globalCount(), before);
+    JSONValue* child = new JSONValue(5.0);
+    {
+        JSONValue holder(std::vector<JSONValue*>{child});
+        holder.SetRecursiveDestroy(false);
+    }
+    EXPECT_EQ(child->AsNumber(), 5.0);
+    delete child;
+    EXPECT_EQ(JSONValue::globalCount(), before);
+}
+
+TEST(JSONValueModel, ParsesOneValueAtTheCursor) {
+    const char* text = "[1,2] rest";
+    const char* cursor = text;
+    std::unique_ptr<JSONValue> value(JSONValue::Parse(&cursor));
+    ASSERT_TRUE(value);
+    EXPECT_STREQ(cursor, " rest");
+    const char* bad = "[1,";
+    const char* badCursor = bad;
+    EXPECT_EQ(JSONValue::Parse(&badCursor), nullptr);
+}
+
+TEST(JSONPrimitives, ScanDigitsAndWhiteSpace) {
+    const char* p = "1234x";
+    EXPECT_EQ(SimpleJSON::ParseInt(&p), 1234.0);
+    EXPECT_STREQ(p, "x");
+    const char* q = "25z";
+    EXPECT_EQ(SimpleJSON::ParseDecimal(&q), 0.25);
+    EXPECT_STREQ(q, "z");
+    const char* w = " \t\r\nv";
+    EXPECT_TRUE(SimpleJSON::SkipWhitespace(&w));
+    EXPECT_STREQ(w, "v");
+    const char* e = "  ";
+    EXPECT_FALSE(SimpleJSON::SkipWhitespace(&e));
+    const char* s = "ab\\n\"tail";
+    std::string out;
+    EXPECT_TRUE(SimpleJSON::ExtractString(&s, out));
+    EXPECT_EQ(out, "ab\n");
+    EXPECT_STREQ(s, "tail");
+}
+
+// A saved state: thousands of keys in one object, texts, numbers, small arrays and nesting.
+std::string bigDocument() {
+    std::string text = "{";
+    for (int i = 0; i < 3000; ++i) {
+        if (i) text += ",";
+        std::string key = "\"key_" + std::to_string(i * 7919 % 3001) + "\":";
+        switch (i % 5) {
+            case 0: text += key + "\"" + std::to_string(i * 1234567) + "\""; break;
+            case 1: text += key + std::to_string(i) + "." + std::to_string(i % 10); break;
+            case 2: text += key + "[" + std::to_string(i) + ",\"x\\n\\u00e9\",true,null]"; break;
+            case 3: text += key + "{\"inner\":{\"list\":[[1],[2,3]],\"text\":\"caf\xC3\xA9 \\\"q\\\"\"}}"; break;
+            default: text += key + "\"\\uFFE9 raw\""; break;
+        }
+    }
+    return text + "}";
+}
+
+TEST(JSONRoundTrip, LargeNestedDocumentReadsBackToTheSameText) {
+    auto first = parse(bigDocument());
+    ASSERT_TRUE(first && first->IsObject());
+    EXPECT_EQ(first->AsObject().size(), 3000u);
+    std::string written = first->Stringify();
+    auto second = parse(written);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Stringify(), written);
+    const JSONObject& object = second->AsObject();
+    EXPECT_EQ(object.valueForKey("key_0")->AsString(), "0");
+    auto items = object.arrayValueForKey("key_" + std::to_string(2 * 7919 % 3001));
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[1]->AsString(), "x\n\xC3\xA9");
+    EXPECT_EQ(object.valueForKey("key_" + std::to_string(4 * 7919 % 3001))->AsString(), "\xE9 raw");
+}
+
+}  // namespace
