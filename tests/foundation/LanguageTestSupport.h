@@ -56,11 +56,13 @@ public:
     void makePackage(const std::vector<std::pair<std::string, std::string>>& assets) {
         std::vector<std::pair<std::string, std::string>> entries;
         for (const auto& asset : assets) entries.push_back({"assets/" + asset.first, asset.second});
-        std::string package = folders.base + "package.zip";
+        // A new file each time: the engine keeps the package it opened, indexed, under its path.
+        std::string package = folders.base + "package" + std::to_string(++packages) + ".zip";
         writeMinizipArchive(package, entries);
         FileUtil::setPackagePath(package);
         FileUtil::purgeCachedEntries();
     }
 
     FreshFolders folders;
+    int packages = 0;
 };
