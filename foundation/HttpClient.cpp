@@ -11,6 +11,8 @@
 #include <curl/curl.h>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "foundation/HttpRequest.h"
 #include "foundation/HttpResponse.h"
 
@@ -166,6 +168,10 @@ HttpClient* HttpClient::sharedManager() {
     if (!g_client) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         g_client = new HttpClient();
+        // The dispatcher runs every frame while replies are pending, and sleeps otherwise.
+        engine::Scheduler& scheduler = engine::Director::shared().scheduler();
+        scheduler.schedule(g_client, &HttpClient::dispatchResponseCallbacks, 0.0f);
+        scheduler.pauseTarget(g_client);
     }
     return g_client;
 }
@@ -174,6 +180,7 @@ void HttpClient::destroyInstance() {
     if (!g_client) return;
     HttpClient* client = g_client;
     g_client = nullptr;
+    engine::Director::shared().scheduler().unscheduleAllForTarget(client);
     client->release();
 }
 
@@ -220,6 +227,7 @@ void HttpClient::send(HttpRequest* request) {
     if (!started_) startWorkers();
     ++pending_;
     request->retain();
+    if (paused_) engine::Director::shared().scheduler().resumeTarget(this);
     paused_ = false;
     if (!workersRunning_) {
         // Nobody will perform the transfer: answer at once, as a failed transfer.
@@ -286,6 +294,7 @@ void HttpClient::dispatchResponseCallbacks(float) {
         if (pending_ <= 0) {
             pending_ = 0;
             paused_ = true;
+            engine::Director::shared().scheduler().pauseTarget(this);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "foundation/HttpClient.h"
 #include "foundation/HttpRequest.h"
 #include "foundation/HttpResponse.h"
@@ -183,6 +185,20 @@ TEST_F(HttpClientDispatch, WhenNoWorkerCanStartEveryRequestGetsAFailedReply) {
     }
     EXPECT_EQ("first", recorder->replies[0].tag);
     HttpClient::destroyInstance();
+}
+
+TEST_F(HttpClientDispatch, TheEnginesSchedulerDrivesTheDispatcherOnlyWhileRepliesArePending) {
+    HttpClient* client = HttpClient::sharedManager();
+    engine::Scheduler& scheduler = engine::Director::shared().scheduler();
+    EXPECT_TRUE(scheduler.isScheduled(client, &HttpClient::dispatchResponseCallbacks));
+    client->send(makeRequest(recorder.get(), "x", "unset", HttpRequest::kHttpUnknown));
+    EXPECT_FALSE(scheduler.isTargetPaused(client));
+    for (int frame = 0; frame < 20000 && recorder->replies.empty(); ++frame) {
+        scheduler.tick(1.0f / 60);
+        usleep(500);
+    }
+    ASSERT_EQ(1u, recorder->replies.size());
+    EXPECT_TRUE(scheduler.isTargetPaused(client));
 }
 
 TEST(HttpRequestLog, ReleaseBuildsLogTheAddressWithoutItsQuery) {
