@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/base/Object.h"
+
+namespace engine {
+
+class Action;
+class Node;
+
+/// Steps every running action once per tick, before any scheduled update.
+///
+/// Actions are retained until they finish or are removed. Targets are not retained (a node
+/// removes its actions when it dies) but are held while their actions step, so an action may
+/// remove its own node. Actions added during a tick start stepping on the next one.
+class ActionManager : public Object {
+public:
+    /// Starts the action on the target; a new target starts paused when `paused`. An action
+    /// that is already running is refused.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* actionByTag(int tag, Node* target) const;
+    std::size_t runningActionCount(Node* target) const;
+    std::size_t totalActionCount() const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(Node* target) const;
+
+    void update(float dt);
+
+private:
+    struct Entry {
+        Node* target;
+        std::vector<RefPtr<Action>> actions;
+        bool paused;
+    };
+    Entry* find(Node* target);
+    const Entry* find(Node* target) const;
+    void detach(Entry& entry, std::size_t index);
+    void sweep();
+
+    std::vector<Entry> entries_;
+    bool updating_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/actions/EaseAction.h"
+
+namespace engine {
+
+EaseAction::EaseAction(IntervalAction* action) : IntervalAction(action->duration()), inner_(action) {}
+
+void EaseAction::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+void EaseAction::stop() {
+    inner_->stop();
+    IntervalAction::stop();
+}
+
+void EaseAction::update(float t) {
+    float eased = t <= 0.0f ? 0.0f : t >= 1.0f ? 1.0f : ease(t);
+    if (t >= 1.0f) eased = 1.0f;
+    inner_->update(eased);
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/actions/EaseAction.h"
+
+namespace engine {
+
+/// Easing: 2^(−10t)·sin((t − p/4)·2π/p) + 1, with period p (0.3 by default).
+class ElasticOut : public EaseAction {
+public:
+    /// Null for a null action; a period that is not above 0 takes the default.
+    static ElasticOut* create(IntervalAction* action, float period = 0.3f);
+    float ease(float t) const override;
+    float period() const { return period_; }
+
+private:
+    ElasticOut(IntervalAction* action, float period) : EaseAction(action), period_(period) {}
+    float period_;
+};
+
+}  // namespace engine

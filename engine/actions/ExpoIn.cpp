@@ -1,0 +1,17 @@
+#include "engine/actions/ExpoIn.h"
+
+#include <cmath>
+#include <new>
+
+namespace engine {
+
+ExpoIn* ExpoIn::create(IntervalAction* action) {
+    if (!action) return nullptr;
+    auto* ease = new (std::nothrow) ExpoIn(action);
+    if (ease) ease->autorelease();
+    return ease;
+}
+
+float ExpoIn::ease(float t) const { return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f)); }
+
+}  // namespace engine

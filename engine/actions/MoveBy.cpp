@@ -1,0 +1,24 @@
+#include "engine/actions/MoveBy.h"
+
+#include <new>
+
+#include "engine/core/Node.h"
+
+namespace engine {
+
+MoveBy* MoveBy::create(float duration, const Point& delta) {
+    auto* action = new (std::nothrow) MoveBy(duration, delta);
+    if (action) action->autorelease();
+    return action;
+}
+
+void MoveBy::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    if (target) start_ = target->position();
+}
+
+void MoveBy::update(float t) {
+    if (target_) target_->setPosition(start_ + delta_ * t);
+}
+
+}  // namespace engine

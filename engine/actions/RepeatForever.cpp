@@ -1,0 +1,39 @@
+#include "engine/actions/RepeatForever.h"
+
+#include <new>
+
+#include "engine/actions/IntervalAction.h"
+
+namespace engine {
+
+RepeatForever* RepeatForever::create(IntervalAction* action) {
+    if (!action) return nullptr;
+    auto* repeat = new (std::nothrow) RepeatForever(action);
+    if (repeat) repeat->autorelease();
+    return repeat;
+}
+
+RepeatForever::RepeatForever(IntervalAction* action) : inner_(action) {}
+
+void RepeatForever::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+void RepeatForever::stop() {
+    inner_->stop();
+    Action::stop();
+}
+
+void RepeatForever::step(float dt) {
+    if (!target_) return;
+    inner_->step(dt);
+    if (!target_ || !inner_->isDone()) return;
+    // One restart per tick: an action of zero length still takes a tick per round.
+    const float over = inner_->elapsed() - inner_->duration();
+    inner_->stop();
+    inner_->startWithTarget(target_);
+    if (over > IntervalAction::kEpsilon) inner_->step(over);
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/core/Clock.h"
+
+#include <chrono>
+
+namespace engine {
+
+double SystemClock::now() const {
+    using namespace std::chrono;
+    return duration_cast<duration<double>>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace engine
