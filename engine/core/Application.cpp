@@ -3,6 +3,9 @@
 #include <atomic>
 #include <mutex>
 
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
+
 namespace engine {
 
 namespace {
@@ -30,6 +33,15 @@ int Application::run() {
         launchResult_ = onLaunchFinished() ? 0 : 1;
     }
     return launchResult_;
+}
+
+void Application::enterBackground() {
+    onEnteredBackground();
+    NotificationCenter::shared().post(kComeToBackground);
+}
+
+void Application::enterForeground() {
+    if (Director::shared().hasGLView()) onWillEnterForeground();
 }
 
 int Application::platformKind() { return g_platformKind.load(); }

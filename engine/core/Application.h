@@ -11,6 +11,9 @@ namespace engine {
 /// come from the platform's frame call, not from a loop here.
 class Application {
 public:
+    static constexpr const char* kComeToBackground = "event_come_to_background";
+    static constexpr const char* kComeToForeground = "event_come_to_foreground";
+
     /// Platform kinds as the game tests them; Android is 3.
     enum PlatformKind : int { kWindows = 0, kLinux = 1, kMac = 2, kAndroid = 3, kIPhone = 4, kIPad = 5 };
 
@@ -32,6 +35,13 @@ public:
 
     /// Raises `onLaunchFinished` the first time; answers 0 when it succeeded, 1 otherwise.
     int run();
+
+    /// What the platform's pause call does: the entered-background handler, then the
+    /// "event_come_to_background" notification.
+    void enterBackground();
+    /// What the platform's resume call does: the will-enter-foreground handler, only while the
+    /// director has its view.
+    void enterForeground();
     bool hasLaunched() const { return launched_; }
 
     static int platformKind();

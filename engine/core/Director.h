@@ -57,7 +57,8 @@ public:
     // Main loop
     /// Runs one frame (see the class comment) and answers a `Status`.
     int stepFrame();
-    /// While stopped a frame only delivers window events. The first dt after a start is 0.
+    /// While stopped a frame only delivers window events. The first clock dt after a start is 0
+    /// (a fixed dt stays fixed).
     void startAnimation();
     void stopAnimation();
     bool isAnimating() const { return animating_; }

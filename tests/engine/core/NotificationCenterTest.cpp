@@ -5,6 +5,8 @@
 
 #include "engine/base/String.h"
 #include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/HeadlessView.h"
 #include "engine/core/MatrixStack.h"
 #include "engine/core/NotificationCenter.h"
 
@@ -67,8 +69,26 @@ public:
         ++launches;
         return true;
     }
+    void onEnteredBackground() override { log.push_back("background"); }
+    void onWillEnterForeground() override { log.push_back("foreground"); }
     int launches = 0;
+    std::vector<std::string> log;
 };
+
+TEST(ApplicationObject, PauseRunsTheHandlerThenPostsAndResumeNeedsTheView) {
+    TestApplication app;
+    RefPtr<Object> observer = RefPtr<Object>::adopt(new Object);
+    NotificationCenter::shared().addObserver(observer.get(), [&app](Object*) { app.log.push_back("posted"); },
+                                             "event_come_to_background");
+    app.enterBackground();
+    engine::Director::shared().setGLView(nullptr);
+    app.enterForeground();
+    engine::Director::shared().setGLView(engine::HeadlessView::create(10, 10));
+    app.enterForeground();
+    engine::Director::shared().setGLView(nullptr);
+    NotificationCenter::shared().removeAllObservers(observer.get());
+    EXPECT_EQ(app.log, (std::vector<std::string>{"background", "posted", "foreground"}));
+}
 
 TEST(ApplicationObject, LaunchesOnceAndIsTheInstanceWhileAlive) {
     EXPECT_EQ(engine::Application::platformKind(), engine::Application::kAndroid);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Layer.h"
 #include "engine/input/ClaimingTouchHandler.h"
+#include "engine/input/FingerIds.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
@@ -261,6 +262,25 @@ TEST(TouchSets, KeepInsertionOrderAndRefuseRepeats) {
     EXPECT_TRUE(set->remove(b));
     EXPECT_FALSE(set->contains(b));
     EXPECT_EQ(set->at(5), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FingerIdMap, GivesSmallStableNumbersAndReusesFreedOnes) {
+    engine::FingerIds ids;
+    EXPECT_EQ(ids.acquire(9000000001LL), 1);
+    EXPECT_EQ(ids.acquire(-5), 2);
+    EXPECT_EQ(ids.acquire(9000000001LL), 1);
+    EXPECT_EQ(ids.acquire(77), 3);
+    EXPECT_EQ(ids.release(-5), 2);
+    EXPECT_EQ(ids.release(-5), -1);
+    EXPECT_EQ(ids.find(77), 3);
+    EXPECT_EQ(ids.acquire(12), 2);
+    EXPECT_EQ(ids.count(), 3u);
+    engine::FingerIds fromZero(0);
+    EXPECT_EQ(fromZero.acquire(4), 0);
 }
 
 }  // namespace

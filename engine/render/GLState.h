@@ -1,0 +1,70 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+
+namespace engine {
+
+/// Vertex attribute slots every engine program binds.
+enum VertexAttrib : GLuint { kAttribPosition = 0, kAttribColor = 1, kAttribTexCoord = 2 };
+
+/// Bit flags for `GLState::enableVertexAttribs`.
+enum VertexAttribFlags : unsigned {
+    kAttribFlagNone = 0,
+    kAttribFlagPosition = 1u << 0,
+    kAttribFlagColor = 1u << 1,
+    kAttribFlagTexCoord = 1u << 2,
+    kAttribFlagPosColorTex = kAttribFlagPosition | kAttribFlagColor | kAttribFlagTexCoord,
+};
+
+/// A cache of the GL state the engine changes most: the bound texture of unit 0, the
+/// program, the blend pair and the enabled vertex attributes, so redundant GL calls are skipped.
+///
+/// Code that changes these behind the cache's back (or a new context) must call `invalidate()`.
+/// Everything here runs on the renderer thread with a current context.
+class GLState {
+public:
+    /// Forgets every cached value; the next call of each setter reaches GL.
+    static void invalidate();
+
+    static void bindTexture2D(GLuint texture);
+    /// Called when a texture is deleted, so a later texture reusing the id is bound again.
+    static void forgetTexture(GLuint texture);
+    static GLuint boundTexture2D();
+
+    static void useProgram(GLuint program);
+    static void forgetProgram(GLuint program);
+    static GLuint currentProgram();
+
+    /// Blending is disabled for (GL_ONE, GL_ZERO), enabled otherwise.
+    static void blendFunc(GLenum src, GLenum dst);
+    static void blendResetToCache();
+
+    static void enableVertexAttribs(unsigned flags);
+
+    /// Reads the real stencil-test state from GL.
+    static bool stencilTestEnabled();
+    static void setStencilTest(bool enabled);
+
+    /// Draw calls since the last reset; engine draws count themselves, the game's may too.
+    static void addDrawCalls(unsigned count);
+    static unsigned drawCalls();
+    static void resetDrawCalls();
+
+    /// Makes a buffer object with `size` bytes (data may be null) and leaves it bound.
+    static GLuint createBuffer(GLenum target, std::size_t size, const void* data, GLenum usage);
+    /// Replaces `size` bytes at `offset` of the buffer bound to `target`.
+    static void bufferSubData(GLenum target, std::size_t offset, std::size_t size, const void* data);
+    static void deleteBuffer(GLuint& buffer);
+
+    /// Counts GL contexts made; objects that hold GL names compare it to know theirs died.
+    static unsigned contextGeneration();
+    /// Called by the view for every new context (also invalidates the cache).
+    static void contextCreated();
+
+    /// Logs and returns false when GL reports an error; `where` names the caller.
+    static bool checkGLError(const char* where);
+};
+
+}  // namespace engine

@@ -1,0 +1,317 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/files/Files.h"
+#include "engine/render/GLState.h"
+#include "engine/render/Image.h"
+#include "engine/text/TextRasterizer.h"
+
+namespace engine {
+
+namespace {
+PixelFormat g_defaultAlphaFormat = PixelFormat::RGBA8888;
+
+// Every live texture in creation order, so a context loss can rebuild them all.
+std::vector<Texture*>& liveTextures() {
+    static std::vector<Texture*>* textures = new std::vector<Texture*>;
+    return *textures;
+}
+
+bool is16Bit(PixelFormat format) {
+    return format == PixelFormat::RGB565 || format == PixelFormat::RGBA4444 || format == PixelFormat::RGB5A1;
+}
+
+void glFormat(PixelFormat format, GLenum& internal, GLenum& type) {
+    switch (format) {
+        case PixelFormat::RGBA8888: internal = GL_RGBA; type = GL_UNSIGNED_BYTE; return;
+        case PixelFormat::RGB888: internal = GL_RGB; type = GL_UNSIGNED_BYTE; return;
+        case PixelFormat::RGB565: internal = GL_RGB; type = GL_UNSIGNED_SHORT_5_6_5; return;
+        case PixelFormat::A8: internal = GL_ALPHA; type = GL_UNSIGNED_BYTE; return;
+        case PixelFormat::RGBA4444: internal = GL_RGBA; type = GL_UNSIGNED_SHORT_4_4_4_4; return;
+        case PixelFormat::RGB5A1: internal = GL_RGBA; type = GL_UNSIGNED_SHORT_5_5_5_1; return;
+    }
+    internal = GL_RGBA;
+    type = GL_UNSIGNED_BYTE;
+}
+
+float contentScaleFactor() { return Director::shared().contentScaleFactor(); }
+}  // namespace
+
+Texture::Texture() { liveTextures().push_back(this); }
+
+Texture::~Texture() {
+    deleteName();
+    auto& live = liveTextures();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void Texture::deleteName() {
+    if (!name_) return;
+    GLState::forgetTexture(name_);
+    glDeleteTextures(1, &name_);
+    name_ = 0;
+}
+
+std::size_t Texture::bytesPerPixel(PixelFormat format) {
+    switch (format) {
+        case PixelFormat::RGBA8888: return 4;
+        case PixelFormat::RGB888: return 3;
+        case PixelFormat::A8: return 1;
+        case PixelFormat::RGB565:
+        case PixelFormat::RGBA4444:
+        case PixelFormat::RGB5A1: return 2;
+    }
+    return 4;
+}
+
+bool Texture::hasAlpha() const { return format_ != PixelFormat::RGB888 && format_ != PixelFormat::RGB565; }
+
+void Texture::setDefaultAlphaPixelFormat(PixelFormat format) { g_defaultAlphaFormat = format; }
+PixelFormat Texture::defaultAlphaPixelFormat() { return g_defaultAlphaFormat; }
+
+int Texture::maxTextureSize() {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
+std::vector<unsigned char> Texture::convertPixels(const unsigned char* pixels, bool hasAlpha, int width, int height,
+                                                  PixelFormat format) {
+    std::vector<unsigned char> out;
+    if (!pixels || width <= 0 || height <= 0) return out;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t step = hasAlpha ? 4 : 3;
+    out.resize(count * bytesPerPixel(format));
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* p = pixels + i * step;
+        unsigned r = p[0], g = p[1], b = p[2], a = hasAlpha ? p[3] : 255u;
+        unsigned short packed = 0;
+        switch (format) {
+            case PixelFormat::RGBA8888:
+                out[i * 4] = static_cast<unsigned char>(r);
+                out[i * 4 + 1] = static_cast<unsigned char>(g);
+                out[i * 4 + 2] = static_cast<unsigned char>(b);
+                out[i * 4 + 3] = static_cast<unsigned char>(a);
+                continue;
+            case PixelFormat::RGB888:
+                out[i * 3] = static_cast<unsigned char>(r);
+                out[i * 3 + 1] = static_cast<unsigned char>(g);
+                out[i * 3 + 2] = static_cast<unsigned char>(b);
+                continue;
+            case PixelFormat::A8:
+                out[i] = static_cast<unsigned char>(a);
+                continue;
+            case PixelFormat::RGB565:
+                packed = static_cast<unsigned short>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+                break;
+            case PixelFormat::RGBA4444:
+                packed = static_cast<unsigned short>(((r >> 4) << 12) | ((g >> 4) << 8) | ((b >> 4) << 4) | (a >> 4));
+                break;
+            case PixelFormat::RGB5A1:
+                packed = static_cast<unsigned short>(((r >> 3) << 11) | ((g >> 3) << 6) | ((b >> 3) << 1) | (a >> 7));
+                break;
+        }
+        // 16-bit GL types are read in native byte order.
+        reinterpret_cast<unsigned short*>(out.data())[i] = packed;
+    }
+    return out;
+}
+
+bool Texture::uploadRaw(const void* pixels, PixelFormat format, int pixelWidth, int pixelHeight) {
+    if (!pixels || pixelWidth <= 0 || pixelHeight <= 0) return false;
+    if (!name_) glGenTextures(1, &name_);
+    if (!name_) return false;
+    GLenum internal = GL_RGBA, type = GL_UNSIGNED_BYTE;
+    glFormat(format, internal, type);
+    GLState::bindTexture2D(name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), pixelWidth, pixelHeight, 0, internal, type, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    applyFiltering();
+    pixelWidth_ = pixelWidth;
+    pixelHeight_ = pixelHeight;
+    format_ = format;
+    if (!fixedContentSize_) {
+        float scale = contentScaleFactor();
+        contentSize_ = Size(static_cast<float>(pixelWidth) / scale, static_cast<float>(pixelHeight) / scale);
+    }
+    return GLState::checkGLError("Texture upload");
+}
+
+bool Texture::uploadImage(const Image& image) {
+    if (image.width() <= 0) return false;
+    PixelFormat format;
+    if (image.hasAlpha()) {
+        format = g_defaultAlphaFormat;
+    } else {
+        format = is16Bit(g_defaultAlphaFormat) ? PixelFormat::RGB565 : PixelFormat::RGB888;
+    }
+    std::vector<unsigned char> premultiplied;
+    const unsigned char* source = image.pixels().data();
+    if (image.hasAlpha()) {
+        premultiplied = image.pixels();
+        Image::premultiply(premultiplied.data(), premultiplied.size() / 4);
+        source = premultiplied.data();
+    }
+    premultiplied_ = image.hasAlpha();
+    if ((format == PixelFormat::RGBA8888 && image.hasAlpha()) || (format == PixelFormat::RGB888 && !image.hasAlpha())) {
+        return uploadRaw(source, format, image.width(), image.height());
+    }
+    std::vector<unsigned char> converted =
+        convertPixels(source, image.hasAlpha(), image.width(), image.height(), format);
+    return uploadRaw(converted.data(), format, image.width(), image.height());
+}
+
+Texture* Texture::create(const Image* image) {
+    if (!image) return nullptr;
+    auto* texture = new Texture;
+    if (!texture->uploadImage(*image)) {
+        texture->release();
+        return nullptr;
+    }
+    // An image decoded elsewhere is kept so a reload can upload it again.
+    texture->source_ = Source::Pixels;
+    texture->keptImage_ = std::make_unique<Image>(*image);
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::create(const void* pixels, PixelFormat format, int pixelWidth, int pixelHeight,
+                         const Size& contentSize) {
+    if (!pixels || pixelWidth <= 0 || pixelHeight <= 0) return nullptr;
+    auto* texture = new Texture;
+    if (contentSize.width > 0 && contentSize.height > 0) {
+        texture->contentSize_ = contentSize;
+        texture->fixedContentSize_ = true;
+    }
+    texture->uploadPixels(pixels, format, pixelWidth, pixelHeight);
+    if (!texture->name_) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::createFromEncoded(const unsigned char* bytes, std::size_t length) {
+    std::unique_ptr<Image> image = Image::decode(bytes, length);
+    if (!image) return nullptr;
+    auto* texture = new Texture;
+    if (!texture->uploadImage(*image)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->source_ = Source::EncodedBytes;
+    texture->kept_.assign(bytes, bytes + length);
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::createFromText(const std::string& text, const std::string& font, float pixelSize,
+                                 const Size& dimensions, TextAlignH hAlign, TextAlignV vAlign) {
+    auto* texture = new Texture;
+    texture->source_ = Source::Text;
+    texture->textSource_ = TextSource{text, font, pixelSize, dimensions, hAlign, vAlign};
+    if (!texture->renderText()) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::createRenderTarget(int pixelWidth, int pixelHeight, PixelFormat format) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return nullptr;
+    auto* texture = new Texture;
+    std::vector<unsigned char> zeros(static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) *
+                                     bytesPerPixel(format));
+    if (!texture->uploadRaw(zeros.data(), format, pixelWidth, pixelHeight)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->source_ = Source::RenderTarget;
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture::renderText() {
+    const TextSource& t = textSource_;
+    std::unique_ptr<Image> image(TextRasterizer::render(t.text, t.font, t.pixelSize, t.dimensions, t.hAlign, t.vAlign));
+    if (!image) return false;
+    // The rasterizer's coverage is already premultiplied white.
+    premultiplied_ = true;
+    return uploadRaw(image->pixels().data(), PixelFormat::RGBA8888, image->width(), image->height());
+}
+
+void Texture::uploadPixels(const void* pixels, PixelFormat format, int pixelWidth, int pixelHeight) {
+    if (!pixels || pixelWidth <= 0 || pixelHeight <= 0) return;
+    if (!uploadRaw(pixels, format, pixelWidth, pixelHeight)) return;
+    premultiplied_ = false;
+    source_ = Source::Pixels;
+    keptImage_.reset();
+    const auto* bytes = static_cast<const unsigned char*>(pixels);
+    kept_.assign(bytes, bytes + static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) *
+                                    bytesPerPixel(format));
+}
+
+void Texture::setFileSource(const std::string& fullPath) {
+    source_ = Source::File;
+    filePath_ = fullPath;
+    kept_.clear();
+    kept_.shrink_to_fit();
+    keptImage_.reset();
+}
+
+void Texture::setFiltering(Filter filter) {
+    filter_ = filter;
+    if (!name_) return;
+    GLState::bindTexture2D(name_);
+    applyFiltering();
+}
+
+void Texture::applyFiltering() {
+    GLint mode = filter_ == Filter::Linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mode);
+}
+
+bool Texture::reload() {
+    name_ = 0;  // the old name died with the old context
+    switch (source_) {
+        case Source::File: {
+            std::vector<unsigned char> bytes = Files::shared().getFileData(filePath_);
+            std::unique_ptr<Image> image = Image::decode(bytes.data(), bytes.size());
+            return image && uploadImage(*image);
+        }
+        case Source::EncodedBytes: {
+            std::unique_ptr<Image> image = Image::decode(kept_.data(), kept_.size());
+            return image && uploadImage(*image);
+        }
+        case Source::Text: return renderText();
+        case Source::Pixels:
+            if (keptImage_) return uploadImage(*keptImage_);
+            return uploadRaw(kept_.data(), format_, pixelWidth_, pixelHeight_);
+        case Source::RenderTarget:
+        case Source::None: return false;
+    }
+    return false;
+}
+
+void Texture::reloadAll() {
+    GLState::invalidate();
+    std::vector<Texture*> textures = liveTextures();
+    for (Texture* texture : textures) {
+        if (!texture->reload() && texture->source_ != Source::RenderTarget) {
+            log(LogPriority::Warn, "texture %s could not be reloaded",
+                texture->filePath_.empty() ? "(no file)" : texture->filePath_.c_str());
+        }
+    }
+}
+
+std::size_t Texture::liveCount() { return liveTextures().size(); }
+
+}  // namespace engine

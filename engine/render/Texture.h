@@ -1,0 +1,126 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/base/Size.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+/// Pixel formats a texture can hold on the GPU.
+enum class PixelFormat { RGBA8888, RGB888, RGB565, A8, RGBA4444, RGB5A1 };
+
+enum class TextAlignH { Left, Center, Right };
+enum class TextAlignV { Top, Center, Bottom };
+
+/// A 2D GL texture: clamp-to-edge, no mipmaps, any size, linear filtering unless changed.
+///
+/// Images with alpha are premultiplied at load. Every texture remembers where its pixels came
+/// from (a file, encoded bytes, text, raw pixels) so `reloadAll()` can rebuild it after the
+/// context is lost; a render target's texture cannot be rebuilt and reports `isValid()` false.
+/// Sizes: pixels, and the content size in points (pixels ÷ the content scale factor).
+class Texture : public Object {
+public:
+    enum class Filter { Linear, Nearest };
+    enum class Source { None, File, EncodedBytes, Text, Pixels, RenderTarget };
+
+    /// Uploads a decoded image (premultiplying a copy when it has alpha) and keeps a copy for a
+    /// reload; null for a null image.
+    static Texture* create(const Image* image);
+    /// Raw pixels already in `format`, the first row at texture coordinate 0 (the image's top);
+    /// null on a null buffer or bad sizes.
+    /// `contentSize` in points; a zero size means pixels ÷ the content scale factor.
+    static Texture* create(const void* pixels, PixelFormat format, int pixelWidth, int pixelHeight,
+                           const Size& contentSize = Size());
+    /// Decodes encoded bytes (PNG/JPEG) and keeps them for a reload; null when they do not decode.
+    static Texture* createFromEncoded(const unsigned char* bytes, std::size_t length);
+    /// Renders text through the font cache as white premultiplied coverage; null on failure.
+    /// `dimensions` in pixels: width 0 = one line per `\n`, height 0 = unbounded.
+    static Texture* createFromText(const std::string& text, const std::string& font, float pixelSize,
+                                   const Size& dimensions = Size(), TextAlignH hAlign = TextAlignH::Center,
+                                   TextAlignV vAlign = TextAlignV::Top);
+    /// An empty texture a render texture draws into.
+    static Texture* createRenderTarget(int pixelWidth, int pixelHeight, PixelFormat format);
+
+    ~Texture() override;
+
+    GLuint name() const { return name_; }
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    const Size& contentSize() const { return contentSize_; }
+    PixelFormat format() const { return format_; }
+    bool premultiplied() const { return premultiplied_; }
+    bool hasAlpha() const;
+    Source source() const { return source_; }
+    bool isValid() const { return name_ != 0; }
+
+    void setFiltering(Filter filter);
+    Filter filtering() const { return filter_; }
+
+    /// Replaces the whole texture with raw pixels in `format` (the size may change); the pixels
+    /// are kept for a reload. Ignored for a null buffer or bad sizes.
+    void uploadPixels(const void* pixels, PixelFormat format, int pixelWidth, int pixelHeight);
+
+    /// Marks this texture as a file texture (the cache does this), so a reload re-reads the file.
+    void setFileSource(const std::string& fullPath);
+    const std::string& filePath() const { return filePath_; }
+
+    /// Rebuilds this texture from its source in the current context; a render target's texture
+    /// comes back invalid. False when the source cannot be read any more.
+    bool reload();
+    /// Reloads every live texture, in creation order; call after a new context is made.
+    static void reloadAll();
+    static std::size_t liveCount();
+
+    /// The default GPU format for images with alpha (RGBA8888 unless changed). With a 16-bit
+    /// default, images without alpha upload as RGB565, else as RGB888.
+    static void setDefaultAlphaPixelFormat(PixelFormat format);
+    static PixelFormat defaultAlphaPixelFormat();
+
+    /// GL_MAX_TEXTURE_SIZE of the current context.
+    static int maxTextureSize();
+    static std::size_t bytesPerPixel(PixelFormat format);
+
+    /// Converts 8-bit RGBA or RGB pixels into `format`; rows stay in their order.
+    static std::vector<unsigned char> convertPixels(const unsigned char* pixels, bool hasAlpha, int width,
+                                                    int height, PixelFormat format);
+
+private:
+    Texture();
+    bool uploadImage(const Image& image);
+    bool uploadRaw(const void* pixels, PixelFormat format, int pixelWidth, int pixelHeight);
+    bool renderText();
+    void applyFiltering();
+    void deleteName();
+
+    GLuint name_ = 0;
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
+    Size contentSize_;
+    bool fixedContentSize_ = false;
+    PixelFormat format_ = PixelFormat::RGBA8888;
+    bool premultiplied_ = false;
+    Filter filter_ = Filter::Linear;
+    Source source_ = Source::None;
+
+    // What a reload needs, by source.
+    std::string filePath_;
+    std::vector<unsigned char> kept_;
+    std::unique_ptr<Image> keptImage_;
+    struct TextSource {
+        std::string text;
+        std::string font;
+        float pixelSize = 0;
+        Size dimensions;
+        TextAlignH hAlign = TextAlignH::Center;
+        TextAlignV vAlign = TextAlignV::Top;
+    } textSource_;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/base/Mat4.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/TextureCache.h"
+#include "tests/engine/render/GlTestSupport.h"
+
+namespace {
+
+using engine::Texture;
+
+// Draws the texture alone at the frame's bottom-left and reads the block back.
+std::vector<unsigned char> drawn(Texture* texture) {
+    gltest::clearFrame(0, 0, 0, 0);
+    gltest::drawTexturedRect(texture->name(), 0, 0, static_cast<float>(texture->pixelWidth()),
+                             static_cast<float>(texture->pixelHeight()), GL_ONE, GL_ZERO);
+    return gltest::view()->readPixels(0, 1280 - texture->pixelHeight(), texture->pixelWidth(), texture->pixelHeight());
+}
+
+TEST(ContextLossGl, EveryTextureKindComesBackWithTheSamePixels) {
+    ASSERT_NE(gltest::view(), nullptr);
+    gltest::TempFolder folder;
+    std::string file = folder.write("quadrants.png", gltest::quadrantPNG(8, 8));
+    std::vector<unsigned char> encoded = gltest::solidPNG(4, 4, 200, 100, 50, 128);
+    std::vector<unsigned char> raw = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto decoded = engine::Image::createWithPixels(raw.data(), 2, 2, true);
+
+    engine::RefPtr<Texture> fromFile(engine::TextureCache::shared().load(file));
+    engine::RefPtr<Texture> fromBytes(Texture::createFromEncoded(encoded.data(), encoded.size()));
+    engine::RefPtr<Texture> fromText(Texture::createFromText("Ag", "", 24));
+    engine::RefPtr<Texture> fromRaw(Texture::create(raw.data(), engine::PixelFormat::RGBA8888, 2, 2));
+    engine::RefPtr<Texture> fromImage(Texture::create(decoded.get()));
+    engine::RefPtr<Texture> target(Texture::createRenderTarget(4, 4, engine::PixelFormat::RGBA8888));
+    std::vector<Texture*> kinds = {fromFile.get(), fromBytes.get(), fromText.get(), fromRaw.get(), fromImage.get()};
+    for (Texture* texture : kinds) ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(target);
+
+    std::vector<std::vector<unsigned char>> before;
+    for (Texture* texture : kinds) before.push_back(drawn(texture));
+
+    const std::string fsh = "varying vec4 v_color;\nvoid main() { gl_FragColor = vec4(0.0, 1.0, 1.0, 1.0); }\n";
+    engine::RefPtr<engine::ShaderProgram> custom(
+        engine::ShaderProgram::createLinked(engine::ProgramCache::standardVertexSource(), fsh));
+    ASSERT_TRUE(custom);
+    const GLint generation = gltest::view()->contextGeneration();
+
+    ASSERT_TRUE(gltest::view()->recreateContext());
+    EXPECT_EQ(gltest::view()->contextGeneration(), generation + 1);
+    // The reload entries, in the order the platform's second init runs them.
+    engine::GLState::invalidate();
+    engine::ProgramCache::shared().reloadDefaults();
+    engine::TextureCache::shared().reloadAll();
+
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(kinds[i]->isValid());
+        EXPECT_EQ(drawn(kinds[i]), before[i]);
+    }
+    EXPECT_FALSE(target->isValid());
+
+    // The custom program object still draws.
+    gltest::clearFrame(0, 0, 0, 255);
+    custom->use();
+    engine::Mat4 ortho = engine::Mat4::orthographic(0, 720, 0, 1280, -1, 1);
+    custom->setBuiltins(ortho.m);
+    engine::GLState::blendFunc(GL_ONE, GL_ZERO);
+    engine::GLState::enableVertexAttribs(engine::kAttribFlagPosition);
+    const float positions[] = {0, 0, 0, 10, 0, 0, 0, 10, 0, 10, 10, 0};
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glVertexAttribPointer(engine::kAttribPosition, 3, GL_FLOAT, GL_FALSE, 0, positions);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    EXPECT_TRUE(gltest::near(gltest::pixelAt(5, 1275), {0, 255, 255, 255}));
+    engine::TextureCache::shared().removeAll();
+}
+
+}  // namespace

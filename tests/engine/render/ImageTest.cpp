@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "tests/engine/render/GlTestSupport.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void appendBytes(png_structp png, png_bytep data, png_size_t n) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
+}
+
+// Encodes a 4×2 PNG in any colour type and depth; samples are given per channel, 16-bit ones big-endian.
+Bytes encodePng(int colorType, int depth, bool interlaced, const Bytes& rows, const png_color* palette = nullptr,
+                int paletteSize = 0, const png_byte* trns = nullptr, int trnsCount = 0) {
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendBytes, nullptr);
+    png_set_IHDR(png, info, 4, 2, depth, colorType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette) png_set_PLTE(png, info, palette, paletteSize);
+    if (trns) png_set_tRNS(png, info, trns, trnsCount, nullptr);
+    png_write_info(png, info);
+    const size_t rowBytes = rows.size() / 2;
+    std::vector<png_bytep> pointers = {const_cast<png_bytep>(rows.data()), const_cast<png_bytep>(rows.data() + rowBytes)};
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+Bytes encodeJpeg(int components, J_COLOR_SPACE space) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 8;
+    info.image_height = 8;
+    info.input_components = components;
+    info.in_color_space = space;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(8 * components), 200);
+    for (int c = 0; c < 8 * components; c += components) row[static_cast<size_t>(c)] = 40;
+    while (info.next_scanline < 8) {
+        JSAMPROW pointer = row.data();
+        jpeg_write_scanlines(&info, &pointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    free(buffer);
+    return out;
+}
+
+struct PngCase {
+    const char* name;
+    Bytes png;
+    bool alpha;
+    unsigned char firstPixel[4];
+};
+
+TEST(ImageDecode, ExpandsEveryPngKindToEightBitsPerComponent) {
+    const png_color palette[2] = {{10, 20, 30}, {200, 100, 50}};
+    const png_byte trns[2] = {255, 0};
+    Bytes rgba(4 * 2 * 4, 0);
+    rgba[0] = 1; rgba[1] = 2; rgba[2] = 3; rgba[3] = 128;
+    Bytes grey(4 * 2, 77);
+    Bytes grey16(4 * 2 * 2, 0);
+    grey16[0] = 0xAB; grey16[1] = 0xCD;
+    Bytes rgb16(4 * 2 * 6, 0);
+    rgb16[0] = 0x12; rgb16[2] = 0x34; rgb16[4] = 0x56;
+    Bytes greyAlpha(4 * 2 * 2, 0);
+    greyAlpha[0] = 90; greyAlpha[1] = 60;
+    std::vector<PngCase> cases;
+    cases.push_back({"rgba", encodePng(PNG_COLOR_TYPE_RGBA, 8, false, rgba), true, {1, 2, 3, 128}});
+    cases.push_back({"interlaced rgba", encodePng(PNG_COLOR_TYPE_RGBA, 8, true, rgba), true, {1, 2, 3, 128}});
+    cases.push_back({"grey", encodePng(PNG_COLOR_TYPE_GRAY, 8, false, grey), false, {77, 77, 77, 0}});
+    cases.push_back({"grey 16-bit", encodePng(PNG_COLOR_TYPE_GRAY, 16, false, grey16), false, {0xAB, 0xAB, 0xAB, 0}});
+    cases.push_back({"rgb 16-bit", encodePng(PNG_COLOR_TYPE_RGB, 16, false, rgb16), false, {0x12, 0x34, 0x56, 0}});
+    cases.push_back({"grey+alpha", encodePng(PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, greyAlpha), true, {90, 90, 90, 60}});
+    Bytes paletteRows = {0x40, 0x00};  // 1-bit indices, one byte a row: 0,1,0,0 then 0,0,0,0
+    cases.push_back({"palette + tRNS", encodePng(PNG_COLOR_TYPE_PALETTE, 1, false, paletteRows, palette, 2, trns, 2),
+                     true, {10, 20, 30, 255}});
+    for (const PngCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<engine::Image> image = engine::Image::decode(c.png.data(), c.png.size());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->width(), 4);
+        EXPECT_EQ(image->height(), 2);
+        EXPECT_EQ(image->hasAlpha(), c.alpha);
+        const unsigned char* p = image->pixels().data();
+        for (int k = 0; k < image->bytesPerPixel(); ++k) EXPECT_EQ(p[k], c.firstPixel[k]) << "component " << k;
+    }
+}
+
+TEST(ImageDecode, ReadsPaletteIndicesAndTheirTransparency) {
+    const png_color palette[2] = {{10, 20, 30}, {200, 100, 50}};
+    const png_byte trns[2] = {255, 0};
+    Bytes rows = {0x40, 0x00};
+    Bytes png = encodePng(PNG_COLOR_TYPE_PALETTE, 1, false, rows, palette, 2, trns, 2);
+    auto image = engine::Image::decode(png.data(), png.size());
+    ASSERT_NE(image, nullptr);
+    const unsigned char* second = image->pixels().data() + 4;
+    EXPECT_EQ(second[0], 200);
+    EXPECT_EQ(second[3], 0);
+}
+
+TEST(ImageDecode, ReadsRgbAndGreyJpegsAndRefusesCmyk) {
+    Bytes rgb = encodeJpeg(3, JCS_RGB);
+    auto image = engine::Image::decode(rgb.data(), rgb.size());
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->hasAlpha());
+    EXPECT_EQ(image->width(), 8);
+    EXPECT_NEAR(image->pixels()[0], 40, 6);
+    EXPECT_NEAR(image->pixels()[1], 200, 6);
+
+    Bytes grey = encodeJpeg(1, JCS_GRAYSCALE);
+    auto greyImage = engine::Image::decode(grey.data(), grey.size());
+    ASSERT_NE(greyImage, nullptr);
+    EXPECT_EQ(greyImage->bytesPerPixel(), 3);
+
+    Bytes cmyk = encodeJpeg(4, JCS_CMYK);
+    EXPECT_EQ(engine::Image::decode(cmyk.data(), cmyk.size()), nullptr);
+}
+
+TEST(ImageDecode, BadDataGivesNull) {
+    Bytes png = gltest::solidPNG(4, 4, 1, 2, 3, 4);
+    Bytes truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
+    Bytes text = {'h', 'e', 'l', 'l', 'o'};
+    Bytes jpeg = encodeJpeg(3, JCS_RGB);
+    Bytes brokenJpeg(jpeg.begin(), jpeg.begin() + 20);
+    EXPECT_EQ(engine::Image::decode(nullptr, 0), nullptr);
+    EXPECT_EQ(engine::Image::decode(truncated.data(), truncated.size()), nullptr);
+    EXPECT_EQ(engine::Image::decode(text.data(), text.size()), nullptr);
+    EXPECT_EQ(engine::Image::decode(brokenJpeg.data(), brokenJpeg.size()), nullptr);
+}
+
+TEST(ImagePng, SavedFilesDecodeToTheSamePixels) {
+    gltest::TempFolder folder;
+    Bytes pixels = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 9, 8, 7, 6};
+    auto image = engine::Image::createWithPixels(pixels.data(), 2, 2, true);
+    ASSERT_NE(image, nullptr);
+    std::string path = folder.file("out.png");
+    ASSERT_TRUE(image->savePNG(path));
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    Bytes bytes(4096);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    auto back = engine::Image::decode(bytes.data(), bytes.size());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->pixels(), pixels);
+    EXPECT_FALSE(image->savePNG("/nonexistent-folder/x.png"));
+}
+
+TEST(ImagePremultiply, ScalesColourByAlpha) {
+    Bytes pixels = {255, 128, 0, 128, 200, 200, 200, 0};
+    auto image = engine::Image::createWithPixels(pixels.data(), 2, 1, true);
+    image->premultiplyAlpha();
+    EXPECT_EQ(image->pixels(), (Bytes{128, 64, 0, 128, 0, 0, 0, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/TextureCache.h"
+#include "tests/engine/render/GlTestSupport.h"
+
+namespace {
+
+using engine::Texture;
+using engine::TextureCache;
+
+class TextureCacheGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(gltest::view(), nullptr);
+        TextureCache::shared().removeAll();
+        red_ = folder_.write("red.png", gltest::solidPNG(4, 4, 255, 0, 0, 255));
+        green_ = folder_.write("green.png", gltest::solidPNG(4, 2, 0, 255, 0, 255));
+        blue_ = folder_.write("blue.png", gltest::solidPNG(2, 2, 0, 0, 255, 255));
+    }
+    void TearDown() override {
+        TextureCache::shared().stopLoader();
+        TextureCache::shared().pump();
+        TextureCache::shared().removeAll();
+    }
+
+    // Pumps like the frame loop does until `done` or the frame budget is spent.
+    template <class Done>
+    int pumpUntil(Done done, int frames = 2000) {
+        int frame = 0;
+        for (; frame < frames && !done(); ++frame) {
+            TextureCache::shared().pump();
+            engine::AutoreleasePool::shared().drain();
+            SDL_Delay(1);
+        }
+        return frame;
+    }
+
+    gltest::TempFolder folder_;
+    std::string red_, green_, blue_;
+};
+
+TEST_F(TextureCacheGl, LoadsOnceAndFindsByKeyOrFullPath) {
+    TextureCache& cache = TextureCache::shared();
+    Texture* first = cache.load(red_);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.load(red_), first);
+    EXPECT_EQ(cache.find(red_), first);
+    EXPECT_EQ(first->source(), Texture::Source::File);
+    EXPECT_EQ(cache.load(folder_.path() + "/missing.png"), nullptr);
+    EXPECT_EQ(cache.find("missing.png"), nullptr);
+
+    std::vector<unsigned char> pixels(4 * 4, 200);
+    auto image = engine::Image::createWithPixels(pixels.data(), 2, 2, true);
+    Texture* added = cache.add(image.get(), "made:in:memory");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(cache.find("made:in:memory"), added);
+    EXPECT_EQ(cache.add(image.get(), "made:in:memory"), added);
+    EXPECT_EQ(cache.add(static_cast<const engine::Image*>(nullptr), "x"), nullptr);
+}
+
+TEST_F(TextureCacheGl, RemovesByKeyTexturePrefixAndUse) {
+    TextureCache& cache = TextureCache::shared();
+    Texture* red = cache.load(red_);
+    cache.load(green_);
+    Texture* blue = cache.load(blue_);
+    std::vector<unsigned char> pixels(16, 1);
+    auto image = engine::Image::createWithPixels(pixels.data(), 2, 2, true);
+    cache.add(image.get(), "island1_1.jpg");
+    cache.add(image.get(), "island1_2.jpg");
+    cache.add(image.get(), "other.jpg");
+    EXPECT_EQ(cache.count(), 6u);
+
+    std::vector<std::string> keys = cache.keys();
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    cache.removeWithPrefix("island1_");
+    EXPECT_EQ(cache.count(), 4u);
+    EXPECT_EQ(cache.find("island1_2.jpg"), nullptr);
+
+    cache.remove(red);
+    EXPECT_EQ(cache.find(red_), nullptr);
+    cache.remove("other.jpg");
+    EXPECT_EQ(cache.count(), 2u);
+
+    engine::RefPtr<Texture> held(blue);
+    engine::AutoreleasePool::shared().drain();  // as at the end of the frame that made them
+    cache.removeUnused();
+    EXPECT_EQ(cache.count(), 1u);
+    EXPECT_EQ(cache.find(blue_), blue);
+    cache.removeAll();
+    EXPECT_EQ(cache.count(), 0u);
+    EXPECT_EQ(held->retainCount(), 1u);
+}
+
+TEST_F(TextureCacheGl, AsyncLoadsAnswerInRequestOrderOnTheMainThread) {
+    TextureCache& cache = TextureCache::shared();
+    std::vector<std::string> order;
+    std::vector<Texture*> answers;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    bool offThread = false;
+    auto record = [&](const std::string& name) {
+        return [&, name](Texture* texture) {
+            order.push_back(name);
+            answers.push_back(texture);
+            offThread = offThread || std::this_thread::get_id() != mainThread;
+        };
+    };
+    cache.loadAsync(red_, nullptr, record("red"));
+    cache.loadAsync(folder_.path() + "/missing.png", nullptr, record("missing"));
+    cache.loadAsync(green_, nullptr, record("green"));
+    cache.loadAsync(blue_, nullptr, record("blue"));
+    EXPECT_EQ(cache.pendingAsync(), 4u);
+    EXPECT_TRUE(order.empty());  // nothing is answered before a pump
+    pumpUntil([&] { return order.size() == 4; });
+    ASSERT_EQ(order, (std::vector<std::string>{"red", "missing", "green", "blue"}));
+    EXPECT_FALSE(offThread);
+    EXPECT_NE(answers[0], nullptr);
+    EXPECT_EQ(answers[1], nullptr);
+    EXPECT_EQ(answers[2], cache.find(green_));
+    EXPECT_EQ(answers[2]->pixelHeight(), 2);
+    EXPECT_EQ(cache.pendingAsync(), 0u);
+}
+
+TEST_F(TextureCacheGl, CachedPathsAnswerOnTheNextPumpAndTargetsStayAlive) {
+    TextureCache& cache = TextureCache::shared();
+    Texture* red = cache.load(red_);
+    auto* target = new engine::Object;  // not a running node: it still gets its answer
+    Texture* answer = nullptr;
+    cache.loadAsync(red_, target, [&](Texture* texture) { answer = texture; });
+    target->release();
+    EXPECT_EQ(target->retainCount(), 1u);  // the cache holds it now
+    EXPECT_EQ(answer, nullptr);
+    cache.pump();
+    EXPECT_EQ(answer, red);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/render/GlTestSupport.h"
+
+namespace {
+
+using engine::PixelFormat;
+using engine::Texture;
+
+class TextureGl : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(gltest::view(), nullptr); }
+    void TearDown() override { Texture::setDefaultAlphaPixelFormat(PixelFormat::RGBA8888); }
+};
+
+TEST(TexturePixels, ConvertsIntoEveryFormat) {
+    const unsigned char rgba[] = {255, 128, 0, 255};
+    struct Case {
+        PixelFormat format;
+        std::vector<unsigned char> bytes;
+    };
+    auto word = [](unsigned short v) {
+        return std::vector<unsigned char>{static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 8)};
+    };
+    const Case cases[] = {
+        {PixelFormat::RGBA8888, {255, 128, 0, 255}},
+        {PixelFormat::RGB888, {255, 128, 0}},
+        {PixelFormat::A8, {255}},
+        {PixelFormat::RGB565, word(static_cast<unsigned short>((31 << 11) | (32 << 5)))},
+        {PixelFormat::RGBA4444, word(static_cast<unsigned short>((15 << 12) | (8 << 8) | 15))},
+        {PixelFormat::RGB5A1, word(static_cast<unsigned short>((31 << 11) | (16 << 6) | 1))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        EXPECT_EQ(Texture::convertPixels(rgba, true, 1, 1, c.format), c.bytes);
+        EXPECT_EQ(Texture::bytesPerPixel(c.format), c.bytes.size());
+    }
+}
+
+TEST_F(TextureGl, PremultipliesImagesWithAlphaAtLoad) {
+    std::vector<unsigned char> png = gltest::solidPNG(8, 4, 255, 0, 0, 128);
+    engine::RefPtr<Texture> texture(Texture::createFromEncoded(png.data(), png.size()));
+    ASSERT_TRUE(texture);
+    EXPECT_TRUE(texture->premultiplied());
+    EXPECT_EQ(texture->pixelWidth(), 8);
+    EXPECT_EQ(texture->pixelHeight(), 4);
+    EXPECT_EQ(texture->contentSize(), engine::Size(8, 4));
+    EXPECT_EQ(texture->format(), PixelFormat::RGBA8888);
+    // (1, 1-srcAlpha) over black shows the premultiplied colour.
+    gltest::clearFrame(0, 0, 0, 255);
+    gltest::drawTexturedRect(texture->name(), 0, 0, 100, 100, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_TRUE(gltest::near(gltest::pixelAt(50, 1230), {128, 0, 0, 255}));
+}
+
+TEST_F(TextureGl, ImagesWithoutAlphaFollowTheDefaultFormatsDepth) {
+    std::vector<unsigned char> rgb = {10, 20, 30, 40, 50, 60};
+    auto image = engine::Image::createWithPixels(rgb.data(), 2, 1, false);
+    engine::RefPtr<Texture> wide(Texture::create(image.get()));
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->format(), PixelFormat::RGB888);
+    EXPECT_FALSE(wide->premultiplied());
+    Texture::setDefaultAlphaPixelFormat(PixelFormat::RGB565);
+    engine::RefPtr<Texture> narrow(Texture::create(image.get()));
+    EXPECT_EQ(narrow->format(), PixelFormat::RGB565);
+    std::vector<unsigned char> png = gltest::solidPNG(2, 2, 1, 2, 3, 4);
+    engine::RefPtr<Texture> alpha(Texture::createFromEncoded(png.data(), png.size()));
+    EXPECT_EQ(alpha->format(), PixelFormat::RGB565);
+}
+
+TEST_F(TextureGl, UploadsRawPixelsInEveryFormat) {
+    struct Case {
+        PixelFormat format;
+        std::vector<unsigned char> pixel;
+        gltest::Rgba seen;  // drawn with (1, 0) over black
+    };
+    const Case cases[] = {
+        {PixelFormat::RGBA8888, {0, 255, 0, 255}, {0, 255, 0, 255}},
+        {PixelFormat::RGB888, {0, 0, 255}, {0, 0, 255, 255}},
+        {PixelFormat::RGB565, {0x00, 0xF8}, {255, 0, 0, 255}},
+        {PixelFormat::RGBA4444, {0xFF, 0xF0}, {255, 0, 255, 255}},
+        {PixelFormat::RGB5A1, {0x3F, 0x00}, {0, 0, 255, 255}},
+        {PixelFormat::A8, {255}, {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        std::vector<unsigned char> pixels;
+        for (int i = 0; i < 4; ++i) pixels.insert(pixels.end(), c.pixel.begin(), c.pixel.end());
+        engine::RefPtr<Texture> texture(Texture::create(pixels.data(), c.format, 2, 2));
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->format(), c.format);
+        gltest::clearFrame(0, 0, 0, 255);
+        gltest::drawTexturedRect(texture->name(), 0, 0, 50, 50, GL_ONE, GL_ZERO);
+        EXPECT_TRUE(gltest::near(gltest::pixelAt(25, 1255), c.seen, 4));
+    }
+    EXPECT_EQ(Texture::create(nullptr, PixelFormat::RGBA8888, 2, 2), nullptr);
+    EXPECT_EQ(Texture::create(cases[0].pixel.data(), PixelFormat::RGBA8888, 0, 2), nullptr);
+}
+
+TEST_F(TextureGl, TopImageRowIsTextureRowZero) {
+    std::vector<unsigned char> png = gltest::quadrantPNG(16, 16);
+    engine::RefPtr<Texture> texture(Texture::createFromEncoded(png.data(), png.size()));
+    gltest::clearFrame(0, 0, 0, 255);
+    gltest::drawTexturedRect(texture->name(), 0, 0, 200, 200, GL_ONE, GL_ZERO);
+    EXPECT_TRUE(gltest::near(gltest::pixelAt(50, 1280 - 150), {255, 0, 0, 255}));
+    EXPECT_TRUE(gltest::near(gltest::pixelAt(150, 1280 - 150), {0, 255, 0, 255}));
+    EXPECT_TRUE(gltest::near(gltest::pixelAt(50, 1280 - 50), {0, 0, 255, 255}));
+    EXPECT_TRUE(gltest::near(gltest::pixelAt(150, 1280 - 50), {255, 255, 255, 255}));
+}
+
+TEST_F(TextureGl, ContentSizeFollowsTheScaleFactor) {
+    engine::Director::shared().setContentScaleFactor(2.0f);
+    std::vector<unsigned char> png = gltest::solidPNG(8, 4, 1, 1, 1, 255);
+    engine::RefPtr<Texture> texture(Texture::createFromEncoded(png.data(), png.size()));
+    engine::Director::shared().setContentScaleFactor(1.0f);
+    EXPECT_EQ(texture->contentSize(), engine::Size(4, 2));
+    EXPECT_GE(Texture::maxTextureSize(), 2048);
+}
+
+TEST_F(TextureGl, TextTexturesReportTheirPixelHeight) {
+    engine::RefPtr<Texture> one(Texture::createFromText("hello", "", 30));
+    engine::RefPtr<Texture> two(Texture::createFromText("hello\nworld", "", 30));
+    ASSERT_TRUE(one && two);
+    EXPECT_TRUE(one->premultiplied());
+    EXPECT_GT(two->pixelHeight(), one->pixelHeight() * 3 / 2);
+    EXPECT_EQ(Texture::createFromText("", "", 30), nullptr);
+}
+
+}  // namespace
