@@ -1,33 +1,28 @@
 #include "foundation/ZipFile.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
 
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
+#include "engine/core/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "foundation/FileUtil.h"
+#include "foundation/StringUtil.h"
 #include "shell/DebugManager.h"
 
 bool ZipFile::CLEAR_CACHE = false;
 
 namespace {
-
-// Extension test of the file-type helpers: the text from the last "." on (the whole name when
-// it has none), optionally cut at its first "?", lower-cased, compared with the list.
-bool hasExtension(const std::string& path, std::initializer_list<const char*> extensions, bool cutQuery) {
-    std::size_t dot = path.find_last_of('.');
-    std::string extension = dot == std::string::npos ? path : path.substr(dot);
-    if (cutQuery) extension = extension.substr(0, extension.find('?'));
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const char* candidate : extensions) {
-        if (extension == candidate) return true;
-    }
-    return false;
-}
 
 std::string fileNameOf(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -55,12 +50,12 @@ ZipFile::~ZipFile() {
 }
 
 FileTypeNS::FileType ZipFile::getTypeWithFileName(const std::string& name) {
-    if (hasExtension(name, {".json"}, false)) return FileTypeNS::JSON;
-    if (hasExtension(name, {".plist"}, false)) return FileTypeNS::PList;
-    if (hasExtension(name, {".jpg", ".jpeg", ".jpe", ".jif", ".jfif", ".jfi"}, true)) return FileTypeNS::JPEG;
-    if (hasExtension(name, {".png"}, true)) return FileTypeNS::PNG;
-    if (hasExtension(name, {".zip", ".zipx"}, true)) return FileTypeNS::Zip;
-    if (hasExtension(name, {".xml", ".plist"}, true)) return FileTypeNS::XML;
+    if (StringUtil::isJSONPath(name)) return FileTypeNS::JSON;
+    if (StringUtil::isPListPath(name)) return FileTypeNS::PList;
+    if (StringUtil::isJPEGPath(name, true)) return FileTypeNS::JPEG;
+    if (StringUtil::isPNGPath(name, true)) return FileTypeNS::PNG;
+    if (StringUtil::isZipPath(name, true)) return FileTypeNS::Zip;
+    if (StringUtil::isXMLPath(name, true)) return FileTypeNS::XML;
     return FileTypeNS::Other;
 }
 
@@ -152,28 +147,82 @@ std::string ZipFile::getFileNameByIndex(int i) const {
     return precachedNames_[static_cast<std::size_t>(i)];
 }
 
-ZipTypedEntry ZipFile::nextTypedEntry() {
-    ZipTypedEntry entry;
-    if (!advance()) return entry;
-    if (!DebugManager::check(precachedNames_.empty(), "ZipFile: typed walk of a precached reader")) return entry;
+bool ZipFile::selectNextEntry(std::string& name, FileTypeNS::FileType& type, unsigned long long& size) {
+    if (!advance()) return false;
+    if (!DebugManager::check(precachedNames_.empty(), "ZipFile: typed walk of a precached reader")) return false;
     unzFile zip = static_cast<unzFile>(archive_);
-    if (currentIndex_ > 0 && unzGoToNextFile(zip) != UNZ_OK) return entry;
-    char name[257];
+    if (currentIndex_ > 0 && unzGoToNextFile(zip) != UNZ_OK) return false;
+    char entryName[257];
     unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return entry;
-    FileTypeNS::FileType type = getTypeWithFileName(name);
-    if (!validTypes_.empty() && std::find(validTypes_.begin(), validTypes_.end(), type) == validTypes_.end()) return entry;
-    if (type == FileTypeNS::JSON || !isSafeEntryName(name)) return entry;
-    if (info.uncompressed_size == 0 || info.uncompressed_size > FileData::MAX_SIZE) return entry;
-    FileData data = FileData::allocate(static_cast<std::size_t>(info.uncompressed_size));
-    if (data.empty() || unzOpenCurrentFile(zip) != UNZ_OK) return entry;
+    if (unzGetCurrentFileInfo64(zip, &info, entryName, sizeof entryName, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    type = getTypeWithFileName(entryName);
+    if (!validTypes_.empty() && std::find(validTypes_.begin(), validTypes_.end(), type) == validTypes_.end()) return false;
+    if (!isSafeEntryName(entryName)) return false;
+    name = entryName;
+    size = info.uncompressed_size;
+    return true;
+}
+
+FileData ZipFile::readSelectedEntry(unsigned long long size) {
+    unzFile zip = static_cast<unzFile>(archive_);
+    if (size == 0 || size > FileData::MAX_SIZE) return FileData();
+    FileData data = FileData::allocate(static_cast<std::size_t>(size));
+    if (data.empty() || unzOpenCurrentFile(zip) != UNZ_OK) return FileData();
     int read = unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
     bool intact = unzCloseCurrentFile(zip) == UNZ_OK;
-    if (read != static_cast<int>(data.size()) || !intact) return entry;
+    if (read != static_cast<int>(data.size()) || !intact) return FileData();
+    return data;
+}
+
+ZipTypedEntry ZipFile::nextTypedEntry() {
+    ZipTypedEntry entry;
+    std::string name;
+    FileTypeNS::FileType type = FileTypeNS::Other;
+    unsigned long long size = 0;
+    if (!selectNextEntry(name, type, size) || type == FileTypeNS::JSON) return entry;
+    entry.data = readSelectedEntry(size);
+    if (entry.data.empty()) return entry;
     entry.name = name;
     entry.type = type;
-    entry.data = std::move(data);
     return entry;
+}
+
+engine::Object* ZipFile::spriteFromSelectedEntry(const std::string& name, unsigned long long size) {
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    engine::Texture* texture = cache.find(name);
+    if (!texture) {
+        if (!StringUtil::isJPEGPath(name, true) && !StringUtil::isPNGPath(name, true)) return nullptr;
+        FileData data = readSelectedEntry(size);
+        std::unique_ptr<engine::Image> image = data.empty() ? nullptr : engine::Image::decode(data.data(), data.size());
+        if (!image) return nullptr;
+        texture = cache.add(image.get(), name);
+        if (!texture) return nullptr;
+    }
+    engine::Sprite* sprite = engine::Sprite::create(texture);
+    if (!sprite) return nullptr;
+    engine::Director& director = engine::Director::shared();
+    engine::Size window = director.winSize();
+    float across = static_cast<float>(std::rand()) / 2147483648.0f;
+    float up = static_cast<float>(std::rand()) / 2147483648.0f;
+    sprite->setScale(director.contentScaleFactor() * 0.5f);
+    sprite->setPosition(engine::Point(100.0f + across * (window.width - 200.0f), 100.0f + up * (window.height - 200.0f)));
+    return sprite;
+}
+
+engine::Object* ZipFile::nextFile() {
+    std::string name;
+    FileTypeNS::FileType type = FileTypeNS::Other;
+    unsigned long long size = 0;
+    if (!selectNextEntry(name, type, size)) return nullptr;
+    engine::Object* made = nullptr;
+    if (type == FileTypeNS::PList) {
+        FileData data = readSelectedEntry(size);
+        if (!data.empty()) made = engine::Dictionary::fromPlistData(reinterpret_cast<const char*>(data.data()), data.size());
+    } else if (type == FileTypeNS::JPEG || type == FileTypeNS::PNG) {
+        made = spriteFromSelectedEntry(name, size);
+    }
+    if (made) made->setUserObject(engine::String::create(name));
+    return made;
 }
 
 bool ZipFile::makeAZipWith(const void* bytes, long length, const std::string& name) {

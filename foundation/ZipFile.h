@@ -6,6 +6,10 @@
 
 #include "foundation/FileData.h"
 
+namespace engine {
+class Object;
+}
+
 namespace FileTypeNS {
 /// The kind of a file by its name.
 enum FileType { Other = 0, JSON = 1, PList = 2, JPEG = 3, PNG = 4, Zip = 5, XML = 6 };
@@ -59,6 +63,12 @@ public:
     ZipFileEntry nextFileData();
     /// The name of precached entry i; "unknown" outside the list.
     std::string getFileNameByIndex(int i) const;
+    /// The next entry of the typed walk as an engine object, autoreleased: an image entry becomes
+    /// a sprite (its texture cached under the entry's name), a property list a dictionary; each
+    /// carries its entry's name as user object. Null for other kinds, kinds not accepted and
+    /// unreadable entries; callers loop until `isComplete` and skip nulls. Main thread, with a
+    /// GL context for images.
+    engine::Object* nextFile();
     /// The next entry of the typed walk with its bytes read (JSON entries and entries of kinds
     /// not accepted give an empty result with the walk going on); callers loop until
     /// `isComplete`. A precached reader gives only empty results.
@@ -73,6 +83,10 @@ public:
 
 private:
     bool advance();
+    /// Steps the typed walk to its next entry of an accepted kind and a safe name.
+    bool selectNextEntry(std::string& name, FileTypeNS::FileType& type, unsigned long long& size);
+    FileData readSelectedEntry(unsigned long long size);
+    engine::Object* spriteFromSelectedEntry(const std::string& name, unsigned long long size);
     void finish();
 
     bool optional_ = false;
