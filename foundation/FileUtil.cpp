@@ -14,6 +14,7 @@
 
 #include <minizip/unzip.h>
 
+#include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/files/Files.h"
 #include "foundation/GameFiles.h"
@@ -280,6 +281,11 @@ FileData FileUtil::getFileDataFromZip(const char* zipPath, const char* entryName
     // A relative path names an asset inside the package, which is not an archive on disk.
     if (!isAbsolute(zipPath) || !entryName) return FileData();
     return readZipEntry(zipPath, entryName);
+}
+
+engine::Dictionary* FileUtil::dictionaryWithData(const unsigned char* bytes, std::size_t length) {
+    if (!bytes || length == 0) return nullptr;
+    return engine::Dictionary::fromPlistData(reinterpret_cast<const char*>(bytes), length);
 }
 
 bool FileUtil::mayWrite(const char* path) {

@@ -6,6 +6,10 @@
 
 #include "foundation/FileData.h"
 
+namespace engine {
+class Dictionary;
+}
+
 /// The game's file layer: its folders, how a bare asset name becomes a path, a cached index of
 /// existing files, whole-file reads from disk or the application package, and writes.
 ///
@@ -77,6 +81,10 @@ public:
     /// The uncompressed bytes of one entry of an archive on disk (an absolute path); empty when
     /// the archive or entry is missing, damaged, or larger than `FileData::MAX_SIZE`.
     static FileData getFileDataFromZip(const char* zipPath, const char* entryName);
+
+    /// Parses property-list XML held in memory into a dictionary (autoreleased); null when
+    /// malformed.
+    static engine::Dictionary* dictionaryWithData(const unsigned char* bytes, std::size_t length);
 
     // Writing and folders.
     /// Writes the bytes over the file. True only when every byte was written. Refused (false,

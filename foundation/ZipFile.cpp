@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "foundation/DictionaryUtil.h"
 #include "foundation/FileUtil.h"
 #include "foundation/StringUtil.h"
 #include "shell/DebugManager.h"
@@ -217,7 +218,7 @@ engine::Object* ZipFile::nextFile() {
     engine::Object* made = nullptr;
     if (type == FileTypeNS::PList) {
         FileData data = readSelectedEntry(size);
-        if (!data.empty()) made = engine::Dictionary::fromPlistData(reinterpret_cast<const char*>(data.data()), data.size());
+        if (!data.empty()) made = DictionaryUtil::createWithData(data.data(), data.size());
     } else if (type == FileTypeNS::JPEG || type == FileTypeNS::PNG) {
         made = spriteFromSelectedEntry(name, size);
     }
