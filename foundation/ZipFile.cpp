@@ -109,8 +109,8 @@ void ZipFile::precache() {
         int read = unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
         bool intact = unzCloseCurrentFile(zip) == UNZ_OK;
         if (read != static_cast<int>(data.size()) || !intact) continue;
-        if (!precachedBytes_.count(name)) precachedNames_.push_back(name);
         precachedBytes_[name] = std::move(data);
+        precachedNames_.push_back(name);
     }
     unzGoToFirstFile(zip);
 }

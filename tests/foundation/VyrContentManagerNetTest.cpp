@@ -175,6 +175,21 @@ TEST_F(VyrContentManagerNet, QueuedDownloadsWaitForTheVersionFileAndEachReplySta
     EXPECT_EQ(3u, TestServer::shared().requestsWithPrefix("/__delay/1/" + base).size());
 }
 
+TEST_F(VyrContentManagerNet, AVersionFileThatTimesOutStillLetsQueuedDownloadsStart) {
+    makePackage({{"remote_config.json", versionList(1, {{"gatcha_rates.csv", {3, 1}}})}, {"gatcha_rates.csv", dropRatesCsv(3)}});
+    serveVersionFile("v=1;");
+    // Longer than the version request's whole-transfer limit of 10 seconds.
+    ServerConfig::CONFIG_URL = TestServer::shared().url("__delay/30/" + base + "game/config/v1.4.0/");
+    serveArchive("gatcha_rates.csv.zip.r1", "gatcha_rates.csv", dropRatesCsv(4));
+    VyrContentManager* manager = VyrContentManager::sharedManager();
+    EXPECT_FALSE(manager->isReady());
+    settle();
+    EXPECT_TRUE(manager->isReady());
+    EXPECT_FALSE(archiveRequests().empty());
+    EXPECT_EQ(folders.cache + "gatcha_rates.csv", manager->getPath("gatcha_rates.csv"));
+    EXPECT_EQ("4", readWholeFile(folders.cache + "gatcha_rates.csv.string"));
+}
+
 TEST_F(VyrContentManagerNet, EventFilesAreFetchedForTheirVersionAndReported) {
     makePackage({});
     serveVersionFile("v=0;");
