@@ -15,6 +15,7 @@
 #include "engine/core/Scheduler.h"
 #include "foundation/HttpRequest.h"
 #include "foundation/HttpResponse.h"
+#include "shell/DebugManager.h"
 
 bool HttpClient::USE_DEBUG_PROXY = false;
 std::string HttpClient::DEBUG_PROXY_HOST = "127.0.0.1";
@@ -167,6 +168,7 @@ void* workerMain(void* argument) {
 HttpClient* HttpClient::sharedManager() {
     if (!g_client) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
+        USE_DEBUG_PROXY = SOLVANE_DEVELOPMENT && DebugManager::DEBUG_CONNECTION_WITH_CHARLES;
         g_client = new HttpClient();
         // The dispatcher runs every frame while replies are pending, and sleeps otherwise.
         engine::Scheduler& scheduler = engine::Director::shared().scheduler();

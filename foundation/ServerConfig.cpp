@@ -60,6 +60,11 @@ void ServerConfig::configure(const std::string& serverUrl, const std::string& cd
     TRUST_WITHDRAW_CONSENT = SERVER_URL + "php/consent.php?";
 }
 
+// The build's addresses hold from the start, so no request ever goes to an empty base.
+const bool kBuildAddresses = (ServerConfig::configure(SOLVANE_SERVER_URL, SOLVANE_CDN_PATH, SOLVANE_S3_PATH,
+                                                      SOLVANE_CONSENT_URL),
+                              true);
+
 void ServerConfig::configureFromBuildSettings() {
     configure(setting("SOLVANE_SERVER_URL", SOLVANE_SERVER_URL), setting("SOLVANE_CDN_PATH", SOLVANE_CDN_PATH),
               setting("SOLVANE_S3_PATH", SOLVANE_S3_PATH), setting("SOLVANE_CONSENT_URL", SOLVANE_CONSENT_URL));
