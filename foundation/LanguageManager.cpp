@@ -46,6 +46,15 @@ std::string toLineFeeds(const std::string& text) {
     return StringUtil::replaceAll(StringUtil::replaceAll(text, "\r\n", "\n"), "\r", "\n");
 }
 
+std::string doubledQuotes(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        result += c;
+        if (c == '"') result += '"';
+    }
+    return result;
+}
+
 // The key of a text node: the first attributes of its enclosing elements, outermost first.
 std::string keyFor(xmlNodePtr textNode) {
     std::string key;
@@ -246,7 +255,7 @@ void LanguageManager::onLanguageUpdated() {
         missingCsv_ = "ID,TEXT\n";
         for (const auto& entry : texts_) {
             std::string text = toLineFeeds(entry.second);
-            allCsv_ += entry.first + ",\"" + StringUtil::replaceAll(text, "\"", "\"\"") + "\"\n";
+            allCsv_ += entry.first + ",\"" + doubledQuotes(text) + "\"\n";
             allXml_ += "\t<node id=\"" + entry.first + "\">" + text + "</node>\n";
         }
         flushAllLOG();

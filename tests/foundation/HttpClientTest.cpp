@@ -112,6 +112,29 @@ TEST_F(HttpClientNet, APostSendsItsBodyAndTheCookieTextAsIs) {
     EXPECT_NE(std::string::npos, reply.body.find("body=a=1&b=2"));
 }
 
+TEST_F(HttpClientNet, ClearingTheQueueAnswersEveryWaitingRequestWithAFailedReply) {
+    TestServer::shared().writeFixture("http/busy.txt", "busy");
+    HttpClient* client = HttpClient::sharedManager();
+    // Six slow transfers keep every worker busy, so the next two wait in the queue.
+    for (int i = 0; i < HttpClient::WORKER_COUNT; ++i) {
+        client->send(makeRequest(recorder.get(), TestServer::shared().url("__delay/2/http/busy.txt"), "slow"));
+    }
+    client->send(makeRequest(recorder.get(), TestServer::shared().url("http/busy.txt"), "waiting-1"));
+    client->send(makeRequest(recorder.get(), TestServer::shared().url("http/busy.txt"), "waiting-2"));
+    for (int wait = 0; wait < 20000 && client->getQueueLength() != 2; ++wait) usleep(1000);
+    ASSERT_EQ(2, client->getQueueLength());
+    client->clearRequestQueue();
+    EXPECT_EQ(0, client->getQueueLength());
+    ASSERT_TRUE(runFramesUntil([&] { return recorder->replies.size() == 8; }));
+    EXPECT_EQ("waiting-1", recorder->replies[0].tag);
+    EXPECT_EQ("waiting-2", recorder->replies[1].tag);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(recorder->replies[static_cast<std::size_t>(i)].succeeded);
+        EXPECT_EQ(-1, recorder->replies[static_cast<std::size_t>(i)].code);
+    }
+    for (std::size_t i = 2; i < 8; ++i) EXPECT_EQ(200, recorder->replies[i].code);
+}
+
 TEST_F(HttpClientNet, ReleasingTheRequestersReferenceAfterSendingKeepsTheCallback) {
     TestServer::shared().writeFixture("http/kept.txt", "kept");
     HttpRequest* request = new HttpRequest();

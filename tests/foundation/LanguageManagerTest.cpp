@@ -200,6 +200,26 @@ TEST_F(LanguageManagerTest, TheFrenchPackIsChosenOnAFrenchDevice) {
     EXPECT_TRUE(fileExists(folders.writable + "__lang_fr.zip"));
 }
 
+TEST_F(LanguageManagerTest, TheAllTextsLogsListEveryTextInKeyOrder) {
+    LanguageManager* manager = LanguageManager::sharedManager();
+    std::string xml = packXml("en", "4", {{"menus.b.say", "He said \"hi\""}, {"menus.a.two", "one\r\ntwo"}});
+    manager->parse(reinterpret_cast<const unsigned char*>(xml.data()), xml.size());
+    LanguageManager::LOGCSV = true;
+    manager->onLanguageUpdated();
+    LanguageManager::LOGCSV = false;
+    std::string csv = readWholeFile(folders.writable + "_languageManagerAll.csv");
+    EXPECT_EQ(0u, csv.find("ID,TEXT\n"));
+    std::size_t two = csv.find("menus.a.two,\"one\ntwo\"\n");
+    std::size_t say = csv.find("menus.b.say,\"He said \"\"hi\"\"\"\n");
+    EXPECT_NE(std::string::npos, two);
+    EXPECT_NE(std::string::npos, say) << csv;
+    EXPECT_LT(two, say);
+    std::string all = readWholeFile(folders.writable + "_languageManagerAll.xml");
+    EXPECT_EQ(0u, all.find("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<data language=\"en\" updated=\"1533120418\">\n"));
+    EXPECT_NE(std::string::npos, all.find("\t<node id=\"menus.b.say\">He said \"hi\"</node>\n"));
+    EXPECT_EQ(all.size() - 8, all.rfind("</data>\n"));
+}
+
 TEST_F(LanguageManagerTest, AnnouncedVersionsAreTrimmedAndLimitedToSafeCharacters) {
     struct Case { const char* body; const char* version; };
     for (Case c : {Case{"7", "7"}, Case{" 12\n", "12"}, Case{"-1", "-1"}, Case{"v1.2_b-3", "v1.2_b-3"},

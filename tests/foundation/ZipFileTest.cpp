@@ -120,6 +120,30 @@ TEST_F(ZipFileArchives, ABareNameFoundNeitherInTheBundleNorThePackageIsLookedFor
     EXPECT_TRUE(missing.isComplete());
 }
 
+TEST_F(ZipFileArchives, TheCachedCopyIsReadWhenPreferredAndRefreshedFromTheBundleOnRequest) {
+    std::string bundle = folders.cache + "__installed/";
+    FileUtil::createDirectoryAtPath(bundle);
+    ASSERT_TRUE(writeMinizipArchive(bundle + "menu_a.zip", {{"bundled.txt", "b"}}));
+    ASSERT_TRUE(writeMinizipArchive(folders.cache + "menu_a.zip", {{"cached.txt", "c"}}));
+    FileUtil::setBundlePath(bundle);
+    ZipFile bundled;
+    bundled.init("menu_a.zip");
+    EXPECT_EQ(bundle + "menu_a.zip", bundled.getPath());
+    ZipFile preferred;
+    preferred.setPreferCachedCopy(true);
+    preferred.init("menu_a.zip");
+    EXPECT_EQ(folders.cache + "menu_a.zip", preferred.getPath());
+    preferred.precache();
+    EXPECT_EQ("cached.txt", preferred.getFileNameByIndex(0));
+    ZipFile::CLEAR_CACHE = true;
+    ZipFile refreshed;
+    refreshed.setPreferCachedCopy(true);
+    refreshed.init("menu_a.zip");
+    ZipFile::CLEAR_CACHE = false;
+    refreshed.precache();
+    EXPECT_EQ("bundled.txt", refreshed.getFileNameByIndex(0));
+}
+
 // Rewrites the uncompressed size that the local and central records declare for every entry.
 void declareUncompressedSize(std::string& bytes, uint32_t size) {
     auto patch = [&](const char* signature, std::size_t offset) {
