@@ -49,6 +49,12 @@ std::set<std::string>& missing() {
     return *value;
 }
 
+// Names are resolved on the image loader thread too, while the texture cache registers new ones.
+std::mutex& namesMutex() {
+    static std::mutex* value = new std::mutex();
+    return *value;
+}
+
 // Package reads are serialised: one archive handle per read, but the loader thread reads too.
 std::mutex& packageMutex() {
     static std::mutex* value = new std::mutex();
@@ -130,24 +136,34 @@ bool FileUtil::foldersAreSet() {
 }
 
 void FileUtil::setBundlePath(const std::string& path) {
-    state().bundlePath = path;
+    {
+        std::lock_guard<std::mutex> lock(namesMutex());
+        state().bundlePath = path;
+    }
     purgeCachedEntries();
 }
 
-std::string FileUtil::getBundlePath() { return state().bundlePath; }
+std::string FileUtil::getBundlePath() {
+    std::lock_guard<std::mutex> lock(namesMutex());
+    return state().bundlePath;
+}
 
 void FileUtil::purgeCachedEntries() {
     FileState& s = state();
     s.index.clear();
     s.indexed = false;
-    s.fullPaths.clear();
     s.nameSizes.clear();
+    {
+        std::lock_guard<std::mutex> lock(namesMutex());
+        s.fullPaths.clear();
+    }
     std::lock_guard<std::mutex> lock(missingMutex());
     missing().clear();
 }
 
 std::string FileUtil::fullPathFromRelativePath(const std::string& name) {
     if (name.find('/') != std::string::npos) return name;
+    std::lock_guard<std::mutex> lock(namesMutex());
     auto it = state().fullPaths.find(name);
     if (it != state().fullPaths.end()) return it->second;
     return state().bundlePath + name;
@@ -155,6 +171,7 @@ std::string FileUtil::fullPathFromRelativePath(const std::string& name) {
 
 void FileUtil::setFullPathFromRelativePath(const std::string& fullPath, const std::string& name) {
     if (fullPath.empty() || name.empty()) return;
+    std::lock_guard<std::mutex> lock(namesMutex());
     state().fullPaths[name] = fullPath;
 }
 
@@ -163,8 +180,9 @@ void FileUtil::buildIndex() {
     s.indexed = true;
     std::string cache = getWritablePath(false);
     for (const std::string& name : getContentsAtPath(cache)) s.index[cache + name] = LISTED_FILE_SIZE;
-    if (!s.bundlePath.empty()) {
-        for (const std::string& name : getContentsAtPath(s.bundlePath)) s.index[s.bundlePath + name] = LISTED_FILE_SIZE;
+    std::string bundle = getBundlePath();
+    if (!bundle.empty()) {
+        for (const std::string& name : getContentsAtPath(bundle)) s.index[bundle + name] = LISTED_FILE_SIZE;
         return;
     }
     std::string package = getPackagePath();
@@ -424,7 +442,10 @@ void FileUtil::resetForTesting() {
     setPackagePath("");
     s.writablePath.clear();
     s.cachePath.clear();
-    s.bundlePath.clear();
+    {
+        std::lock_guard<std::mutex> lock(namesMutex());
+        s.bundlePath.clear();
+    }
     s.obbPath.clear();
     s.asyncWriter = nullptr;
     s.refusalLogged = false;
