@@ -18,6 +18,8 @@ Special paths (the rest of the path is then served as usual):
 A folder answers 200 with a small HTML page. Every request is appended to the log file as a JSON
 line: method, path, cookie, body length.
 
+Serving: `solvane_test_server.py root=DIR log=FILE cert=PEM key=PEM other_cert=PEM other_key=PEM
+wronghost_cert=PEM wronghost_key=PEM` (tests/support/TestServer.cpp makes the certificates).
 Also: `solvane_test_server.py zip OUT NAME=FILE ...` writes a zip archive with Python's zipfile.
 """
 
