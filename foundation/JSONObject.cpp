@@ -10,9 +10,6 @@
 
 namespace {
 
-// Unguarded on purpose: all JSON work runs on the main thread.
-long g_liveObjects = 0;
-
 template <class Int>
 Int truncateSaturated(double value) {
     if (std::isnan(value)) return 0;
@@ -22,17 +19,6 @@ Int truncateSaturated(double value) {
 }
 
 }  // namespace
-
-JSONObject::JSONObject() { ++g_liveObjects; }
-
-JSONObject::JSONObject(const JSONObject& other) : map_(other.map_) { ++g_liveObjects; }
-
-JSONObject& JSONObject::operator=(const JSONObject& other) {
-    map_ = other.map_;
-    return *this;
-}
-
-JSONObject::~JSONObject() { --g_liveObjects; }
 
 JSONValue* JSONObject::valueForKey(const std::string& key) const {
     auto it = map_.find(key);
@@ -146,10 +132,10 @@ void JSONObject::removeValueForKey(const std::string& key) {
     map_.erase(it);
 }
 
-long JSONObject::globalCount() { return g_liveObjects; }
+long JSONObject::globalCount() { return liveCount_; }
 
 void JSONObject::logGlobalCount() {
     if (DebugManager::DEBUG_ENABLED) {
-        engine::log(engine::LogPriority::Debug, "JSONObject live count: %ld", g_liveObjects);
+        engine::log(engine::LogPriority::Debug, "JSONObject live count: %ld", liveCount_);
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "foundation/JSONMemory.h"
 
 class JSONValue;
 
@@ -15,14 +18,18 @@ class JSONValue;
 /// `JSONUtil::deleteJSONObjectAndChildren`. Copies share the child pointers.
 class JSONObject {
 public:
-    using Map = std::map<std::string, JSONValue*>;
+    using Map = std::map<std::string, JSONValue*, std::less<std::string>,
+                         JSONMemory::Allocator<std::pair<const std::string, JSONValue*>>>;
     using iterator = Map::iterator;
     using const_iterator = Map::const_iterator;
 
-    JSONObject();
-    JSONObject(const JSONObject& other);
-    JSONObject& operator=(const JSONObject& other);
-    virtual ~JSONObject();
+    JSONObject() { ++liveCount_; }
+    JSONObject(const JSONObject& other) : map_(other.map_) { ++liveCount_; }
+    JSONObject& operator=(const JSONObject& other) {
+        map_ = other.map_;
+        return *this;
+    }
+    virtual ~JSONObject() { --liveCount_; }
 
     iterator begin() { return map_.begin(); }
     iterator end() { return map_.end(); }
@@ -78,5 +85,7 @@ public:
 
 private:
     friend class JSONValue;
+    // Unguarded on purpose: all JSON work runs on the main thread.
+    static inline long liveCount_ = 0;
     Map map_;
 };

@@ -1,11 +1,15 @@
 #include "foundation/JSONValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "foundation/JSONMemory.h"
 #include "foundation/SimpleJSON.h"
 #include "shell/DebugManager.h"
 
@@ -45,7 +49,42 @@ constexpr WriterTable kWriter;
 
 const char kHex[] = "0123456789ABCDEF";
 
+// One entry of an object whose keys must be sorted: the key's first 16 bytes, big-endian and
+// padded with zeros, order as the keys do whenever they differ.
+struct SortRecord {
+    std::uint64_t high;
+    std::uint64_t low;
+    std::size_t index;
+};
+
+SortRecord sortRecord(const std::string& key, std::size_t index) {
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, key.data(), key.size() < 16 ? key.size() : 16);
+    SortRecord record{0, 0, index};
+    for (int i = 0; i < 8; ++i) record.high = record.high << 8 | bytes[i];
+    for (int i = 8; i < 16; ++i) record.low = record.low << 8 | bytes[i];
+    return record;
+}
+
+thread_local std::vector<SortRecord> t_order;
+
 }  // namespace
+
+struct JSONValue::ObjectEntry {
+    std::string key;
+    JSONValue* value = nullptr;
+};
+
+std::vector<JSONValue::ObjectEntry>& JSONValue::scratchEntries() {
+    thread_local std::vector<ObjectEntry> entries;
+    return entries;
+}
+
+static_assert(sizeof(JSONValue) <= JSONMemory::MAX_POOLED, "a value fits a pooled block");
+
+void* JSONValue::operator new(std::size_t size) { return JSONMemory::take(size); }
+
+void JSONValue::operator delete(void* block, std::size_t size) { JSONMemory::give(block, size); }
 
 JSONValue::JSONValue() { ++g_liveValues; }
 
@@ -86,7 +125,13 @@ JSONValue::~JSONValue() {
 void JSONValue::destroyChildren() {
     for (JSONValue* item : items_) delete item;
     items_.clear();
-    for (auto& entry : object_.map_) delete entry.second;
+    const auto end = object_.map_.end();
+    for (auto it = object_.map_.begin(); it != end;) {
+        JSONValue* value = it->second;
+        // Values live apart from their entries: fetch the next one while this one goes.
+        if (++it != end) __builtin_prefetch(it->second);
+        delete value;
+    }
     object_.map_.clear();
 }
 
@@ -207,13 +252,15 @@ void JSONValue::appendTo(std::string& out) const {
         }
         case TYPE_OBJECT: {
             out += '{';
-            bool first = true;
-            for (const auto& entry : object_.map_) {
-                if (!first) out += ',';
-                first = false;
-                appendString(out, entry.first.data(), entry.first.size());
+            const auto end = object_.map_.end();
+            for (auto it = object_.map_.begin(); it != end;) {
+                const JSONValue* value = it->second;
+                appendString(out, it->first.data(), it->first.size());
                 out += ':';
-                if (entry.second) entry.second->appendTo(out); else out += "null";
+                // Values live apart from their entries: fetch the next one while this one is written.
+                if (++it != end) __builtin_prefetch(it->second);
+                if (value) value->appendTo(out); else out += "null";
+                if (it != end) out += ',';
             }
             out += '}';
             break;
@@ -295,7 +342,10 @@ JSONValue* JSONValue::parseNumber(const char** cursor) {
     }
     if (negative) value = -value;
     *cursor = p;
-    return new JSONValue(value);
+    JSONValue* number = new JSONValue();
+    number->type_ = TYPE_NUMBER;
+    number->number_ = value;  // never NaN: digits only make finite numbers, 0 or infinities
+    return number;
 }
 
 JSONValue* JSONValue::parseArray(const char** cursor, int depth) {
@@ -304,28 +354,49 @@ JSONValue* JSONValue::parseArray(const char** cursor, int depth) {
     if (*p == 0) return malformed("JSON: unterminated array");
     JSONValue* array = new JSONValue();
     array->type_ = TYPE_ARRAY;
+    // Short arrays gather on the stack and allocate their items once, at their exact size.
+    constexpr std::size_t kLocal = 16;
+    JSONValue* local[kLocal];
+    std::size_t count = 0;
+    auto finish = [&]() {
+        if (array->items_.empty()) {
+            array->items_.assign(local, local + count);
+        } else {
+            array->items_.insert(array->items_.begin(), local, local + count);
+        }
+        count = 0;
+    };
+    auto fail = [&]() {
+        finish();
+        delete array;
+    };
     for (;;) {
         if (!SimpleJSON::SkipWhitespace(&p)) {
-            delete array;
+            fail();
             return malformed("JSON: unterminated array");
         }
-        if (array->items_.empty() && *p == ']') {
+        if (count == 0 && array->items_.empty() && *p == ']') {
             *cursor = p + 1;
             return array;
         }
         JSONValue* item = parseAt(&p, depth);
         if (!item) {
-            delete array;
+            fail();
             return nullptr;
         }
-        array->items_.push_back(item);
+        if (count < kLocal) {
+            local[count++] = item;
+        } else {
+            array->items_.push_back(item);
+        }
         SimpleJSON::SkipWhitespace(&p);
         if (*p == ']') {
+            finish();
             *cursor = p + 1;
             return array;
         }
         if (*p != ',' || p[1] == 0) {
-            delete array;
+            fail();
             return malformed("JSON: malformed array");
         }
         ++p;
@@ -336,59 +407,106 @@ JSONValue* JSONValue::parseObject(const char** cursor, int depth) {
     if (depth > MAX_DEPTH) return malformed("JSON: nesting too deep");
     const char* p = *cursor + 1;
     if (*p == 0) return malformed("JSON: unterminated object");
-    JSONValue* object = new JSONValue();
-    object->type_ = TYPE_OBJECT;
-    JSONObject::Map& map = object->object_.map_;
+    // Entries gather on a per-thread stack (nested objects above their parent's) and go into
+    // the map in key order at the end: a run of in-order keys, as our writer makes them, then
+    // costs no searching, and keys in any other order are sorted in one go.
+    std::vector<ObjectEntry>& entries = scratchEntries();
+    const std::size_t start = entries.size();
+    auto fail = [&]() {
+        for (std::size_t i = start; i < entries.size(); ++i) delete entries[i].value;
+        entries.resize(start);
+    };
     for (;;) {
         if (!SimpleJSON::SkipWhitespace(&p)) {
-            delete object;
+            fail();
             return malformed("JSON: unterminated object");
         }
-        if (map.empty() && *p == '}') {
+        if (entries.size() == start && *p == '}') {
             *cursor = p + 1;
+            JSONValue* object = new JSONValue();
+            object->type_ = TYPE_OBJECT;
             return object;
         }
         if (*p != '"') {
-            delete object;
+            fail();
             return malformed("JSON: object key is not a string");
         }
         ++p;
-        std::string key;
-        if (!SimpleJSON::ExtractString(&p, key)) {
-            delete object;
+        const std::size_t index = entries.size();
+        entries.emplace_back();
+        if (!SimpleJSON::ExtractString(&p, entries[index].key)) {
+            fail();
             return malformed("JSON: malformed key");
         }
         SimpleJSON::SkipWhitespace(&p);
         if (*p != ':') {
-            delete object;
+            fail();
             return malformed("JSON: missing colon");
         }
         ++p;
         SimpleJSON::SkipWhitespace(&p);
         JSONValue* value = parseAt(&p, depth);
         if (!value) {
-            delete object;
+            fail();
             return nullptr;
         }
-        // Our own writer emits keys in order, so appending at the end is the common case.
-        if (map.empty() || map.rbegin()->first < key) {
-            map.emplace_hint(map.end(), std::move(key), value);
-        } else {
-            auto inserted = map.try_emplace(std::move(key), value);
-            if (!inserted.second) {
-                delete inserted.first->second;
-                inserted.first->second = value;
-            }
-        }
+        entries[index].value = value;
         SimpleJSON::SkipWhitespace(&p);
         if (*p == '}') {
             *cursor = p + 1;
-            return object;
+            return buildObject(start);
         }
         if (*p != ',' || p[1] == 0) {
-            delete object;
+            fail();
             return malformed("JSON: malformed object");
         }
         ++p;
     }
+}
+
+JSONValue* JSONValue::buildObject(std::size_t start) {
+    std::vector<ObjectEntry>& entries = scratchEntries();
+    auto first = entries.begin() + static_cast<std::ptrdiff_t>(start);
+    auto last = entries.end();
+    bool ordered = true;
+    for (auto it = first; it + 1 < last; ++it) {
+        if (!(it->key < (it + 1)->key)) {
+            ordered = false;
+            break;
+        }
+    }
+    JSONValue* object = new JSONValue();
+    object->type_ = TYPE_OBJECT;
+    JSONObject::Map& map = object->object_.map_;
+    if (ordered) {
+        for (auto it = first; it != last; ++it) map.emplace_hint(map.end(), std::move(it->key), it->value);
+    } else {
+        // Sort small records holding each key's first 16 bytes: most comparisons end there
+        // without touching the keys. Ties keep text order, so of repeated keys the one met last
+        // comes last and wins.
+        std::vector<SortRecord>& order = t_order;
+        order.clear();
+        for (std::size_t i = start; i < entries.size(); ++i) order.push_back(sortRecord(entries[i].key, i));
+        std::sort(order.begin(), order.end(), [&entries](const SortRecord& a, const SortRecord& b) {
+            if (a.high != b.high) return a.high < b.high;
+            if (a.low != b.low) return a.low < b.low;
+            int c = entries[a.index].key.compare(entries[b.index].key);
+            return c < 0 || (c == 0 && a.index < b.index);
+        });
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            ObjectEntry& entry = entries[order[k].index];
+            if (k + 1 < order.size() && entry.key == entries[order[k + 1].index].key) {
+                delete entry.value;  // a key met again replaces the earlier entry
+                continue;
+            }
+            map.emplace_hint(map.end(), std::move(entry.key), entry.value);
+        }
+    }
+    entries.resize(start);
+    // Keep the scratch stack from holding on to the memory of one huge text.
+    if (start == 0 && entries.capacity() > 65536) {
+        std::vector<ObjectEntry>().swap(entries);
+        std::vector<SortRecord>().swap(t_order);
+    }
+    return object;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     JSONValue& operator=(const JSONValue&) = delete;
     ~JSONValue();
 
+    // Values come and go by the thousand with every saved state: they live in pooled blocks.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+
     /// When cleared, destroying this value leaves its children alive (they are shared).
     void SetRecursiveDestroy(bool recursive) { recursiveDestroy_ = recursive; }
 
@@ -55,8 +60,10 @@ public:
 
     /// The embedded object; null unless this is an object.
     JSONObject* objectValue() { return type_ == TYPE_OBJECT ? &object_ : nullptr; }
+    const JSONObject* objectValue() const { return type_ == TYPE_OBJECT ? &object_ : nullptr; }
     /// The items; null unless this is an array.
     std::vector<JSONValue*>* arrayValue() { return type_ == TYPE_ARRAY ? &items_ : nullptr; }
+    const std::vector<JSONValue*>* arrayValue() const { return type_ == TYPE_ARRAY ? &items_ : nullptr; }
     /// A text unchanged; a bool or number as its JSON text; "" for null, arrays and objects.
     std::string stringValue() const;
     /// A number truncated toward zero and saturated to the int range; 0 for every other type.
@@ -86,13 +93,18 @@ private:
     static JSONValue* parseArray(const char** cursor, int depth);
     static JSONValue* parseObject(const char** cursor, int depth);
     static JSONValue* parseNumber(const char** cursor);
+    struct ObjectEntry;
+    /// The reader's per-thread stack of object entries still to be placed.
+    static std::vector<ObjectEntry>& scratchEntries();
+    static JSONValue* buildObject(std::size_t start);
     void destroyChildren();
 
+    // The small fields share one word, so a value fits a pooled block (`JSONMemory::MAX_POOLED`).
     Type type_ = TYPE_NULL;
-    std::string string_;
     bool bool_ = false;
+    bool recursiveDestroy_ = true;
     double number_ = 0.0;
+    std::string string_;
     std::vector<JSONValue*> items_;
     JSONObject object_;
-    bool recursiveDestroy_ = true;
 };

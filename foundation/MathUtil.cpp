@@ -1,9 +1,9 @@
 #include "foundation/MathUtil.h"
 
 #include <cstdlib>
-#include <random>
 
 #include "foundation/BigNumber.h"
+#include "foundation/NumberUtil.h"
 
 const float MathUtil::PI = 3.1415927f;
 
@@ -14,8 +14,10 @@ bool g_seeded = false;
 float MathUtil::random() {
     if (!g_seeded) {
         g_seeded = true;
-        std::random_device source;
-        srand48(static_cast<long>(source()));
+        // The kernel's random bytes, with the same fallbacks as identifiers: never a throw.
+        long seed = 0;
+        NumberUtil::readRandomBytes(reinterpret_cast<unsigned char*>(&seed), sizeof seed, "/dev/urandom");
+        srand48(seed);
     }
     return static_cast<float>(drand48());
 }

@@ -1,5 +1,6 @@
 #include "foundation/StringUtil.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -185,7 +186,14 @@ long StringUtil::s2l(const std::string& text) { return leadingInteger<long>(text
 
 float StringUtil::s2f(const std::string& text) {
     if (text.empty()) return 0.0f;
-    return static_cast<float>(strtod_l(text.c_str(), nullptr, cLocale()));
+    if (locale_t locale = cLocale()) return static_cast<float>(strtod_l(text.c_str(), nullptr, locale));
+    // Without a C locale object (out of memory), the plain decimal forms still read.
+    const char* p = text.c_str();
+    while (isSpace(*p)) ++p;
+    if (*p == '+') ++p;
+    double value = 0.0;
+    std::from_chars(p, text.c_str() + text.size(), value);
+    return static_cast<float>(value);
 }
 
 long StringUtil::stringToTime(const std::string& text) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "foundation/JSONValue.h"
 #include "foundation/SimpleJSON.h"
@@ -90,6 +92,24 @@ TEST(JSONReader, KeepsTheLastOfRepeatedKeys) {
     ASSERT_TRUE(object && object->IsObject());
     EXPECT_EQ(object->AsObject().size(), 2u);
     EXPECT_EQ(object->AsObject().valueForKey("a")->AsNumber(), 2.0);
+}
+
+TEST(JSONReader, SortsKeysInAnyOrderAndKeepsTheLastRepeat) {
+    auto object = parse("{\"b\":1,\"a\":2,\"b\":3,\"c\":{\"z\":1,\"y\":[{\"q\":1,\"p\":2}],\"z\":3},\"a\":4}");
+    ASSERT_TRUE(object && object->IsObject());
+    EXPECT_EQ(object->Stringify(), "{\"a\":4,\"b\":3,\"c\":{\"y\":[{\"p\":2,\"q\":1}],\"z\":3}}");
+    long before = JSONValue::globalCount();
+    object.reset();
+    EXPECT_EQ(JSONValue::globalCount(), before - 9);
+}
+
+TEST(JSONReader, RecoversFullyAfterAFailureInsideNestedObjects) {
+    long before = JSONValue::globalCount();
+    EXPECT_EQ(parse("{\"a\":{\"b\":1,\"c\":{\"d\":[1,{\"e\":"), nullptr);
+    EXPECT_EQ(JSONValue::globalCount(), before);
+    auto next = parse("{\"x\":1}");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->Stringify(), "{\"x\":1}");
 }
 
 TEST(JSONReader, RejectsMalformedContainers) {
@@ -260,6 +280,21 @@ TEST(JSONValueModel, ParsesOneValueAtTheCursor) {
     EXPECT_EQ(JSONValue::Parse(&badCursor), nullptr);
 }
 
+TEST(JSONValueModel, TreesMayDieOnAnotherThread) {
+    long before = JSONValue::globalCount();
+    std::unique_ptr<JSONValue> made;
+    std::thread worker([&made] { made = parse("{\"a\":[1,2,3],\"b\":\"text\"}"); });
+    worker.join();
+    ASSERT_TRUE(made);
+    auto local = parse("[1,{\"k\":true}]");
+    std::thread killer([&local] { local.reset(); });
+    killer.join();
+    EXPECT_EQ(made->Stringify(), "{\"a\":[1,2,3],\"b\":\"text\"}");
+    made.reset();
+    EXPECT_EQ(parse("[5]")->Stringify(), "[5]");
+    EXPECT_EQ(JSONValue::globalCount(), before);
+}
+
 TEST(JSONPrimitives, ScanDigitsAndWhiteSpace) {
     const char* p = "1234x";
     EXPECT_EQ(SimpleJSON::ParseInt(&p), 1234.0);
@@ -286,7 +321,7 @@ std::string bigDocument() {
         if (i) text += ",";
         std::string key = "\"key_" + std::to_string(i * 7919 % 3001) + "\":";
         switch (i % 5) {
-            case 0: text += key + "\"" + std::to_string(i * 1234567) + "\""; break;
+            case 0: text += key + "\"" + std::to_string(i * 1234567LL) + "\""; break;
             case 1: text += key + std::to_string(i) + "." + std::to_string(i % 10); break;
             case 2: text += key + "[" + std::to_string(i) + ",\"x\\n\\u00e9\",true,null]"; break;
             case 3: text += key + "{\"inner\":{\"list\":[[1],[2,3]],\"text\":\"caf\xC3\xA9 \\\"q\\\"\"}}"; break;
@@ -294,6 +329,31 @@ std::string bigDocument() {
         }
     }
     return text + "}";
+}
+
+TEST(JSONReader, EveryTruncationOfADocumentGivesNull) {
+    const std::string text =
+        "{\"a\":[1,-2.5e3,true,false,null,\"x\\u00e9\\uD83D\\uDE00\\uFF41\"],\"b\":{\"c\":{}},\"d\":[[]],\"e\":\"\\\"\"}";
+    ASSERT_TRUE(parse(text));
+    long before = JSONValue::globalCount();
+    for (std::size_t n = 0; n < text.size(); ++n) EXPECT_EQ(parse(text.substr(0, n)), nullptr) << n;
+    EXPECT_EQ(JSONValue::globalCount(), before);
+}
+
+TEST(JSONReader, SurvivesRandomDamage) {
+    const std::string text = bigDocument().substr(0, 4000) + "}";
+    std::uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    long before = JSONValue::globalCount();
+    for (int round = 0; round < 2000; ++round) {
+        std::string damaged = text;
+        for (int k = 0; k < 3; ++k) damaged[next() % damaged.size()] = static_cast<char>(next() >> 24);
+        std::unique_ptr<JSONValue> value(SimpleJSON::Parse(damaged.c_str()));
+        if (value) {
+            EXPECT_TRUE(parse(value->Stringify()) != nullptr);
+        }
+    }
+    EXPECT_EQ(JSONValue::globalCount(), before);
 }
 
 TEST(JSONRoundTrip, LargeNestedDocumentReadsBackToTheSameText) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,11 +36,34 @@ TEST_F(NumberUtilClock, IsSixtyFourBitAndHasATestSeam) {
     EXPECT_GT(NumberUtil::getCurrentTime(), 1700000000LL);
 }
 
-TEST(NumberUtilDates, FormatsLocalTimeIntoThirtyBytes) {
-    EXPECT_EQ(NumberUtil::getDateFromTimestampWithFormat(0, "%Y"),
-              std::string(std::to_string(1970 - (NumberUtil::getDateFromTimestampWithFormat(0, "%Y") == "1969"))));
-    EXPECT_EQ(NumberUtil::getDateFromTimestampWithFormat(86400 * 200, "%%"), "%");
-    EXPECT_EQ(NumberUtil::getDateFromTimestampWithFormat(0, "%Y%Y%Y%Y%Y%Y%Y%Y"), "");
+class NumberUtilDates : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* zone = std::getenv("TZ");
+        hadZone_ = zone != nullptr;
+        if (zone) savedZone_ = zone;
+    }
+    void TearDown() override {
+        if (hadZone_) setenv("TZ", savedZone_.c_str(), 1); else unsetenv("TZ");
+        tzset();
+    }
+    static void useZone(const char* zone) {
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    bool hadZone_ = false;
+    std::string savedZone_;
+};
+
+TEST_F(NumberUtilDates, FormatsLocalTimeIntoThirtyBytes) {
+    useZone("UTC0");
+    EXPECT_EQ(NumberUtil::getDateFromTimestampWithFormat(0, "%Y-%m-%d %H:%M"), "1970-01-01 00:00");
+    EXPECT_EQ(NumberUtil::getDateFromTimestampWithFormat(4102444800LL, "%Y"), "2100");
+    useZone("EST5");
+    EXPECT_EQ(NumberUtil::getDateFromTimestampWithFormat(0, "%Y-%m-%d %H:%M"), "1969-12-31 19:00");
+    // 29 characters fit, 30 do not.
+    EXPECT_EQ(NumberUtil::getDateFromTimestampWithFormat(0, "%Y%Y%Y%Y%Y%Y%Y-").size(), 29u);
+    EXPECT_EQ(NumberUtil::getDateFromTimestampWithFormat(0, "%Y%Y%Y%Y%Y%Y%Y--"), "");
     EXPECT_EQ(NumberUtil::getDateFromTimestampWithFormat(0, nullptr), "");
 }
 
