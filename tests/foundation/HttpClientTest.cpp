@@ -167,6 +167,18 @@ TEST_F(HttpClientDispatch, AnUnsetRequestTypeIsNotTransferredAndFails) {
     EXPECT_EQ(-1, recorder->replies[0].code);
 }
 
+TEST_F(HttpClientDispatch, OnlyHttpAndHttpsAddressesAreTransferred) {
+    for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/"}) {
+        HttpClient::sharedManager()->send(makeRequest(recorder.get(), url, url));
+    }
+    ASSERT_TRUE(runFramesUntil([&] { return recorder->replies.size() == 3; }));
+    for (const auto& reply : recorder->replies) {
+        EXPECT_FALSE(reply.succeeded) << reply.tag;
+        EXPECT_EQ(-1, reply.code) << reply.tag;
+        EXPECT_EQ("", reply.body) << reply.tag;
+    }
+}
+
 TEST_F(HttpClientDispatch, TenFinishedRepliesAreHandedOutSixInOneFrameAndFourInTheNext) {
     HttpClient* client = HttpClient::sharedManager();
     for (int i = 0; i < 10; ++i) client->send(makeRequest(recorder.get(), "x", "unset", HttpRequest::kHttpUnknown));
