@@ -13,6 +13,7 @@ GLenum g_blendSrc = kUnknown;
 GLenum g_blendDst = kUnknown;
 unsigned g_attribs = kUnknown;
 unsigned g_drawCalls = 0;
+unsigned g_contextGeneration = 0;
 
 void setAttrib(unsigned flags, unsigned changed, unsigned bit, GLuint index) {
     if (!(changed & bit)) return;
@@ -116,6 +117,13 @@ void GLState::bufferSubData(GLenum target, std::size_t offset, std::size_t size,
 void GLState::deleteBuffer(GLuint& buffer) {
     if (buffer) glDeleteBuffers(1, &buffer);
     buffer = 0;
+}
+
+unsigned GLState::contextGeneration() { return g_contextGeneration; }
+
+void GLState::contextCreated() {
+    ++g_contextGeneration;
+    invalidate();
 }
 
 bool GLState::checkGLError(const char* where) {

@@ -58,6 +58,11 @@ public:
     static void bufferSubData(GLenum target, std::size_t offset, std::size_t size, const void* data);
     static void deleteBuffer(GLuint& buffer);
 
+    /// Counts GL contexts made; objects that hold GL names compare it to know theirs died.
+    static unsigned contextGeneration();
+    /// Called by the view for every new context (also invalidates the cache).
+    static void contextCreated();
+
     /// Logs and returns false when GL reports an error; `where` names the caller.
     static bool checkGLError(const char* where);
 };

@@ -7,9 +7,12 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/input/InputQueue.h"
+#include "engine/input/KeyCode.h"
 #include "engine/render/GLState.h"
 #include "engine/render/Image.h"
-#include "engine/render/MatrixStack.h"
+#include "engine/core/MatrixStack.h"
 
 namespace engine {
 
@@ -41,6 +44,9 @@ GLView* GLView::create(const Options& options) {
 bool GLView::open(const Options& options) {
     if (options.width <= 0 || options.height <= 0) return false;
     if (!hasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Touches come as fingers and the mouse as the mouse: neither is synthesised from the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log(LogPriority::Error, "SDL video failed: %s", SDL_GetError());
         return false;
@@ -78,7 +84,7 @@ bool GLView::makeContext() {
     SDL_GL_SetSwapInterval(0);  // the platform paces frames; tests run unpaced
     ++generation_;
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
-    GLState::invalidate();
+    GLState::contextCreated();
     setUpFramebuffer();
     presentProgram_ = 0;
     if (fbo_) buildPresentProgram();
@@ -103,6 +109,7 @@ GLView::~GLView() {
         if (presentProgram_) glDeleteProgram(presentProgram_);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     }
+    for (auto& controller : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller.second));
     if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -149,28 +156,6 @@ void GLView::releaseFramebuffer() {
 void GLView::bindFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width_, height_);
-}
-
-void GLView::setFrameSize(int width, int height) {
-    if (width <= 0 || height <= 0 || !window_) return;
-    SDL_SetWindowSize(window_, width, height);
-    SDL_GL_GetDrawableSize(window_, &width_, &height_);
-    // Some drivers keep the old drawable until the next event; the asked size is what counts.
-    if (width_ != width || height_ != height) {
-        width_ = width;
-        height_ = height;
-    }
-    if (fbo_ || forceFramebuffer_) setUpFramebuffer();
-    bindFrame();
-    if (resizeHandler_) resizeHandler_();
-}
-
-void GLView::setContentScaleFactor(float factor) {
-    if (factor > 0) scale_ = factor;
-}
-
-Size GLView::sizeInPoints() const {
-    return Size(static_cast<float>(width_) / scale_, static_cast<float>(height_) / scale_);
 }
 
 void GLView::setTitle(const std::string& title) {
@@ -264,46 +249,220 @@ bool GLView::saveScreenshot(const std::string& path) {
     return image && image->savePNG(path);
 }
 
-GLView::Status GLView::pollEvents() {
-    Status status = Status::Ok;
-    auto raise = [&status](Status s) {
-        if (static_cast<int>(s) > static_cast<int>(status)) status = s;
-    };
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) raise(Status::Quit);
-        if (event.type == SDL_WINDOWEVENT) {
+void GLView::refreshSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0 || (w == width_ && h == height_)) return;
+    width_ = w;
+    height_ = h;
+    if (fbo_ || forceFramebuffer_) setUpFramebuffer();
+    bindFrame();
+}
+
+void GLView::setFrameSize(float width, float height) {
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    if (w <= 0 || h <= 0 || !window_) return;
+    SDL_SetWindowSize(window_, w, h);
+    int drawableW = 0, drawableH = 0;
+    SDL_GL_GetDrawableSize(window_, &drawableW, &drawableH);
+    // The offscreen driver keeps no drawable of its own: the asked size is what counts.
+    width_ = drawableW == w && drawableH == h ? drawableW : w;
+    height_ = drawableW == w && drawableH == h ? drawableH : h;
+    if (fbo_ || forceFramebuffer_) setUpFramebuffer();
+    bindFrame();
+    if (Director::shared().view() == this) Director::shared().onWindowResized();
+}
+
+void GLView::beginFrame(const Color4F& clear) {
+    bindFrame();
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearDepthf(1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GLView::setViewport(float x, float y, float width, float height) {
+    glViewport(static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+}
+
+void GLView::setDepthTest(bool enabled) {
+    if (enabled) {
+        glClearDepthf(1.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void GLView::restoreDefaults() {
+    GLState::invalidate();
+    GLState::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GLView::end() {
+    if (window_) SDL_HideWindow(window_);
+}
+
+Point GLView::toViewPoints(float windowX, float windowY) const {
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    const float toPixelsX = windowW > 0 ? static_cast<float>(width_) / static_cast<float>(windowW) : 1.0f;
+    const float toPixelsY = windowH > 0 ? static_cast<float>(height_) / static_cast<float>(windowH) : 1.0f;
+    const float scale = Director::shared().contentScaleFactor();
+    return Point(windowX * toPixelsX / scale, windowY * toPixelsY / scale);
+}
+
+int GLView::fingerId(long long sdlFinger, bool create) {
+    auto found = fingers_.find(sdlFinger);
+    if (found != fingers_.end()) return found->second;
+    if (!create) return -1;
+    // The smallest free id from 1 up; 0 is the mouse.
+    int id = 1;
+    for (bool taken = true; taken; ++id) {
+        taken = false;
+        for (const auto& finger : fingers_) taken = taken || finger.second == id;
+        if (!taken) break;
+    }
+    fingers_[sdlFinger] = id;
+    return id;
+}
+
+int GLView::padPlayer(int instance) {
+    auto found = padPlayers_.find(instance);
+    return found == padPlayers_.end() ? -1 : found->second;
+}
+
+void GLView::translate(const SDL_Event& event, InputQueue& queue) {
+    switch (event.type) {
+        case SDL_QUIT: queue.injectWindow(WindowEvent::Closed); break;
+        case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
-                    if (!hidden_) raise(Status::PauseRequested);
+                    if (!hidden_) queue.injectWindow(WindowEvent::Hidden);
                     hidden_ = true;
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                     // The first "shown" after opening is not a resume.
-                    if (hidden_) raise(Status::ResumeRequested);
+                    if (hidden_) queue.injectWindow(WindowEvent::Shown);
                     hidden_ = false;
                     break;
-                case SDL_WINDOWEVENT_CLOSE: raise(Status::Quit); break;
+                case SDL_WINDOWEVENT_CLOSE: queue.injectWindow(WindowEvent::Closed); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    queue.injectWindow(WindowEvent::FocusLost);
+                    fingers_.clear();
+                    mouseDown_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: queue.injectWindow(WindowEvent::FocusGained); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                    int w = 0, h = 0;
-                    SDL_GL_GetDrawableSize(window_, &w, &h);
-                    if (w > 0 && h > 0 && (w != width_ || h != height_)) {
-                        width_ = w;
-                        height_ = h;
-                        if (fbo_) setUpFramebuffer();
-                        bindFrame();
-                        if (resizeHandler_) resizeHandler_();
-                    }
+                    const int oldW = width_, oldH = height_;
+                    refreshSize();
+                    if (width_ != oldW || height_ != oldH) queue.injectWindow(WindowEvent::Resized);
                     break;
                 }
                 default: break;
             }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int id = fingerId(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            const float scale = Director::shared().contentScaleFactor();
+            const float x = event.tfinger.x * static_cast<float>(width_) / scale;
+            const float y = event.tfinger.y * static_cast<float>(height_) / scale;
+            const TouchPhase phase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                     : event.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+            queue.injectTouch(id, phase, x, y);
+            if (event.type == SDL_FINGERUP) fingers_.erase(event.tfinger.fingerId);
+            break;
         }
-        if (eventHandler_) eventHandler_(event);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
+            if ((event.type == SDL_MOUSEBUTTONDOWN) == mouseDown_) break;
+            mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+            {
+                const Point p = toViewPoints(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+                queue.injectTouch(0, mouseDown_ ? TouchPhase::Began : TouchPhase::Ended, p.x, p.y);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID) {
+                const Point p = toViewPoints(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+                queue.injectTouch(0, TouchPhase::Moved, p.x, p.y);
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat) break;
+            const bool down = event.type == SDL_KEYDOWN;
+            switch (event.key.keysym.sym) {
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK: queue.injectKey(KeyCode::kBack, down); break;
+                case SDLK_LEFT: queue.injectPad(0, PadButton::kLeft, down); break;
+                case SDLK_RIGHT: queue.injectPad(0, PadButton::kRight, down); break;
+                case SDLK_UP: queue.injectPad(0, PadButton::kUp, down); break;
+                case SDLK_DOWN: queue.injectPad(0, PadButton::kDown, down); break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER: queue.injectPad(0, PadButton::kForward, down); break;
+                default: break;
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: {
+            SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
+            if (!controller) break;
+            const int instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+            int player = 0;
+            for (bool taken = true; taken && player < 4;) {
+                taken = false;
+                for (const auto& entry : padPlayers_) taken = taken || entry.second == player;
+                if (taken) ++player;
+            }
+            if (player >= 4) {
+                SDL_GameControllerClose(controller);
+                break;
+            }
+            padPlayers_[instance] = player;
+            controllers_[instance] = controller;
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto found = controllers_.find(event.cdevice.which);
+            if (found != controllers_.end()) {
+                SDL_GameControllerClose(static_cast<SDL_GameController*>(found->second));
+                controllers_.erase(found);
+            }
+            padPlayers_.erase(event.cdevice.which);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const int player = padPlayer(event.cbutton.which);
+            if (player >= 0) queue.injectPad(player, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const int player = padPlayer(event.caxis.which);
+            if (player >= 0) queue.injectPadAxis(player, event.caxis.axis, static_cast<float>(event.caxis.value) / 32767.0f);
+            break;
+        }
+        default: break;
     }
-    return status;
+}
+
+void GLView::pollEvents(InputQueue& queue) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) translate(event, queue);
 }
 
 bool GLView::recreateContext() {

@@ -2,29 +2,33 @@
 
 #include <GLES2/gl2.h>
 
-#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "engine/base/Object.h"
+#include "engine/base/Point.h"
 #include "engine/base/Size.h"
+#include "engine/core/View.h"
 
 typedef union SDL_Event SDL_Event;
 struct SDL_Window;
 
 namespace engine {
+class InputQueue;
+}
+
+namespace engine {
 
 /// The window and its OpenGL ES 2 context (RGBA8, depth 24, stencil 8, double-buffered,
-/// swap interval 0), through SDL2.
+/// swap interval 0), through SDL2: the director's view.
 ///
 /// Without a display SDL's offscreen driver is used (Mesa EGL). When the default framebuffer
-/// lacks depth or stencil bits, drawing goes to a frame-size framebuffer object that `swap()`
-/// presents. Frame size is in drawable pixels; points are pixels ÷ the content scale factor.
-class GLView : public Object {
+/// lacks depth or stencil bits, drawing goes to a frame-size framebuffer object that the frame's
+/// end presents. Frame size is in drawable pixels. SDL events become the director's input:
+/// fingers and the left mouse button are touches, Escape and AC_BACK the back key, the arrows and
+/// Enter the keyboard pad (player 0), controllers pads 0-3, and window changes window events.
+class GLView : public View {
 public:
-    /// What polling the window reported, most urgent last.
-    enum class Status { Ok = 0, PauseRequested = 1, ResumeRequested = 2, Quit = 3 };
-
     struct Options {
         int width = 720;
         int height = 1280;
@@ -36,27 +40,32 @@ public:
     /// Opens SDL video (and game controllers when available) and the window; null on failure.
     static GLView* create(const Options& options);
     static GLView* create(int width, int height) { return create(Options{width, height, {}, false}); }
-    /// The view made last that is still alive, or null.
+    /// The view made (or made current) last that is still alive, or null.
     static GLView* current();
 
     ~GLView() override;
 
-    /// Resizes the window's drawable; the viewport follows and the resize handler runs.
-    void setFrameSize(int width, int height);
-    Size frameSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    // View
+    Size frameSize() const override { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    /// Resizes the window's drawable; the viewport and the director's projection follow.
+    void setFrameSize(float width, float height) override;
+    void pollEvents(InputQueue& queue) override;
+    void beginFrame(const Color4F& clear) override;
+    void endFrame() override { swap(); }
+    void setViewport(float x, float y, float width, float height) override;
+    void setDepthTest(bool enabled) override;
+    void restoreDefaults() override;
+    void end() override;
+
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
-    void setContentScaleFactor(float factor);
-    float contentScaleFactor() const { return scale_; }
-    /// Frame size in points.
-    Size sizeInPoints() const;
     void setTitle(const std::string& title);
 
+    /// Makes this view's context current (and the view `current()`).
+    void makeCurrent();
     /// The framebuffer the frame is drawn into: 0, or the fallback object.
     GLuint framebuffer() const { return fbo_; }
     bool usesFramebufferFallback() const { return fbo_ != 0; }
-    /// Makes this view's context current (and the view `current()`).
-    void makeCurrent();
     /// Binds the frame's framebuffer and sets the viewport to the whole frame.
     void bindFrame();
     /// Presents the frame.
@@ -68,16 +77,14 @@ public:
     /// The whole frame as a PNG file; false when it cannot be written.
     bool saveScreenshot(const std::string& path);
 
-    /// Polls SDL: window events set the status; every event also goes to the event handler.
-    Status pollEvents();
-    void setEventHandler(std::function<void(const SDL_Event&)> handler) { eventHandler_ = std::move(handler); }
-    void setResizeHandler(std::function<void()> handler) { resizeHandler_ = std::move(handler); }
-
     /// Destroys the GL context and makes a new one, as a lost context does: every GL object is
     /// gone afterwards until the reload entries run. False when no new context could be made.
     bool recreateContext();
     /// Number of contexts made so far (1 after creation).
     int contextGeneration() const { return generation_; }
+
+    /// Translates one SDL event into the queue (what `pollEvents` does for each event).
+    void translate(const SDL_Event& event, InputQueue& queue);
 
 private:
     GLView() = default;
@@ -87,12 +94,15 @@ private:
     void releaseFramebuffer();
     void presentFramebuffer();
     void buildPresentProgram();
+    void refreshSize();
+    Point toViewPoints(float windowX, float windowY) const;
+    int fingerId(long long sdlFinger, bool create);
+    int padPlayer(int instance);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int width_ = 0;
     int height_ = 0;
-    float scale_ = 1.0f;
     bool forceFramebuffer_ = false;
     GLuint fbo_ = 0;
     GLuint fboColor_ = 0;
@@ -100,8 +110,10 @@ private:
     GLuint presentProgram_ = 0;
     int generation_ = 0;
     bool hidden_ = false;
-    std::function<void(const SDL_Event&)> eventHandler_;
-    std::function<void()> resizeHandler_;
+    bool mouseDown_ = false;
+    std::map<long long, int> fingers_;
+    std::map<int, int> padPlayers_;
+    std::map<int, void*> controllers_;
 };
 
 }  // namespace engine

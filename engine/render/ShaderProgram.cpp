@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/GLState.h"
-#include "engine/render/MatrixStack.h"
+#include "engine/core/MatrixStack.h"
 
 namespace engine {
 
@@ -192,7 +192,7 @@ void ShaderProgram::setUniformMatrix4(GLint location, const float* columnMajor16
 }
 
 void ShaderProgram::setBuiltins() {
-    Mat4 mvp = MatrixStack::modelViewProjection();
+    const Mat4 mvp = MatrixStack::projection().top() * MatrixStack::modelView().top();
     setBuiltins(mvp.m);
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/files/Files.h"
 #include "engine/render/GLState.h"
-#include "engine/render/GLView.h"
 #include "engine/render/Image.h"
 #include "engine/text/TextRasterizer.h"
 
@@ -37,10 +37,7 @@ void glFormat(PixelFormat format, GLenum& internal, GLenum& type) {
     type = GL_UNSIGNED_BYTE;
 }
 
-float contentScaleFactor() {
-    GLView* view = GLView::current();
-    return view ? view->contentScaleFactor() : 1.0f;
-}
+float contentScaleFactor() { return Director::shared().contentScaleFactor(); }
 }  // namespace
 
 Texture::Texture() { liveTextures().push_back(this); }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/GlTestSupport.h"
 
@@ -111,10 +112,10 @@ TEST_F(TextureGl, TopImageRowIsTextureRowZero) {
 }
 
 TEST_F(TextureGl, ContentSizeFollowsTheScaleFactor) {
-    gltest::view()->setContentScaleFactor(2.0f);
+    engine::Director::shared().setContentScaleFactor(2.0f);
     std::vector<unsigned char> png = gltest::solidPNG(8, 4, 1, 1, 1, 255);
     engine::RefPtr<Texture> texture(Texture::createFromEncoded(png.data(), png.size()));
-    gltest::view()->setContentScaleFactor(1.0f);
+    engine::Director::shared().setContentScaleFactor(1.0f);
     EXPECT_EQ(texture->contentSize(), engine::Size(4, 2));
     EXPECT_GE(Texture::maxTextureSize(), 2048);
 }

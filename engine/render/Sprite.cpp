@@ -1,0 +1,213 @@
+#include "engine/render/Sprite.h"
+
+#include <new>
+#include <utility>
+
+#include "engine/render/FrameCache.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/VertexDrawer.h"
+
+namespace engine {
+
+namespace {
+template <class Init>
+Sprite* make(Init init) {
+    auto* sprite = new (std::nothrow) Sprite;
+    if (sprite && init(sprite)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    if (sprite) sprite->release();
+    return nullptr;
+}
+
+Rect wholeTexture(const Texture* texture) { return Rect(Point(), texture->contentSize()); }
+}  // namespace
+
+Sprite* Sprite::create() {
+    return make([](Sprite* s) { return s->init(); });
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    return make([&](Sprite* s) { return s->initWithFile(file); });
+}
+
+Sprite* Sprite::create(Texture* texture) {
+    if (!texture) return nullptr;
+    return make([&](Sprite* s) { return s->initWithTexture(texture, wholeTexture(texture)); });
+}
+
+Sprite* Sprite::create(Texture* texture, const Rect& rectInPoints) {
+    if (!texture) return nullptr;
+    return make([&](Sprite* s) { return s->initWithTexture(texture, rectInPoints); });
+}
+
+Sprite* Sprite::createFromFrame(SpriteFrame* frame) {
+    if (!frame) return nullptr;
+    return make([&](Sprite* s) { return s->initWithFrame(frame); });
+}
+
+Sprite* Sprite::createFromFrameName(const std::string& name) {
+    return createFromFrame(FrameCache::shared().frame(name));
+}
+
+bool Sprite::init() {
+    if (!Node::init()) return false;
+    setAnchorPoint(Point(0.5f, 0.5f));
+    program_ = ProgramCache::shared().find(ProgramCache::kPositionTextureColor);
+    onColorChanged();
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture* texture, const Rect& rectInPoints, bool rotated) {
+    if (!init()) return false;
+    setTexture(texture);
+    setTextureRect(rectInPoints, rotated);
+    return texture != nullptr;
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    Texture* texture = TextureCache::shared().load(file);
+    return texture && initWithTexture(texture, wholeTexture(texture));
+}
+
+bool Sprite::initWithFrame(SpriteFrame* frame) {
+    if (!frame || !init()) return false;
+    setFrame(frame);
+    return true;
+}
+
+void Sprite::setTexture(Texture* texture) {
+    if (texture == texture_.get()) return;
+    // A blend chosen by the owner survives texture changes of the same alpha kind.
+    const bool kindChanged = !texture_ || !texture || texture_->premultiplied() != texture->premultiplied();
+    texture_ = texture;
+    if (kindChanged && texture) applyAlphaDefaults();
+    updateQuad();
+}
+
+void Sprite::applyAlphaDefaults() {
+    const bool premultiplied = texture_ && texture_->premultiplied();
+    blend_ = premultiplied ? Blend::premultiplied() : Blend::normal();
+    opacityModifyRGB_ = premultiplied;
+    onColorChanged();
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    rect_ = rect;
+    rotated_ = rotated;
+    setContentSize(untrimmedSize.width > 0 || untrimmedSize.height > 0 ? untrimmedSize : rect.size);
+    updateQuad();
+}
+
+void Sprite::setFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    frameOffset_ = frame->offset();
+    setTexture(frame->texture());
+    setTextureRect(frame->rect(), frame->isRotated(), frame->originalSize());
+}
+
+SpriteFrame* Sprite::currentFrame() const {
+    return SpriteFrame::create(texture_.get(), rect_, rotated_, frameOffset_, contentSize());
+}
+
+void Sprite::setFlipX(bool flip) {
+    flipX_ = flip;
+    updateQuad();
+}
+
+void Sprite::setFlipY(bool flip) {
+    flipY_ = flip;
+    updateQuad();
+}
+
+void Sprite::updateQuad() {
+    const Size size = contentSize();
+    const float ox = frameOffset_.x + (size.width - rect_.size.width) * 0.5f;
+    const float oy = frameOffset_.y + (size.height - rect_.size.height) * 0.5f;
+    const float x1 = ox, y1 = oy, x2 = ox + rect_.size.width, y2 = oy + rect_.size.height;
+    quad_.bl.x = x1; quad_.bl.y = y1;
+    quad_.br.x = x2; quad_.br.y = y1;
+    quad_.tl.x = x1; quad_.tl.y = y2;
+    quad_.tr.x = x2; quad_.tr.y = y2;
+    quad_.bl.z = quad_.br.z = quad_.tl.z = quad_.tr.z = 0;
+    if (!texture_ || texture_->pixelWidth() <= 0 || texture_->pixelHeight() <= 0) return;
+
+    const float toPixels = texture_->contentSize().width > 0
+                               ? static_cast<float>(texture_->pixelWidth()) / texture_->contentSize().width
+                               : 1.0f;
+    const float pw = static_cast<float>(texture_->pixelWidth());
+    const float ph = static_cast<float>(texture_->pixelHeight());
+    const Rect px(rect_.origin.x * toPixels, rect_.origin.y * toPixels, rect_.size.width * toPixels,
+                  rect_.size.height * toPixels);
+    // Texture row 0 is the image's top row.
+    if (rotated_) {
+        float left = px.origin.x / pw, right = (px.origin.x + px.size.height) / pw;
+        float top = px.origin.y / ph, bottom = (px.origin.y + px.size.width) / ph;
+        if (flipX_) std::swap(top, bottom);
+        if (flipY_) std::swap(left, right);
+        quad_.bl.u = left;  quad_.bl.v = top;
+        quad_.br.u = left;  quad_.br.v = bottom;
+        quad_.tl.u = right; quad_.tl.v = top;
+        quad_.tr.u = right; quad_.tr.v = bottom;
+    } else {
+        float left = px.origin.x / pw, right = (px.origin.x + px.size.width) / pw;
+        float top = px.origin.y / ph, bottom = (px.origin.y + px.size.height) / ph;
+        if (flipX_) std::swap(left, right);
+        if (flipY_) std::swap(top, bottom);
+        quad_.bl.u = left;  quad_.bl.v = bottom;
+        quad_.br.u = right; quad_.br.v = bottom;
+        quad_.tl.u = left;  quad_.tl.v = top;
+        quad_.tr.u = right; quad_.tr.v = top;
+    }
+}
+
+void Sprite::setColor(const Color3B& color) {
+    color_ = color;
+    onColorChanged();
+}
+
+void Sprite::setOpacity(std::uint8_t opacity) {
+    opacity_ = opacity;
+    onColorChanged();
+}
+
+void Sprite::setOpacityModifyRGB(bool enabled) {
+    opacityModifyRGB_ = enabled;
+    onColorChanged();
+}
+
+void Sprite::onColorChanged() {
+    Color4B c(color_, opacity_);
+    if (opacityModifyRGB_) {
+        c.r = static_cast<std::uint8_t>(color_.r * opacity_ / 255);
+        c.g = static_cast<std::uint8_t>(color_.g * opacity_ / 255);
+        c.b = static_cast<std::uint8_t>(color_.b * opacity_ / 255);
+    }
+    quad_.bl.color = quad_.br.color = quad_.tl.color = quad_.tr.color = c;
+}
+
+void Sprite::setProgram(ShaderProgram* program) {
+    program_ = program ? program : ProgramCache::shared().find(ProgramCache::kPositionTextureColor);
+}
+
+void Sprite::setFiltering(Texture::Filter filter) {
+    if (texture_) texture_->setFiltering(filter);
+}
+
+bool Sprite::isInBatch() const {
+    for (const Node* node = parent(); node; node = node->parent()) {
+        if (dynamic_cast<const SpriteBatch*>(node)) return true;
+    }
+    return false;
+}
+
+void Sprite::draw() {
+    if (!texture_ || !texture_->isValid() || isInBatch()) return;
+    VertexDrawer::prepare(program_.get(), VertexDrawer::mvpFor(modelViewMatrix()), texture_->name(), blend_);
+    VertexDrawer::drawQuads(&quad_, 1);
+}
+
+}  // namespace engine

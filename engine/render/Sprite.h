@@ -1,0 +1,107 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Blend.h"
+#include "engine/base/Color3B.h"
+#include "engine/base/Quad.h"
+#include "engine/base/Rect.h"
+#include "engine/core/Node.h"
+#include "engine/core/RGBA.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+/// A textured quad: a whole texture, a rectangle of it or a sheet frame.
+///
+/// Alpha: premultiplied textures (images with alpha, text) default to the blend
+/// (ONE, ONE_MINUS_SRC_ALPHA) with opacity modifying the colour; other textures to
+/// (SRC_ALPHA, ONE_MINUS_SRC_ALPHA) without. The quad (vertex colours, positions in node space
+/// and texture coordinates) may be read and written; `onColorChanged` rebuilds its colours.
+/// Anchor (0.5, 0.5). A sprite inside a `SpriteBatch` is drawn by the batch.
+class Sprite : public Node, public RGBA {
+public:
+    /// An empty sprite (no texture, draws nothing).
+    static Sprite* create();
+    /// Null when the file cannot be loaded.
+    static Sprite* create(const std::string& file);
+    /// The whole texture, or a rectangle of it in points; null for a null texture.
+    static Sprite* create(Texture* texture);
+    static Sprite* create(Texture* texture, const Rect& rectInPoints);
+    static Sprite* createFromFrame(SpriteFrame* frame);
+    /// From the shared frame cache; null when the name is missing.
+    static Sprite* createFromFrameName(const std::string& name);
+
+    bool init() override;
+    bool initWithTexture(Texture* texture, const Rect& rectInPoints, bool rotated = false);
+    bool initWithFile(const std::string& file);
+    bool initWithFrame(SpriteFrame* frame);
+
+    /// Changes the texture; the rect is kept (use setTextureRect). The blend and opacity rule
+    /// take the texture's alpha defaults when its kind (premultiplied or not) differs.
+    virtual void setTexture(Texture* texture);
+    Texture* texture() const { return texture_.get(); }
+    /// The rect in points; `untrimmedSize` (content size) defaults to the rect's size.
+    virtual void setTextureRect(const Rect& rect, bool rotated = false, const Size& untrimmedSize = Size());
+    const Rect& textureRect() const { return rect_; }
+    bool isTextureRectRotated() const { return rotated_; }
+    /// Shows a frame: its texture, rect, rotation, offset and original size. Null is ignored.
+    void setFrame(SpriteFrame* frame);
+    /// The shown picture as a frame (texture, rect, offset, size) for another sprite to copy.
+    SpriteFrame* currentFrame() const;
+    const Point& frameOffset() const { return frameOffset_; }
+
+    void setFlipX(bool flip);
+    void setFlipY(bool flip);
+    bool isFlipX() const { return flipX_; }
+    bool isFlipY() const { return flipY_; }
+
+    // RGBA
+    void setColor(const Color3B& color) override;
+    Color3B color() const override { return color_; }
+    void setOpacity(std::uint8_t opacity) override;
+    std::uint8_t opacity() const override { return opacity_; }
+    void setOpacityModifyRGB(bool enabled) override;
+    bool isOpacityModifyRGB() const override { return opacityModifyRGB_; }
+    /// Rewrites the quad's vertex colours from colour and opacity.
+    virtual void onColorChanged();
+
+    void setBlend(const Blend& blend) { blend_ = blend; }
+    const Blend& blend() const { return blend_; }
+    /// Null restores the standard "ShaderPositionTextureColor" program.
+    void setProgram(ShaderProgram* program);
+    ShaderProgram* program() const { return program_.get(); }
+    /// Filtering of the sprite's texture (shared by every user of the texture).
+    void setFiltering(Texture::Filter filter);
+
+    Quad& quad() { return quad_; }
+    const Quad& quad() const { return quad_; }
+
+    void draw() override;
+    /// True when a `SpriteBatch` ancestor draws this sprite.
+    bool isInBatch() const;
+
+protected:
+    /// Rebuilds positions and texture coordinates from the rect, offset and flips.
+    void updateQuad();
+
+private:
+    void applyAlphaDefaults();
+
+    RefPtr<Texture> texture_;
+    RefPtr<ShaderProgram> program_;
+    Rect rect_;
+    bool rotated_ = false;
+    Point frameOffset_;
+    bool flipX_ = false;
+    bool flipY_ = false;
+    Color3B color_;
+    std::uint8_t opacity_ = 255;
+    bool opacityModifyRGB_ = false;
+    Blend blend_ = Blend::normal();
+    Quad quad_;
+};
+
+}  // namespace engine

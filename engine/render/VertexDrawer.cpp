@@ -1,0 +1,93 @@
+#include "engine/render/VertexDrawer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/MatrixStack.h"
+#include "engine/render/GLState.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+namespace {
+void pointAttributes(const Vertex* vertices) {
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const auto* base = reinterpret_cast<const unsigned char*>(vertices);
+    glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
+    glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), base + offsetof(Vertex, color));
+    glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
+}
+
+// Two triangles per quad, shared by every quad draw; grows with the largest batch.
+const GLushort* quadIndices(std::size_t quads) {
+    static std::vector<GLushort> indices;
+    const std::size_t have = indices.size() / 6;
+    if (have < quads) {
+        indices.resize(quads * 6);
+        for (std::size_t q = have; q < quads; ++q) {
+            const auto base = static_cast<GLushort>(q * 4);
+            GLushort* i = &indices[q * 6];
+            i[0] = base;
+            i[1] = static_cast<GLushort>(base + 1);
+            i[2] = static_cast<GLushort>(base + 2);
+            i[3] = static_cast<GLushort>(base + 3);
+            i[4] = static_cast<GLushort>(base + 2);
+            i[5] = static_cast<GLushort>(base + 1);
+        }
+    }
+    return indices.data();
+}
+}  // namespace
+
+Mat4 VertexDrawer::mvpFor(const Mat4& modelView) { return MatrixStack::projection().top() * modelView; }
+
+void VertexDrawer::prepare(ShaderProgram* program, const Mat4& mvp, GLuint texture, const Blend& blend) {
+    if (program) {
+        program->use();
+        program->setBuiltins(mvp.m);
+    }
+    GLState::bindTexture2D(texture);
+    GLState::blendFunc(blend.src, blend.dst);
+    GLState::enableVertexAttribs(kAttribFlagPosColorTex);
+}
+
+void VertexDrawer::drawVertices(GLenum mode, const Vertex* vertices, std::size_t count) {
+    if (!vertices || count == 0) return;
+    pointAttributes(vertices);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    GLState::addDrawCalls(1);
+}
+
+void VertexDrawer::drawQuads(const Quad* quads, std::size_t count) {
+    if (!quads || count == 0) return;
+    // 16-bit indices reach 16384 quads a call.
+    constexpr std::size_t kMaxPerCall = 16384;
+    for (std::size_t first = 0; first < count; first += kMaxPerCall) {
+        const std::size_t n = std::min(kMaxPerCall, count - first);
+        pointAttributes(&quads[first].bl);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, quadIndices(n));
+        GLState::addDrawCalls(1);
+    }
+}
+
+void VertexDrawer::drawBufferedQuads(GLuint buffer, std::size_t count) {
+    if (!buffer || count == 0) return;
+    constexpr std::size_t kMaxPerCall = 16384;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (std::size_t first = 0; first < count; first += kMaxPerCall) {
+        const std::size_t n = std::min(kMaxPerCall, count - first);
+        const std::size_t base = first * sizeof(Quad);
+        glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
+        glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, color)));
+        glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, quadIndices(n));
+        GLState::addDrawCalls(1);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+
+#include "engine/base/Blend.h"
+#include "engine/base/Mat4.h"
+#include "engine/base/Quad.h"
+#include "engine/base/Vertex.h"
+
+namespace engine {
+
+class ShaderProgram;
+
+/// Draws interleaved `Vertex` data from client memory with one program, texture and blend,
+/// counting each call in `GLState`. Every engine node that draws goes through here.
+class VertexDrawer {
+public:
+    /// Uses the program, uploads `mvp`, binds the texture (0 for none) and sets the blend.
+    static void prepare(ShaderProgram* program, const Mat4& mvp, GLuint texture, const Blend& blend);
+    /// Draws `count` vertices as `mode` (a strip, a fan, triangles) after `prepare`.
+    static void drawVertices(GLenum mode, const Vertex* vertices, std::size_t count);
+    /// Draws quads (bl, br, tl, tr each) as triangles after `prepare`.
+    static void drawQuads(const Quad* quads, std::size_t count);
+    /// Draws `count` quads stored from offset 0 of a buffer object after `prepare`.
+    static void drawBufferedQuads(GLuint buffer, std::size_t count);
+    /// The model-view-projection for a node's model-view under the current projection.
+    static Mat4 mvpFor(const Mat4& modelView);
+};
+
+}  // namespace engine

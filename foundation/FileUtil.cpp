@@ -1,0 +1,453 @@
+#include "foundation/FileUtil.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include <minizip/unzip.h>
+
+#include "engine/base/Dictionary.h"
+#include "engine/base/Log.h"
+#include "engine/files/Files.h"
+#include "foundation/GameFiles.h"
+
+namespace {
+
+struct FileState {
+    std::string writablePath;
+    std::string cachePath;
+    std::string bundlePath;
+    std::string obbPath;
+    std::map<std::string, long> index;
+    bool indexed = false;
+    std::map<std::string, std::string> fullPaths;
+    std::map<std::string, long> nameSizes;
+    FileUtil::AsyncWriter asyncWriter = nullptr;
+    bool refusalLogged = false;
+};
+
+FileState& state() {
+    static FileState* value = new FileState();
+    return *value;
+}
+
+// The known-missing set is also read by the image loader thread.
+std::mutex& missingMutex() {
+    static std::mutex* value = new std::mutex();
+    return *value;
+}
+std::set<std::string>& missing() {
+    static std::set<std::string>* value = new std::set<std::string>();
+    return *value;
+}
+
+// Names are resolved on the image loader thread too, while the texture cache registers new ones.
+std::mutex& namesMutex() {
+    static std::mutex* value = new std::mutex();
+    return *value;
+}
+
+// Package reads are serialised: one archive handle per read, but the loader thread reads too.
+std::mutex& packageMutex() {
+    static std::mutex* value = new std::mutex();
+    return *value;
+}
+
+const char kAssetsPrefix[] = "assets/";
+
+std::string withSlash(std::string& stored) {
+    if (stored.empty() || stored.back() != '/') stored += '/';
+    return stored;
+}
+
+bool isAbsolute(const char* path) { return path && path[0] == '/'; }
+
+// Reads one entry of an open archive into memory; empty on any failure or an oversize entry.
+FileData readCurrentEntry(unzFile zip) {
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return FileData();
+    if (info.uncompressed_size == 0 || info.uncompressed_size > FileData::MAX_SIZE) return FileData();
+    FileData data = FileData::allocate(static_cast<std::size_t>(info.uncompressed_size));
+    if (data.empty()) return FileData();
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return FileData();
+    std::size_t total = 0;
+    while (total < data.size()) {
+        unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(data.size() - total, 1u << 30));
+        int n = unzReadCurrentFile(zip, data.data() + total, chunk);
+        if (n <= 0) break;
+        total += static_cast<std::size_t>(n);
+    }
+    // A damaged entry fails its CRC check on close; its bytes are not handed out.
+    int closed = unzCloseCurrentFile(zip);
+    if (total != data.size() || closed != UNZ_OK) return FileData();
+    return data;
+}
+
+FileData readZipEntry(const char* zipPath, const std::string& entry) {
+    unzFile zip = unzOpen64(zipPath);
+    if (!zip) return FileData();
+    FileData data;
+    if (unzLocateFile(zip, entry.c_str(), 1) == UNZ_OK) data = readCurrentEntry(zip);
+    unzClose(zip);
+    return data;
+}
+
+FileData readDiskFile(const char* path, const char* mode) {
+    FILE* file = std::fopen(path, mode);
+    if (!file) return FileData();
+    FileData data;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long length = std::ftell(file);
+        if (length > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+            data = FileData::allocate(static_cast<std::size_t>(length));
+            if (!data.empty()) data.truncate(std::fread(data.data(), 1, data.size(), file));
+        }
+    }
+    std::fclose(file);
+    return data;
+}
+
+}  // namespace
+
+void FileUtil::setWriteablePath(const std::string& path) { state().writablePath = path; }
+void FileUtil::setCachePath(const std::string& path) { state().cachePath = path; }
+void FileUtil::setObbPath(const std::string& path) { state().obbPath = path; }
+void FileUtil::setPackagePath(const std::string& path) { engine::Files::setPackagePath(path); }
+std::string FileUtil::getPackagePath() { return engine::Files::packagePath(); }
+
+std::string FileUtil::getWritablePath(bool writable) {
+    return withSlash(writable ? state().writablePath : state().cachePath);
+}
+
+std::string FileUtil::getObbPath(bool) { return withSlash(state().obbPath); }
+
+bool FileUtil::foldersAreSet() {
+    // A stored "/" (what an unset folder turns into) counts as unset: nothing goes to the root.
+    auto usable = [](const std::string& folder) { return !folder.empty() && folder != "/"; };
+    return usable(state().writablePath) && usable(state().cachePath);
+}
+
+void FileUtil::setBundlePath(const std::string& path) {
+    {
+        std::lock_guard<std::mutex> lock(namesMutex());
+        state().bundlePath = path;
+    }
+    purgeCachedEntries();
+}
+
+std::string FileUtil::getBundlePath() {
+    std::lock_guard<std::mutex> lock(namesMutex());
+    return state().bundlePath;
+}
+
+void FileUtil::purgeCachedEntries() {
+    FileState& s = state();
+    s.index.clear();
+    s.indexed = false;
+    s.nameSizes.clear();
+    {
+        std::lock_guard<std::mutex> lock(namesMutex());
+        s.fullPaths.clear();
+    }
+    std::lock_guard<std::mutex> lock(missingMutex());
+    missing().clear();
+}
+
+std::string FileUtil::fullPathFromRelativePath(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    std::lock_guard<std::mutex> lock(namesMutex());
+    auto it = state().fullPaths.find(name);
+    if (it != state().fullPaths.end()) return it->second;
+    return state().bundlePath + name;
+}
+
+void FileUtil::setFullPathFromRelativePath(const std::string& fullPath, const std::string& name) {
+    if (fullPath.empty() || name.empty()) return;
+    std::lock_guard<std::mutex> lock(namesMutex());
+    state().fullPaths[name] = fullPath;
+}
+
+void FileUtil::buildIndex() {
+    FileState& s = state();
+    s.indexed = true;
+    std::string cache = getWritablePath(false);
+    for (const std::string& name : getContentsAtPath(cache)) s.index[cache + name] = LISTED_FILE_SIZE;
+    std::string bundle = getBundlePath();
+    if (!bundle.empty()) {
+        for (const std::string& name : getContentsAtPath(bundle)) s.index[bundle + name] = LISTED_FILE_SIZE;
+        return;
+    }
+    std::string package = getPackagePath();
+    std::lock_guard<std::mutex> lock(packageMutex());
+    unzFile zip = package.empty() ? nullptr : unzOpen64(package.c_str());
+    if (!zip) return;
+    int count = 0;
+    for (int status = unzGoToFirstFile(zip); status == UNZ_OK && count < MAX_INDEXED_PACKAGE_ENTRIES;
+         status = unzGoToNextFile(zip), ++count) {
+        char name[1024];
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+        if (std::strncmp(name, kAssetsPrefix, sizeof kAssetsPrefix - 1) == 0) {
+            s.index[name + (sizeof kAssetsPrefix - 1)] = static_cast<long>(info.uncompressed_size);
+        }
+    }
+    unzClose(zip);
+}
+
+bool FileUtil::hasFileData(const char* path, const char* mode, long* size) {
+    if (!size) return false;
+    *size = 0;
+    FileState& s = state();
+    if (!s.indexed) buildIndex();
+    if (!path || !mode) return false;
+    auto it = s.index.find(path);
+    if (it != s.index.end() && it->second != 0) {
+        *size = it->second;
+        return true;
+    }
+    if (!std::strchr(path, '/')) return false;
+    long found = 0;
+    if (isAbsolute(path)) {
+        FILE* file = std::fopen(path, mode);
+        if (file) {
+            if (std::fseek(file, 0, SEEK_END) == 0) found = std::ftell(file);
+            std::fclose(file);
+        }
+    } else {
+        std::string package = getPackagePath();
+        std::lock_guard<std::mutex> lock(packageMutex());
+        hasFileDataFromZip(package.c_str(), (std::string(kAssetsPrefix) + path).c_str(), &found);
+    }
+    if (found <= 0) return false;
+    s.index[path] = found;
+    *size = found;
+    return true;
+}
+
+bool FileUtil::hasFileDataFromZip(const char* zipPath, const char* entryName, long* size) {
+    if (size) *size = 0;
+    if (!zipPath || !*zipPath || !entryName) return false;
+    unzFile zip = unzOpen64(zipPath);
+    if (!zip) return false;
+    bool found = false;
+    unz_file_info64 info;
+    if (unzLocateFile(zip, entryName, 1) == UNZ_OK &&
+        unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+        unzOpenCurrentFile(zip) == UNZ_OK) {
+        if (size) *size = static_cast<long>(info.uncompressed_size);
+        unzCloseCurrentFile(zip);
+        found = true;
+    }
+    unzClose(zip);
+    return found;
+}
+
+bool FileUtil::getHasFile(const std::string& name) {
+    auto it = state().nameSizes.find(name);
+    if (it != state().nameSizes.end() && it->second > 0) return true;
+    long size = 0;
+    if (!hasFileData(fullPathFromRelativePath(name).c_str(), "rb", &size)) return false;
+    state().nameSizes[name] = size;
+    return true;
+}
+
+long FileUtil::getFileSize(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return 0;
+    long length = 0;
+    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+    std::fclose(file);
+    return length > 0 ? length : 0;
+}
+
+void FileUtil::invalidatePath(const std::string& path) {
+    if (path.size() < 2) return;
+    state().index.erase(path);
+    std::lock_guard<std::mutex> lock(missingMutex());
+    missing().erase(path);
+}
+
+FileData FileUtil::getFileData(const char* path, const char* mode) {
+    if (!path || !mode) return FileData();
+    {
+        std::lock_guard<std::mutex> lock(missingMutex());
+        if (missing().count(path)) return FileData();
+    }
+    FileData data;
+    if (isAbsolute(path)) {
+        data = readDiskFile(path, mode);
+    } else {
+        std::vector<unsigned char> bytes;
+        if (GameFiles::readPackageEntry(path, bytes)) data = FileData::copyOf(bytes.data(), bytes.size());
+    }
+    if (data.empty()) {
+        std::lock_guard<std::mutex> lock(missingMutex());
+        missing().insert(path);
+    }
+    return data;
+}
+
+FileData FileUtil::getFileDataFromZip(const char* zipPath, const char* entryName) {
+    // A relative path names an asset inside the package, which is not an archive on disk.
+    if (!isAbsolute(zipPath) || !entryName) return FileData();
+    return readZipEntry(zipPath, entryName);
+}
+
+engine::Dictionary* FileUtil::dictionaryWithData(const unsigned char* bytes, std::size_t length) {
+    if (!bytes || length == 0) return nullptr;
+    return engine::Dictionary::fromPlistData(reinterpret_cast<const char*>(bytes), length);
+}
+
+bool FileUtil::mayWrite(const char* path) {
+    if (path && foldersAreSet()) return true;
+    if (!state().refusalLogged) {
+        state().refusalLogged = true;
+        engine::log(engine::LogPriority::Error,
+                    "FileUtil: refusing to write '%s': the writable and cache folders are not set",
+                    path ? path : "(null)");
+    }
+    return false;
+}
+
+void FileUtil::noteWritten(const std::string& path) {
+    {
+        std::lock_guard<std::mutex> lock(missingMutex());
+        missing().clear();
+    }
+    invalidatePath(path);
+}
+
+bool FileUtil::writeFileDataToDisk(const char* path, const void* bytes, long length) {
+    if (!mayWrite(path)) return false;
+    if (length < 0 || (length > 0 && !bytes)) return false;
+    errno = 0;
+    noteWritten(path);
+    FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    std::size_t written = length > 0 ? std::fwrite(bytes, 1, static_cast<std::size_t>(length), file) : 0;
+    bool ok = !std::ferror(file) && written == static_cast<std::size_t>(length);
+    if (std::fclose(file) != 0) ok = false;
+    return ok;
+}
+
+bool FileUtil::writeFileDataToDiskAtomically(const std::string& path, const void* bytes, long length) {
+    if (!mayWrite(path.c_str())) return false;
+    std::string temporary = path + ".tmp";
+    if (!writeFileDataToDisk(temporary.c_str(), bytes, length)) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    noteWritten(path);
+    return true;
+}
+
+void FileUtil::setAsyncWriter(AsyncWriter writer) { state().asyncWriter = writer; }
+
+void FileUtil::writeFileDataToDiskAsync(const std::string& path, const void* bytes, long length) {
+    if (!mayWrite(path.c_str())) return;
+    if (length < 0 || (length > 0 && !bytes)) return;
+    std::string text(static_cast<const char*>(bytes), static_cast<std::size_t>(length));
+    noteWritten(path);
+    if (state().asyncWriter && state().asyncWriter(path, text)) return;
+    writeFileDataToDiskAtomically(path, text.data(), length);
+}
+
+std::vector<std::string> FileUtil::getContentsAtPath(const std::string& folder) {
+    std::vector<std::string> names;
+    names.reserve(1000);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        engine::log(engine::LogPriority::Info, "can't open directory '%s'", folder.c_str());
+        return names;
+    }
+    std::string base = folder;
+    if (base.empty() || base.back() != '/') base += '/';
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') {
+            engine::log(engine::LogPriority::Verbose, "skipping '%s'", entry->d_name);
+            continue;
+        }
+        struct stat info;
+        if (stat((base + entry->d_name).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            engine::log(engine::LogPriority::Verbose, "skipping directory '%s'", entry->d_name);
+            continue;
+        }
+        names.push_back(entry->d_name);
+    }
+    closedir(dir);
+    return names;
+}
+
+void FileUtil::createDirectoryAtPath(const std::string& path) {
+    if (path.empty()) return;
+    if (mkdir(path.c_str(), 0755) == 0 || errno != ENOENT) return;
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return;
+    createDirectoryAtPath(path.substr(0, slash));
+    mkdir(path.c_str(), 0755);
+}
+
+bool FileUtil::removeFile(const std::string& path) {
+    bool removed = std::remove(path.c_str()) == 0;
+    invalidatePath(path);
+    state().nameSizes.clear();
+    return removed;
+}
+
+void FileUtil::touchDiskAccess() {
+    writeFileDataToDisk((getWritablePath(true) + "_fileTest.txt").c_str(), "test", 4);
+}
+
+bool FileUtil::canAccessDisk() {
+    touchDiskAccess();
+    return getFileData((getWritablePath(true) + "_fileTest.txt").c_str(), "rb").toString() == "test";
+}
+
+void FileUtil::storeDeviceSpecificFlag(int flag) {
+    if (flag != 1) return;
+    writeFileDataToDisk((getWritablePath(true) + "_deviceSpecficFlags.txt").c_str(), "1", 1);
+}
+
+int FileUtil::getDeviceSpecificFlagValue(int flag) {
+    if (flag != 1) return -1;
+    return std::atoi(getFileData((getWritablePath(true) + "_deviceSpecficFlags.txt").c_str(), "rb").toString().c_str());
+}
+
+bool FileUtil::LocationPermissionCheckedOnce() { return getDeviceSpecificFlagValue(1) == 1; }
+
+long FileUtil::indexedSizeForTesting(const std::string& path) {
+    auto it = state().index.find(path);
+    return it == state().index.end() ? -1 : it->second;
+}
+
+bool FileUtil::isKnownMissingForTesting(const std::string& path) {
+    std::lock_guard<std::mutex> lock(missingMutex());
+    return missing().count(path) != 0;
+}
+
+void FileUtil::resetForTesting() {
+    FileState& s = state();
+    setPackagePath("");
+    s.writablePath.clear();
+    s.cachePath.clear();
+    {
+        std::lock_guard<std::mutex> lock(namesMutex());
+        s.bundlePath.clear();
+    }
+    s.obbPath.clear();
+    s.asyncWriter = nullptr;
+    s.refusalLogged = false;
+    purgeCachedEntries();
+}
