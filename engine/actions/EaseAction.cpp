@@ -15,9 +15,7 @@ void EaseAction::stop() {
 }
 
 void EaseAction::update(float t) {
-    float eased = t <= 0.0f ? 0.0f : t >= 1.0f ? 1.0f : ease(t);
-    if (t >= 1.0f) eased = 1.0f;
-    inner_->update(eased);
+    inner_->update(t <= 0.0f ? 0.0f : t >= 1.0f ? 1.0f : ease(t));
 }
 
 }  // namespace engine

@@ -14,8 +14,9 @@
 namespace engine {
 
 namespace {
-// Process-wide and never reset: the kit compares draw orders across frames and trees.
-int g_drawOrderCounter = 0;
+// Process-wide and never reset: the kit compares draw orders across frames and trees. Unsigned,
+// so that hours of visits wrap to negative numbers instead of overflowing.
+unsigned g_drawOrderCounter = 0;
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 }  // namespace
 
@@ -40,7 +41,7 @@ Node::~Node() {
 
 bool Node::init() { return true; }
 
-int Node::nextDrawOrder() { return g_drawOrderCounter; }
+int Node::nextDrawOrder() { return static_cast<int>(g_drawOrderCounter); }
 
 Scheduler& Node::scheduler() { return Director::shared().scheduler(); }
 
@@ -183,7 +184,7 @@ void Node::sortAllChildren() {
 void Node::visit() { visit(MatrixStack::modelView().top()); }
 
 void Node::visit(const Mat4& parentModelView) {
-    drawOrder_ = g_drawOrderCounter++;
+    drawOrder_ = static_cast<int>(g_drawOrderCounter++);
     if (!visible_ || !drawEnabled_) return;
     RefPtr<Node> self(this);  // a draw hook may remove the node from its parent
     modelView_ = transform(parentModelView);

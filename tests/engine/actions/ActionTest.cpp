@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,7 +9,12 @@
 #include "engine/actions/CallWithNode.h"
 #include "engine/actions/CallWithObject.h"
 #include "engine/actions/Delay.h"
+#include "engine/actions/EaseIn.h"
 #include "engine/actions/EaseOut.h"
+#include "engine/actions/ElasticIn.h"
+#include "engine/actions/ElasticOut.h"
+#include "engine/actions/ExpoIn.h"
+#include "engine/actions/ExpoOut.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/FadeTo.h"
@@ -21,6 +28,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
 #include "engine/actions/SineIn.h"
+#include "engine/actions/SineOut.h"
 #include "engine/actions/Spawn.h"
 #include "engine/actions/TintTo.h"
 #include "engine/base/String.h"
@@ -262,6 +270,76 @@ TEST_F(Actions, SineEasedMovesFollowTheCurveInFlight) {
     node_->runAction(engine::SineIn::create(engine::MoveBy::create(0.5f, Point(100, 0))));
     frames(15);
     EXPECT_NEAR(node_->position().x, 100.0f * (1.0f - std::cos(0.5f * 3.14159265f / 2.0f)), 1e-2f);
+}
+
+}  // namespace
+
+namespace {
+
+// A 1 s move of 100 points halfway through, as each easing bends it.
+TEST_F(Actions, EasedMovesFollowTheirCurvesInFlight) {
+    const double kPi = 3.14159265358979323846;
+    struct Case {
+        std::string name;
+        std::function<engine::FiniteTimeAction*(engine::IntervalAction*)> wrap;
+        std::function<double(double)> curve;
+    };
+    std::vector<Case> cases;
+    for (double p : {0.375, 0.5, 1.0, 1.2, 2.0, 4.0}) {
+        cases.push_back({"ElasticOut " + std::to_string(p),
+                         [p](engine::IntervalAction* a) { return engine::ElasticOut::create(a, static_cast<float>(p)); },
+                         [p, kPi](double t) { return std::pow(2, -10 * t) * std::sin((t - p / 4) * 2 * kPi / p) + 1; }});
+    }
+    cases.push_back({"ElasticIn 3", [](engine::IntervalAction* a) { return engine::ElasticIn::create(a, 3.0f); },
+                     [kPi](double t) { return -std::pow(2, 10 * (t - 1)) * std::sin((t - 1 - 0.75) * 2 * kPi / 3); }});
+    for (double r : {1.5, 2.0}) {
+        cases.push_back({"EaseIn " + std::to_string(r),
+                         [r](engine::IntervalAction* a) { return engine::EaseIn::create(a, static_cast<float>(r)); },
+                         [r](double t) { return std::pow(t, r); }});
+    }
+    for (double r : {2.0, 4.0, 6.0}) {
+        cases.push_back({"EaseOut " + std::to_string(r),
+                         [r](engine::IntervalAction* a) { return engine::EaseOut::create(a, static_cast<float>(r)); },
+                         [r](double t) { return std::pow(t, 1 / r); }});
+    }
+    cases.push_back({"ExpoIn", [](engine::IntervalAction* a) { return engine::ExpoIn::create(a); },
+                     [](double t) { return std::pow(2, 10 * (t - 1)); }});
+    cases.push_back({"ExpoOut", [](engine::IntervalAction* a) { return engine::ExpoOut::create(a); },
+                     [](double t) { return 1 - std::pow(2, -10 * t); }});
+    cases.push_back({"SineOut", [](engine::IntervalAction* a) { return engine::SineOut::create(a); },
+                     [kPi](double t) { return std::sin(t * kPi / 2); }});
+    for (const Case& c : cases) {
+        ColorNode* node = ColorNode::create();
+        scene_->addChild(node);
+        engine::FiniteTimeAction* eased = c.wrap(engine::MoveBy::create(1.0f, Point(100, 0)));
+        ASSERT_NE(eased, nullptr) << c.name;
+        EXPECT_FLOAT_EQ(eased->duration(), 1.0f) << c.name;
+        node->runAction(eased);
+        frames(15);
+        EXPECT_NEAR(node->position().x, 100.0 * c.curve(0.25), 2e-3) << c.name;
+        frames(15);
+        EXPECT_NEAR(node->position().x, 100.0 * c.curve(0.5), 2e-3) << c.name;
+        frames(30);
+        EXPECT_FLOAT_EQ(node->position().x, 100.0f) << c.name;  // exactly the end, whatever the curve
+        EXPECT_EQ(node->runningActionCount(), 0u) << c.name;
+    }
+}
+
+TEST_F(Actions, FadeInRisesFromZeroAndDelayOnlyWaits) {
+    node_->setOpacity(200);
+    node_->runAction(engine::FadeIn::create(0.1f));
+    frames(3);
+    EXPECT_EQ(node_->opacity(), 128);  // halfway from 0, not from 200
+    frames(3);
+    EXPECT_EQ(node_->opacity(), 255);
+
+    node_->setVisible(false);
+    node_->runAction(engine::Sequence::create({engine::Delay::create(0.75f), engine::Show::create()}));
+    frames(44);
+    EXPECT_FALSE(node_->isVisible());
+    frames(1);
+    EXPECT_TRUE(node_->isVisible());
+    EXPECT_EQ(node_->runningActionCount(), 0u);
 }
 
 }  // namespace

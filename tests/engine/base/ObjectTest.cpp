@@ -61,6 +61,49 @@ TEST(ReleasePool, ObjectsAutoreleasedDuringTheDrainGoInTheSameDrain) {
     EXPECT_EQ(engine::AutoreleasePool::shared().size(), 0u);
 }
 
+TEST(ReleasePool, HoldsTensOfThousandsOfPendingReleasesOfOneObject) {
+    // Placeholders are retained and autoreleased far beyond 10,240 times in one frame.
+    struct Case {
+        unsigned retains;
+        unsigned autoreleases;
+    };
+    const Case cases[] = {{10240, 10240}, {10241, 10241}, {30000, 12000}, {70000, 70000}};
+    for (const Case& c : cases) {
+        int deaths = 0;
+        auto* probe = new Probe(&deaths);
+        for (unsigned i = 0; i < c.retains; ++i) probe->retain();
+        for (unsigned i = 0; i < c.autoreleases; ++i) probe->autorelease();
+        EXPECT_EQ(probe->retainCount(), c.retains + 1) << c.retains;
+        EXPECT_EQ(engine::AutoreleasePool::shared().pendingAutoreleases(probe), c.autoreleases) << c.retains;
+        engine::AutoreleasePool::shared().drain();
+        EXPECT_EQ(deaths, 0) << c.retains;
+        EXPECT_EQ(probe->retainCount(), c.retains - c.autoreleases + 1) << c.retains;
+        EXPECT_EQ(engine::AutoreleasePool::shared().pendingAutoreleases(probe), 0u);
+        while (probe->retainCount() > 1) probe->release();
+        probe->release();
+        EXPECT_EQ(deaths, 1) << c.retains;
+    }
+}
+
+TEST(ReleasePool, CountsPendingReleasesPerObject) {
+    int deaths = 0;
+    auto* a = new Probe(&deaths);
+    auto* b = new Probe(&deaths);
+    b->retain();
+    b->retain();
+    a->autorelease();
+    b->autorelease();
+    b->autorelease();
+    EXPECT_EQ(engine::AutoreleasePool::shared().pendingAutoreleases(a), 1u);
+    EXPECT_EQ(engine::AutoreleasePool::shared().pendingAutoreleases(b), 2u);
+    EXPECT_EQ(engine::AutoreleasePool::shared().pendingAutoreleases(nullptr), 0u);
+    engine::AutoreleasePool::shared().drain();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(engine::AutoreleasePool::shared().pendingAutoreleases(b), 0u);
+    b->release();
+    EXPECT_EQ(deaths, 2);
+}
+
 TEST(ObjectCount, IsSafeAcrossThreads) {
     int deaths = 0;
     auto* probe = new Probe(&deaths);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/FixedClock.h"
@@ -122,6 +123,8 @@ TEST_F(SceneStack, ARetainedSceneHandedToThePoolBeforeReplaceSurvivesUntilItRuns
 using MainLoop = enginetest::DirectorFixture;
 
 TEST_F(MainLoop, DrainsThePoolAtTheEndOfEachFrameAndCountsFrames) {
+    // The game keeps 0xFFFFFFFF as "never", so the count is exactly 32 unsigned bits.
+    static_assert(std::is_same<decltype(director().totalFrames()), std::uint32_t>::value, "unsigned 32-bit");
     runScene();
     const std::uint32_t before = director().totalFrames();
     const long alive = engine::Object::liveObjects();

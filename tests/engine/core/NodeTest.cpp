@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/MoveBy.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -264,6 +265,104 @@ TEST_F(NodeLifeCycle, ScenesAndLayersStartAtWindowSizeWithAnchorZero) {
     EXPECT_EQ(layer->contentSize(), Size(360, 640));
     EXPECT_EQ(layer->anchorPoint(), Point(0, 0));
     EXPECT_EQ(engine::Scene::create()->contentSize(), Size(360, 640));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NodeHooks, NewNodesStartNeutral) {
+    RefPtr<Node> node(Node::create());
+    EXPECT_EQ(node->name(), "");
+    EXPECT_EQ(node->timelineDepth(), 0);
+    EXPECT_EQ(node->tag(), -1);
+    EXPECT_EQ(node->zOrder(), 0);
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_TRUE(node->isDrawEnabled());
+    EXPECT_EQ(node->userObject(), nullptr);
+    EXPECT_EQ(node->anchorPoint(), Point(0, 0));
+    EXPECT_EQ(node->scaleX(), 1.0f);
+    EXPECT_EQ(node->scaleY(), 1.0f);
+    EXPECT_FALSE(node->isRunning());
+    EXPECT_EQ(node->parent(), nullptr);
+}
+
+TEST(NodeHooks, TheTimelineDepthIsNeverTouchedByTheEngine) {
+    const int kUnset = 2147483646;
+    RefPtr<Node> parent(Node::create());
+    Node* child = Node::create();
+    child->setTimelineDepth(kUnset);
+    parent->addChild(child, 4);
+    parent->reorderChild(child, -2);
+    parent->visit(engine::Mat4::identity());
+    child->removeFromParentAndCleanup(false);
+    EXPECT_EQ(child->timelineDepth(), kUnset);
+    EXPECT_EQ(child->zOrder(), -2);  // z is a different number
+}
+
+TEST(NodeHooks, TheUserObjectIsRetainedUntilReplaced) {
+    RefPtr<Node> node(Node::create());
+    RefPtr<engine::Object> first = RefPtr<engine::Object>::adopt(new engine::Object);
+    RefPtr<engine::Object> second = RefPtr<engine::Object>::adopt(new engine::Object);
+    node->setUserObject(first.get());
+    EXPECT_EQ(first->retainCount(), 2u);
+    node->setUserObject(first.get());  // the same again changes nothing
+    EXPECT_EQ(first->retainCount(), 2u);
+    node->setUserObject(second.get());
+    EXPECT_EQ(first->retainCount(), 1u);
+    EXPECT_EQ(node->userObject(), second.get());
+    node->setUserObject(nullptr);
+    EXPECT_EQ(second->retainCount(), 1u);
+}
+
+// Counts its own timer fires.
+class TimedProbe : public Probe {
+public:
+    static TimedProbe* create(std::vector<std::string>* log, const std::string& name) {
+        auto* probe = new TimedProbe;
+        probe->log_ = log;
+        probe->setName(name);
+        probe->autorelease();
+        return probe;
+    }
+    void tick(float) { ++ticks; }
+    int ticks = 0;
+};
+
+TEST_F(NodeLifeCycle, RemovingAllChildrenExitsThemAndCleansUpOnlyWhenAsked) {
+    std::vector<std::string>& log = log_;
+    engine::Scene* scene = runScene();
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    RefPtr<TimedProbe> a(TimedProbe::create(&log, "a"));
+    RefPtr<TimedProbe> b(TimedProbe::create(&log, "b"));
+    parent->addChild(a.get());
+    parent->addChild(b.get());
+    a->schedule(&TimedProbe::tick, 0.0f);
+    a->runAction(engine::MoveBy::create(1.0f, Point(60, 0)));
+    log.clear();
+
+    parent->removeAllChildren(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"exit a", "exit b"}));
+    EXPECT_EQ(parent->childCount(), 0u);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(a->runningActionCount(), 1u);
+    EXPECT_TRUE(a->isScheduled(&TimedProbe::tick));
+    frames(3);
+    EXPECT_EQ(a->ticks, 0);  // paused off stage
+    expectNear(a->position(), Point());
+
+    scene->addChild(a.get());
+    scene->addChild(b.get());
+    frames(2);
+    EXPECT_EQ(a->ticks, 1);  // the count starts on the first frame back; the second fires
+    expectNear(a->position(), Point(2, 0));
+    log.clear();
+
+    scene->removeAllChildren(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"exit a", "cleanup a", "exit b", "cleanup b"}));
+    EXPECT_EQ(a->runningActionCount(), 0u);
+    EXPECT_FALSE(a->isScheduled(&TimedProbe::tick));
 }
 
 }  // namespace

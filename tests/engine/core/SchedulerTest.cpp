@@ -3,12 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/MoveBy.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/TouchSet.h"
 #include "tests/engine/core/DirectorFixture.h"
 
 namespace {
 
+using engine::Node;
 using engine::Object;
 using engine::RefPtr;
 using engine::Scheduler;
@@ -273,3 +277,118 @@ TEST_F(NodeSchedules, ADeadNodeLeavesNothingScheduled) {
 }
 
 }  // namespace
+
+// Timers of a running node, counted in director frames.
+class FrameRecorder : public engine::Layer {
+public:
+    static FrameRecorder* create() {
+        auto* layer = new FrameRecorder;
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    void onTouchesBegan(engine::TouchSet*) override {
+        touchFrame = frame();
+        scheduleOnce(&FrameRecorder::deferred, 1.0f / 60.0f);
+    }
+    void fast(float) { fastFrames.push_back(frame() - start); }
+    void keys(float) { keyFrames.push_back(frame() - start); }
+    void deferred(float) {
+        deferredFrame = frame();
+        if (next) engine::Director::shared().replaceScene(next.get());
+    }
+    static int frame() { return static_cast<int>(engine::Director::shared().totalFrames()); }
+
+    int start = 0;
+    int touchFrame = -1;
+    int deferredFrame = -1;
+    std::vector<int> fastFrames;
+    std::vector<int> keyFrames;
+    RefPtr<engine::Scene> next;
+};
+
+// Notes the frame of its entry.
+class EnteringScene : public engine::Scene {
+public:
+    static EnteringScene* create() {
+        auto* scene = new EnteringScene;
+        scene->init();
+        scene->autorelease();
+        return scene;
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        enteredFrame = static_cast<int>(engine::Director::shared().totalFrames());
+    }
+    int enteredFrame = -1;
+};
+
+TEST_F(NodeSchedules, SteppedFramesFireOneHundredTwentiethsEveryFrameAndThirtiethsEverySecondFrame) {
+    engine::Scene* scene = runScene();
+    FrameRecorder* node = FrameRecorder::create();
+    scene->addChild(node);
+    node->schedule(&FrameRecorder::fast, 1.0f / 120.0f);
+    node->schedule(&FrameRecorder::keys, 1.0f / 30.0f);
+    // totalFrames counts finished frames, so the first frame stepped from here reads `start` during its tick.
+    node->start = FrameRecorder::frame() - 1;
+    frames(9);
+    EXPECT_EQ(node->fastFrames, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(node->keyFrames, (std::vector<int>{3, 5, 7, 9}));
+}
+
+TEST_F(NodeSchedules, AOneSixtiethOneShotFromATouchFiresNextFrameAndItsReplaceAppliesThen) {
+    engine::Scene* scene = runScene();
+    FrameRecorder* node = FrameRecorder::create();
+    node->setTouchEnabled(true);
+    scene->addChild(node);
+    RefPtr<EnteringScene> next(EnteringScene::create());
+    node->next = next.get();
+    director().inputQueue().injectTouch(0, engine::TouchPhase::Began, 5, 5);
+    frames(1);  // the touch arrives before this frame's tick, which starts the count
+    ASSERT_GE(node->touchFrame, 0);
+    EXPECT_EQ(node->deferredFrame, -1);
+    frames(1);
+    EXPECT_EQ(node->deferredFrame, node->touchFrame + 1);
+    EXPECT_EQ(director().runningScene(), next.get());
+    EXPECT_EQ(next->enteredFrame, node->deferredFrame);  // the same frame, at its draw step
+}
+
+// Updates of several priorities, and where the action manager's step falls among them.
+class PriorityNode : public engine::Node {
+public:
+    static PriorityNode* create(std::vector<std::string>* log, const std::string& name, Node* watched) {
+        auto* node = new PriorityNode;
+        node->log_ = log;
+        node->watched_ = watched;
+        node->setName(name);
+        node->autorelease();
+        return node;
+    }
+    void update(float) override {
+        log_->push_back(name() + " " + std::to_string(static_cast<int>(watched_->position().x + 0.5f)));
+    }
+
+private:
+    std::vector<std::string>* log_ = nullptr;
+    Node* watched_ = nullptr;
+};
+
+TEST_F(NodeSchedules, SteppedFramesRunActionsThenUpdatesByPriority) {
+    engine::Scene* scene = runScene();
+    std::vector<std::string>& log = log_;
+    Node* mover = Node::create();
+    scene->addChild(mover);
+    const struct {
+        const char* name;
+        int priority;
+    } entries[] = {{"late", 5}, {"early", -3}, {"plain", 0}, {"earliest", -100}, {"plain2", 0}};
+    for (const auto& e : entries) {
+        PriorityNode* node = PriorityNode::create(&log, e.name, mover);
+        scene->addChild(node);
+        node->scheduleUpdateWithPriority(e.priority);
+    }
+    mover->runAction(engine::MoveBy::create(1.0f, engine::Point(60, 0)));
+    frames(1);
+    // The move has already advanced 1/60 s (one point) when the first update runs.
+    EXPECT_EQ(log, (std::vector<std::string>{"earliest 1", "early 1", "plain 1", "plain2 1", "late 1"}));
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -8,6 +11,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
+#include "engine/files/Files.h"
 #include "engine/files/PlistReader.h"
 
 namespace {
@@ -136,6 +140,43 @@ TEST(PlistReading, IsReentrantAcrossThreads) {
 
 TEST(PlistReading, AMissingFileGivesNull) {
     EXPECT_EQ(Dictionary::fromPlistFile("/nonexistent/file.plist"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlistReading, ReadsAFileFromDisk) {
+    char pattern[] = "/tmp/solvane-plist-XXXXXX";
+    const int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    const std::size_t length = std::strlen(kSheet);
+    ASSERT_EQ(write(fd, kSheet, length), static_cast<ssize_t>(length));
+    close(fd);
+    Dictionary* root = Dictionary::fromPlistFile(pattern);
+    unlink(pattern);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->keys(), (std::vector<std::string>{"frames", "list", "text", "empty"}));
+    EXPECT_EQ(root->dictionaryValue("frames")->dictionaryValue("b.png")->text("rotated"), "0");
+}
+
+// The game's file layer, answering one name from memory.
+class MemoryFiles : public engine::Files {
+public:
+    std::vector<unsigned char> getFileData(const std::string& path, const char* mode) override {
+        if (path != "memory.plist") return {};
+        return std::vector<unsigned char>(kSheet, kSheet + std::strlen(kSheet));
+    }
+};
+
+TEST(PlistReading, FilesAreReadThroughTheReplaceableFileLayer) {
+    engine::Files::setShared(std::make_unique<MemoryFiles>());
+    Dictionary* root = Dictionary::fromPlistFile("memory.plist");
+    Dictionary* missing = Dictionary::fromPlistFile("other.plist");
+    engine::Files::setShared(nullptr);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->count(), 4u);
+    EXPECT_EQ(missing, nullptr);
 }
 
 }  // namespace
