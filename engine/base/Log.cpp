@@ -32,6 +32,7 @@ void setLogTag(const char* value) {
 }
 
 void log(LogPriority priority, const char* format, ...) {
+    if (!format) return;
     char text[4096];
     va_list args;
     va_start(args, format);
