@@ -33,7 +33,7 @@ void RepeatForever::step(float dt) {
     const float over = inner_->elapsed() - inner_->duration();
     inner_->stop();
     inner_->startWithTarget(target_);
-    if (over > IntervalAction::kEpsilon) inner_->step(over);
+    if (inner_->duration() > 0.0f && over > IntervalAction::kEpsilon) inner_->step(over);
 }
 
 }  // namespace engine

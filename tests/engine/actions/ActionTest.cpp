@@ -179,6 +179,21 @@ TEST_F(Actions, RepeatForeverRestartsAndCarriesTheRemainder) {
     EXPECT_EQ(node_->runningActionCount(), 1u);
 }
 
+TEST_F(Actions, ARepeatOfZeroLengthRunsOneRoundPerTick) {
+    int rounds = 0;
+    node_->runAction(engine::RepeatForever::create(engine::Sequence::create({engine::Call::create([&] { ++rounds; })})));
+    frames(5);
+    EXPECT_EQ(rounds, 5);
+}
+
+TEST_F(Actions, UndrawnNodesStillRunTheirActionsAndUpdates) {
+    node_->setDrawEnabled(false);
+    node_->runAction(engine::MoveBy::create(0.05f, Point(30, 0)));
+    frames(3);
+    expectNear(node_->position(), Point(30, 0));
+    EXPECT_EQ(node_->runningActionCount(), 0u);
+}
+
 TEST_F(Actions, StopByTagStopAllAndLookUp) {
     engine::Action* move = node_->runAction(engine::MoveBy::create(1.0f, Point(10, 0)));
     move->setTag(7);
