@@ -90,6 +90,13 @@ void Node::addChild(Node* child, int z, int tag) {
         log(LogPriority::Warn, "addChild: the node already has a parent");
         return;
     }
+    // An ancestor under its own descendant would make a loop that every visit follows for ever.
+    for (const Node* above = parent_; above; above = above->parent_) {
+        if (above == child) {
+            log(LogPriority::Warn, "addChild: the node is an ancestor of its new parent");
+            return;
+        }
+    }
     child->tag_ = tag;
     insertChild(child, z);
     if (running_) {

@@ -78,8 +78,8 @@ public:
     bool isDrawEnabled() const { return drawEnabled_; }
 
     // Tree
-    /// Adds with z 0 (or `z`) and keeps the child's tag unless one is given. Null, a child that
-    /// already has a parent, or the node itself are refused.
+    /// Adds with the child's own z (or `z`) and keeps the child's tag unless one is given. Null, a
+    /// child that already has a parent, the node itself and its ancestors are refused.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int z);
     virtual void addChild(Node* child, int z, int tag);

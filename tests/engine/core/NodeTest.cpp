@@ -85,6 +85,12 @@ TEST(NodeTree, RefusesBadChildrenAndFindsByTagAndName) {
     parent->addChild(parent.get());
     parent->addChild(child, 3, 42);
     other->addChild(child);  // already has a parent
+    Node* grandchild = Node::create();
+    child->addChild(grandchild);
+    grandchild->addChild(parent.get());  // an ancestor: would loop
+    EXPECT_EQ(grandchild->childCount(), 0u);
+    EXPECT_EQ(parent->parent(), nullptr);
+    child->removeChild(grandchild);
     EXPECT_EQ(parent->childCount(), 1u);
     EXPECT_EQ(other->childCount(), 0u);
     EXPECT_EQ(parent->childByTag(42), child);
