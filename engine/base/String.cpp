@@ -1,6 +1,5 @@
 #include "engine/base/String.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -39,7 +38,6 @@ String* String::createWithFormat(const char* format, ...) {
 int String::compare(const char* other) const { return std::strcmp(text_.c_str(), other ? other : ""); }
 
 int String::intValue() const {
-    errno = 0;
     const long value = std::strtol(text_.c_str(), nullptr, 10);
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;

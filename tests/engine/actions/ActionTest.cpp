@@ -203,6 +203,14 @@ TEST_F(Actions, StopByTagStopAllAndLookUp) {
     EXPECT_EQ(node_->actionByTag(8), nullptr);
     node_->stopActionByTag(7);
     EXPECT_EQ(node_->runningActionCount(), 1u);
+    engine::Action* fade = node_->actionByTag(engine::Action::kInvalidTag);
+    ASSERT_NE(fade, nullptr);
+    node_->runAction(engine::RotateBy::create(1.0f, 90));
+    node_->stopAction(fade);
+    EXPECT_EQ(node_->runningActionCount(), 1u);
+    node_->stopAction(fade);  // no longer running: nothing
+    node_->stopAction(nullptr);
+    EXPECT_EQ(node_->runningActionCount(), 1u);
     node_->stopAllActions();
     EXPECT_EQ(node_->runningActionCount(), 0u);
     EXPECT_EQ(node_->runAction(nullptr), nullptr);

@@ -239,6 +239,31 @@ TEST_F(NodeSchedules, WaitForOnEnterAndPauseOnExit) {
     EXPECT_FALSE(director().scheduler().hasUpdate(node.get()));
 }
 
+TEST_F(NodeSchedules, PauseAllHoldsTimersAndTheUpdateAndUnscheduleAllDropsBoth) {
+    engine::Scene* scene = runScene();
+    TickingNode* node = TickingNode::create();
+    scene->addChild(node);
+    node->scheduleUpdate();
+    node->schedule(&TickingNode::poll, 0.0f);
+    frames(2);
+    EXPECT_EQ(node->updates, 2);
+    EXPECT_EQ(node->polls, 1);
+    node->pauseAll();
+    frames(3);
+    EXPECT_EQ(node->updates, 2);
+    EXPECT_EQ(node->polls, 1);
+    node->resumeAll();
+    frames(1);
+    EXPECT_EQ(node->updates, 3);
+    EXPECT_EQ(node->polls, 2);
+    node->unscheduleAll();
+    frames(2);
+    EXPECT_EQ(node->updates, 3);
+    EXPECT_EQ(node->polls, 2);
+    EXPECT_FALSE(node->isScheduled(&TickingNode::poll));
+    EXPECT_FALSE(director().scheduler().hasUpdate(node));
+}
+
 TEST_F(NodeSchedules, ANodeMayRemoveItselfWithCleanupInsideItsOwnTimer) {
     engine::Scene* scene = runScene();
     TickingNode* node = TickingNode::create();
