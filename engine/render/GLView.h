@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/base/Point.h"
 #include "engine/base/Size.h"
 #include "engine/core/View.h"
+#include "engine/input/FingerIds.h"
 
 typedef union SDL_Event SDL_Event;
 struct SDL_Window;
@@ -68,8 +70,9 @@ public:
     bool usesFramebufferFallback() const { return fbo_ != 0; }
     /// Binds the frame's framebuffer and sets the viewport to the whole frame.
     void bindFrame();
-    /// Presents the frame.
+    /// Presents the frame, after the frame-end handler (which may read the finished pixels).
     void swap();
+    void setFrameEndHandler(std::function<void()> handler) { frameEndHandler_ = std::move(handler); }
 
     /// Pixels of the drawn frame as RGBA, rows top-down; the rect is in pixels from the
     /// top-left corner and is clipped to the frame (empty when nothing is left).
@@ -96,7 +99,6 @@ private:
     void buildPresentProgram();
     void refreshSize();
     Point toViewPoints(float windowX, float windowY) const;
-    int fingerId(long long sdlFinger, bool create);
     int padPlayer(int instance);
 
     SDL_Window* window_ = nullptr;
@@ -111,7 +113,8 @@ private:
     int generation_ = 0;
     bool hidden_ = false;
     bool mouseDown_ = false;
-    std::map<long long, int> fingers_;
+    FingerIds fingers_;
+    std::function<void()> frameEndHandler_;
     std::map<int, int> padPlayers_;
     std::map<int, void*> controllers_;
 };
