@@ -23,6 +23,7 @@ public:
     void setInverted(bool inverted) { inverted_ = inverted; }
     bool isInverted() const { return inverted_; }
 
+    using Node::visit;
     void visit(const Mat4& parentModelView) override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
