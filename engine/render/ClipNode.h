@@ -24,7 +24,7 @@ public:
     bool isInverted() const { return inverted_; }
 
     using Node::visit;
-    void visit(const Mat4& parentModelView) override;
+    void visit(const Mat4& parentMatrix) override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;

@@ -12,6 +12,8 @@
 #include "engine/input/KeyCode.h"
 #include "engine/render/GLState.h"
 #include "engine/render/Image.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/core/MatrixStack.h"
 
 namespace engine {
@@ -451,6 +453,13 @@ void GLView::translate(const SDL_Event& event, InputQueue& queue) {
 void GLView::pollEvents(InputQueue& queue) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event, queue);
+}
+
+void GLView::reloadResources() {
+    GLState::invalidate();
+    ProgramCache::shared().reloadDefaults();
+    TextureCache::shared().reloadAll();
+    Director::shared().restoreGLDefaults();
 }
 
 bool GLView::recreateContext() {

@@ -83,6 +83,10 @@ public:
     /// Destroys the GL context and makes a new one, as a lost context does: every GL object is
     /// gone afterwards until the reload entries run. False when no new context could be made.
     bool recreateContext();
+    /// The reload entries after a new context, in order: the state cache forgotten, every program
+    /// rebuilt in place, every texture reloaded from its source (render textures turn invalid),
+    /// the director's GL defaults restored.
+    static void reloadResources();
     /// Number of contexts made so far (1 after creation).
     int contextGeneration() const { return generation_; }
 

@@ -95,4 +95,25 @@ TEST_F(ClipNodeGl, AlphaThresholdKeepsOnlyOpaqueStencilTexels) {
     EXPECT_EQ(stencil->program(), engine::ProgramCache::shared().find("ShaderPositionTextureColor"));
 }
 
+TEST_F(ClipNodeGl, ADeepStencilDoesNotDisturbTheChildrensTransform) {
+    // A stencil 200 nodes deep grows the model-view stack well past anything before it.
+    engine::Node* root = engine::Node::create();
+    engine::Node* tip = root;
+    for (int i = 0; i < 200; ++i) {
+        engine::Node* next = engine::Node::create();
+        tip->addChild(next);
+        tip = next;
+    }
+    tip->addChild(whiteTile(100, 100));
+    ClipNode* clip = ClipNode::create(root);
+    clip->setPosition(200, 200);
+    Sprite* child = whiteTile(400, 400);
+    child->setColor(engine::Color3B(255, 0, 0));
+    clip->addChild(child);
+    scene()->addChild(clip);
+    frames();
+    EXPECT_TRUE(red(atGL(200, 200)));
+    EXPECT_TRUE(black(atGL(260, 200)));
+}
+
 }  // namespace
