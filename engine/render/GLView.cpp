@@ -12,8 +12,11 @@
 #include "engine/input/KeyCode.h"
 #include "engine/render/GLState.h"
 #include "engine/render/Image.h"
+#include "engine/render/FrameCache.h"
 #include "engine/render/ProgramCache.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/text/BitmapFont.h"
 #include "engine/core/MatrixStack.h"
 
 namespace engine {
@@ -33,6 +36,17 @@ bool hasDisplay() {
 GLView* GLView::current() { return g_current; }
 
 GLView* GLView::create(const Options& options) {
+    // The director's low-memory purge reaches the render caches once a view exists.
+    static bool purgerAdded = false;
+    if (!purgerAdded) {
+        purgerAdded = true;
+        Director::shared().addCachePurger([] {
+            FrameCache::shared().removeUnused();
+            TextureCache::shared().removeUnused();
+            BitmapFont::purgeCache();
+            RenderTexture::purgeReadBuffer();
+        });
+    }
     auto* view = new GLView;
     if (!view->open(options)) {
         view->release();

@@ -101,10 +101,7 @@ void TextureCache::loadAsync(const std::string& path, Object* target, Callback d
     }
     waiting_.push_back(std::move(waiting));
     // The scheduler runs the pump at the end of every tick on the main thread.
-    if (!pumpInstalled_) {
-        Director::shared().scheduler().setPump([] { TextureCache::shared().pump(); });
-        pumpInstalled_ = true;
-    }
+    Director::shared().scheduler().setPump([] { TextureCache::shared().pump(); });
 }
 
 void TextureCache::loaderLoop() {

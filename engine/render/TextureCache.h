@@ -82,7 +82,6 @@ private:
 
     std::map<std::string, RefPtr<Texture>> textures_;
     std::deque<Waiting> waiting_;
-    bool pumpInstalled_ = false;
 
     // Shared with the loader thread.
     std::mutex mutex_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 #include "engine/render/ColorLayer.h"
@@ -191,6 +192,30 @@ TEST_F(SpriteGl, ColorLayerAndGradientFill) {
     EXPECT_EQ(layer->anchorPoint(), Point(0, 0));
     engine::ColorLayer* full = engine::ColorLayer::create(Color4B(1, 2, 3, 4));
     EXPECT_EQ(full->contentSize(), engine::Size(720, 1280));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpriteGl, TwoDAndThreeDProjectionsGiveTheSamePixelsForFlatContent) {
+    std::vector<unsigned char> png = gltest::quadrantPNG(16, 16);
+    Sprite* sprite = Sprite::create(engine::Texture::createFromEncoded(png.data(), png.size()));
+    sprite->setScale(12);
+    sprite->setRotation(30);
+    sprite->setPosition(300, 700);
+    scene()->addChild(sprite);
+    frames();
+    const std::vector<unsigned char> flat = frame_;
+    engine::Director::shared().setProjection(engine::Director::Projection::ThreeD);
+    frames();
+    engine::Director::shared().setProjection(engine::Director::Projection::TwoD);
+    int differing = 0;
+    for (size_t i = 0; i < flat.size(); ++i) differing += std::abs(flat[i] - frame_[i]) > 8 ? 1 : 0;
+    EXPECT_LT(differing, 200);  // at most a few edge pixels
+    EXPECT_TRUE(rgbNear(atGL(300, 700), flat[static_cast<size_t>(((1279 - 700) * 720 + 300) * 4)],
+                        flat[static_cast<size_t>(((1279 - 700) * 720 + 300) * 4 + 1)],
+                        flat[static_cast<size_t>(((1279 - 700) * 720 + 300) * 4 + 2)]));
 }
 
 }  // namespace
