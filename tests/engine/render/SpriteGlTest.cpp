@@ -219,3 +219,32 @@ TEST_F(SpriteGl, TwoDAndThreeDProjectionsGiveTheSamePixelsForFlatContent) {
 }
 
 }  // namespace
+
+#include "engine/render/GradientLayer.h"
+
+namespace {
+
+TEST_F(SpriteGl, GradientRunsFromStartAtTheTopToEndAtTheBottom) {
+    engine::GradientLayer* gradient =
+        engine::GradientLayer::create(Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255));
+    ASSERT_NE(gradient, nullptr);
+    gradient->setContentSize(engine::Size(720, 1280));
+    scene()->addChild(gradient);
+    frames();
+    EXPECT_TRUE(rgbNear(atGL(360, 1279), 255, 0, 0, 4));
+    EXPECT_TRUE(rgbNear(atGL(360, 640), 128, 0, 128, 4));
+    EXPECT_TRUE(rgbNear(atGL(360, 0), 0, 0, 255, 4));
+    // Sideways, and multiplied into what is below with (DST_COLOR, ONE_MINUS_SRC_ALPHA).
+    gradient->setVector(engine::Point(1, 0));
+    gradient->setStartColor(Color3B(255, 255, 255));
+    gradient->setEndColor(Color3B(0, 0, 0));
+    gradient->setBlend(Blend(Blend::kDstColor, Blend::kOneMinusSrcAlpha));
+    engine::ColorLayer* under = engine::ColorLayer::create(Color4B(200, 100, 50, 255));
+    scene()->addChild(under, -1);
+    frames();
+    EXPECT_TRUE(rgbNear(atGL(0, 640), 200, 100, 50, 4));
+    EXPECT_TRUE(rgbNear(atGL(360, 640), 100, 50, 25, 4));
+    EXPECT_TRUE(rgbNear(atGL(719, 640), 0, 0, 0, 4));
+}
+
+}  // namespace

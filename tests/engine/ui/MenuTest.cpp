@@ -252,3 +252,4 @@ TEST_F(MenuTouches, ArrangeVerticallyStacksItemsAroundTheOrigin) {
 }
 
 }  // namespace
+
