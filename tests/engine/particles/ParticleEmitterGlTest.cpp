@@ -84,6 +84,11 @@ TEST(EmbeddedImageData, DecodesBase64AndInflatesGzipOrZlib) {
     std::vector<unsigned char> broken = gzip(data);
     broken.resize(broken.size() / 2);
     EXPECT_TRUE(engine::EmbeddedImage::inflate(broken).empty());
+    // A small list must not inflate into an unbounded buffer.
+    const std::vector<unsigned char> bomb = gzip(std::vector<unsigned char>(65u << 20, 0));
+    EXPECT_LT(bomb.size(), 1u << 20);
+    EXPECT_TRUE(engine::EmbeddedImage::inflate(bomb).empty());
+    EXPECT_EQ(engine::EmbeddedImage::texture("not an image"), nullptr);
 }
 
 TEST_F(ParticleEmitterGl, ReadsEveryPropertyOfTheList) {
