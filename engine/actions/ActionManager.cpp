@@ -8,10 +8,8 @@
 namespace engine {
 
 ActionManager::Entry* ActionManager::find(Node* target) {
-    for (Entry& entry : entries_) {
-        if (entry.target == target) return &entry;
-    }
-    return nullptr;
+    auto found = index_.find(target);
+    return found == index_.end() ? nullptr : &entries_[found->second];
 }
 
 const ActionManager::Entry* ActionManager::find(Node* target) const {
@@ -27,7 +25,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Entry* entry = find(target);
     if (!entry) {
-        entries_.push_back({target, {}, paused});
+        index_[target] = entries_.size();
+        entries_.push_back({target, {}, paused || paused_.count(target) != 0});
+        if (paused) paused_.insert(target);
         entry = &entries_.back();
     }
     entry->actions.emplace_back(action);
@@ -66,6 +66,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
+    paused_.erase(target);
     Entry* entry = find(target);
     if (!entry) return;
     std::vector<RefPtr<Action>> actions;
@@ -75,6 +76,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::removeAllActions() {
+    paused_.clear();
     for (Entry& entry : entries_) {
         std::vector<RefPtr<Action>> actions;
         actions.swap(entry.actions);
@@ -104,17 +106,17 @@ std::size_t ActionManager::totalActionCount() const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
+    if (!target) return;
+    paused_.insert(target);
     if (Entry* entry = find(target)) entry->paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
+    paused_.erase(target);
     if (Entry* entry = find(target)) entry->paused = false;
 }
 
-bool ActionManager::isTargetPaused(Node* target) const {
-    const Entry* entry = find(target);
-    return entry && entry->paused;
-}
+bool ActionManager::isTargetPaused(Node* target) const { return paused_.count(target) != 0; }
 
 void ActionManager::update(float dt) {
     if (updating_) return;
@@ -127,15 +129,15 @@ void ActionManager::update(float dt) {
         const std::vector<RefPtr<Action>> actions = entries_[i].actions;
         for (const auto& action : actions) {
             // Earlier actions of this tick may have removed it, or paused or stopped the target.
-            Entry* entry = find(target);
-            if (!entry || entry->paused) break;
+            // Entries are not erased during the update, so the index still holds.
+            Entry* entry = &entries_[i];
+            if (entry->paused) break;
             auto position = std::find_if(entry->actions.begin(), entry->actions.end(),
                                          [&action](const RefPtr<Action>& a) { return a.get() == action.get(); });
             if (position == entry->actions.end()) continue;
             action->step(dt);
             if (!action->isDone()) continue;
-            entry = find(target);
-            if (!entry) continue;
+            entry = &entries_[i];
             for (std::size_t k = 0; k < entry->actions.size(); ++k) {
                 if (entry->actions[k].get() == action.get()) {
                     detach(*entry, k);
@@ -150,8 +152,11 @@ void ActionManager::update(float dt) {
 
 void ActionManager::sweep() {
     if (updating_) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.actions.empty(); }),
-                   entries_.end());
+    const auto kept = std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.actions.empty(); });
+    if (kept == entries_.end()) return;
+    entries_.erase(kept, entries_.end());
+    index_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) index_[entries_[i].target] = i;
 }
 
 }  // namespace engine

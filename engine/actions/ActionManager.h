@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -18,11 +20,12 @@ class Node;
 /// remove its own node. Actions added during a tick start stepping on the next one.
 class ActionManager : public Object {
 public:
-    /// Starts the action on the target; a new target starts paused when `paused`. An action
-    /// that is already running is refused.
+    /// Starts the action on the target; a target starts paused when `paused` or when it was
+    /// paused before. An action that is already running is refused.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
+    /// Also forgets that the target was paused.
     void removeAllActionsFromTarget(Node* target);
     void removeAllActions();
     Action* actionByTag(int tag, Node* target) const;
@@ -46,7 +49,9 @@ private:
     void detach(Entry& entry, std::size_t index);
     void sweep();
 
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries_;  // in order of each target's first action
+    std::unordered_map<Node*, std::size_t> index_;
+    std::unordered_set<Node*> paused_;  // also targets without actions, as the scheduler keeps them
     bool updating_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/base/Dictionary.h"
 
+#include <atomic>
 #include <new>
 
 #include "engine/base/Array.h"
@@ -7,6 +8,15 @@
 #include "engine/files/PlistReader.h"
 
 namespace engine {
+
+namespace {
+// Plists are parsed on loader threads too.
+std::atomic<long> g_liveDictionaries{0};
+}  // namespace
+
+Dictionary::Dictionary() { g_liveDictionaries.fetch_add(1, std::memory_order_relaxed); }
+
+long Dictionary::liveCount() { return g_liveDictionaries.load(std::memory_order_relaxed); }
 
 Dictionary* Dictionary::create() {
     auto* dictionary = new (std::nothrow) Dictionary;
@@ -20,7 +30,10 @@ Dictionary* Dictionary::fromPlistData(const char* bytes, std::size_t length) {
     return PlistReader::readData(bytes, length);
 }
 
-Dictionary::~Dictionary() { clear(); }
+Dictionary::~Dictionary() {
+    clear();
+    g_liveDictionaries.fetch_sub(1, std::memory_order_relaxed);
+}
 
 Object* Dictionary::object(const std::string& key) const {
     auto found = index_.find(key);

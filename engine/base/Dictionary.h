@@ -21,12 +21,15 @@ class Dictionary : public Object {
 public:
     static Dictionary* create();
     /// Reads a property list through `Files`; null when the file is missing or malformed.
+    /// Main thread only (the result is autoreleased); loader threads use `PlistReader::parse…`.
     static Dictionary* fromPlistFile(const std::string& path);
     /// Reads a property list from memory; null when malformed or when the root is not a dict.
     static Dictionary* fromPlistData(const char* bytes, std::size_t length);
 
-    Dictionary() = default;
+    Dictionary();
     ~Dictionary() override;
+    /// Dictionaries alive right now, for the developer log.
+    static long liveCount();
 
     std::size_t count() const { return entries_.size(); }
     bool has(const std::string& key) const { return index_.count(key) != 0; }

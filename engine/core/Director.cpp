@@ -6,7 +6,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/core/Clock.h"
+#include "engine/core/SystemClock.h"
 #include "engine/core/MatrixStack.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
@@ -125,7 +125,12 @@ int Director::stepFrame() {
     if (ended_) return kQuit;
     if (view_) view_->pollEvents(input_);
     if (!animating_) {
-        // Only window changes count while stopped; input waits for the animation to restart.
+        if (endRequested_) {
+            finishEnd();
+            AutoreleasePool::shared().drain();
+            return kQuit;
+        }
+        // Only window changes count while stopped; touches and keys of that time are dropped.
         return deliverInput(false);
     }
     const int status = deliverInput(true);

@@ -51,13 +51,16 @@ public:
     /// Replaces the frame clock; null restores the system clock.
     void setClock(std::unique_ptr<Clock> clock);
     /// A fixed dt for every frame (tests, scripted runs); 0 returns to the clock.
-    void setFixedDelta(float seconds) { fixedDelta_ = seconds > 0.0f ? seconds : 0.0f; }
+    void setFixedDelta(float seconds) {
+        fixedDelta_ = seconds > 0.0f ? seconds : 0.0f;
+        nextDeltaZero_ = true;  // back on the clock, the gap since the last clock frame does not count
+    }
     float fixedDelta() const { return fixedDelta_; }
 
     // Main loop
     /// Runs one frame (see the class comment) and answers a `Status`.
     int stepFrame();
-    /// While stopped a frame only delivers window events. The first clock dt after a start is 0
+    /// While stopped a frame only reads window events (and finishes a requested end). The first clock dt after a start is 0
     /// (a fixed dt stays fixed).
     void startAnimation();
     void stopAnimation();

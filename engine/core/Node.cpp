@@ -267,13 +267,11 @@ void Node::onEnter() {
     }
     resumeAll();
     running_ = true;
-    // Children added by the hooks above, while this node was not yet running.
+    // Children added by the hooks above, while this node was not yet running; their
+    // onEnterTransitionDidFinish comes with this node's own.
     for (std::size_t i = 0; i < children_.size(); ++i) {
         RefPtr<Node> child = children_[i];
-        if (!child->running_) {
-            child->onEnter();
-            child->onEnterTransitionDidFinish();
-        }
+        if (!child->running_) child->onEnter();
     }
 }
 

@@ -44,8 +44,8 @@ public:
     /// The next value the visit counter hands out.
     static int nextDrawOrder();
 
-    // Geometry
-    void setPosition(const Point& position);
+    // Geometry (the setters are virtual so that batched nodes can mark their quads dirty)
+    virtual void setPosition(const Point& position);
     void setPosition(float x, float y) { setPosition(Point(x, y)); }
     const Point& position() const { return position_; }
     void setPositionX(float x) { setPosition(Point(x, position_.y)); }
@@ -53,15 +53,15 @@ public:
     float positionX() const { return position_.x; }
     float positionY() const { return position_.y; }
     /// Both axes.
-    void setScale(float scale);
+    virtual void setScale(float scale);
     /// The x scale (equal to y unless set apart).
     float scale() const { return scaleX_; }
-    void setScaleX(float scale);
-    void setScaleY(float scale);
+    virtual void setScaleX(float scale);
+    virtual void setScaleY(float scale);
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
     /// Degrees, clockwise.
-    void setRotation(float degrees);
+    virtual void setRotation(float degrees);
     float rotation() const { return rotation_; }
     /// Normalised: (0,0) bottom-left, (1,1) top-right of the content.
     virtual void setAnchorPoint(const Point& anchor);

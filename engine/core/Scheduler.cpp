@@ -25,9 +25,26 @@ void Scheduler::insertUpdate(UpdateEntry entry) {
     list.insert(position, std::move(entry));
 }
 
+void Scheduler::killTimer(Timer& timer) {
+    if (timer.dead) return;
+    timer.dead = true;
+    needsSweep_ = true;
+    auto live = liveTimers_.find(timer.target);
+    if (live != liveTimers_.end() && --live->second == 0) liveTimers_.erase(live);
+}
+
+void Scheduler::killUpdate(UpdateEntry& entry) {
+    if (entry.dead) return;
+    entry.dead = true;
+    needsSweep_ = true;
+    liveUpdates_.erase(entry.target);
+}
+
 void Scheduler::scheduleUpdate(Object* target, Callback callback, int priority, bool paused) {
     if (!target || !callback || hasUpdate(target)) return;
-    if (paused) paused_.insert(target);
+    const bool known = liveTimers_.count(target) != 0;
+    if (paused && !known) paused_.insert(target);
+    liveUpdates_.insert(target);
     UpdateEntry entry{target, std::move(callback), priority, nextOrder_++, false};
     if (ticking_) {
         pendingUpdates_.push_back(std::move(entry));
@@ -37,28 +54,19 @@ void Scheduler::scheduleUpdate(Object* target, Callback callback, int priority, 
 }
 
 void Scheduler::unscheduleUpdate(Object* target) {
-    if (!target) return;
+    if (!target || !hasUpdate(target)) return;
     for (auto* list : {&negative_, &zero_, &positive_, &pendingUpdates_}) {
         for (auto& entry : *list) {
-            if (entry.target == target && !entry.dead) {
-                entry.dead = true;
-                needsSweep_ = true;
-            }
+            if (entry.target == target) killUpdate(entry);
         }
     }
     if (!ticking_) sweep();
 }
 
-bool Scheduler::hasUpdate(Object* target) const {
-    for (const auto* list : {&negative_, &zero_, &positive_, &pendingUpdates_}) {
-        for (const auto& entry : *list) {
-            if (entry.target == target && !entry.dead) return true;
-        }
-    }
-    return false;
-}
+bool Scheduler::hasUpdate(Object* target) const { return liveUpdates_.count(target) != 0; }
 
 Scheduler::Timer* Scheduler::findTimer(Object* target, Selector selector, const std::string& key) {
+    if (!liveTimers_.count(target)) return nullptr;
     for (auto* list : {&timers_, &pendingTimers_}) {
         for (auto& timer : *list) {
             if (!timer.dead && timer.target == target && timer.selector == selector && timer.key == key) return &timer;
@@ -79,11 +87,10 @@ void Scheduler::addTimer(Timer timer, bool paused) {
         if (timer.callback) existing->callback = std::move(timer.callback);
         return;
     }
-    const bool known = std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
-        return !t.dead && t.target == timer.target;
-    }) || hasUpdate(timer.target);
+    const bool known = liveTimers_.count(timer.target) != 0 || hasUpdate(timer.target);
     // A target already scheduled keeps its pause state; a new one takes the caller's.
     if (!known && paused) paused_.insert(timer.target);
+    ++liveTimers_[timer.target];
     if (ticking_) {
         pendingTimers_.push_back(std::move(timer));
     } else {
@@ -108,28 +115,21 @@ void Scheduler::schedule(Object* target, const std::string& key, Callback callba
 }
 
 void Scheduler::unschedule(Object* target, Selector selector) {
-    if (Timer* timer = findTimer(target, selector, {})) {
-        timer->dead = true;
-        needsSweep_ = true;
-    }
+    if (Timer* timer = findTimer(target, selector, {})) killTimer(*timer);
     if (!ticking_) sweep();
 }
 
 void Scheduler::unschedule(Object* target, const std::string& key) {
-    if (Timer* timer = findTimer(target, nullptr, key)) {
-        timer->dead = true;
-        needsSweep_ = true;
-    }
+    if (Timer* timer = findTimer(target, nullptr, key)) killTimer(*timer);
     if (!ticking_) sweep();
 }
 
 void Scheduler::unscheduleAllForTarget(Object* target) {
     if (!target) return;
-    for (auto* list : {&timers_, &pendingTimers_}) {
-        for (auto& timer : *list) {
-            if (timer.target == target && !timer.dead) {
-                timer.dead = true;
-                needsSweep_ = true;
+    if (liveTimers_.count(target)) {
+        for (auto* list : {&timers_, &pendingTimers_}) {
+            for (auto& timer : *list) {
+                if (timer.target == target) killTimer(timer);
             }
         }
     }
@@ -140,14 +140,13 @@ void Scheduler::unscheduleAllForTarget(Object* target) {
 
 void Scheduler::unscheduleAll() {
     for (auto* list : {&timers_, &pendingTimers_}) {
-        for (auto& timer : *list) timer.dead = true;
+        for (auto& timer : *list) killTimer(timer);
     }
     for (auto* list : {&negative_, &zero_, &positive_, &pendingUpdates_}) {
         for (auto& entry : *list) {
-            if (entry.priority != kPrioritySystem) entry.dead = true;
+            if (entry.priority != kPrioritySystem) killUpdate(entry);
         }
     }
-    needsSweep_ = true;
     if (!ticking_) sweep();
 }
 
@@ -181,15 +180,14 @@ void Scheduler::runTimer(Timer& timer, float dt) {
     timer.useDelay = false;
     ++timer.fired;
     const bool last = timer.repeat != kRepeatForever && timer.fired > timer.repeat;
-    if (last) {
-        timer.dead = true;
-        needsSweep_ = true;
-    }
-    RefPtr<Object> hold(timer.target);
-    if (timer.selector) {
-        (timer.target->*timer.selector)(passed);
+    Object* target = timer.target;
+    const Selector selector = timer.selector;
+    Callback callback = selector ? Callback() : timer.callback;  // the call may replace or remove its own timer
+    if (last) killTimer(timer);
+    RefPtr<Object> hold(target);
+    if (selector) {
+        (target->*selector)(passed);
     } else {
-        Callback callback = timer.callback;  // the callback may replace or remove its own timer
         callback(passed);
     }
 }

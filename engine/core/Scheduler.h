@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -130,6 +131,8 @@ private:
     std::vector<UpdateEntry>& listFor(int priority);
     void insertUpdate(UpdateEntry entry);
     void runTimer(Timer& timer, float dt);
+    void killTimer(Timer& timer);
+    void killUpdate(UpdateEntry& entry);
     void sweep();
 
     std::vector<UpdateEntry> negative_;
@@ -139,6 +142,9 @@ private:
     std::vector<Timer> timers_;
     std::vector<Timer> pendingTimers_;
     std::unordered_set<Object*> paused_;
+    // Live entries per target, so that lookups for unscheduled targets (every node's death) are cheap.
+    std::unordered_map<Object*, unsigned> liveTimers_;
+    std::unordered_set<Object*> liveUpdates_;
     std::function<void()> pump_;
     std::uint64_t nextOrder_ = 0;
     float timeScale_ = 1.0f;

@@ -207,6 +207,16 @@ TEST_F(Actions, ActionsWaitOffStageAndResumeOnEnter) {
     EXPECT_EQ(loose->runningActionCount(), 0u);
 }
 
+TEST_F(Actions, APausedNodeKeepsNewActionsWaitingUntilResumed) {
+    node_->pauseAll();
+    node_->runAction(engine::MoveBy::create(0.05f, Point(30, 0)));
+    frames(5);
+    expectNear(node_->position(), Point(0, 0));
+    node_->resumeAll();
+    frames(3);
+    expectNear(node_->position(), Point(30, 0));
+}
+
 TEST_F(Actions, RemoveSelfAndCallsThatStopTheirOwnSequenceAreSafe) {
     const long before = engine::Object::liveObjects();
     ColorNode* doomed = ColorNode::create();

@@ -108,7 +108,9 @@ TEST(DictionaryValue, TypedGettersAnswerNeutralValuesForMissingOrOtherTypes) {
 }
 
 TEST(DictionaryValue, ReleasesValuesWhenReplacedRemovedOrDestroyed) {
+    const long alive = Dictionary::liveCount();
     auto* dict = new Dictionary;
+    EXPECT_EQ(Dictionary::liveCount(), alive + 1);
     String* first = String::create("a");
     String* second = String::create("b");
     dict->set("k", first);
@@ -118,6 +120,7 @@ TEST(DictionaryValue, ReleasesValuesWhenReplacedRemovedOrDestroyed) {
     EXPECT_EQ(second->retainCount(), 2u);
     dict->release();
     EXPECT_EQ(second->retainCount(), 1u);
+    EXPECT_EQ(Dictionary::liveCount(), alive);
 }
 
 }  // namespace

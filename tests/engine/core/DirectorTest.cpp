@@ -203,6 +203,13 @@ TEST_F(MainLoop, EndPurgesCachesAndReportsQuit) {
     EXPECT_EQ(director().stepFrame(), Director::kQuit);
     EXPECT_TRUE(director().hasEnded());
     director().reset();
+    runScene();
+    director().stopAnimation();
+    director().end();  // also while stopped
+    EXPECT_EQ(director().stepFrame(), Director::kQuit);
+    EXPECT_EQ(director().runningScene(), nullptr);
+    EXPECT_EQ(purges, 2);
+    director().reset();
     EXPECT_FALSE(director().hasEnded());
 }
 

@@ -124,7 +124,7 @@ public:
         Node::cleanup();
     }
 
-private:
+protected:
     std::vector<std::string>* log_ = nullptr;
 };
 
@@ -223,6 +223,39 @@ TEST_F(NodeLifeCycle, EntersChildrenFirstAndExitsOnRemoval) {
     parent->removeFromParentAndCleanup(true);
     EXPECT_EQ(log, (std::vector<std::string>{"enter parent", "enter child", "finish parent", "finish child",
                                              "exit parent", "exit child", "cleanup parent", "cleanup child"}));
+}
+
+// Adds a sibling while its parent is entering.
+class AddingProbe : public Probe {
+public:
+    static AddingProbe* create(std::vector<std::string>* log) {
+        auto* probe = new AddingProbe;
+        probe->log_ = log;
+        probe->setName("adder");
+        probe->autorelease();
+        return probe;
+    }
+    void onEnter() override {
+        Probe::onEnter();
+        if (parent() && !added_) {
+            added_ = true;
+            parent()->addChild(Probe::create(log_, "late"));
+        }
+    }
+
+private:
+    bool added_ = false;
+};
+
+TEST_F(NodeLifeCycle, ChildrenAddedWhileTheParentEntersAreEnteredOnce) {
+    std::vector<std::string>& log = log_;
+    engine::Scene* scene = runScene();
+    Probe* parent = Probe::create(&log, "parent");
+    parent->addChild(AddingProbe::create(&log));
+    scene->addChild(parent);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter parent", "enter adder", "enter late", "finish parent",
+                                             "finish adder", "finish late"}));
+    EXPECT_EQ(parent->childCount(), 2u);
 }
 
 TEST_F(NodeLifeCycle, ScenesAndLayersStartAtWindowSizeWithAnchorZero) {

@@ -199,7 +199,11 @@ public:
         node->autorelease();
         return node;
     }
-    void update(float) override { ++updates; }
+    void update(float) override {
+        ++updates;
+        if (removeInUpdate) removeFromParentAndCleanup(true);
+    }
+    bool removeInUpdate = false;
     void poll(float) { ++polls; }
     void selfRemove(float) { removeFromParentAndCleanup(true); }
     int updates = 0;
@@ -238,6 +242,18 @@ TEST_F(NodeSchedules, ANodeMayRemoveItselfWithCleanupInsideItsOwnTimer) {
     node->schedule(&TickingNode::selfRemove, 0);
     const long before = Object::liveObjects();
     frames(2);
+    EXPECT_EQ(scene->childCount(), 0u);
+    EXPECT_EQ(Object::liveObjects(), before - 1);
+}
+
+TEST_F(NodeSchedules, ANodeMayRemoveItselfWithCleanupInsideItsUpdate) {
+    engine::Scene* scene = runScene();
+    TickingNode* node = TickingNode::create();
+    node->removeInUpdate = true;
+    scene->addChild(node);
+    node->scheduleUpdate();
+    const long before = Object::liveObjects();
+    frames(3);
     EXPECT_EQ(scene->childCount(), 0u);
     EXPECT_EQ(Object::liveObjects(), before - 1);
 }

@@ -1,4 +1,4 @@
-#include "engine/core/Clock.h"
+#include "engine/core/SystemClock.h"
 
 #include <chrono>
 
