@@ -94,3 +94,36 @@ TEST_F(RenderTextureGl, RgbTargetsAndScaledSizes) {
 }
 
 }  // namespace
+
+#include "engine/render/SpriteBatch.h"
+
+namespace {
+
+TEST_F(RenderTextureGl, ABatchVisitedIntoATargetAtATemporaryScale) {
+    std::vector<unsigned char> png = gltest::solidPNG(8, 8, 0, 255, 0, 255);
+    engine::Texture* texture = engine::Texture::createFromEncoded(png.data(), png.size());
+    engine::SpriteBatch* batch = engine::SpriteBatch::create(texture, 4);
+    for (int i = 0; i < 4; ++i) {
+        engine::Sprite* tile = engine::Sprite::create(texture);
+        tile->setPosition(20.0f + 40.0f * static_cast<float>(i), 20);
+        tile->setScale(4);  // 32 × 32
+        batch->addChild(tile);
+    }
+    batch->children()[1]->setVisible(false);
+    scene()->addChild(batch);
+    RenderTexture* rt = RenderTexture::create(128, 64);
+    // Half size for the capture, then back.
+    batch->setScale(0.5f);
+    rt->begin(Color4F(0, 0, 0, 0));
+    batch->visit();
+    rt->end();
+    batch->setScale(1.0f);
+    EXPECT_EQ(rt->readPixel(10, 10), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(30, 10), Color4B(0, 0, 0, 0));  // the hidden tile
+    EXPECT_EQ(rt->readPixel(50, 10), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(90, 10), Color4B(0, 0, 0, 0));  // past the half-size row
+    frames();
+    EXPECT_TRUE(gltest::near(atGL(140, 20), {0, 255, 0, 255}));
+}
+
+}  // namespace
