@@ -188,7 +188,11 @@ void Node::sortAllChildren() {
     reorderDirty_ = false;
 }
 
-void Node::visit() { visit(MatrixStack::modelView().top()); }
+void Node::visit() {
+    // A copy: overrides may push the stack, which can move the element a reference would point at.
+    const Mat4 parent = MatrixStack::modelView().top();
+    visit(parent);
+}
 
 void Node::visit(const Mat4& parentModelView) {
     drawOrder_ = static_cast<int>(g_drawOrderCounter++);
