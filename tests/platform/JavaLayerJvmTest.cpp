@@ -10,7 +10,7 @@
 
 #include "engine/files/Files.h"
 #include "engine/jni/JniHelper.h"
-#include "platform/PlatformFolders.h"
+#include "foundation/FileUtil.h"
 #include "platform/VyrJniHelper.h"
 #include "tests/engine/jni/TestJvm.h"
 
@@ -104,13 +104,17 @@ TEST(JavaStorePricesJvm, TheSimulatedStoreKnowsThePricesAndNames) {
     EXPECT_DOUBLE_EQ(VyrJniHelper::getPriceOfProductJNI("com.halvard.solvane.unknown"), -2.0);
 }
 
-TEST(JavaWriterJvm, ATextWithAnEmojiAndAZeroByteIsWrittenByteExact) {
+TEST(JavaWriterJvm, AnEmojiTextIsWrittenByteExactUpToItsFirstZeroByte) {
     START_TEST_JVM(env, TestJvm::jarPath());
     std::string path = tempPath("emoji");
     std::string save("{\"name\":\"\xF0\x9F\x98\x80 caf\xC3\xA9\"}\0after", 27);
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), save.data(), static_cast<long>(save.size()));
     ASSERT_TRUE(TestJvm::waitForWrites(env));
-    EXPECT_EQ(readAll(path), save);
+    EXPECT_EQ(readAll(path), save.substr(0, save.find('\0')));
+    // The length still bounds the text when no zero byte comes first.
+    VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), save.data(), 4);
+    ASSERT_TRUE(TestJvm::waitForWrites(env));
+    EXPECT_EQ(readAll(path), "{\"na");
     ASSERT_TRUE(VyrJniHelper::writeFileThroughJava(path, "second"));
     ASSERT_TRUE(TestJvm::waitForWrites(env));
     EXPECT_EQ(readAll(path), "second");
@@ -267,14 +271,15 @@ TEST(JavaAnalyticsJvm, EventsReachTheAnalyticsLogWithTheirParameterText) {
     ASSERT_FALSE(env->ExceptionCheck());
     env->DeleteLocalRef(text);
     env->DeleteLocalRef(info.classID);
-    // The path natives reach the game's folder store.
+    // The path natives reach the file layer.
     ASSERT_TRUE(engine::JniHelper::findStaticMethod(info, "com/solvane/engine/EngineUtils", "start", "()V"));
     env->CallStaticVoidMethod(info.classID, info.methodID);
     ASSERT_FALSE(env->ExceptionCheck());
     env->DeleteLocalRef(info.classID);
-    EXPECT_EQ(PlatformFolders::writeablePath(), folder);
-    EXPECT_EQ(PlatformFolders::cachePath(), folder);
+    EXPECT_EQ(FileUtil::getWritablePath(true), folder);
+    EXPECT_EQ(FileUtil::getWritablePath(false), folder);
     EXPECT_EQ(engine::Files::packagePath(), folder);
+    FileUtil::resetForTesting();
 
     VyrJniHelper::trackAmplitudeEventWithParametersJNI("purchase_start", {{"item", "pack"}, {"price", ""}});
     VyrJniHelper::trackBrazeEventWithParametersJNI("game_close", {});

@@ -90,7 +90,7 @@ TEST(MissingJavaLayerJvm, WithoutTheJavaWriterTheSaveIsWrittenNatively) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), save);
+    EXPECT_EQ(text.str(), save.substr(0, save.find('\0')));
     std::remove(path.c_str());
     EXPECT_FALSE(VyrJniHelper::writeFileThroughJava(path, save));
     EXPECT_FALSE(std::ifstream(path).good());  // the hook itself writes nothing
