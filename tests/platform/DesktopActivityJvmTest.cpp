@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+
+#include "tests/foundation/FileTestSupport.h"
 
 namespace {
 
@@ -28,13 +29,6 @@ ActivityRun runActivity(const std::string& arguments) {
     int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 bool isFolder(const std::string& path) {
@@ -59,7 +53,7 @@ TEST(DesktopActivityJvm, StartsTheLibraryHeadlessAndStepsTheFramesAskedFor) {
     // The folders came from the data folder and the Java layer wrote its records there.
     EXPECT_TRUE(isFolder(data + "/files"));
     EXPECT_TRUE(isFolder(data + "/cache"));
-    EXPECT_NE(readAll(data + "/files/platform.log").find("\"call\":\"signedIn\""), std::string::npos);
+    EXPECT_NE(readWholeFile(data + "/files/platform.log").find("\"call\":\"signedIn\""), std::string::npos);
     std::string cleanup = "rm -rf '" + data + "'";
     EXPECT_EQ(std::system(cleanup.c_str()), 0);
 }

@@ -4,8 +4,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "engine/files/Files.h"
@@ -13,17 +11,11 @@
 #include "foundation/FileUtil.h"
 #include "platform/VyrJniHelper.h"
 #include "tests/engine/jni/TestJvm.h"
+#include "tests/foundation/FileTestSupport.h"
 
 namespace {
 
 const char* kStarterPack = "com.halvard.solvane.starterpack";
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string tempPath(const std::string& name) {
     return ::testing::TempDir() + "solvane_" + name + "_" + std::to_string(getpid());
@@ -110,14 +102,14 @@ TEST(JavaWriterJvm, AnEmojiTextIsWrittenByteExactUpToItsFirstZeroByte) {
     std::string save("{\"name\":\"\xF0\x9F\x98\x80 caf\xC3\xA9\"}\0after", 27);
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), save.data(), static_cast<long>(save.size()));
     ASSERT_TRUE(TestJvm::waitForWrites(env));
-    EXPECT_EQ(readAll(path), save.substr(0, save.find('\0')));
+    EXPECT_EQ(readWholeFile(path), save.substr(0, save.find('\0')));
     // The length still bounds the text when no zero byte comes first.
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), save.data(), 4);
     ASSERT_TRUE(TestJvm::waitForWrites(env));
-    EXPECT_EQ(readAll(path), "{\"na");
+    EXPECT_EQ(readWholeFile(path), "{\"na");
     ASSERT_TRUE(VyrJniHelper::writeFileThroughJava(path, "second"));
     ASSERT_TRUE(TestJvm::waitForWrites(env));
-    EXPECT_EQ(readAll(path), "second");
+    EXPECT_EQ(readWholeFile(path), "second");
     std::remove(path.c_str());
 }
 
@@ -131,7 +123,7 @@ TEST(JavaWriterJvm, WritesLandInOrderAndAReaderNeverSeesAPartialFile) {
     std::atomic<int> reads{0};
     std::thread reader([&] {
         while (!done.load()) {
-            std::string seen = readAll(path);
+            std::string seen = readWholeFile(path);
             ++reads;
             bool whole = seen.size() == size && seen.find_first_not_of(seen[0]) == std::string::npos;
             if (!whole) ++partial;
@@ -147,7 +139,7 @@ TEST(JavaWriterJvm, WritesLandInOrderAndAReaderNeverSeesAPartialFile) {
     done = true;
     reader.join();
     EXPECT_EQ(partial.load(), 0) << "of " << reads.load() << " reads";
-    EXPECT_EQ(readAll(path), std::string(size, 'u'));  // the last write wins: they ran in order
+    EXPECT_EQ(readWholeFile(path), std::string(size, 'u'));  // the last write wins: they ran in order
     std::remove(path.c_str());
 }
 
@@ -160,10 +152,10 @@ TEST(JavaWriterJvm, AStopBetweenWriteAndRenameLeavesTheOldFile) {
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), next.data(), static_cast<long>(next.size()));
     ASSERT_TRUE(TestJvm::waitForWrites(env));
     TestJvm::setProperty(env, "solvane.test.writerStopsBeforeRename", nullptr);
-    EXPECT_EQ(readAll(path), "old save");
+    EXPECT_EQ(readWholeFile(path), "old save");
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), next.data(), static_cast<long>(next.size()));
     ASSERT_TRUE(TestJvm::waitForWrites(env));
-    EXPECT_EQ(readAll(path), "new save");
+    EXPECT_EQ(readWholeFile(path), "new save");
     std::remove(path.c_str());
 }
 
@@ -284,7 +276,7 @@ TEST(JavaAnalyticsJvm, EventsReachTheAnalyticsLogWithTheirParameterText) {
     VyrJniHelper::trackAmplitudeEventWithParametersJNI("purchase_start", {{"item", "pack"}, {"price", ""}});
     VyrJniHelper::trackBrazeEventWithParametersJNI("game_close", {});
     VyrJniHelper::updateAmplitudeUserAttributeForKeyJNI(42, "number_of_purchases");
-    std::string log = readAll(folder + "analytics.log");
+    std::string log = readWholeFile(folder + "analytics.log");
     EXPECT_NE(log.find("\"event\":\"purchase_start\",\"parameters\":\"[{\\\"item\\\":\\\"pack\\\"}]\""), std::string::npos) << log;
     EXPECT_NE(log.find("\"event\":\"game_close\",\"parameters\":\"[]\""), std::string::npos) << log;
     EXPECT_NE(log.find("\"key\":\"number_of_purchases\",\"value\":42"), std::string::npos) << log;

@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/files/Files.h"
@@ -14,15 +12,9 @@
 #include "foundation/FileUtil.h"
 #include "shell/LibraryStartup.h"
 #include "tests/engine/jni/TestJvm.h"
+#include "tests/foundation/FileTestSupport.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void callStatic(JNIEnv* env, const char* method, const char* signature, jstring a = nullptr, jstring b = nullptr,
                 jstring c = nullptr, jstring d = nullptr) {
@@ -95,11 +87,11 @@ TEST_F(LibraryStartupJvm, AWriteHandedToTheFileLayerReachesTheDiskThroughTheJava
     FileUtil::writeFileDataToDiskAsync(path, save.data(), static_cast<long>(save.size()));
     ASSERT_TRUE(TestJvm::waitForWrites(env));
     TestJvm::setProperty(env, "solvane.test.writerStopsBeforeRename", nullptr);
-    EXPECT_EQ(readAll(path), "old");
+    EXPECT_EQ(readWholeFile(path), "old");
 
     FileUtil::writeFileDataToDiskAsync(path, save.data(), static_cast<long>(save.size()));
     ASSERT_TRUE(TestJvm::waitForWrites(env));
-    EXPECT_EQ(readAll(path), save);
+    EXPECT_EQ(readWholeFile(path), save);
     EXPECT_EQ(FileUtil::getFileData(path.c_str(), "rb").toString(), save);
 }
 
@@ -130,7 +122,7 @@ TEST(LibraryStartupWithoutJavaJvm, AWriteOfTheFileLayerLandsNativelyWithoutTheJa
     FileUtil::setCachePath(folder);
     std::string path = folder + "_user.json";
     FileUtil::writeFileDataToDiskAsync(path, "{\"k\":2}", 7);
-    EXPECT_EQ(readAll(path), "{\"k\":2}");  // written before the call returned
+    EXPECT_EQ(readWholeFile(path), "{\"k\":2}");  // written before the call returned
     std::remove(path.c_str());
     ::rmdir(folder.c_str());
     engine::Files::setShared(nullptr);
