@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/files/Files.h"
@@ -11,6 +12,7 @@
 #include "foundation/ApplicationUtil.h"
 #include "foundation/FileUtil.h"
 #include "foundation/GameFiles.h"
+#include "foundation/HttpClient.h"
 #include "foundation/ServerConfig.h"
 #include "platform/VyrJniHelper.h"
 
@@ -36,12 +38,18 @@ TEST_F(LibraryStartupTest, TheGameFileLayerReplacesTheEnginesAndIsQuietOnMissing
     EXPECT_EQ(VyrJniHelper::m_psJavaVM, nullptr);
 }
 
-TEST_F(LibraryStartupTest, TheServerAddressesHoldFromTheLoad) {
+TEST_F(LibraryStartupTest, TheLoadTakesTheServerAddressesOfTheEnvironment) {
     ServerConfig::configure("", "", "", "");
+    ::setenv("SOLVANE_SERVER_URL", "https://127.0.0.1:8443", 1);
+    ::setenv("SOLVANE_CA_BUNDLE", "/tmp/solvane-test-ca.pem", 1);
     LibraryStartup::onLoad(nullptr);
-    EXPECT_FALSE(ServerConfig::SERVER_URL.empty());
-    EXPECT_FALSE(ServerConfig::CONFIG_URL.empty());
-    EXPECT_FALSE(ServerConfig::TRUST_STORE_CONSENT.empty());
+    ::unsetenv("SOLVANE_SERVER_URL");
+    ::unsetenv("SOLVANE_CA_BUNDLE");
+    EXPECT_EQ(ServerConfig::SERVER_URL, "https://127.0.0.1:8443/");
+    EXPECT_EQ(ServerConfig::CONFIG_URL.rfind("https://127.0.0.1:8443/", 0), 0u) << ServerConfig::CONFIG_URL;
+    EXPECT_EQ(HttpClient::sharedManager()->getCABundle(), "/tmp/solvane-test-ca.pem");
+    ServerConfig::configureFromBuildSettings();
+    EXPECT_EQ(HttpClient::sharedManager()->getCABundle(), "");
 }
 
 TEST_F(LibraryStartupTest, TheDeviceCodesAreAskedOfTheJavaUtilityClass) {
