@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "engine/files/Files.h"
 #include "engine/jni/JniHelper.h"
@@ -282,6 +283,69 @@ TEST(JavaAnalyticsJvm, EventsReachTheAnalyticsLogWithTheirParameterText) {
     EXPECT_NE(log.find("\"key\":\"number_of_purchases\",\"value\":42"), std::string::npos) << log;
     std::remove((folder + "analytics.log").c_str());
     ::rmdir(folder.c_str());
+}
+
+// Calls a static native the Java layer declares, as the Java layer would.
+void callNative(JNIEnv* env, const char* javaClass, const char* name, const char* signature, jvalue* arguments) {
+    jclass found = env->FindClass(javaClass);
+    ASSERT_NE(found, nullptr) << javaClass;
+    jmethodID method = env->GetStaticMethodID(found, name, signature);
+    ASSERT_NE(method, nullptr) << name;
+    env->CallStaticVoidMethodA(found, method, arguments);
+    EXPECT_FALSE(env->ExceptionCheck()) << name;
+    env->ExceptionClear();
+    env->DeleteLocalRef(found);
+}
+
+TEST(JavaNativesJvm, EachNativeReachesItsReceiverAndTheEmptyOnesReachNone) {
+    START_TEST_JVM(env, TestJvm::jarPath());
+    std::vector<std::string> calls;
+    VyrJniHelper::setGPUNameReceiverJNI([&](const std::string& name) { calls.push_back("gpu " + name); });
+    VyrJniHelper::setLowMemoryReceiverJNI([&] { calls.push_back("low memory"); });
+    VyrJniHelper::setTransactionReceiversJNI([&](const std::string& p, const std::string& t) { calls.push_back("add " + p + " " + t); },
+                                             [&](const std::string& p) { calls.push_back("provide " + p); });
+    VyrJniHelper::setOnAchievementLoadJNI([&](const std::string& id) { calls.push_back("achievement " + id); });
+    VyrJniHelper::setOnAchievementLoadFinishedJNI([&] { calls.push_back("achievements loaded"); });
+
+    jstring crate = env->NewStringUTF("crate_ready_reminder");
+    jvalue text[1];
+    text[0].l = crate;
+    jvalue flag[1];
+    for (jboolean value : {JNI_TRUE, JNI_FALSE}) {
+        flag[0].z = value;
+        callNative(env, "com/android/game/GameActivity", "nativeSetUseLargeScale", "(Z)V", flag);
+        callNative(env, "com/android/game/IabManager", "nativeSetIabEnabled", "(Z)V", flag);
+    }
+    callNative(env, "com/android/game/GameActivity", "nativeHandleLocalNotification", "(Ljava/lang/String;)V", text);
+    text[0].l = nullptr;
+    callNative(env, "com/android/game/GameActivity", "nativeHandleLocalNotification", "(Ljava/lang/String;)V", text);
+    EXPECT_TRUE(calls.empty());
+
+    jstring gpu = env->NewStringUTF("llvmpipe (LLVM 15.0.6, 256 bits)");
+    text[0].l = gpu;
+    callNative(env, "com/android/game/GameActivity", "nativeSendVersion", "(Ljava/lang/String;)V", text);
+    callNative(env, "com/android/game/GameActivity", "nativeSendLowMemoryWarning", "(Ljava/lang/String;)V", text);
+    jstring achievement = env->NewStringUTF("CgkIexample");
+    text[0].l = achievement;
+    callNative(env, "com/android/game/KGooglePlayManager", "onAchievementLoad", "(Ljava/lang/String;)V", text);
+    callNative(env, "com/android/game/KGooglePlayManager", "onAchievementLoadFinished", "()V", nullptr);
+    jvalue purchase[2];
+    purchase[0].l = env->NewStringUTF(kStarterPack);
+    purchase[1].l = env->NewStringUTF("GPA.1234");
+    callNative(env, "com/android/game/IabManager", "nativeAddTransaction", "(Ljava/lang/String;Ljava/lang/String;)V", purchase);
+    callNative(env, "com/android/game/IabManager", "nativeProvideContentForProduct", "(Ljava/lang/String;)V", purchase);
+    EXPECT_EQ(calls, (std::vector<std::string>{"gpu llvmpipe (LLVM 15.0.6, 256 bits)", "low memory", "achievement CgkIexample",
+                                               "achievements loaded", std::string("add ") + kStarterPack + " GPA.1234",
+                                               std::string("provide ") + kStarterPack}));
+    for (jobject made : {static_cast<jobject>(crate), static_cast<jobject>(gpu), static_cast<jobject>(achievement), purchase[0].l,
+                         purchase[1].l}) {
+        env->DeleteLocalRef(made);
+    }
+    VyrJniHelper::setGPUNameReceiverJNI(nullptr);
+    VyrJniHelper::setLowMemoryReceiverJNI(nullptr);
+    VyrJniHelper::setTransactionReceiversJNI(nullptr, nullptr);
+    VyrJniHelper::setOnAchievementLoadJNI(nullptr);
+    VyrJniHelper::setOnAchievementLoadFinishedJNI(nullptr);
 }
 
 }  // namespace
