@@ -257,12 +257,7 @@ void VyrJniHelper::OKAlertDialogJNI(const std::string& title, const std::string&
 
 // ----- the engine's utility class -----
 
-std::string VyrJniHelper::getDeviceModelJNI() {
-    JavaCall call(engine::JavaUtils::kClassPath, "getDeviceModel", "()Ljava/lang/String;");
-    std::string model;
-    call.callString(model);
-    return model;
-}
+std::string VyrJniHelper::getDeviceModelJNI() { return engine::JavaUtils::deviceModel(); }
 
 // ----- PlatformUtils -----
 
