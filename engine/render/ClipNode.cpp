@@ -10,7 +10,6 @@
 #include "engine/render/GLState.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/VertexDrawer.h"
 
 namespace engine {
 
@@ -24,18 +23,6 @@ void collectSprites(Node* node, std::vector<Sprite*>& out) {
     for (auto& child : node->children()) collectSprites(child.get(), out);
 }
 
-void fillWholeTarget() {
-    // Clip space corners under an identity MVP: the whole framebuffer.
-    Vertex corners[4];
-    const float xy[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    for (int i = 0; i < 4; ++i) {
-        corners[i].x = xy[i][0];
-        corners[i].y = xy[i][1];
-    }
-    VertexDrawer::prepare(ProgramCache::shared().find(ProgramCache::kPositionColor), Mat4::identity(), 0,
-                          Blend(Blend::kOne, Blend::kZero));
-    VertexDrawer::drawVertices(GL_TRIANGLE_STRIP, corners, 4);
-}
 }  // namespace
 
 ClipNode* ClipNode::create(Node* stencil) {
@@ -97,7 +84,10 @@ void ClipNode::drawStencil(const Mat4& modelView) {
     for (std::size_t i = 0; i < sprites.size(); ++i) sprites[i]->setProgram(previous[i].get());
 }
 
-void ClipNode::visit(const Mat4& parentModelView) {
+void ClipNode::visit(const Mat4& parentMatrix) {
+    // A copy: the caller's matrix may live in the model-view stack, which the stencil's visit
+    // grows (and so moves) before the children are visited.
+    const Mat4 parentModelView = parentMatrix;
     static bool warned = false;
     GLint stencilBits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
@@ -130,13 +120,21 @@ void ClipNode::visit(const Mat4& parentModelView) {
     glEnable(GL_STENCIL_TEST);
     glStencilMask(bit);
     glDepthMask(GL_FALSE);
-    // Our bit: cleared everywhere (set everywhere when inverted), then written where the stencil draws.
-    glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
-    glStencilOp(inverted_ ? GL_REPLACE : GL_ZERO, GL_KEEP, GL_KEEP);
-    fillWholeTarget();
-    glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
-    glStencilOp(inverted_ ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
+    // Our bit: cleared everywhere (set everywhere when inverted; the write mask keeps the other
+    // bits), then written where the stencil draws.
+    GLint clearStencil = 0;
+    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &clearStencil);
+    glClearStencil(inverted_ ? static_cast<GLint>(bit) : 0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glClearStencil(clearStencil);
+    // The stencil writes only the bit: colour writes are off and every fragment it keeps passes.
+    GLboolean colorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilFunc(GL_ALWAYS, inverted_ ? 0 : static_cast<GLint>(bit), bit);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     drawStencil(transform(parentModelView));
+    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
     glDepthMask(depthWrite);
 
     // Children draw where this bit and every outer clip's bit are set.

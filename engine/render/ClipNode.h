@@ -23,7 +23,8 @@ public:
     void setInverted(bool inverted) { inverted_ = inverted; }
     bool isInverted() const { return inverted_; }
 
-    void visit(const Mat4& parentModelView) override;
+    using Node::visit;
+    void visit(const Mat4& parentMatrix) override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;

@@ -12,6 +12,11 @@
 #include "engine/input/KeyCode.h"
 #include "engine/render/GLState.h"
 #include "engine/render/Image.h"
+#include "engine/render/FrameCache.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/text/BitmapFont.h"
 #include "engine/core/MatrixStack.h"
 
 namespace engine {
@@ -31,6 +36,17 @@ bool hasDisplay() {
 GLView* GLView::current() { return g_current; }
 
 GLView* GLView::create(const Options& options) {
+    // The director's low-memory purge reaches the render caches once a view exists.
+    static bool purgerAdded = false;
+    if (!purgerAdded) {
+        purgerAdded = true;
+        Director::shared().addCachePurger([] {
+            FrameCache::shared().removeUnused();
+            TextureCache::shared().removeUnused();
+            BitmapFont::purgeCache();
+            RenderTexture::purgeReadBuffer();
+        });
+    }
     auto* view = new GLView;
     if (!view->open(options)) {
         view->release();
@@ -215,6 +231,7 @@ void GLView::presentFramebuffer() {
 
 void GLView::swap() {
     if (!window_) return;
+    if (frameEndHandler_) frameEndHandler_();
     if (fbo_) presentFramebuffer();
     SDL_GL_SwapWindow(window_);
     bindFrame();
@@ -318,21 +335,6 @@ Point GLView::toViewPoints(float windowX, float windowY) const {
     return Point(windowX * toPixelsX / scale, windowY * toPixelsY / scale);
 }
 
-int GLView::fingerId(long long sdlFinger, bool create) {
-    auto found = fingers_.find(sdlFinger);
-    if (found != fingers_.end()) return found->second;
-    if (!create) return -1;
-    // The smallest free id from 1 up; 0 is the mouse.
-    int id = 1;
-    for (bool taken = true; taken; ++id) {
-        taken = false;
-        for (const auto& finger : fingers_) taken = taken || finger.second == id;
-        if (!taken) break;
-    }
-    fingers_[sdlFinger] = id;
-    return id;
-}
-
 int GLView::padPlayer(int instance) {
     auto found = padPlayers_.find(instance);
     return found == padPlayers_.end() ? -1 : found->second;
@@ -373,7 +375,9 @@ void GLView::translate(const SDL_Event& event, InputQueue& queue) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const int id = fingerId(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+            const int id = event.type == SDL_FINGERDOWN ? fingers_.acquire(event.tfinger.fingerId)
+                           : event.type == SDL_FINGERUP ? fingers_.release(event.tfinger.fingerId)
+                                                        : fingers_.find(event.tfinger.fingerId);
             if (id < 0) break;
             const float scale = Director::shared().contentScaleFactor();
             const float x = event.tfinger.x * static_cast<float>(width_) / scale;
@@ -382,7 +386,6 @@ void GLView::translate(const SDL_Event& event, InputQueue& queue) {
                                      : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                   : TouchPhase::Moved;
             queue.injectTouch(id, phase, x, y);
-            if (event.type == SDL_FINGERUP) fingers_.erase(event.tfinger.fingerId);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -408,12 +411,13 @@ void GLView::translate(const SDL_Event& event, InputQueue& queue) {
             switch (event.key.keysym.sym) {
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK: queue.injectKey(KeyCode::kBack, down); break;
-                case SDLK_LEFT: queue.injectPad(0, PadButton::kLeft, down); break;
-                case SDLK_RIGHT: queue.injectPad(0, PadButton::kRight, down); break;
-                case SDLK_UP: queue.injectPad(0, PadButton::kUp, down); break;
-                case SDLK_DOWN: queue.injectPad(0, PadButton::kDown, down); break;
+                // The key dispatcher turns these into the keyboard pad's buttons.
+                case SDLK_LEFT: queue.injectKey(KeyCode::kLeft, down); break;
+                case SDLK_RIGHT: queue.injectKey(KeyCode::kRight, down); break;
+                case SDLK_UP: queue.injectKey(KeyCode::kUp, down); break;
+                case SDLK_DOWN: queue.injectKey(KeyCode::kDown, down); break;
                 case SDLK_RETURN:
-                case SDLK_KP_ENTER: queue.injectPad(0, PadButton::kForward, down); break;
+                case SDLK_KP_ENTER: queue.injectKey(KeyCode::kEnter, down); break;
                 default: break;
             }
             break;
@@ -463,6 +467,13 @@ void GLView::translate(const SDL_Event& event, InputQueue& queue) {
 void GLView::pollEvents(InputQueue& queue) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event, queue);
+}
+
+void GLView::reloadResources() {
+    GLState::invalidate();
+    ProgramCache::shared().reloadDefaults();
+    TextureCache::shared().reloadAll();
+    Director::shared().restoreGLDefaults();
 }
 
 bool GLView::recreateContext() {

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/base/Point.h"
 #include "engine/base/Size.h"
 #include "engine/core/View.h"
+#include "engine/input/FingerIds.h"
 
 typedef union SDL_Event SDL_Event;
 struct SDL_Window;
@@ -68,8 +70,9 @@ public:
     bool usesFramebufferFallback() const { return fbo_ != 0; }
     /// Binds the frame's framebuffer and sets the viewport to the whole frame.
     void bindFrame();
-    /// Presents the frame.
+    /// Presents the frame, after the frame-end handler (which may read the finished pixels).
     void swap();
+    void setFrameEndHandler(std::function<void()> handler) { frameEndHandler_ = std::move(handler); }
 
     /// Pixels of the drawn frame as RGBA, rows top-down; the rect is in pixels from the
     /// top-left corner and is clipped to the frame (empty when nothing is left).
@@ -80,6 +83,10 @@ public:
     /// Destroys the GL context and makes a new one, as a lost context does: every GL object is
     /// gone afterwards until the reload entries run. False when no new context could be made.
     bool recreateContext();
+    /// The reload entries after a new context, in order: the state cache forgotten, every program
+    /// rebuilt in place, every texture reloaded from its source (render textures turn invalid),
+    /// the director's GL defaults restored.
+    static void reloadResources();
     /// Number of contexts made so far (1 after creation).
     int contextGeneration() const { return generation_; }
 
@@ -96,7 +103,6 @@ private:
     void buildPresentProgram();
     void refreshSize();
     Point toViewPoints(float windowX, float windowY) const;
-    int fingerId(long long sdlFinger, bool create);
     int padPlayer(int instance);
 
     SDL_Window* window_ = nullptr;
@@ -111,7 +117,8 @@ private:
     int generation_ = 0;
     bool hidden_ = false;
     bool mouseDown_ = false;
-    std::map<long long, int> fingers_;
+    FingerIds fingers_;
+    std::function<void()> frameEndHandler_;
     std::map<int, int> padPlayers_;
     std::map<int, void*> controllers_;
 };

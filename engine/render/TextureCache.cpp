@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/files/Files.h"
 
 namespace engine {
@@ -98,7 +100,8 @@ void TextureCache::loadAsync(const std::string& path, Object* target, Callback d
         wake_.notify_one();
     }
     waiting_.push_back(std::move(waiting));
-    if (pumpRequested_) pumpRequested_();
+    // The scheduler runs the pump at the end of every tick on the main thread.
+    Director::shared().scheduler().setPump([] { TextureCache::shared().pump(); });
 }
 
 void TextureCache::loaderLoop() {

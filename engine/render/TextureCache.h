@@ -56,14 +56,13 @@ public:
     /// `target` (may be null) is retained until then, so callbacks reach targets that are not
     /// running too.
     void loadAsync(const std::string& path, Object* target, Callback done);
-    /// Main thread: uploads finished images and calls their callbacks.
+    /// Main thread: uploads finished images and calls their callbacks. The director's scheduler
+    /// runs it every tick once an asynchronous load was asked for.
     void pump();
     /// Requests not yet answered.
     std::size_t pendingAsync() const { return waiting_.size(); }
     /// Finishes the loader thread (joins it); a later `loadAsync` starts a new one.
     void stopLoader();
-    /// Called whenever a request is queued and the pump has work to do (the scheduler hook).
-    void setPumpRequestHandler(std::function<void()> handler) { pumpRequested_ = std::move(handler); }
 
 private:
     TextureCache() = default;
@@ -83,7 +82,6 @@ private:
 
     std::map<std::string, RefPtr<Texture>> textures_;
     std::deque<Waiting> waiting_;
-    std::function<void()> pumpRequested_;
 
     // Shared with the loader thread.
     std::mutex mutex_;

@@ -19,24 +19,38 @@ void pointAttributes(const Vertex* vertices) {
     glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
 }
 
-// Two triangles per quad, shared by every quad draw; grows with the largest batch.
-const GLushort* quadIndices(std::size_t quads) {
-    static std::vector<GLushort> indices;
-    const std::size_t have = indices.size() / 6;
-    if (have < quads) {
-        indices.resize(quads * 6);
-        for (std::size_t q = have; q < quads; ++q) {
-            const auto base = static_cast<GLushort>(q * 4);
-            GLushort* i = &indices[q * 6];
-            i[0] = base;
-            i[1] = static_cast<GLushort>(base + 1);
-            i[2] = static_cast<GLushort>(base + 2);
-            i[3] = static_cast<GLushort>(base + 3);
-            i[4] = static_cast<GLushort>(base + 2);
-            i[5] = static_cast<GLushort>(base + 1);
-        }
+// Two triangles per quad in one element buffer of the current context, shared by every quad
+// draw and grown to the largest batch; binds it.
+void bindQuadIndices(std::size_t quads) {
+    static GLuint buffer = 0;
+    static std::size_t capacity = 0;
+    static unsigned context = 0;
+    if (context != GLState::contextGeneration()) {
+        buffer = 0;  // the old buffer died with its context
+        capacity = 0;
+        context = GLState::contextGeneration();
     }
-    return indices.data();
+    if (buffer && capacity >= quads) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+        return;
+    }
+    const std::size_t size = std::max<std::size_t>(quads, std::max<std::size_t>(capacity * 2, 64));
+    std::vector<GLushort> indices(size * 6);
+    for (std::size_t q = 0; q < size; ++q) {
+        const auto base = static_cast<GLushort>(q * 4);
+        GLushort* i = &indices[q * 6];
+        i[0] = base;
+        i[1] = static_cast<GLushort>(base + 1);
+        i[2] = static_cast<GLushort>(base + 2);
+        i[3] = static_cast<GLushort>(base + 3);
+        i[4] = static_cast<GLushort>(base + 2);
+        i[5] = static_cast<GLushort>(base + 1);
+    }
+    if (!buffer) glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+    capacity = size;
 }
 }  // namespace
 
@@ -66,9 +80,11 @@ void VertexDrawer::drawQuads(const Quad* quads, std::size_t count) {
     for (std::size_t first = 0; first < count; first += kMaxPerCall) {
         const std::size_t n = std::min(kMaxPerCall, count - first);
         pointAttributes(&quads[first].bl);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, quadIndices(n));
+        bindQuadIndices(n);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
         GLState::addDrawCalls(1);
     }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void VertexDrawer::drawBufferedQuads(GLuint buffer, std::size_t count) {
@@ -84,9 +100,11 @@ void VertexDrawer::drawBufferedQuads(GLuint buffer, std::size_t count) {
                               reinterpret_cast<const void*>(base + offsetof(Vertex, color)));
         glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, quadIndices(n));
+        bindQuadIndices(n);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
         GLState::addDrawCalls(1);
     }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 

@@ -46,7 +46,8 @@ std::string FontCache::resolve(const std::string& name) {
         }
     }
     if (result.empty()) {
-        log(LogPriority::Warn, "font \"%s\" not found, using the default font", name.c_str());
+        // An empty name asks for the default font; a missing one is worth a line in the log.
+        if (!name.empty()) log(LogPriority::Warn, "font \"%s\" not found, using the default font", name.c_str());
         result = Files::shared().fullPathFromRelativePath(defaultFont_);
     }
     resolved_[name] = result;

@@ -76,3 +76,52 @@ TEST(ContextLossGl, EveryTextureKindComesBackWithTheSamePixels) {
 }
 
 }  // namespace
+
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/TTFLabel.h"
+#include "tests/engine/render/GlSceneFixture.h"
+
+namespace {
+
+class ContextLossSceneGl : public gltest::SceneFixture {};
+
+TEST_F(ContextLossSceneGl, ASceneDrawsTheSameAfterTheReloadEntries) {
+    gltest::TempFolder folder;
+    std::string file = folder.write("q.png", gltest::quadrantPNG(16, 16));
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScale(8);
+    sprite->setPosition(200, 1000);
+    scene()->addChild(sprite);
+    engine::TTFLabel* label = engine::TTFLabel::create("Reload", "", 40);
+    label->setPosition(360, 640);
+    scene()->addChild(label);
+    engine::ParticleEmitter* emitter = engine::ParticleEmitter::createWithTotalParticles(1);
+    std::vector<unsigned char> white = gltest::solidPNG(4, 4, 255, 255, 255, 255);
+    emitter->setTexture(engine::Texture::createFromEncoded(white.data(), white.size()));
+    emitter->setEmissionRate(100);
+    emitter->setLife(100);
+    emitter->setStartSize(30);
+    emitter->setEndSize(engine::ParticleEmitter::kStartSizeEqualToEndSize);
+    emitter->setPosition(500, 300);
+    scene()->addChild(emitter);
+    engine::RefPtr<engine::RenderTexture> rt(engine::RenderTexture::create(32, 32));
+    ASSERT_TRUE(rt->isValid());
+    frames(2);
+    emitter->unscheduleUpdate();
+    frames();
+    const std::vector<unsigned char> before = frame_;
+
+    ASSERT_TRUE(gltest::view()->recreateContext());
+    engine::GLView::reloadResources();
+    frames();
+    EXPECT_TRUE(frame_ == before) << "the frame changed after the reload";
+    EXPECT_TRUE(gltest::near(atGL(500, 300), {255, 255, 255, 255}));
+    EXPECT_FALSE(rt->isValid());
+    EXPECT_EQ(rt->readPixel(1, 1), engine::Color4B(0, 0, 0, 0));
+    engine::TextureCache::shared().removeAll();
+}
+
+}  // namespace

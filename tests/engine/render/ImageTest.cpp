@@ -148,6 +148,19 @@ TEST(ImageDecode, BadDataGivesNull) {
     EXPECT_EQ(engine::Image::decode(brokenJpeg.data(), brokenJpeg.size()), nullptr);
 }
 
+TEST(ImageDecode, RefusesImagesBeyondTheTextureLimit) {
+    // A valid header claiming 20000 × 20000 pixels (1.6 GB decoded) and no data.
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    Bytes out;
+    png_set_write_fn(png, &out, appendBytes, nullptr);
+    png_set_IHDR(png, info, 20000, 20000, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_destroy_write_struct(&png, &info);
+    EXPECT_EQ(engine::Image::decode(out.data(), out.size()), nullptr);
+}
+
 TEST(ImagePng, SavedFilesDecodeToTheSamePixels) {
     gltest::TempFolder folder;
     Bytes pixels = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 9, 8, 7, 6};

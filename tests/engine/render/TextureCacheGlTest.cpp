@@ -142,3 +142,60 @@ TEST_F(TextureCacheGl, CachedPathsAnswerOnTheNextPumpAndTargetsStayAlive) {
 }
 
 }  // namespace
+
+#include "engine/render/Sprite.h"
+#include "tests/engine/render/GlSceneFixture.h"
+
+namespace {
+
+class AsyncTexturesGl : public gltest::SceneFixture {
+protected:
+    void TearDown() override {
+        engine::TextureCache::shared().stopLoader();
+        engine::TextureCache::shared().pump();
+        engine::TextureCache::shared().removeAll();
+        SceneFixture::TearDown();
+    }
+    gltest::TempFolder folder_;
+};
+
+TEST_F(AsyncTexturesGl, TheDirectorsTickDeliversLoadsOneAtATimeInOrder) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 5; ++i) {
+        paths.push_back(folder_.write("tile" + std::to_string(i) + ".png", gltest::solidPNG(4 + i, 4, 9, 9, 9, 255)));
+    }
+    // A sprite that is not in the scene still gets its texture.
+    engine::RefPtr<engine::Sprite> waiting(engine::Sprite::create());
+    std::vector<int> widths;
+    for (const std::string& path : paths) {
+        engine::Sprite* target = waiting.get();
+        engine::TextureCache::shared().loadAsync(path, target, [&widths, target](engine::Texture* texture) {
+            widths.push_back(texture ? texture->pixelWidth() : -1);
+            if (texture) target->setTexture(texture);
+        });
+    }
+    int frame = 0;
+    for (; frame < 2000 && widths.size() < paths.size(); ++frame) {
+        frames();
+        SDL_Delay(1);
+    }
+    EXPECT_EQ(widths, (std::vector<int>{4, 5, 6, 7, 8}));
+    EXPECT_EQ(waiting->texture()->pixelWidth(), 8);
+    EXPECT_EQ(engine::TextureCache::shared().count(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AsyncTexturesGl, TheDirectorsPurgeDropsUnusedTextures) {
+    engine::Texture* kept = engine::TextureCache::shared().load(folder_.write("kept.png", gltest::solidPNG(2, 2, 1, 1, 1, 255)));
+    engine::TextureCache::shared().load(folder_.write("loose.png", gltest::solidPNG(2, 2, 1, 1, 1, 255)));
+    engine::RefPtr<engine::Texture> hold(kept);
+    engine::AutoreleasePool::shared().drain();
+    engine::Director::shared().purgeCachedData();
+    EXPECT_EQ(engine::TextureCache::shared().count(), 1u);
+    EXPECT_EQ(engine::TextureCache::shared().find(folder_.path() + "/kept.png"), kept);
+}
+
+}  // namespace

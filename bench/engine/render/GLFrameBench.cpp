@@ -1,0 +1,103 @@
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/GLView.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/Texture.h"
+#include "engine/text/TTFLabel.h"
+
+// One headless 720 × 1280 frame through the director (clear, visit, swap), finished on the GPU
+// side so the software renderer's work is counted.
+namespace {
+
+engine::GLView* view() {
+    static engine::GLView* shared = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::GLView* made = engine::GLView::create(720, 1280);
+        if (made) made->retain();
+        return made;
+    }();
+    return shared;
+}
+
+engine::Scene* startScene() {
+    engine::Director& director = engine::Director::shared();
+    director.reset();
+    director.setGLView(view());
+    director.setFixedDelta(1.0f / 60.0f);
+    director.restoreGLDefaults();
+    director.startAnimation();
+    engine::Scene* scene = engine::Scene::create();
+    director.runScene(scene);
+    return scene;
+}
+
+void runFrames(benchmark::State& state) {
+    engine::Director& director = engine::Director::shared();
+    director.stepFrame();  // applies the scene
+    for (auto _ : state) {
+        director.stepFrame();
+        glFinish();
+    }
+    director.reset();
+    engine::AutoreleasePool::shared().drain();
+}
+
+void BM_FrameClearAndSwap(benchmark::State& state) {
+    if (!view()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    startScene();
+    runFrames(state);
+}
+BENCHMARK(BM_FrameClearAndSwap)->Unit(benchmark::kMillisecond);
+
+// 500 sprites in five batches of 100 and 50 labels.
+void BM_FrameSpritesAndLabels(benchmark::State& state) {
+    if (!view()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    engine::Scene* scene = startScene();
+    std::vector<unsigned char> pixels(32 * 32 * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = static_cast<unsigned char>(i % 255);
+        pixels[i + 1] = 180;
+        pixels[i + 2] = 90;
+        pixels[i + 3] = static_cast<unsigned char>(128 + (i / 4) % 128);
+    }
+    auto image = engine::Image::createWithPixels(pixels.data(), 32, 32, true);
+    engine::Texture* texture = engine::Texture::create(image.get());
+    for (int b = 0; b < 5; ++b) {
+        engine::SpriteBatch* batch = engine::SpriteBatch::create(texture, 100);
+        for (int i = 0; i < 100; ++i) {
+            engine::Sprite* sprite = engine::Sprite::create(texture);
+            const int n = b * 100 + i;
+            sprite->setPosition(static_cast<float>(20 + (n * 37) % 680), static_cast<float>(20 + (n * 53) % 1240));
+            sprite->setRotation(static_cast<float>(n % 360));
+            sprite->setScale(1.0f + static_cast<float>(n % 3));
+            batch->addChild(sprite);
+        }
+        scene->addChild(batch);
+    }
+    for (int i = 0; i < 50; ++i) {
+        engine::TTFLabel* label = engine::TTFLabel::create("Label " + std::to_string(i), "", 28);
+        label->setPosition(static_cast<float>(90 + (i % 5) * 135), static_cast<float>(60 + (i / 5) * 120));
+        scene->addChild(label);
+    }
+    runFrames(state);
+}
+BENCHMARK(BM_FrameSpritesAndLabels)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/ClipNode.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "tests/engine/render/GlSceneFixture.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::Color4F;
+using engine::RenderTexture;
+
+class RenderTextureGl : public gltest::SceneFixture {
+protected:
+    engine::Sprite* greenTile() {
+        std::vector<unsigned char> png = gltest::solidPNG(8, 8, 0, 255, 0, 255);
+        return engine::Sprite::create(engine::Texture::createFromEncoded(png.data(), png.size()));
+    }
+};
+
+TEST_F(RenderTextureGl, ClearIsReadBackWithReadPixel) {
+    RenderTexture* rt = RenderTexture::create(64, 32);
+    ASSERT_NE(rt, nullptr);
+    EXPECT_TRUE(rt->isValid());
+    EXPECT_EQ(rt->pixelWidth(), 64);
+    rt->begin(Color4F(1, 0, 0, 1));
+    rt->end();
+    EXPECT_EQ(rt->readPixel(10, 10), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(rt->readPixel(63, 31), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(rt->readPixel(64, 0), Color4B(0, 0, 0, 0));  // outside
+    EXPECT_GE(RenderTexture::readBufferSize(), 64u * 32u * 4u);
+    rt->clear(Color4F(0, 0, 1, 0.5f));
+    EXPECT_EQ(rt->readPixel(5, 5), Color4B(0, 0, 255, 128));
+    RenderTexture::purgeReadBuffer();
+    EXPECT_EQ(RenderTexture::readBufferSize(), 0u);
+    EXPECT_EQ(rt->readPixel(5, 5), Color4B(0, 0, 255, 128));
+    EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
+}
+
+TEST_F(RenderTextureGl, NodesVisitedBetweenBeginAndEndLandAtTheirPoints) {
+    RenderTexture* rt = RenderTexture::create(64, 32);
+    engine::Sprite* tile = greenTile();
+    tile->setPosition(16, 24);  // upper half of the texture
+    tile->setScale(2);
+    GLint viewport[4];
+    rt->begin(Color4F(0, 0, 0, 0));
+    tile->visit();
+    rt->end();
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 720);  // restored
+    EXPECT_EQ(rt->readPixel(16, 24), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(16, 8), Color4B(0, 0, 0, 0));
+    EXPECT_EQ(rt->readPixel(40, 24), Color4B(0, 0, 0, 0));
+
+    // Shown centred on the node, the right way up.
+    rt->setPosition(360, 640);
+    scene()->addChild(rt);
+    frames();
+    EXPECT_TRUE(gltest::near(atGL(344, 648), {0, 255, 0, 255}));
+    EXPECT_TRUE(gltest::near(atGL(344, 632), {0, 0, 0, 255}));
+}
+
+TEST_F(RenderTextureGl, DepthStencilTargetsClipToo) {
+    RenderTexture* rt = RenderTexture::create(64, 64, engine::PixelFormat::RGBA8888, RenderTexture::kDepth24Stencil8);
+    ASSERT_NE(rt, nullptr);
+    engine::ClipNode* clip = engine::ClipNode::create(greenTile());  // an 8 × 8 stencil at the clip's origin
+    clip->setPosition(32, 32);
+    engine::Sprite* big = greenTile();
+    big->setScale(8);
+    clip->addChild(big);
+    rt->begin(Color4F(0, 0, 0, 0), 1.0f, 0);
+    clip->visit();
+    rt->end();
+    EXPECT_EQ(rt->readPixel(32, 32), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(32, 40), Color4B(0, 0, 0, 0));
+    EXPECT_EQ(rt->readPixel(20, 32), Color4B(0, 0, 0, 0));
+}
+
+TEST_F(RenderTextureGl, RgbTargetsAndScaledSizes) {
+    engine::Director::shared().setContentScaleFactor(2.0f);
+    RenderTexture* rt = RenderTexture::create(16, 8, engine::PixelFormat::RGB565);
+    engine::Director::shared().setContentScaleFactor(1.0f);
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->pixelWidth(), 32);
+    EXPECT_EQ(rt->pixelHeight(), 16);
+    EXPECT_EQ(rt->texture()->format(), engine::PixelFormat::RGB565);
+    rt->begin(Color4F(1, 1, 0, 1));
+    rt->end();
+    const Color4B c = rt->readPixel(3, 3);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 255);
+    EXPECT_EQ(c.b, 0);
+}
+
+}  // namespace
+
+#include "engine/render/SpriteBatch.h"
+
+namespace {
+
+TEST_F(RenderTextureGl, ABatchVisitedIntoATargetAtATemporaryScale) {
+    std::vector<unsigned char> png = gltest::solidPNG(8, 8, 0, 255, 0, 255);
+    engine::Texture* texture = engine::Texture::createFromEncoded(png.data(), png.size());
+    engine::SpriteBatch* batch = engine::SpriteBatch::create(texture, 4);
+    for (int i = 0; i < 4; ++i) {
+        engine::Sprite* tile = engine::Sprite::create(texture);
+        tile->setPosition(20.0f + 40.0f * static_cast<float>(i), 20);
+        tile->setScale(4);  // 32 × 32
+        batch->addChild(tile);
+    }
+    batch->children()[1]->setVisible(false);
+    scene()->addChild(batch);
+    RenderTexture* rt = RenderTexture::create(128, 64);
+    // Half size for the capture, then back.
+    batch->setScale(0.5f);
+    rt->begin(Color4F(0, 0, 0, 0));
+    batch->visit();
+    rt->end();
+    batch->setScale(1.0f);
+    EXPECT_EQ(rt->readPixel(10, 10), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(30, 10), Color4B(0, 0, 0, 0));  // the hidden tile
+    EXPECT_EQ(rt->readPixel(50, 10), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(90, 10), Color4B(0, 0, 0, 0));  // past the half-size row
+    frames();
+    EXPECT_TRUE(gltest::near(atGL(140, 20), {0, 255, 0, 255}));
+}
+
+}  // namespace

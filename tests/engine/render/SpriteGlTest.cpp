@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "engine/render/ColorLayer.h"
+#include "engine/render/GLState.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/TextureCache.h"
+#include "tests/engine/render/GlSceneFixture.h"
+
+namespace {
+
+using engine::Blend;
+using engine::Color3B;
+using engine::Color4B;
+using engine::Point;
+using engine::Sprite;
+
+class SpriteGl : public gltest::SceneFixture {
+protected:
+    void TearDown() override {
+        engine::TextureCache::shared().removeAll();
+        SceneFixture::TearDown();
+    }
+    engine::Texture* solid(unsigned char r, unsigned char g, unsigned char b, unsigned char a, int size = 8) {
+        std::vector<unsigned char> png = gltest::solidPNG(size, size, r, g, b, a);
+        engine::Texture* texture = engine::Texture::createFromEncoded(png.data(), png.size());
+        return texture;
+    }
+    ::testing::AssertionResult rgbNear(const gltest::Rgba& actual, int r, int g, int b, int tolerance = 3) {
+        return gltest::near({actual.r, actual.g, actual.b, 0}, {r, g, b, 0}, tolerance);
+    }
+};
+
+TEST_F(SpriteGl, BlendPairsMixWithWhatIsBelow) {
+    // A half-transparent red sprite (premultiplied at load) over a grey-blue layer.
+    const float dst[3] = {100 / 255.0f, 100 / 255.0f, 200 / 255.0f};
+    const float src[4] = {128 / 255.0f, 0, 0, 128 / 255.0f};
+    struct Case {
+        unsigned srcFactor, dstFactor;
+        std::function<float(int)> s, d;  // factors per channel
+    };
+    const Case cases[] = {
+        {770, 771, [&](int) { return src[3]; }, [&](int) { return 1 - src[3]; }},
+        {770, 1, [&](int) { return src[3]; }, [&](int) { return 1.0f; }},
+        {1, 771, [&](int) { return 1.0f; }, [&](int) { return 1 - src[3]; }},
+        {774, 771, [&](int c) { return dst[c]; }, [&](int) { return 1 - src[3]; }},
+    };
+    scene()->addChild(engine::ColorLayer::create(Color4B(100, 100, 200, 255)));
+    Sprite* sprite = Sprite::create(solid(255, 0, 0, 128));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->blend(), Blend::premultiplied());
+    EXPECT_TRUE(sprite->isOpacityModifyRGB());
+    sprite->setScale(10);
+    sprite->setPosition(360, 640);
+    scene()->addChild(sprite);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.srcFactor) + "/" + std::to_string(c.dstFactor));
+        sprite->setBlend(Blend(c.srcFactor, c.dstFactor));
+        frames();
+        int expected[3];
+        for (int k = 0; k < 3; ++k) {
+            const float v = src[k] * c.s(k) + dst[k] * c.d(k);
+            expected[k] = static_cast<int>(std::lround(std::min(1.0f, v) * 255));
+        }
+        EXPECT_TRUE(rgbNear(atGL(360, 640), expected[0], expected[1], expected[2]));
+        EXPECT_TRUE(rgbNear(atGL(300, 640), 100, 100, 200));  // outside the sprite
+    }
+}
+
+TEST_F(SpriteGl, RotatedAnchoredTintedHalfOpaqueSprite) {
+    std::vector<unsigned char> png = gltest::quadrantPNG(16, 16);
+    engine::Texture* texture = engine::Texture::createFromEncoded(png.data(), png.size());
+    Sprite* sprite = Sprite::create(texture);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setFiltering(engine::Texture::Filter::Nearest);
+    sprite->setAnchorPoint(Point(0, 0));
+    sprite->setPosition(100, 300);
+    sprite->setScale(10);
+    sprite->setRotation(90);  // clockwise
+    sprite->setColor(Color3B(255, 128, 255));
+    sprite->setOpacity(128);
+    scene()->addChild(sprite);
+    frames();
+    // The picture's top-left (red) turns to the top-right, and so on round.
+    EXPECT_TRUE(rgbNear(atGL(220, 260), 128, 0, 0));
+    EXPECT_TRUE(rgbNear(atGL(220, 180), 0, 64, 0));
+    EXPECT_TRUE(rgbNear(atGL(140, 260), 0, 0, 128));
+    EXPECT_TRUE(rgbNear(atGL(140, 180), 128, 64, 128));
+    EXPECT_TRUE(rgbNear(atGL(90, 200), 0, 0, 0));
+    EXPECT_TRUE(rgbNear(atGL(200, 130), 0, 0, 0));
+    const engine::Rect box = sprite->boundingBox();
+    EXPECT_NEAR(box.origin.x, 100, 1e-3);
+    EXPECT_NEAR(box.origin.y, 140, 1e-3);
+    EXPECT_NEAR(box.size.width, 160, 1e-3);
+    EXPECT_NEAR(box.size.height, 160, 1e-3);
+}
+
+TEST_F(SpriteGl, SubRectsFlipsAndCurrentFrames) {
+    std::vector<unsigned char> png = gltest::quadrantPNG(16, 16);
+    engine::Texture* texture = engine::Texture::createFromEncoded(png.data(), png.size());
+    // The top-right quadrant only: green.
+    Sprite* tile = Sprite::create(texture, engine::Rect(8, 0, 8, 8));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->contentSize(), engine::Size(8, 8));
+    tile->setScale(10);
+    tile->setPosition(100, 100);
+    scene()->addChild(tile);
+    // A copy of its frame, flipped in x: still green (a single colour).
+    Sprite* copy = Sprite::createFromFrame(tile->currentFrame());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->textureRect(), tile->textureRect());
+    // The whole picture flipped in y: blue comes to the top-left.
+    Sprite* flipped = Sprite::create(texture);
+    flipped->setFiltering(engine::Texture::Filter::Nearest);
+    flipped->setFlipY(true);
+    flipped->setScale(10);
+    flipped->setPosition(400, 400);
+    scene()->addChild(flipped);
+    frames();
+    EXPECT_TRUE(rgbNear(atGL(100, 100), 0, 255, 0));
+    EXPECT_TRUE(rgbNear(atGL(360, 440), 0, 0, 255));
+    EXPECT_TRUE(rgbNear(atGL(360, 360), 255, 0, 0));
+    EXPECT_EQ(Sprite::create("/nonexistent/missing.png"), nullptr);
+    EXPECT_EQ(Sprite::create(static_cast<engine::Texture*>(nullptr)), nullptr);
+}
+
+TEST_F(SpriteGl, CustomFragmentProgramWithUniforms) {
+    const char* fsh = R"(varying vec4 v_color;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform vec4 u_gain;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color * u_gain;
+}
+)";
+    engine::ShaderProgram* program =
+        engine::ShaderProgram::createLinked(engine::ProgramCache::standardVertexSource(), fsh);
+    ASSERT_NE(program, nullptr);
+    program->setUniform(program->uniformLocation("u_gain"), 0.5f, 1.0f, 0.25f, 1.0f);
+    Sprite* sprite = Sprite::create(solid(255, 255, 255, 255));
+    sprite->setProgram(program);
+    EXPECT_EQ(sprite->program(), program);
+    sprite->setScale(10);
+    sprite->setPosition(200, 200);
+    scene()->addChild(sprite);
+    frames();
+    EXPECT_TRUE(rgbNear(atGL(200, 200), 128, 255, 64));
+    sprite->setProgram(nullptr);
+    EXPECT_EQ(sprite->program(), engine::ProgramCache::shared().find("ShaderPositionTextureColor"));
+}
+
+TEST_F(SpriteGl, BatchDrawsItsSpritesInOneCall) {
+    engine::Texture* texture = solid(0, 255, 0, 255);
+    engine::SpriteBatch* batch = engine::SpriteBatch::create(texture, 2);
+    ASSERT_NE(batch, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        Sprite* sprite = Sprite::create(texture);
+        sprite->setPosition(50.0f + 60.0f * static_cast<float>(i), 500);
+        sprite->setScale(4);
+        batch->addChild(sprite);
+    }
+    batch->children()[3]->setVisible(false);  // culled
+    scene()->addChild(batch);
+    engine::GLState::resetDrawCalls();
+    frames();
+    EXPECT_EQ(engine::GLState::drawCalls(), 1u);
+    EXPECT_EQ(batch->drawnQuads(), 9u);
+    EXPECT_GE(batch->capacity(), 9u);
+    EXPECT_TRUE(rgbNear(atGL(50, 500), 0, 255, 0));
+    EXPECT_TRUE(rgbNear(atGL(230, 500), 0, 0, 0));
+    EXPECT_TRUE(rgbNear(atGL(590, 500), 0, 255, 0));
+}
+
+TEST_F(SpriteGl, ColorLayerAndGradientFill) {
+    engine::ColorLayer* layer = engine::ColorLayer::create(Color4B(255, 0, 0, 255), 200, 100);
+    ASSERT_NE(layer, nullptr);
+    layer->setPosition(10, 10);
+    scene()->addChild(layer);
+    engine::ColorLayer* half = engine::ColorLayer::create(Color4B(0, 255, 0, 128), 100, 100);
+    half->setPosition(300, 10);
+    scene()->addChild(half);
+    frames();
+    EXPECT_TRUE(rgbNear(atGL(100, 50), 255, 0, 0));
+    EXPECT_TRUE(rgbNear(atGL(215, 50), 0, 0, 0));
+    EXPECT_TRUE(rgbNear(atGL(350, 50), 0, 128, 0));
+    EXPECT_EQ(layer->anchorPoint(), Point(0, 0));
+    engine::ColorLayer* full = engine::ColorLayer::create(Color4B(1, 2, 3, 4));
+    EXPECT_EQ(full->contentSize(), engine::Size(720, 1280));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpriteGl, TwoDAndThreeDProjectionsGiveTheSamePixelsForFlatContent) {
+    std::vector<unsigned char> png = gltest::quadrantPNG(16, 16);
+    Sprite* sprite = Sprite::create(engine::Texture::createFromEncoded(png.data(), png.size()));
+    sprite->setScale(12);
+    sprite->setRotation(30);
+    sprite->setPosition(300, 700);
+    scene()->addChild(sprite);
+    frames();
+    const std::vector<unsigned char> flat = frame_;
+    engine::Director::shared().setProjection(engine::Director::Projection::ThreeD);
+    frames();
+    engine::Director::shared().setProjection(engine::Director::Projection::TwoD);
+    int differing = 0;
+    for (size_t i = 0; i < flat.size(); ++i) differing += std::abs(flat[i] - frame_[i]) > 8 ? 1 : 0;
+    EXPECT_LT(differing, 200);  // at most a few edge pixels
+    EXPECT_TRUE(rgbNear(atGL(300, 700), flat[static_cast<size_t>(((1279 - 700) * 720 + 300) * 4)],
+                        flat[static_cast<size_t>(((1279 - 700) * 720 + 300) * 4 + 1)],
+                        flat[static_cast<size_t>(((1279 - 700) * 720 + 300) * 4 + 2)]));
+}
+
+}  // namespace
+
+#include "engine/render/GradientLayer.h"
+
+namespace {
+
+TEST_F(SpriteGl, GradientRunsFromStartAtTheTopToEndAtTheBottom) {
+    engine::GradientLayer* gradient =
+        engine::GradientLayer::create(Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255));
+    ASSERT_NE(gradient, nullptr);
+    gradient->setContentSize(engine::Size(720, 1280));
+    scene()->addChild(gradient);
+    frames();
+    EXPECT_TRUE(rgbNear(atGL(360, 1279), 255, 0, 0, 4));
+    EXPECT_TRUE(rgbNear(atGL(360, 640), 128, 0, 128, 4));
+    EXPECT_TRUE(rgbNear(atGL(360, 0), 0, 0, 255, 4));
+    // Sideways, and multiplied into what is below with (DST_COLOR, ONE_MINUS_SRC_ALPHA).
+    gradient->setVector(engine::Point(1, 0));
+    gradient->setStartColor(Color3B(255, 255, 255));
+    gradient->setEndColor(Color3B(0, 0, 0));
+    gradient->setBlend(Blend(Blend::kDstColor, Blend::kOneMinusSrcAlpha));
+    engine::ColorLayer* under = engine::ColorLayer::create(Color4B(200, 100, 50, 255));
+    scene()->addChild(under, -1);
+    frames();
+    EXPECT_TRUE(rgbNear(atGL(0, 640), 200, 100, 50, 4));
+    EXPECT_TRUE(rgbNear(atGL(360, 640), 100, 50, 25, 4));
+    EXPECT_TRUE(rgbNear(atGL(719, 640), 0, 0, 0, 4));
+}
+
+}  // namespace
