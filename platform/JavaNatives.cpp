@@ -3,25 +3,25 @@
 #include <jni.h>
 
 #include "engine/jni/JniHelper.h"
-#include "platform/PlatformFolders.h"
+#include "foundation/FileUtil.h"
 #include "platform/VyrJniHelper.h"
 
 using engine::JniHelper;
 
 extern "C" {
 
-// ----- path natives (com.solvane.engine.EngineUtils) -----
+// ----- path natives (com.solvane.engine.EngineUtils): the folders of the file layer, as passed -----
 
 JNIEXPORT void JNICALL Java_com_solvane_engine_EngineUtils_nativeSetWriteablePath(JNIEnv* env, jclass, jstring path) {
-    PlatformFolders::setWriteablePath(JniHelper::jstringToString(env, path));
+    FileUtil::setWriteablePath(JniHelper::jstringToString(env, path));
 }
 
 JNIEXPORT void JNICALL Java_com_solvane_engine_EngineUtils_nativeSetCachePath(JNIEnv* env, jclass, jstring path) {
-    PlatformFolders::setCachePath(JniHelper::jstringToString(env, path));
+    FileUtil::setCachePath(JniHelper::jstringToString(env, path));
 }
 
 JNIEXPORT void JNICALL Java_com_solvane_engine_EngineUtils_nativeSetObbPath(JNIEnv* env, jclass, jstring path) {
-    PlatformFolders::setObbPath(JniHelper::jstringToString(env, path));
+    FileUtil::setObbPath(JniHelper::jstringToString(env, path));
 }
 
 // ----- KGooglePlayManager -----

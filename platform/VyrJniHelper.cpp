@@ -257,12 +257,7 @@ void VyrJniHelper::OKAlertDialogJNI(const std::string& title, const std::string&
 
 // ----- the engine's utility class -----
 
-std::string VyrJniHelper::getDeviceModelJNI() {
-    JavaCall call(engine::JavaUtils::kClassPath, "getDeviceModel", "()Ljava/lang/String;");
-    std::string model;
-    call.callString(model);
-    return model;
-}
+std::string VyrJniHelper::getDeviceModelJNI() { return engine::JavaUtils::deviceModel(); }
 
 // ----- PlatformUtils -----
 
@@ -313,8 +308,9 @@ std::string VyrJniHelper::getApplicationVersionJNI(bool flag) {
 
 void VyrJniHelper::doWriteFileDataToDiskAsyncJava(const char* path, const char* data, long length) {
     if (!path) return;
+    // The data crosses as a text: what follows a zero byte is not part of it.
     std::string contents;
-    if (data && length > 0) contents.assign(data, static_cast<size_t>(length));
+    if (data && length > 0) contents.assign(data, ::strnlen(data, static_cast<size_t>(length)));
     // Without the Java writer the save must still reach the disk.
     if (!writeFileThroughJava(path, contents)) writeFileAtomically(path, contents);
 }

@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+
+#include "tests/foundation/FileTestSupport.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct ActivityRun {
 
 // Starts the activity in its own Java process, as the run script does.
 ActivityRun runActivity(const std::string& arguments) {
-    std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + SOLVANE_JAVA + "' -jar '" +
+    std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + SOLVANE_JAVA + "' -Xcheck:jni -jar '" +
                           SOLVANE_JAR + "' --library '" + SOLVANE_LIBRARY + "' " + arguments + " 2>&1";
     ActivityRun run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -30,13 +31,6 @@ ActivityRun runActivity(const std::string& arguments) {
     return run;
 }
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 bool isFolder(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -46,16 +40,20 @@ TEST(DesktopActivityJvm, StartsTheLibraryHeadlessAndStepsTheFramesAskedFor) {
     std::string data = ::testing::TempDir() + "solvane_activity_" + std::to_string(getpid());
     // The settings file in the data folder signs the player in to the game service.
     ASSERT_EQ(std::system(("mkdir -p '" + data + "/files'").c_str()), 0);
-    std::ofstream(data + "/files/settings.properties") << "gameService.account=0123456789abcdef0123456789abcdef\n";
+    std::ofstream(data + "/files/settings.properties") << "gameService.account=0123456789abcdef0123456789abcdef\n"
+                                                         "notification.tap=crate_ready_reminder\n";
     ActivityRun run = runActivity("--headless --unpaced --frames 30 --tap 3:10,20 --key 4:4 --screenshot-at 10 "
                                   "--screenshots '" + data + "/shots' --data '" + data + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("starting 720x1280 headless"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("stopped after 30 frame(s)"), std::string::npos) << run.output;
+    // The VM checked every JNI call of the run and found nothing to report.
+    EXPECT_EQ(run.output.find("in native method"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("JNI local refs"), std::string::npos) << run.output;
     // The folders came from the data folder and the Java layer wrote its records there.
     EXPECT_TRUE(isFolder(data + "/files"));
     EXPECT_TRUE(isFolder(data + "/cache"));
-    EXPECT_NE(readAll(data + "/files/platform.log").find("\"call\":\"signedIn\""), std::string::npos);
+    EXPECT_NE(readWholeFile(data + "/files/platform.log").find("\"call\":\"signedIn\""), std::string::npos);
     std::string cleanup = "rm -rf '" + data + "'";
     EXPECT_EQ(std::system(cleanup.c_str()), 0);
 }

@@ -4,26 +4,19 @@
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "engine/files/Files.h"
 #include "engine/jni/JniHelper.h"
-#include "platform/PlatformFolders.h"
+#include "foundation/FileUtil.h"
 #include "platform/VyrJniHelper.h"
 #include "tests/engine/jni/TestJvm.h"
+#include "tests/foundation/FileTestSupport.h"
 
 namespace {
 
 const char* kStarterPack = "com.halvard.solvane.starterpack";
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string tempPath(const std::string& name) {
     return ::testing::TempDir() + "solvane_" + name + "_" + std::to_string(getpid());
@@ -104,16 +97,20 @@ TEST(JavaStorePricesJvm, TheSimulatedStoreKnowsThePricesAndNames) {
     EXPECT_DOUBLE_EQ(VyrJniHelper::getPriceOfProductJNI("com.halvard.solvane.unknown"), -2.0);
 }
 
-TEST(JavaWriterJvm, ATextWithAnEmojiAndAZeroByteIsWrittenByteExact) {
+TEST(JavaWriterJvm, AnEmojiTextIsWrittenByteExactUpToItsFirstZeroByte) {
     START_TEST_JVM(env, TestJvm::jarPath());
     std::string path = tempPath("emoji");
     std::string save("{\"name\":\"\xF0\x9F\x98\x80 caf\xC3\xA9\"}\0after", 27);
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), save.data(), static_cast<long>(save.size()));
     ASSERT_TRUE(TestJvm::waitForWrites(env));
-    EXPECT_EQ(readAll(path), save);
+    EXPECT_EQ(readWholeFile(path), save.substr(0, save.find('\0')));
+    // The length still bounds the text when no zero byte comes first.
+    VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), save.data(), 4);
+    ASSERT_TRUE(TestJvm::waitForWrites(env));
+    EXPECT_EQ(readWholeFile(path), "{\"na");
     ASSERT_TRUE(VyrJniHelper::writeFileThroughJava(path, "second"));
     ASSERT_TRUE(TestJvm::waitForWrites(env));
-    EXPECT_EQ(readAll(path), "second");
+    EXPECT_EQ(readWholeFile(path), "second");
     std::remove(path.c_str());
 }
 
@@ -127,7 +124,7 @@ TEST(JavaWriterJvm, WritesLandInOrderAndAReaderNeverSeesAPartialFile) {
     std::atomic<int> reads{0};
     std::thread reader([&] {
         while (!done.load()) {
-            std::string seen = readAll(path);
+            std::string seen = readWholeFile(path);
             ++reads;
             bool whole = seen.size() == size && seen.find_first_not_of(seen[0]) == std::string::npos;
             if (!whole) ++partial;
@@ -143,7 +140,7 @@ TEST(JavaWriterJvm, WritesLandInOrderAndAReaderNeverSeesAPartialFile) {
     done = true;
     reader.join();
     EXPECT_EQ(partial.load(), 0) << "of " << reads.load() << " reads";
-    EXPECT_EQ(readAll(path), std::string(size, 'u'));  // the last write wins: they ran in order
+    EXPECT_EQ(readWholeFile(path), std::string(size, 'u'));  // the last write wins: they ran in order
     std::remove(path.c_str());
 }
 
@@ -156,10 +153,10 @@ TEST(JavaWriterJvm, AStopBetweenWriteAndRenameLeavesTheOldFile) {
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), next.data(), static_cast<long>(next.size()));
     ASSERT_TRUE(TestJvm::waitForWrites(env));
     TestJvm::setProperty(env, "solvane.test.writerStopsBeforeRename", nullptr);
-    EXPECT_EQ(readAll(path), "old save");
+    EXPECT_EQ(readWholeFile(path), "old save");
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), next.data(), static_cast<long>(next.size()));
     ASSERT_TRUE(TestJvm::waitForWrites(env));
-    EXPECT_EQ(readAll(path), "new save");
+    EXPECT_EQ(readWholeFile(path), "new save");
     std::remove(path.c_str());
 }
 
@@ -267,24 +264,88 @@ TEST(JavaAnalyticsJvm, EventsReachTheAnalyticsLogWithTheirParameterText) {
     ASSERT_FALSE(env->ExceptionCheck());
     env->DeleteLocalRef(text);
     env->DeleteLocalRef(info.classID);
-    // The path natives reach the game's folder store.
+    // The path natives reach the file layer.
     ASSERT_TRUE(engine::JniHelper::findStaticMethod(info, "com/solvane/engine/EngineUtils", "start", "()V"));
     env->CallStaticVoidMethod(info.classID, info.methodID);
     ASSERT_FALSE(env->ExceptionCheck());
     env->DeleteLocalRef(info.classID);
-    EXPECT_EQ(PlatformFolders::writeablePath(), folder);
-    EXPECT_EQ(PlatformFolders::cachePath(), folder);
+    EXPECT_EQ(FileUtil::getWritablePath(true), folder);
+    EXPECT_EQ(FileUtil::getWritablePath(false), folder);
     EXPECT_EQ(engine::Files::packagePath(), folder);
+    FileUtil::resetForTesting();
 
     VyrJniHelper::trackAmplitudeEventWithParametersJNI("purchase_start", {{"item", "pack"}, {"price", ""}});
     VyrJniHelper::trackBrazeEventWithParametersJNI("game_close", {});
     VyrJniHelper::updateAmplitudeUserAttributeForKeyJNI(42, "number_of_purchases");
-    std::string log = readAll(folder + "analytics.log");
+    std::string log = readWholeFile(folder + "analytics.log");
     EXPECT_NE(log.find("\"event\":\"purchase_start\",\"parameters\":\"[{\\\"item\\\":\\\"pack\\\"}]\""), std::string::npos) << log;
     EXPECT_NE(log.find("\"event\":\"game_close\",\"parameters\":\"[]\""), std::string::npos) << log;
     EXPECT_NE(log.find("\"key\":\"number_of_purchases\",\"value\":42"), std::string::npos) << log;
     std::remove((folder + "analytics.log").c_str());
     ::rmdir(folder.c_str());
+}
+
+// Calls a static native the Java layer declares, as the Java layer would.
+void callNative(JNIEnv* env, const char* javaClass, const char* name, const char* signature, jvalue* arguments) {
+    jclass found = env->FindClass(javaClass);
+    ASSERT_NE(found, nullptr) << javaClass;
+    jmethodID method = env->GetStaticMethodID(found, name, signature);
+    ASSERT_NE(method, nullptr) << name;
+    env->CallStaticVoidMethodA(found, method, arguments);
+    EXPECT_FALSE(env->ExceptionCheck()) << name;
+    env->ExceptionClear();
+    env->DeleteLocalRef(found);
+}
+
+TEST(JavaNativesJvm, EachNativeReachesItsReceiverAndTheEmptyOnesReachNone) {
+    START_TEST_JVM(env, TestJvm::jarPath());
+    std::vector<std::string> calls;
+    VyrJniHelper::setGPUNameReceiverJNI([&](const std::string& name) { calls.push_back("gpu " + name); });
+    VyrJniHelper::setLowMemoryReceiverJNI([&] { calls.push_back("low memory"); });
+    VyrJniHelper::setTransactionReceiversJNI([&](const std::string& p, const std::string& t) { calls.push_back("add " + p + " " + t); },
+                                             [&](const std::string& p) { calls.push_back("provide " + p); });
+    VyrJniHelper::setOnAchievementLoadJNI([&](const std::string& id) { calls.push_back("achievement " + id); });
+    VyrJniHelper::setOnAchievementLoadFinishedJNI([&] { calls.push_back("achievements loaded"); });
+
+    jstring crate = env->NewStringUTF("crate_ready_reminder");
+    jvalue text[1];
+    text[0].l = crate;
+    jvalue flag[1];
+    for (jboolean value : {JNI_TRUE, JNI_FALSE}) {
+        flag[0].z = value;
+        callNative(env, "com/android/game/GameActivity", "nativeSetUseLargeScale", "(Z)V", flag);
+        callNative(env, "com/android/game/IabManager", "nativeSetIabEnabled", "(Z)V", flag);
+    }
+    callNative(env, "com/android/game/GameActivity", "nativeHandleLocalNotification", "(Ljava/lang/String;)V", text);
+    text[0].l = nullptr;
+    callNative(env, "com/android/game/GameActivity", "nativeHandleLocalNotification", "(Ljava/lang/String;)V", text);
+    EXPECT_TRUE(calls.empty());
+
+    jstring gpu = env->NewStringUTF("llvmpipe (LLVM 15.0.6, 256 bits)");
+    text[0].l = gpu;
+    callNative(env, "com/android/game/GameActivity", "nativeSendVersion", "(Ljava/lang/String;)V", text);
+    callNative(env, "com/android/game/GameActivity", "nativeSendLowMemoryWarning", "(Ljava/lang/String;)V", text);
+    jstring achievement = env->NewStringUTF("CgkIexample");
+    text[0].l = achievement;
+    callNative(env, "com/android/game/KGooglePlayManager", "onAchievementLoad", "(Ljava/lang/String;)V", text);
+    callNative(env, "com/android/game/KGooglePlayManager", "onAchievementLoadFinished", "()V", nullptr);
+    jvalue purchase[2];
+    purchase[0].l = env->NewStringUTF(kStarterPack);
+    purchase[1].l = env->NewStringUTF("GPA.1234");
+    callNative(env, "com/android/game/IabManager", "nativeAddTransaction", "(Ljava/lang/String;Ljava/lang/String;)V", purchase);
+    callNative(env, "com/android/game/IabManager", "nativeProvideContentForProduct", "(Ljava/lang/String;)V", purchase);
+    EXPECT_EQ(calls, (std::vector<std::string>{"gpu llvmpipe (LLVM 15.0.6, 256 bits)", "low memory", "achievement CgkIexample",
+                                               "achievements loaded", std::string("add ") + kStarterPack + " GPA.1234",
+                                               std::string("provide ") + kStarterPack}));
+    for (jobject made : {static_cast<jobject>(crate), static_cast<jobject>(gpu), static_cast<jobject>(achievement), purchase[0].l,
+                         purchase[1].l}) {
+        env->DeleteLocalRef(made);
+    }
+    VyrJniHelper::setGPUNameReceiverJNI(nullptr);
+    VyrJniHelper::setLowMemoryReceiverJNI(nullptr);
+    VyrJniHelper::setTransactionReceiversJNI(nullptr, nullptr);
+    VyrJniHelper::setOnAchievementLoadJNI(nullptr);
+    VyrJniHelper::setOnAchievementLoadFinishedJNI(nullptr);
 }
 
 }  // namespace

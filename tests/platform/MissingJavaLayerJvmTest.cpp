@@ -3,10 +3,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "platform/VyrJniHelper.h"
 #include "tests/engine/jni/TestJvm.h"
+#include "tests/foundation/FileTestSupport.h"
 
 namespace {
 
@@ -87,10 +87,7 @@ TEST(MissingJavaLayerJvm, WithoutTheJavaWriterTheSaveIsWrittenNatively) {
     std::string path = ::testing::TempDir() + "solvane_fallback_" + std::to_string(getpid());
     std::string save("{\"k\":\"\xF0\x9F\x98\x80\"}\0end", 16);
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), save.data(), static_cast<long>(save.size()));
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), save);
+    EXPECT_EQ(readWholeFile(path), save.substr(0, save.find('\0')));
     std::remove(path.c_str());
     EXPECT_FALSE(VyrJniHelper::writeFileThroughJava(path, save));
     EXPECT_FALSE(std::ifstream(path).good());  // the hook itself writes nothing

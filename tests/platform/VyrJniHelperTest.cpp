@@ -4,19 +4,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "engine/jni/JniHelper.h"
+#include "tests/foundation/FileTestSupport.h"
 
 namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(EventParameters, OneObjectPerPairInNameOrderWithoutEmptyOnes) {
     std::map<std::string, std::string> parameters{{"source", "shop"}, {"amount", "50"}, {"empty", ""}, {"", "x"}};
@@ -131,7 +123,7 @@ TEST(NativeWrite, ReplacesTheFileWholeAndKeepsEveryByte) {
     ASSERT_TRUE(VyrJniHelper::writeFileAtomically(path, "old"));
     std::string contents("x\0y\xF0\x9F\x98\x80", 7);
     ASSERT_TRUE(VyrJniHelper::writeFileAtomically(path, contents));
-    EXPECT_EQ(readAll(path), contents);
+    EXPECT_EQ(readWholeFile(path), contents);
     std::remove(path.c_str());
 }
 
@@ -150,7 +142,7 @@ TEST(JavaWrappersWithoutVM, AnswerTheirDefaults) {
     std::string path = ::testing::TempDir() + "solvane_no_vm_write_" + std::to_string(getpid());
     std::string save("{\"a\":\"\xF0\x9F\x98\x80\"}\0tail", 17);
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), save.data(), static_cast<long>(save.size()));
-    EXPECT_EQ(readAll(path), save);
+    EXPECT_EQ(readWholeFile(path), save.substr(0, save.find('\0')));
     std::remove(path.c_str());
 }
 

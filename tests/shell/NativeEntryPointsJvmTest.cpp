@@ -23,9 +23,23 @@ TEST(NativeEntryPointsJvm, TheLoadHookAnswers14AndKeepsNumbersInTheCLocale) {
     EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), "C");
     // Every native the Java layer declares is exported by name.
     for (const char* name : {"Java_com_android_game_IabManager_nativeAddTransaction",
+                             "Java_com_android_game_IabManager_nativeProvideContentForProduct",
+                             "Java_com_android_game_IabManager_nativeSetIabEnabled",
                              "Java_com_android_game_KGooglePlayManager_nativeSetUUID",
+                             "Java_com_android_game_KGooglePlayManager_onAchievementLoad",
+                             "Java_com_android_game_KGooglePlayManager_onAchievementLoadFinished",
+                             "Java_com_android_game_GameActivity_nativeSendVersion",
+                             "Java_com_android_game_GameActivity_nativeSendLowMemoryWarning",
+                             "Java_com_android_game_GameActivity_nativeHandleLocalNotification",
+                             "Java_com_android_game_GameActivity_nativeSetUseLargeScale",
+                             "Java_com_solvane_engine_EngineRenderer_nativeInit",
                              "Java_com_solvane_engine_EngineRenderer_nativeRender",
+                             "Java_com_solvane_engine_EngineRenderer_nativePause",
+                             "Java_com_solvane_engine_EngineRenderer_nativeResume",
                              "Java_com_solvane_engine_EngineUtils_nativeSetWriteablePath",
+                             "Java_com_solvane_engine_EngineUtils_nativeSetCachePath",
+                             "Java_com_solvane_engine_EngineUtils_nativeSetObbPath",
+                             "Java_com_solvane_engine_EngineUtils_nativeSetPackagePath",
                              "Java_com_solvane_engine_EngineHelper_nativePlayEffect"}) {
         EXPECT_NE(dlsym(library, name), nullptr) << name;
     }

@@ -1,0 +1,80 @@
+#include "shell/LibraryStartup.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/files/Files.h"
+#include "engine/jni/JniHelper.h"
+#include "foundation/ApplicationUtil.h"
+#include "foundation/FileUtil.h"
+#include "foundation/GameFiles.h"
+#include "foundation/HttpClient.h"
+#include "foundation/ServerConfig.h"
+#include "platform/VyrJniHelper.h"
+
+namespace {
+
+class LibraryStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override { FileUtil::resetForTesting(); }
+    void TearDown() override {
+        engine::Files::setShared(nullptr);
+        FileUtil::resetForTesting();
+        ApplicationUtil::setQueries(nullptr, nullptr);
+        ApplicationUtil::resetForTesting();
+    }
+};
+
+TEST_F(LibraryStartupTest, TheGameFileLayerReplacesTheEnginesAndIsQuietOnMissingFiles) {
+    ASSERT_EQ(dynamic_cast<GameFiles*>(&engine::Files::shared()), nullptr);
+    LibraryStartup::onLoad(nullptr);
+    EXPECT_NE(dynamic_cast<GameFiles*>(&engine::Files::shared()), nullptr);
+    EXPECT_FALSE(engine::Files::shared().missingFilePopup());
+    EXPECT_EQ(engine::JniHelper::javaVM(), nullptr);
+    EXPECT_EQ(VyrJniHelper::m_psJavaVM, nullptr);
+}
+
+TEST_F(LibraryStartupTest, TheLoadTakesTheServerAddressesOfTheEnvironment) {
+    ServerConfig::configure("", "", "", "");
+    ::setenv("SOLVANE_SERVER_URL", "https://127.0.0.1:8443", 1);
+    ::setenv("SOLVANE_CA_BUNDLE", "/tmp/solvane-test-ca.pem", 1);
+    LibraryStartup::onLoad(nullptr);
+    ::unsetenv("SOLVANE_SERVER_URL");
+    ::unsetenv("SOLVANE_CA_BUNDLE");
+    EXPECT_EQ(ServerConfig::SERVER_URL, "https://127.0.0.1:8443/");
+    EXPECT_EQ(ServerConfig::CONFIG_URL.rfind("https://127.0.0.1:8443/", 0), 0u) << ServerConfig::CONFIG_URL;
+    EXPECT_EQ(HttpClient::sharedManager()->getCABundle(), "/tmp/solvane-test-ca.pem");
+    ServerConfig::configureFromBuildSettings();
+    EXPECT_EQ(HttpClient::sharedManager()->getCABundle(), "");
+}
+
+TEST_F(LibraryStartupTest, TheDeviceCodesAreAskedOfTheJavaUtilityClass) {
+    ApplicationUtil::resetForTesting();
+    LibraryStartup::onLoad(nullptr);
+    // Without a VM the utility class answers as an unknown device would.
+    EXPECT_EQ(ApplicationUtil::getCurrentLanguageCode(), "");
+    EXPECT_EQ(ApplicationUtil::getCurrentCountryCode(), "--");
+}
+
+TEST_F(LibraryStartupTest, AsynchronousWritesWaitForTheFoldersAndThenReachTheDisk) {
+    LibraryStartup::onLoad(nullptr);
+    std::string folder = ::testing::TempDir();
+    if (folder.back() != '/') folder += '/';
+    std::string path = folder + "solvane_startup_" + std::to_string(getpid()) + ".json";
+    std::remove(path.c_str());
+    FileUtil::writeFileDataToDiskAsync(path, "{}", 2);
+    long size = 0;
+    EXPECT_FALSE(FileUtil::hasFileData(path.c_str(), "rb", &size));  // refused: no folders yet
+    FileUtil::setWriteablePath(folder);
+    FileUtil::setCachePath(folder);
+    // No VM: the writer cannot reach Java and writes the file here.
+    FileUtil::writeFileDataToDiskAsync(path, "{\"a\":1}", 7);
+    EXPECT_EQ(FileUtil::getFileData(path.c_str(), "rb").toString(), "{\"a\":1}");
+    std::remove(path.c_str());
+}
+
+}  // namespace
