@@ -308,9 +308,8 @@ std::string VyrJniHelper::getApplicationVersionJNI(bool flag) {
 
 void VyrJniHelper::doWriteFileDataToDiskAsyncJava(const char* path, const char* data, long length) {
     if (!path) return;
-    // The data crosses as a text: what follows a zero byte is not part of it.
     std::string contents;
-    if (data && length > 0) contents.assign(data, ::strnlen(data, static_cast<size_t>(length)));
+    if (data && length > 0) contents.assign(data, static_cast<size_t>(length));
     // Without the Java writer the save must still reach the disk.
     if (!writeFileThroughJava(path, contents)) writeFileAtomically(path, contents);
 }

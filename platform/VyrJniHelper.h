@@ -82,10 +82,10 @@ public:
     /// Free storage in megabytes: the Java text's leading decimal number; 0 without one.
     static int getFreeMBJNI();
     static std::string getApplicationVersionJNI(bool flag);
-    /// Hands the text to the Java writer, which writes it atomically off the renderer thread: the
-    /// data up to its first zero byte, at most `length` bytes. Without the Java method (or a VM)
-    /// the file is written here instead, through a temporary file renamed over the target. A null
-    /// path does nothing; null data writes an empty file.
+    /// Hands `length` bytes (zero bytes included: a save must reach the disk whole) to the Java
+    /// writer, which writes them atomically off the renderer thread. Without the Java method (or a
+    /// VM) the file is written here instead, through a temporary file renamed over the target. A
+    /// null path does nothing; null data writes an empty file.
     static void doWriteFileDataToDiskAsyncJava(const char* path, const char* data, long length);
     /// Hands a whole file to the Java writer; false when the Java method is missing (nothing was
     /// written then). The shape of the file layer's asynchronous-writer hook.

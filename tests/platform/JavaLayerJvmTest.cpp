@@ -97,14 +97,14 @@ TEST(JavaStorePricesJvm, TheSimulatedStoreKnowsThePricesAndNames) {
     EXPECT_DOUBLE_EQ(VyrJniHelper::getPriceOfProductJNI("com.halvard.solvane.unknown"), -2.0);
 }
 
-TEST(JavaWriterJvm, AnEmojiTextIsWrittenByteExactUpToItsFirstZeroByte) {
+TEST(JavaWriterJvm, ATextWithAnEmojiAndAZeroByteIsWrittenByteExact) {
     START_TEST_JVM(env, TestJvm::jarPath());
     std::string path = tempPath("emoji");
     std::string save("{\"name\":\"\xF0\x9F\x98\x80 caf\xC3\xA9\"}\0after", 27);
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), save.data(), static_cast<long>(save.size()));
     ASSERT_TRUE(TestJvm::waitForWrites(env));
-    EXPECT_EQ(readWholeFile(path), save.substr(0, save.find('\0')));
-    // The length still bounds the text when no zero byte comes first.
+    EXPECT_EQ(readWholeFile(path), save);
+    // The length bounds what is written.
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), save.data(), 4);
     ASSERT_TRUE(TestJvm::waitForWrites(env));
     EXPECT_EQ(readWholeFile(path), "{\"na");

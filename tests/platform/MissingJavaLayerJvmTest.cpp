@@ -87,7 +87,7 @@ TEST(MissingJavaLayerJvm, WithoutTheJavaWriterTheSaveIsWrittenNatively) {
     std::string path = ::testing::TempDir() + "solvane_fallback_" + std::to_string(getpid());
     std::string save("{\"k\":\"\xF0\x9F\x98\x80\"}\0end", 16);
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), save.data(), static_cast<long>(save.size()));
-    EXPECT_EQ(readWholeFile(path), save.substr(0, save.find('\0')));
+    EXPECT_EQ(readWholeFile(path), save);
     std::remove(path.c_str());
     EXPECT_FALSE(VyrJniHelper::writeFileThroughJava(path, save));
     EXPECT_FALSE(std::ifstream(path).good());  // the hook itself writes nothing

@@ -142,7 +142,7 @@ TEST(JavaWrappersWithoutVM, AnswerTheirDefaults) {
     std::string path = ::testing::TempDir() + "solvane_no_vm_write_" + std::to_string(getpid());
     std::string save("{\"a\":\"\xF0\x9F\x98\x80\"}\0tail", 17);
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), save.data(), static_cast<long>(save.size()));
-    EXPECT_EQ(readWholeFile(path), save.substr(0, save.find('\0')));
+    EXPECT_EQ(readWholeFile(path), save);
     std::remove(path.c_str());
 }
 
