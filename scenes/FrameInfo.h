@@ -7,6 +7,9 @@
 /// One keyframe of a layout object's timeline.
 class FrameInfo : public engine::Object {
 public:
+    /// A keyframe with the values of a new one (hidden, scale 0), released at the end of the frame.
+    static FrameInfo* create();
+
     float x = 0.0f;
     float y = 0.0f;
     float scaleX = 0.0f;

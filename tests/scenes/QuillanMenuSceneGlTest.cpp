@@ -281,3 +281,97 @@ TEST_F(QuillanMenuSceneGl, ADevelopmentBuildRewritesTypographicCharactersAtTheSa
 }
 
 }  // namespace
+
+namespace {
+
+// A menu reading the property-list form, as a subclass does by clearing the switch after init.
+class PlistMenu : public QuillanMenuScene {
+public:
+    static PlistMenu* create() {
+        auto* menu = new PlistMenu;
+        menu->init();
+        menu->useJSONLayouts = false;
+        menu->autorelease();
+        return menu;
+    }
+};
+
+const char* kPlistLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>stageSize</key><string>{720,1140}</string>
+<key>frame_labels</key><string>2,end</string>
+<key>objects</key><array>
+  <dict><key>type</key><string>sprite</string><key>name</key><string>tile_mc</string>
+        <key>sprite</key><string>tile.png</string><key>frames</key><string>5,6,1,1,0,255|n</string></dict>
+  <dict><key>type</key><string>text</string><key>name</key><string>note_txt</string>
+        <key>fontName</key><string>Trebuchet MS</string><key>fontSize</key><string>20</string>
+        <key>fontAlign</key><string>left</string><key>frame</key><string>{{0,0},{200,30}}</string>
+        <key>frames</key><string>10,10,1,1,0,255</string>
+        <key>contents</key><dict><key>1</key><string>from a plist</string></dict></dict>
+</array></dict></plist>)";
+
+const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>frames</key><dict>
+  <key>tile.png</key><dict><key>rect</key><string>{{0,0},{4,4}}</string><key>offset</key><string>{0,0}</string>
+    <key>rotated</key><false/><key>sourceSize</key><string>{4,4}</string></dict>
+</dict>
+<key>metadata</key><dict><key>textureFileName</key><string>sheet_tex.png</string></dict>
+</dict></plist>)";
+
+TEST_F(QuillanMenuSceneGl, ThePropertyListFormReadsItsSheetAndObjects) {
+    engine::RefPtr<PlistMenu> menu(PlistMenu::create());
+    menu->useZippedMenu(folder_.write("plist.zip", {{"layout.plist", kPlistLayout},
+                                                   {"sheet.plist", kSheet},
+                                                   {"sheet_tex.png", png(255, 255, 0)}}));
+    engine::Sprite* tile = menu->getSpriteByName("tile_mc");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->texture(), engine::TextureCache::shared().find("sheet_tex.png"));
+    EXPECT_EQ(tile->contentSize(), engine::Size(4, 4));
+    EXPECT_EQ(tile->position(), engine::Point(5, 6));
+    EXPECT_EQ(menu->getFrameByLabel("end"), 2);
+    EXPECT_EQ(menu->getStringForText("note_txt"), "from a plist");
+    EXPECT_EQ(menu->totalFrames(), 2);
+}
+
+TEST_F(QuillanMenuSceneGl, TheFontFixNudgesTrebuchetTextsWhenSwitchedOn) {
+    engine::RefPtr<PlistMenu> menu(PlistMenu::create());
+    menu->fontFix = true;
+    menu->useZippedMenu(folder_.write("fix.zip", {{"layout.plist", kPlistLayout}}));
+    ItemInfo* note = menu->getItemInfoByName("note_txt");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FLOAT_EQ(note->offsetX, 2);
+    EXPECT_FLOAT_EQ(note->offsetY, -2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuillanMenuSceneGl, OnStageTheTimelineMovesOneFrameARenderedFrame) {
+    auto menu = load({{"layout.json", layout({object("sprite", "box_mc", still(10))})}});
+    scene()->addChild(menu.get());
+    frames(1);
+    const int start = menu->currentFrame();
+    frames(3);
+    EXPECT_EQ(menu->currentFrame(), start + 3);
+    menu->stop();
+    frames(2);
+    EXPECT_EQ(menu->currentFrame(), start + 3);
+    menu->play();
+    frames(1);
+    EXPECT_EQ(menu->currentFrame(), start + 4);
+    menu->removeFromParentAndCleanup(1);
+    frames(2);
+    EXPECT_EQ(menu->currentFrame(), start + 4);
+}
+
+TEST_F(QuillanMenuSceneGl, AOneFrameTimelineIsNotScheduledOnEntering) {
+    auto menu = load({{"layout.json", layout({object("sprite", "box_mc", still(1))})}});
+    scene()->addChild(menu.get());
+    frames(2);
+    EXPECT_EQ(menu->currentFrame(), 1);
+    EXPECT_TRUE(menu->isPlaying());
+}
+
+}  // namespace
