@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/actions/CallWithObject.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/String.h"
 #include "engine/core/Node.h"
@@ -120,4 +121,26 @@ TEST(MenuItemUtil, PaddingIsKeptPerItem) {
     MenuItemUtil::setPadding(item.get(), 12);
     EXPECT_FLOAT_EQ(MenuItemUtil::getPadding(item.get()), 12);
     EXPECT_FLOAT_EQ(MenuItemUtil::getPadding(nullptr), 0);
+}
+
+TEST(NodeUtil, AnUndrawnNodeKeepsItsVisibility) {
+    engine::RefPtr<engine::Node> node(engine::Node::create());
+    NodeUtil::setDrawEnabled(node.get(), false);
+    EXPECT_FALSE(NodeUtil::isDrawEnabled(node.get()));
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_FALSE(NodeUtil::isDrawEnabled(nullptr));
+}
+
+TEST(NodeUtil, TheVisibilityCallShowsOnlyWithAnObject) {
+    engine::RefPtr<engine::Node> node(engine::Node::create());
+    node->setVisible(false);
+    NodeUtil::setVisibleWithObject(node.get(), nullptr);
+    EXPECT_FALSE(node->isVisible());
+    engine::RefPtr<engine::String> object(engine::String::create("x"));
+    NodeUtil::setVisibleWithObject(node.get(), object.get());
+    EXPECT_TRUE(node->isVisible());
+    node->setVisible(false);
+    engine::RefPtr<engine::CallWithObject> action(NodeUtil::visibleWithObjectAction(node.get(), object.get()));
+    action->update(1.0f);
+    EXPECT_TRUE(node->isVisible());
 }
