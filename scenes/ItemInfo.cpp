@@ -163,8 +163,11 @@ void ItemInfo::applyFrame(int frame) {
         if (isButton_ && object_->parent()) object_->parent()->setTimelineDepth(key->depth);
         if (opacityControl) {
             if (auto* rgba = dynamic_cast<engine::RGBA*>(object_)) {
-                rgba->setOpacity(toByte(key->opacity));
-                if (colourControl && !isLabel_) rgba->setColor(engine::Color3B(key->red, key->green, key->blue));
+                // Only changes reach the node: each one rebuilds its vertex colours.
+                const std::uint8_t opacity = toByte(key->opacity);
+                if (rgba->opacity() != opacity) rgba->setOpacity(opacity);
+                const engine::Color3B tint(key->red, key->green, key->blue);
+                if (colourControl && !isLabel_ && rgba->color() != tint) rgba->setColor(tint);
                 const bool visible = key->opacity > 0;
                 if (object_->isVisible() != visible) object_->setVisible(visible);
             }
