@@ -808,7 +808,12 @@ void QuillanMenuScene::showChildrenByName(const std::vector<std::string>& names)
 }
 
 void QuillanMenuScene::setStringForText(const std::string& text, const std::string& name) {
-    if (auto* label = dynamic_cast<engine::TTFLabel*>(getChildByName(name))) label->setString(text);
+    engine::Node* node = getChildByName(name);
+    if (auto* label = dynamic_cast<engine::TTFLabel*>(node)) {
+        label->setString(text);
+    } else if (auto* bitmapLabel = dynamic_cast<engine::BitmapFontLabel*>(node)) {
+        bitmapLabel->setString(text);
+    }
     if (ItemInfo* item = getItemInfoByName(name)) item->textControl = false;
 }
 

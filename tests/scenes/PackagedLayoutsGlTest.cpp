@@ -9,6 +9,7 @@
 
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ImageButton.h"
+#include "engine/text/BitmapFontLabel.h"
 #include "engine/text/TTFLabel.h"
 #include "foundation/FileUtil.h"
 #include "foundation/GameConfig.h"
@@ -146,6 +147,23 @@ std::string layoutName(const ::testing::TestParamInfo<Requirement>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Package, PackagedLayoutsGl, ::testing::ValuesIn(readRequirements()), layoutName);
+
+class PackagedFontsGl : public PackagedLayoutsGl {};
+
+TEST_F(PackagedFontsGl, AChildConvertedToTheBitmapFontTakesTextsByName) {
+    const std::string layoutText = layouttest::layout({layouttest::object("sprite", "score_mc", "50,60,1,1,0,255|n")});
+    engine::RefPtr<QuillanMenuScene> menu(QuillanMenuScene::create());
+    menu->useZippedMenu(folder_.write("bitmap.zip", {{"layout.json", layoutText}}));
+    menu->convertChildToBitmapFont("score_mc", 1, 2.0f);
+    auto* label = dynamic_cast<engine::BitmapFontLabel*>(menu->getChildByName("score_mc"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->anchorPoint(), engine::Point(1, 0.5f));
+    EXPECT_EQ(label->position(), engine::Point(50, 60));
+    EXPECT_FLOAT_EQ(menu->getItemInfoByName("score_mc")->baseScale, 1.0f);
+    menu->setStringForText("1234", "score_mc");
+    EXPECT_EQ(label->string(), "1234");
+    EXPECT_FALSE(menu->getItemInfoByName("score_mc")->textControl);
+}
 
 TEST(PackagedLayoutsRequirements, EveryPackagedLayoutHasARequirementsBlock) {
     EXPECT_GE(readRequirements().size(), 3u);
