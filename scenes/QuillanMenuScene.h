@@ -214,6 +214,8 @@ public:
     // Development aids
     void setDevTouchFollower(engine::Node* node, int mode, bool flag);
     void updateDevTouchFollower();
+    /// The touch point (menu coordinates) the follower reads, as a moved touch would store it.
+    void setDevTouchPointForTesting(const engine::Point& point) { devTouch_ = point; }
     void debugLabels() {}
     void debugChildren() {}
     static void logGlobalCount() {}

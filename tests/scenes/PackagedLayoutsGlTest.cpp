@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/text/BitmapFontLabel.h"
@@ -163,6 +164,52 @@ TEST_F(PackagedFontsGl, AChildConvertedToTheBitmapFontTakesTextsByName) {
     menu->setStringForText("1234", "score_mc");
     EXPECT_EQ(label->string(), "1234");
     EXPECT_FALSE(menu->getItemInfoByName("score_mc")->textControl);
+}
+
+// A menu that shows fixed stand-in images instead of reading the archive's.
+class StandInMenu : public QuillanMenuScene {
+public:
+    static StandInMenu* create() {
+        auto* menu = new StandInMenu;
+        menu->init();
+        menu->loadsImages = false;
+        menu->autorelease();
+        return menu;
+    }
+};
+
+TEST_F(PackagedFontsGl, WithoutImagesSpritesAndButtonsShowStandIns) {
+    engine::RefPtr<StandInMenu> menu(StandInMenu::create());
+    menu->useZippedMenu(folder_.write(
+        "standin.zip", {{"layout.json", layouttest::layout({layouttest::object("sprite", "pic_mc", "0,0,1,1,0,255", R"("sprite":"pic.png")"),
+                                                          layouttest::object("button", "go_btn", "0,0,1,1,0,255", R"("up":"up.png","down":"down.png")")})},
+                        {"pic.png", std::string(4, 'x')}}));
+    EXPECT_EQ(engine::TextureCache::shared().find("pic.png"), nullptr);
+    engine::Sprite* pic = menu->getSpriteByName("pic_mc");
+    ASSERT_NE(pic, nullptr);
+    ASSERT_NE(pic->texture(), nullptr);
+    EXPECT_EQ(pic->texture(), engine::TextureCache::shared().load("anchor.png"));
+    engine::ImageButton* go = menu->getButtonByName("go_btn");
+    ASSERT_NE(go, nullptr);
+    auto* normal = dynamic_cast<engine::Sprite*>(go->normalImage());
+    ASSERT_NE(normal, nullptr);
+    EXPECT_EQ(normal->texture(), engine::TextureCache::shared().load("finger_glow.png"));
+}
+
+TEST_F(PackagedFontsGl, OverrideImagesTryThePngAndJpegFormsOfTheName) {
+    engine::RefPtr<QuillanMenuScene> menu(QuillanMenuScene::create());
+    engine::Sprite* found = menu->createOverrideSprite("blocks.jpg");  // only blocks.png is packaged
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->texture(), engine::TextureCache::shared().load("blocks.png"));
+    EXPECT_EQ(menu->createOverrideSprite("no_such_image.png"), nullptr);
+    const std::string layoutText = layouttest::layout({layouttest::object(
+        "sprite", "over_mc", "0,0,1,1,0,255", R"("sprite":"missing.png","overrideName":"blocks.png","resolution":0.5)")});
+    menu->useZippedMenu(folder_.write("override.zip", {{"layout.json", layoutText}}));
+    engine::Sprite* over = menu->getSpriteByName("over_mc");
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(over->texture(), engine::TextureCache::shared().load("blocks.png"));
+    // The resolution was dropped with the override, so the item keeps its full base scale.
+    EXPECT_FLOAT_EQ(menu->getItemInfoByName("over_mc")->baseScale, 1.0f);
 }
 
 TEST(PackagedLayoutsRequirements, EveryPackagedLayoutHasARequirementsBlock) {

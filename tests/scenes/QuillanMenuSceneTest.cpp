@@ -373,3 +373,51 @@ INSTANTIATE_TEST_SUITE_P(Windows, QuillanMenuScenePlacement,
                                            PlacementCase{640, 960, 1, -40, -90}));
 
 }  // namespace
+
+namespace {
+
+class QuillanMenuSceneFollower : public ::testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::shared().drain(); }
+    layouttest::ArchiveFolder folder_;
+};
+
+TEST_F(QuillanMenuSceneFollower, ScrubbingMapsTheDragAcrossTheSafeWidthToFrames) {
+    engine::RefPtr<QuillanMenuScene> page(QuillanMenuScene::create());
+    engine::RefPtr<QuillanMenuScene> clip(QuillanMenuScene::create());
+    clip->useZippedMenu(folder_.write("scrub.zip", {{"layout.json", layout({object("sprite", "a_mc", still(100))})}}));
+    page->setDevTouchFollower(clip.get(), 3, false);
+    // x = 40 is the safe area's left edge: v = (0 - 0.5) * 1.05 + 0.5 = -0.025, clamped to 0.
+    page->setDevTouchFollower(nullptr, 1, false);  // ignored
+    struct Case {
+        float x;
+        int frame;
+    };
+    for (const Case& c : {Case{40, 1}, Case{360, 50}, Case{680, 100}}) {
+        page->setDevTouchFollower(clip.get(), 3, false);
+        clip->play();
+        page->setDevTouchPointForTesting(engine::Point(c.x, 0));
+        page->updateDevTouchFollower();
+        EXPECT_EQ(clip->currentFrame(), c.frame) << c.x;
+        EXPECT_FALSE(clip->isPlaying());
+    }
+}
+
+TEST_F(QuillanMenuSceneFollower, RotationAndGreyFollowTheDragHeight) {
+    engine::RefPtr<QuillanMenuScene> page(QuillanMenuScene::create());
+    engine::RefPtr<engine::Sprite> sprite(engine::Sprite::create());
+    page->setDevTouchFollower(sprite.get(), 4, false);
+    page->setDevTouchPointForTesting(engine::Point(0, 1140));
+    page->updateDevTouchFollower();
+    EXPECT_FLOAT_EQ(sprite->rotation(), 285 - 360);
+    page->setDevTouchFollower(sprite.get(), 5, false);
+    page->setDevTouchPointForTesting(engine::Point(0, 770));
+    page->updateDevTouchFollower();
+    EXPECT_EQ(sprite->color(), engine::Color3B(100, 100, 100));
+    page->setDevTouchFollower(sprite.get(), 0, false);
+    page->setDevTouchPointForTesting(engine::Point(12, 34));
+    page->updateDevTouchFollower();
+    EXPECT_EQ(sprite->position(), engine::Point(12, 34));
+}
+
+}  // namespace
