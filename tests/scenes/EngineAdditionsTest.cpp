@@ -6,6 +6,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/String.h"
 #include "engine/core/Node.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/MenuItem.h"
 #include "scenes/ColorUtil.h"
@@ -143,4 +144,16 @@ TEST(NodeUtil, TheVisibilityCallShowsOnlyWithAnObject) {
     engine::RefPtr<engine::CallWithObject> action(NodeUtil::visibleWithObjectAction(node.get(), object.get()));
     action->update(1.0f);
     EXPECT_TRUE(node->isVisible());
+}
+
+TEST(RetainUtil, TheLiveObjectLogCountsSprites) {
+    const std::vector<std::string> before = RetainUtil::logLiveObjects();
+    ASSERT_EQ(before.size(), 8u);
+    engine::RefPtr<engine::Sprite> sprite(engine::Sprite::create());
+    const std::vector<std::string> after = RetainUtil::logLiveObjects();
+    const long count = std::atol(before[1].substr(before[1].find(':') + 1).c_str());
+    EXPECT_EQ(after[1], "Sprite: " + std::to_string(count + 1));
+    EXPECT_EQ(after[5], "Array: 0");
+    EXPECT_EQ(after[6], "Image");
+    EXPECT_EQ(after[7].rfind("Scheduler: ", 0), 0u);
 }
