@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/FileUtil.h"
 #include "foundation/SimpleJSON.h"
 #include "foundation/StringUtil.h"
 
@@ -166,4 +167,23 @@ JSONValue* JSONUtil::getJSONFromString(const std::string& text, bool) {
     if (value && value->IsObject()) return value;
     delete value;
     return nullptr;
+}
+
+std::string JSONUtil::getJSONStringFromDisk(const std::string& path, bool) {
+    return FileUtil::getFileData(path.c_str(), "rb").toString();
+}
+
+JSONValue* JSONUtil::getJSONFromDiskOrZip(const std::string& file, const std::string& zip, bool) {
+    FileData data = zip.size() > 1 ? FileUtil::getFileDataFromZip(zip.c_str(), file.c_str())
+                                   : FileUtil::getFileData(file.c_str(), "rb");
+    if (data.empty()) return nullptr;
+    return getJSONFromString(data.toString());
+}
+
+JSONValue* JSONUtil::getJSONFromDisk(const std::string& path, bool unused) {
+    return getJSONFromDiskOrZip(path, "", unused);
+}
+
+JSONValue* JSONUtil::getJSONFromZip(const std::string& file, const std::string& zip, bool unused) {
+    return getJSONFromDiskOrZip(file, zip, unused);
 }
