@@ -1,10 +1,9 @@
 #include "foundation/JSONUtil.h"
 
-#include <cmath>
-#include <limits>
 
 #include "foundation/FileUtil.h"
 #include "foundation/SimpleJSON.h"
+#include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 
 namespace {
@@ -12,14 +11,6 @@ namespace {
 const JSONValue* lookup(const char* key, const JSONObject* object) {
     if (!key || !object) return nullptr;
     return object->valueForKey(key);
-}
-
-template <class Int>
-Int truncateSaturated(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
-    return static_cast<Int>(value);
 }
 
 void store(JSONValue* value, const std::string& key, JSONObject* object) {
@@ -45,7 +36,7 @@ bool JSONUtil::boolValueForKey(const char* key, const JSONObject* object) {
 int JSONUtil::intValueForKey(const char* key, const JSONObject* object) {
     const JSONValue* value = lookup(key, object);
     if (!value) return 0;
-    if (value->IsNumber()) return truncateSaturated<int>(value->AsNumber());
+    if (value->IsNumber()) return NumberUtil::truncateSaturated<int>(value->AsNumber());
     if (value->IsString()) return StringUtil::s2i(value->AsString());
     return 0;
 }
@@ -53,7 +44,7 @@ int JSONUtil::intValueForKey(const char* key, const JSONObject* object) {
 long JSONUtil::longValueForKey(const char* key, const JSONObject* object) {
     const JSONValue* value = lookup(key, object);
     if (!value) return 0;
-    if (value->IsNumber()) return truncateSaturated<long>(value->AsNumber());
+    if (value->IsNumber()) return NumberUtil::truncateSaturated<long>(value->AsNumber());
     if (value->IsString()) return StringUtil::s2l(value->AsString());
     return 0;
 }
@@ -92,17 +83,17 @@ std::vector<JSONValue*> JSONUtil::valueAsArray(const JSONValue* value) {
 }
 
 int JSONUtil::valueAsInt(const JSONValue* value) {
-    return value && value->IsNumber() ? truncateSaturated<int>(value->AsNumber()) : 0;
+    return value && value->IsNumber() ? NumberUtil::truncateSaturated<int>(value->AsNumber()) : 0;
 }
 
 long JSONUtil::valueAsLong(const JSONValue* value) {
-    return value && value->IsNumber() ? truncateSaturated<long>(value->AsNumber()) : 0;
+    return value && value->IsNumber() ? NumberUtil::truncateSaturated<long>(value->AsNumber()) : 0;
 }
 
 std::string JSONUtil::valueAsString(const JSONValue* value) {
     if (!value) return std::string();
     switch (value->type()) {
-        case JSONValue::TYPE_NUMBER: return StringUtil::i2s(truncateSaturated<int>(value->AsNumber()));
+        case JSONValue::TYPE_NUMBER: return StringUtil::i2s(NumberUtil::truncateSaturated<int>(value->AsNumber()));
         case JSONValue::TYPE_STRING: return value->AsString();
         case JSONValue::TYPE_ARRAY: return "[Array]";
         case JSONValue::TYPE_OBJECT: return "[Object]";

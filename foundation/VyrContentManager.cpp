@@ -35,11 +35,6 @@ bool contains(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-std::string fileNameOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool isStorableName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
 }
@@ -112,7 +107,7 @@ int VyrContentManager::getRemoteVersion(const std::string& name) const {
 int VyrContentManager::getVersionFromFile(const std::string& path) {
     long size = 0;
     if (!FileUtil::hasFileData(path.c_str(), "rb", &size)) return -1;
-    std::string key = fileNameOf(path);
+    std::string key = FileUtil::fileNameOf(path);
     bool csv = key.find(".csv") != std::string::npos;
     bool json = !csv && key.find(".json") != std::string::npos;
     if (csv || json) {
