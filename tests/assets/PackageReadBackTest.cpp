@@ -16,7 +16,6 @@
 
 #include "foundation/FileUtil.h"
 #include "foundation/LanguageManager.h"
-#include "foundation/ServerConfig.h"
 #include "foundation/VyrContentManager.h"
 #include "foundation/ZipFile.h"
 #include "tests/foundation/LanguageTestSupport.h"
@@ -215,7 +214,7 @@ TEST_F(PackageReadBack, TheGamesZipReaderReadsEveryEntryAsMinizipDoes) {
 }
 
 TEST_F(PackageReadBack, EveryDataFilePassesTheContentCheck) {
-    ServerConfig::configure("https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/");
+    useNoServers();
     VyrContentManager::destroyForTesting();
     VyrContentManager* manager = VyrContentManager::sharedManager();
     int checked = 0;
@@ -355,8 +354,7 @@ protected:
     void SetUp() override {
         LanguageManager::destroyForTesting();
         FakeDevice::use("en", "GB");
-        // No language service: the version request goes to a closed loopback port.
-        ServerConfig::configure("https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/");
+        useNoServers();
         FileUtil::setPackagePath(SOLVANE_PACKAGE_ZIP);
         FileUtil::purgeCachedEntries();
     }

@@ -2,7 +2,6 @@
 
 #include "foundation/LanguageManager.h"
 #include "foundation/LocalisationInfo.h"
-#include "foundation/ServerConfig.h"
 #include "tests/foundation/LanguageTestSupport.h"
 
 namespace {
@@ -12,8 +11,7 @@ protected:
     void SetUp() override {
         LanguageManager::destroyForTesting();
         FakeDevice::use("en", "GB");
-        // No language service here: the version request goes to a closed loopback port.
-        ServerConfig::configure("https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/");
+        useNoServers();
     }
     void TearDown() override { LanguageManager::destroyForTesting(); }
 };
