@@ -8,10 +8,6 @@
 #include "foundation/StringUtil.h"
 #include "shell/DebugManager.h"
 
-namespace {
-
-}  // namespace
-
 JSONValue* JSONObject::valueForKey(const std::string& key) const {
     auto it = map_.find(key);
     return it == map_.end() ? nullptr : it->second;

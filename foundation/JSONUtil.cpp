@@ -1,9 +1,8 @@
 #include "foundation/JSONUtil.h"
 
-
 #include "foundation/FileUtil.h"
-#include "foundation/SimpleJSON.h"
 #include "foundation/NumberUtil.h"
+#include "foundation/SimpleJSON.h"
 #include "foundation/StringUtil.h"
 
 namespace {
