@@ -169,6 +169,11 @@ std::string FileUtil::fullPathFromRelativePath(const std::string& name) {
     return state().bundlePath + name;
 }
 
+std::string FileUtil::fileNameOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void FileUtil::setFullPathFromRelativePath(const std::string& fullPath, const std::string& name) {
     if (fullPath.empty() || name.empty()) return;
     std::lock_guard<std::mutex> lock(namesMutex());

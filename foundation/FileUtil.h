@@ -57,6 +57,8 @@ public:
     /// A name with a "/" comes back unchanged; a bare name gives its registered full path, else
     /// the bundle folder followed by the name (the name itself before the installer has run).
     static std::string fullPathFromRelativePath(const std::string& name);
+    /// The part of a path after its last "/"; the whole path when it has none.
+    static std::string fileNameOf(const std::string& path);
     /// Registers the full path returned for a bare name (the texture cache registers its keys).
     static void setFullPathFromRelativePath(const std::string& fullPath, const std::string& name);
 
