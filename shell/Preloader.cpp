@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/audio/Audio.h"
-#include "engine/files/Files.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/BitmapFontLabel.h"
@@ -24,7 +23,7 @@ engine::ParticleEmitter* engineParticles(const std::string& effectName) {
 
 void engineEffectPreload(const std::string& fileName) {
     if (!GameConfig::SOUND_ENABLED) return;
-    engine::Audio::shared().preloadEffect(engine::Files::shared().fullPathFromRelativePath(fileName));
+    engine::Audio::shared().preloadEffect(FileUtil::fullPathFromRelativePath(fileName));
 }
 
 Preloader::ParticleFactory& particleFactory() {
@@ -112,7 +111,9 @@ void Preloader::loadNext() {
 }
 
 void Preloader::loadItem(const std::string& name) {
-    if (!DebugManager::check(FileUtil::getHasFile(name), "Preloader: listed file does not exist")) return;
+    if (!DebugManager::check(FileUtil::getHasFile(name), StringUtil::formatString("Preloader: missing %s", name.c_str()).c_str())) {
+        return;
+    }
     switch (phase_) {
         case PHASE_IMAGES: loadImage(name); break;
         case PHASE_MENUS: loadMenu(name); break;

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "foundation/GameConfig.h"
 #include "foundation/FileUtil.h"
+#include "tests/engine/audio/SoundFixtures.h"
 #include "tests/foundation/FileTestSupport.h"
 
 namespace {
@@ -167,6 +170,26 @@ TEST_F(PreloaderTest, ResetLetsGoOfEverythingAndALaterPassWarmsItAgain) {
     stepsToFinish(preloader);
     EXPECT_EQ(1u, preloader.getHolder()->children().size());
     EXPECT_EQ(2u, g_effects.size());
+}
+
+TEST_F(PreloaderTest, WithoutAnAudioManagerTheEngineDecodesSoundsWhileSoundIsOn) {
+    if (!engine::Audio::shared().hasDevice()) GTEST_SKIP() << "no sound device, not even OpenAL Soft's null output";
+    Preloader::setEffectPreloader(nullptr);
+    const std::vector<unsigned char> wav = makeWav(0.05);
+    writeWholeFile(bundle + "PreloaderTest_off.wav", std::string(wav.begin(), wav.end()));
+    writeWholeFile(bundle + "PreloaderTest_on.wav", std::string(wav.begin(), wav.end()));
+    const bool enabled = GameConfig::SOUND_ENABLED;
+    for (bool on : {false, true}) {
+        GameConfig::SOUND_ENABLED = on;
+        list(on ? "{\"soundsToLoad\":[\"PreloaderTest_on.wav\"]}" : "{\"soundsToLoad\":[\"PreloaderTest_off.wav\"]}");
+        Preloader preloader;
+        preloader.begin();
+        stepsToFinish(preloader);
+    }
+    GameConfig::SOUND_ENABLED = enabled;
+    EXPECT_EQ(0, engine::Audio::shared().soundIdForFile(bundle + "PreloaderTest_off.wav"));
+    EXPECT_GE(engine::Audio::shared().soundIdForFile(bundle + "PreloaderTest_on.wav"), 1);
+    engine::Audio::shared().unloadEffect(bundle + "PreloaderTest_on.wav");
 }
 
 TEST_F(PreloaderTest, TheListIsReadFromTheFileAtEachCall) {
