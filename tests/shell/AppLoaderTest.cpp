@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include <minizip/unzip.h>
-
 #include "foundation/FileUtil.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
@@ -309,41 +307,19 @@ TEST_F(AppLoaderTest, TheProcessHasOneInstaller) {
     EXPECT_EQ(folders.cache + "__installed/", AppLoader::getInstallFolder());
 }
 
-#ifdef SOLVANE_PACKAGE_ZIP
-// The built package, entry by entry with an independent reader.
-Entries readPackage(const std::string& path) {
-    Entries entries;
-    unzFile zip = unzOpen64(path.c_str());
-    if (!zip) return entries;
-    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
-        unz_file_info64 info;
-        char name[512];
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-        std::string body(static_cast<size_t>(info.uncompressed_size), '\0');
-        if (unzOpenCurrentFile(zip) != UNZ_OK) break;
-        if (!body.empty()) unzReadCurrentFile(zip, &body[0], static_cast<unsigned>(body.size()));
-        unzCloseCurrentFile(zip);
-        entries.push_back({name, body});
-    }
-    unzClose(zip);
-    return entries;
-}
-
+#if defined(SOLVANE_PACKAGE_ZIP) && defined(SOLVANE_PACKAGE_DIR)
 TEST_F(AppLoaderTest, TheGamesPackageInstallsWholeAndAgainWritesNothing) {
-    const Entries entries = readPackage(SOLVANE_PACKAGE_ZIP);
-    ASSERT_GT(entries.size(), 100u);
+    // The build unzips the package beside it: the installed copy must match it file for file.
+    const std::string unzipped = std::string(SOLVANE_PACKAGE_DIR) + "/";
+    const std::vector<std::string> files = FileUtil::getContentsAtPath(unzipped);
+    ASSERT_GT(files.size(), 100u);
     FileUtil::setPackagePath(SOLVANE_PACKAGE_ZIP);
     AppLoader first;
-    const int calls = runPass(first);
-    EXPECT_GE(calls, static_cast<int>(entries.size() / 16));
+    EXPECT_GE(runPass(first), static_cast<int>(files.size() / AppLoader::MAX_ENTRIES_PER_UPDATE));
     ASSERT_TRUE(first.isReady());
-    int assets = 0;
-    for (const auto& entry : entries) {
-        if (entry.first.rfind("assets/", 0) != 0 || entry.second.empty()) continue;
-        ++assets;
-        EXPECT_EQ(entry.second, readWholeFile(install + entry.first.substr(7))) << entry.first;
-    }
-    EXPECT_EQ(assets, first.getWrittenCount());
+    for (const std::string& name : files) EXPECT_EQ(readWholeFile(unzipped + name), readWholeFile(install + name)) << name;
+    EXPECT_EQ(files.size(), FileUtil::getContentsAtPath(install).size());
+    EXPECT_EQ(static_cast<int>(files.size()), first.getWrittenCount());
     EXPECT_EQ(AppLoader::packageSignature(SOLVANE_PACKAGE_ZIP, g_version), mark());
     EXPECT_TRUE(FileUtil::getHasFile("preloader.json"));
     EXPECT_EQ(install + "preloader.json", FileUtil::fullPathFromRelativePath("preloader.json"));

@@ -20,20 +20,12 @@
 #include "shell/Preloader.h"
 #include "tests/engine/render/GlSceneFixture.h"
 #include "tests/foundation/FileTestSupport.h"
+#include "tests/shell/PreloaderTestSupport.h"
 
 namespace {
 
 std::vector<std::string> g_sounds;
 void recordSound(const std::string& name) { g_sounds.push_back(name); }
-
-int stepsToFinish(Preloader& preloader) {
-    int steps = 0;
-    while (!preloader.isFinished() && steps < 20000) {
-        preloader.loadNext();
-        ++steps;
-    }
-    return steps;
-}
 
 template <class T>
 int childrenOfKind(engine::Node* holder) {

@@ -7,10 +7,11 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/particles/ParticleEmitter.h"
-#include "foundation/GameConfig.h"
 #include "foundation/FileUtil.h"
+#include "foundation/GameConfig.h"
 #include "tests/engine/audio/SoundFixtures.h"
 #include "tests/foundation/FileTestSupport.h"
+#include "tests/shell/PreloaderTestSupport.h"
 
 namespace {
 
@@ -22,17 +23,6 @@ void recordSound(const std::string& name) { g_sounds.push_back(name); }
 engine::ParticleEmitter* recordEffect(const std::string& name) {
     g_effects.push_back(name);
     return engine::ParticleEmitter::createWithTotalParticles(8);
-}
-
-/// Steps the pass until it finishes; answers the steps taken (bounded, so a pass that never ends
-/// fails the test instead of hanging it).
-int stepsToFinish(Preloader& preloader) {
-    int steps = 0;
-    while (!preloader.isFinished() && steps < 10000) {
-        preloader.loadNext();
-        ++steps;
-    }
-    return steps;
 }
 
 /// Listed files lie in the bundle folder, where bare names resolve after the installer.
