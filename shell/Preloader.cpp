@@ -9,7 +9,6 @@
 #include "foundation/FileUtil.h"
 #include "foundation/GameConfig.h"
 #include "foundation/JSONUtil.h"
-#include "foundation/StringUtil.h"
 #include "foundation/ZipFile.h"
 #include "shell/DebugManager.h"
 
@@ -48,6 +47,9 @@ const char* keyOfPhase(int phase) {
 }
 
 int phaseAfter(int phase) { return phase >= Preloader::PHASE_SOUNDS ? Preloader::PHASE_FINISHED : phase + 1; }
+
+// The development stop for an item that cannot be warmed; release builds skip it silently.
+void fail(const std::string& what) { DebugManager::check(false, what.c_str()); }
 
 std::string withoutParticleSuffix(const std::string& name) {
     const std::size_t length = sizeof kParticleSuffix - 1;
@@ -111,7 +113,8 @@ void Preloader::loadNext() {
 }
 
 void Preloader::loadItem(const std::string& name) {
-    if (!DebugManager::check(FileUtil::getHasFile(name), StringUtil::formatString("Preloader: missing %s", name.c_str()).c_str())) {
+    if (!FileUtil::getHasFile(name)) {
+        fail("Preloader: missing " + name);
         return;
     }
     switch (phase_) {
@@ -125,7 +128,8 @@ void Preloader::loadItem(const std::string& name) {
 }
 
 void Preloader::keep(engine::Node* node, const std::string& name) {
-    if (!DebugManager::check(node != nullptr, StringUtil::formatString("Preloader: cannot warm %s", name.c_str()).c_str())) {
+    if (!node) {
+        fail("Preloader: cannot warm " + name);
         return;
     }
     holder_->addChild(node);
@@ -138,8 +142,8 @@ void Preloader::loadMenu(const std::string& name) {
     archive.setOptional(true);
     archive.init(name);
     long size = 0;
-    if (!DebugManager::check(FileUtil::hasFileData(archive.getPath().c_str(), "rb", &size),
-                             StringUtil::formatString("missing %s", name.c_str()).c_str())) {
+    if (!FileUtil::hasFileData(archive.getPath().c_str(), "rb", &size)) {
+        fail("missing " + name);
         return;
     }
     archive.setValidTypes({FileTypeNS::PNG, FileTypeNS::JPEG});
