@@ -33,9 +33,9 @@
 #include "scenes/ColorUtil.h"
 #include "scenes/TextLabel.h"
 #include "shell/DebugManager.h"
+#include "shell/PerformanceConfig.h"
 
 const std::string QuillanMenuScene::DEFAULT_FONT_NAME = "FuturaStd-CondensedBold.ttf";
-engine::PixelFormat QuillanMenuScene::TRANSPARENT_TEXTURE_FORMAT = engine::PixelFormat::RGBA8888;
 long QuillanMenuScene::liveCount_ = 0;
 
 namespace {
@@ -310,7 +310,7 @@ void QuillanMenuScene::doSearchZip() {
         if (read == needed) readEntry(key, readBuffer_.get(), needed);
     }
     const bool closed = unzClose(zip) == UNZ_OK;
-    if (closed && complete) engine::Texture::setDefaultAlphaPixelFormat(TRANSPARENT_TEXTURE_FORMAT);
+    if (closed && complete) engine::Texture::setDefaultAlphaPixelFormat(PerformanceConfig::TRANSPARENT_TEXTURE_FORMAT);
 }
 
 void QuillanMenuScene::readEntry(const std::string& key, const unsigned char* bytes, std::size_t size) {
@@ -353,7 +353,7 @@ void QuillanMenuScene::readEntry(const std::string& key, const unsigned char* by
         return;
     }
     if (json) return;
-    engine::Texture::setDefaultAlphaPixelFormat(TRANSPARENT_TEXTURE_FORMAT);
+    engine::Texture::setDefaultAlphaPixelFormat(PerformanceConfig::TRANSPARENT_TEXTURE_FORMAT);
     std::unique_ptr<engine::Image> image = engine::Image::decode(bytes, size);
     if (image) engine::TextureCache::shared().add(image.get(), key);
 }

@@ -44,9 +44,6 @@ class QuillanMenuScene : public engine::Layer, public KCallable {
 public:
     /// The face of texts whose layout names no known font.
     static const std::string DEFAULT_FONT_NAME;
-    /// The default pixel format of images read from layout archives (the render setting of the
-    /// performance configuration: 32-bit RGBA).
-    static engine::PixelFormat TRANSPARENT_TEXTURE_FORMAT;
     /// The timeline-depth value that marks a depth as not set.
     static constexpr int DEPTH_NOT_SET = ItemInfo::DEPTH_NOT_SET;
     /// Written by `init`; a menu without it was never initialised.
