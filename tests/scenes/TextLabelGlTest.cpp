@@ -117,3 +117,29 @@ TEST_F(TextLabelGl, ALabelAtOpacityZeroDrawsNothingAndKeepsItsPendingTexture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextLabelGl, AHalfOpaqueShadowTakesTheLabelsOpacity) {
+    TextLabel* label = TextLabel::create("IIII", kSans, 60, engine::Size(), engine::TextAlignH::Left,
+                                         engine::TextAlignV::Top);
+    label->outlineType = TextLabel::OUTLINE_SHADOW;
+    label->outlineColor = engine::Color4B(255, 0, 0, 255);
+    label->outlineSize = 20;  // k = 30: the shadow lies 132 points to the right, clear of the text
+    label->setOpacity(128);
+    label->setAnchorPoint(engine::Point(0, 0));
+    label->setPosition(100, 600);
+    scene()->addChild(label);
+    frames();
+    int brightest = 0;
+    const int width = static_cast<int>(label->contentSize().width);
+    for (int y = 600; y < 600 + static_cast<int>(label->contentSize().height); ++y) {
+        for (int x = 100 + 132; x < 100 + 132 + width; ++x) {
+            if (x < 100 + width) continue;  // only where the text itself is not
+            brightest = std::max(brightest, atGL(x, y).r);
+        }
+    }
+    EXPECT_NEAR(brightest, 128, 6);
+}
+
+}  // namespace
