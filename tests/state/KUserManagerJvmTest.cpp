@@ -62,4 +62,17 @@ TEST_F(UserStoreJvm, AWriteStoppedBeforeItsRenameLeavesTheLastSaveWhole) {
     EXPECT_EQ(KUserManager::sharedManager()->getIntValueForKey("stage"), 1);
 }
 
+TEST_F(UserStoreJvm, ARestoredSaveLandsAfterTheWritesBeforeIt) {
+    START_TEST_JVM(env, TestJvm::jarPath());
+    KUserManager* store = KUserManager::sharedManager();
+    for (int stage = 1; stage <= 20; ++stage) {
+        store->setIntValueForKey(stage, "stage");
+        store->flushIfNecessary();
+    }
+    ASSERT_TRUE(store->reloadFromText("{\"stage\":500,\"start_time\":\"7\"}"));
+    ASSERT_TRUE(TestJvm::waitForWrites(env));
+    KUserManager::resetForTesting();
+    EXPECT_EQ(KUserManager::sharedManager()->getIntValueForKey("stage"), 500);
+}
+
 }  // namespace

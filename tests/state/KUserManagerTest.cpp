@@ -235,6 +235,18 @@ TEST_F(UserStore, AnEarlierKeptFileIsNeverReplaced) {
     EXPECT_FALSE(fileExists(unreadableFile(".3")));
 }
 
+TEST_F(UserStore, WhenNoCopyCanBeKeptTheSaveIsHeldBack) {
+    writeWholeFile(unreadableFile(), "kept 1");
+    for (int copy = 2; copy <= 99; ++copy) writeWholeFile(unreadableFile("." + std::to_string(copy)), "kept");
+    writeSave("{\"stage\":");
+    KUserManager* store = KUserManager::sharedManager();
+    store->setIntValueForKey(2, "stage");
+    store->flushIfNecessary();
+    EXPECT_EQ(readWholeFile(userFile()), "{\"stage\":");
+    EXPECT_TRUE(store->isDirty());
+    EXPECT_FALSE(fileExists(unreadableFile(".100")));
+}
+
 TEST_F(UserStore, AReadableFileLeavesNoKeptCopy) {
     writeSave("{\"stage\":4}");
     KUserManager* store = KUserManager::sharedManager();
@@ -360,6 +372,18 @@ TEST_F(UserStore, AChangedCopyOfAStoredObjectCanBeStoredBack) {
     store->setObjectValueForKey("obj", *store->getObjectValueForKey("obj"));
     EXPECT_EQ(store->getObjectValueForKey("obj")->intValueForKey("a"), 1);
     EXPECT_NE(store->getUserFileJSONString().find("\"obj\":{\"a\":1,\"c\":3}"), std::string::npos);
+}
+
+TEST_F(UserStore, AnObjectReplacesAValueOfAnotherType) {
+    KUserManager* store = KUserManager::sharedManager();
+    store->setStringValueForKey("text", "k");
+    JSONObject object;
+    object.setStringValueForKey("v", "inner");
+    store->setObjectValueForKey("k", object);
+    ASSERT_NE(store->getObjectValueForKey("k"), nullptr);
+    EXPECT_EQ(store->getObjectValueForKey("k")->stringValueForKey("inner"), "v");
+    store->setObjectValueForKey("k", JSONObject());
+    EXPECT_EQ(store->getObjectValueForKey("k")->size(), 0u);
 }
 
 TEST_F(UserStore, SafeRemovalLeavesTheChildrenForTheCopyThatIsStoredBack) {
