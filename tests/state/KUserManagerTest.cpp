@@ -598,7 +598,7 @@ TEST_F(UserStore, AGooglePlayIdOfAnotherLengthIsStoredButNeverMerged) {
     EXPECT_EQ(store->getUserFileUUID(), user);
 }
 
-TEST_F(UserStore, TheMarksAreSaltedDigestsBoundAsSpecified) {
+TEST_F(UserStore, TheMarksAreSaltedDigestsAndTheSecondIsBoundToTheSave) {
     KUserManager* store = KUserManager::sharedManager();
     const std::string uuid = store->getUserFileUUID();
     EXPECT_EQ(store->monkify_simplify("abc"), mark("abc"));
