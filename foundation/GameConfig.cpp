@@ -5,6 +5,7 @@
 #include "foundation/LanguageManager.h"
 #include "foundation/StringUtil.h"
 #include "foundation/VyrGameConfigManager.h"
+#include "scenes/QuillanMenuScene.h"
 #include "shell/DebugManager.h"
 
 std::map<std::string, int> GameConfig::DEFAULT_CONFIG_PARAMS;
@@ -19,7 +20,6 @@ engine::Rect GameConfig::MARGINS;
 std::string GameConfig::IP_ADDRESS = "...";
 const bool GameConfig::ENABLE_ADS = true;
 const bool GameConfig::ENABLE_IAP = true;
-std::string GameConfig::MENU_DEFAULT_FONT_NAME = "FuturaStd-CondensedBold.ttf";
 
 namespace {
 bool g_filled = false;
@@ -90,7 +90,7 @@ void GameConfig::setShouldOverrideFont(int value) {
 }
 
 std::string GameConfig::getFontName() {
-    return getShouldOverrideFont() ? getOverrideFontName() : MENU_DEFAULT_FONT_NAME;
+    return getShouldOverrideFont() ? getOverrideFontName() : QuillanMenuScene::DEFAULT_FONT_NAME;
 }
 
 std::string GameConfig::getCustomFontName(const std::string& fontName) {

@@ -27,8 +27,6 @@ public:
     static std::string IP_ADDRESS;
     static const bool ENABLE_ADS;
     static const bool ENABLE_IAP;
-    /// The menu scene's default font (the layouts' default face).
-    static std::string MENU_DEFAULT_FONT_NAME;
 
     /// The configuration value of the key ("" for an unknown key).
     static std::string getAsString(const std::string& key);
