@@ -19,6 +19,7 @@ class PlatformUtilsJvm : public ::testing::Test {
 protected:
     void SetUp() override { PlatformUtils::destroyForTesting(); }
     void TearDown() override {
+        PlatformUtils::sharedUtils()->clearNotifications();  // the Java list outlives the test
         PlatformUtils::destroyForTesting();
         if (folder_.empty()) return;
         std::remove((folder_ + "platform.log").c_str());
@@ -98,6 +99,7 @@ TEST_F(PlatformUtilsJvm, ClearingNotificationsAlwaysClearsTheBadgeToo) {
     START_TEST_JVM(env, TestJvm::jarPath());
     ASSERT_TRUE(recordInto(env));
     PlatformUtils* utils = PlatformUtils::sharedUtils();
+    utils->clearNotifications();
     utils->scheduleNotification("a", "reminder_1", 21600L);
     utils->scheduleNotification("b", "reminder_2", 259200L);
     ASSERT_EQ(TestJvm::callStaticInt(env, "com/android/game/PlatformUtils", "getBadge"), 2);
