@@ -97,4 +97,16 @@ TEST_F(AudioManagerJvm, MutedOrOffEffectsDoNotReachTheJavaSide) {
     EXPECT_GE(manager().playEffect("coin_magic.wav", false, 1.0f, 0.0f, 1.0f), 1);
 }
 
+TEST_F(AudioManagerJvm, InstalledFilesReachTheEngineByTheirFullPath) {
+    START_TEST_JVM(env, TestJvm::jarPath());
+    const std::string bundle = folders.base + "bundle/";
+    FileUtil::setBundlePath(bundle);
+    manager().preloadEffect("coin_magic.wav");
+    EXPECT_GE(audio().soundIdForFile(bundle + "coin_magic.wav"), 1);
+    ASSERT_GE(manager().playEffect("coin_magic.wav", false, 1.0f, 0.0f, 1.0f), 1);
+    ASSERT_EQ(audio().playLog().size(), 1u);
+    EXPECT_EQ(audio().playLog()[0].path, bundle + "coin_magic.wav");
+    EXPECT_EQ(manager().getSoundIdForFile("coin_magic.wav"), audio().soundIdForFile(bundle + "coin_magic.wav"));
+}
+
 }  // namespace
