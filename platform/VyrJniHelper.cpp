@@ -34,6 +34,7 @@ constexpr const char* kGameActivity = "com/android/game/GameActivity";
 constexpr const char* kFyber = "com/android/game/FyberManagerJNI";
 constexpr const char* kBraze = "com/android/game/BrazeManager";
 constexpr const char* kAmplitude = "com/android/game/AmplitudeManager";
+constexpr const char* kEngineHelper = "com/solvane/engine/EngineHelper";
 
 std::function<void(const std::string&, const std::string&)> g_addTransaction;
 std::function<void(const std::string&)> g_provideContent;
@@ -86,6 +87,14 @@ public:
     int callInt(int fallback, Args... args) {
         if (!ready()) return fallback;
         jint answer = info_.env->CallStaticIntMethod(info_.classID, info_.methodID, args...);
+        if (JniHelper::clearException(info_.env)) return fallback;
+        return answer;
+    }
+
+    template <class... Args>
+    float callFloat(float fallback, Args... args) {
+        if (!ready()) return fallback;
+        jfloat answer = info_.env->CallStaticFloatMethod(info_.classID, info_.methodID, args...);
         if (JniHelper::clearException(info_.env)) return fallback;
         return answer;
     }
@@ -257,6 +266,64 @@ void VyrJniHelper::OKAlertDialogJNI(const std::string& title, const std::string&
 // ----- the engine's utility class -----
 
 std::string VyrJniHelper::getDeviceModelJNI() { return engine::JavaUtils::deviceModel(); }
+
+// ----- the engine's sound helper -----
+
+int VyrJniHelper::playEffectJNI(const std::string& path, bool loop, float pitch, float pan, float gain, bool flag) {
+    JavaCall call(kEngineHelper, "playEffect", "(Ljava/lang/String;ZFFFZ)I");
+    jstring text = call.text(path);
+    return call.callInt(0, text, static_cast<jboolean>(loop ? JNI_TRUE : JNI_FALSE), static_cast<jfloat>(pitch),
+                        static_cast<jfloat>(pan), static_cast<jfloat>(gain),
+                        static_cast<jboolean>(flag ? JNI_TRUE : JNI_FALSE));
+}
+
+float VyrJniHelper::getBackgroundMusicOffsetJNI() {
+    JavaCall call(kEngineHelper, "getBackgroundMusicOffset", "()F");
+    return call.callFloat(-1.0f);
+}
+
+void VyrJniHelper::setBackgroundMusicOffsetJNI(float position) {
+    JavaCall call(kEngineHelper, "setBackgroundMusicOffset", "(F)V");
+    call.callVoid(static_cast<jfloat>(position));
+}
+
+void VyrJniHelper::lockSourceIndexForSoundIdJNI(int streamId) {
+    JavaCall call(kEngineHelper, "lockSourceIndexForSoundId", "(I)V");
+    call.callVoid(static_cast<jint>(streamId));
+}
+
+void VyrJniHelper::unlockSourceIndexForSoundIdJNI(int streamId) {
+    JavaCall call(kEngineHelper, "unlockSourceIndexForSoundId", "(I)V");
+    call.callVoid(static_cast<jint>(streamId));
+}
+
+void VyrJniHelper::unlockAllSourcesJNI() { callVoid(kEngineHelper, "unlockAllSources"); }
+
+int VyrJniHelper::getSoundIdForFileJNI(const std::string& path) {
+    JavaCall call(kEngineHelper, "getSoundIdForFile", "(Ljava/lang/String;)I");
+    jstring text = call.text(path);
+    return call.callInt(0, text);
+}
+
+void VyrJniHelper::unsetSoundSourceIndexForSoundIdJNI(int streamId) {
+    JavaCall call(kEngineHelper, "unsetSoundSourceIndexForSoundId", "(I)V");
+    call.callVoid(static_cast<jint>(streamId));
+}
+
+void VyrJniHelper::setPitchForEffectJNI(int streamId, float pitch) {
+    JavaCall call(kEngineHelper, "setPitchForEffect", "(IF)V");
+    call.callVoid(static_cast<jint>(streamId), static_cast<jfloat>(pitch));
+}
+
+float VyrJniHelper::getVolumeForEffectJNI(int streamId) {
+    JavaCall call(kEngineHelper, "getVolumeForEffect", "(I)F");
+    return call.callFloat(-1.0f, static_cast<jint>(streamId));
+}
+
+void VyrJniHelper::setVolumeForEffectJNI(int streamId, float volume) {
+    JavaCall call(kEngineHelper, "setVolumeForEffect", "(IF)V");
+    call.callVoid(static_cast<jint>(streamId), static_cast<jfloat>(volume));
+}
 
 // ----- PlatformUtils -----
 

@@ -69,6 +69,20 @@ public:
     // The engine's utility class
     static std::string getDeviceModelJNI();
 
+    // The engine's sound helper (com/solvane/engine/EngineHelper), for `SoundEngineUtil`. Without
+    // the helper the answering calls give 0 (stream and sound ids) or -1.0 (offset, volume).
+    static int playEffectJNI(const std::string& path, bool loop, float pitch, float pan, float gain, bool flag);
+    static float getBackgroundMusicOffsetJNI();
+    static void setBackgroundMusicOffsetJNI(float position);
+    static void lockSourceIndexForSoundIdJNI(int streamId);
+    static void unlockSourceIndexForSoundIdJNI(int streamId);
+    static void unlockAllSourcesJNI();
+    static int getSoundIdForFileJNI(const std::string& path);
+    static void unsetSoundSourceIndexForSoundIdJNI(int streamId);
+    static void setPitchForEffectJNI(int streamId, float pitch);
+    static float getVolumeForEffectJNI(int streamId);
+    static void setVolumeForEffectJNI(int streamId, float volume);
+
     // PlatformUtils
     static void doFreeSpaceCheckJNI();
     static void doLowMemoryCheck();
