@@ -195,7 +195,13 @@ void Node::visit() {
 }
 
 void Node::visit(const Mat4& parentModelView) {
-    drawOrder_ = static_cast<int>(g_drawOrderCounter++);
+    takeDrawOrder();
+    visitTree(parentModelView);
+}
+
+void Node::takeDrawOrder() { drawOrder_ = static_cast<int>(g_drawOrderCounter++); }
+
+void Node::visitTree(const Mat4& parentModelView) {
     if (!visible_ || !drawEnabled_) return;
     RefPtr<Node> self(this);  // a draw hook may remove the node from its parent
     modelView_ = transform(parentModelView);

@@ -197,6 +197,10 @@ public:
 
 protected:
     static Scheduler& scheduler();
+    /// The two halves of `visit`, for nodes that draw their content their own way: the draw
+    /// order is taken first, then (when visible and drawn) the transform, children and `draw`.
+    void takeDrawOrder();
+    void visitTree(const Mat4& parentModelView);
 
 private:
     void insertChild(Node* child, int z);
