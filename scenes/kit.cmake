@@ -7,5 +7,7 @@ target_sources(solvane_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KFlatNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KGamepad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KInstancingNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KParticleManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KSpriteNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParticleSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScrollBehaviour.cpp)
