@@ -164,9 +164,11 @@ TEST_F(ParticleSystemGl, AutoRemoveTakesTheFinishedSystemOffItsParent) {
         write("burst", entry("totalParticles", "3") + entry("life", "0.1") + entry("emissionRate", "100") +
                            entry("duration", "0.05") + entry("autoRemoveOnFinish", "true")));
     ASSERT_NE(system, nullptr);
+    engine::RefPtr<ParticleSystem> held(system);
     scene()->addChild(system);
     frames(30);
     EXPECT_EQ(system->parent(), nullptr);
+    EXPECT_EQ(system->particleCount(), 0u);
 }
 
 TEST_F(ParticleSystemGl, LiveSystemsAreCounted) {
