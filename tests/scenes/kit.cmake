@@ -4,4 +4,5 @@ target_sources(solvane_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KAsyncSpriteGlTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KCompositeNodesGlTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KGamepadTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KShaderUtilGlTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParticleSystemGlTest.cpp)
