@@ -4,6 +4,7 @@ target_sources(solvane_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K3DUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KAnimatedSprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KAsyncSprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KDisplayObjectUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KFeatherSprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KFlatNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KGamepad.cpp
