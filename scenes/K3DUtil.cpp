@@ -5,6 +5,7 @@
 #include "engine/base/Mat4.h"
 #include "engine/core/Director.h"
 #include "engine/core/MatrixStack.h"
+#include "engine/core/Node.h"
 
 void K3DUtil::updateProjection(float fieldOfView) {
     if (!(fieldOfView > 0.0f && fieldOfView < 180.0f)) return;
@@ -21,4 +22,12 @@ void K3DUtil::updateProjection(float fieldOfView) {
         engine::MatrixStack::projection().load(projection);
     });
     director.setProjection(engine::Director::Projection::Custom);
+}
+
+void K3DUtil::apply3DTransform(engine::Node* node, float distance, float angleX, float angleY) {
+    if (!node) return;
+    const float z = STANDARD_EYE_DISTANCE * distance;
+    const float x = z * std::sin(angleX), y = z * std::sin(angleY), depth = z * std::cos(angleY);
+    if (x == 0.0f && y == 0.0f && depth == 0.0f) return;
+    node->setCameraMatrix(engine::Mat4::lookAt(x, y, depth, 0, 0, 0, 0, 1, 0));
 }

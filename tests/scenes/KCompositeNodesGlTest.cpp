@@ -252,6 +252,27 @@ TEST_F(K3DUtilGl, ASixtyDegreePerspectiveShowsFlatContentInPlace) {
     engine::Director::shared().setProjection(engine::Director::Projection::TwoD);
 }
 
+TEST_F(K3DUtilGl, ACameraTurnedAboutTheVerticalAxisNarrowsTheNode) {
+    engine::ColorLayer* layer = engine::ColorLayer::create(Color4B(255, 0, 0, 255), 100, 100);
+    layer->setAnchorPoint(Point(0.5f, 0.5f));
+    layer->setPosition(Point(360, 640));
+    scene()->addChild(layer);
+    K3DUtil::apply3DTransform(layer, 1.0f, 0.0f, 0.0f);  // straight on: unchanged
+    ASSERT_TRUE(layer->hasCameraMatrix());
+    frames(1);
+    EXPECT_TRUE(gltest::near(atGL(360 + 48, 640), {255, 0, 0, 255}));
+    // Seen from (0.5, 0, 1): turned by atan(0.5), so 100 wide shows about 89.4 wide.
+    K3DUtil::apply3DTransform(layer, 1.0f, 0.5235988f, 0.0f);
+    frames(1);
+    EXPECT_TRUE(gltest::near(atGL(360 + 42, 640 + 40), {255, 0, 0, 255}));
+    EXPECT_TRUE(gltest::near(atGL(360 + 47, 640), {0, 0, 0, 255}));
+    EXPECT_TRUE(gltest::near(atGL(360 - 47, 640), {0, 0, 0, 255}));
+    EXPECT_TRUE(gltest::near(atGL(360, 640 + 48), {255, 0, 0, 255}));
+    K3DUtil::apply3DTransform(nullptr, 1.0f, 0.0f, 0.0f);
+    K3DUtil::apply3DTransform(layer, 0.0f, 0.3f, 0.3f);
+    EXPECT_TRUE(layer->hasCameraMatrix());
+}
+
 TEST(ScrollBehaviourTest, MovesANodeOneUnitRight) {
     engine::RefPtr<engine::Node> node(engine::Node::create());
     node->setPosition(Point(5, 7));
