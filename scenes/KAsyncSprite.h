@@ -49,12 +49,16 @@ public:
     const std::string& getResolvedPath() const { return path_; }
     bool isQueued() const { return queued_; }
     bool isCreated() const { return created_; }
+    /// The image is in place (the flag owners poll).
+    bool isLoaded() const { return created_; }
     int getDownloadRequestCount() const { return downloadRequests_; }
 
     /// As on any node, and the size stays on screen when the image arrives.
     void setWidth(float width);
     void setHeight(float height);
 
+    engine::Color3B getColor() const { return color(); }
+    std::uint8_t getOpacity() const { return opacity(); }
     void setColor(const engine::Color3B& color) override;
     /// Kept; the image, once there, stops its fade and takes it.
     void setOpacity(std::uint8_t opacity) override;

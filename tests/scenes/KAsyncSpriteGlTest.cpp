@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/FadeTo.h"
 #include "engine/base/String.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/render/ProgramCache.h"
@@ -63,6 +64,7 @@ TEST_F(KAsyncSpriteGl, ACachedImageShowsAtOnceWithoutFadingOrQueueing) {
     KAsyncSprite* sprite = KAsyncSprite::create(path);
     ASSERT_NE(sprite, nullptr);
     EXPECT_TRUE(sprite->isCreated());
+    EXPECT_TRUE(sprite->isLoaded());
     EXPECT_FALSE(sprite->isQueued());
     ASSERT_NE(sprite->getSprite(), nullptr);
     EXPECT_EQ(sprite->getSprite()->opacity(), 255);
@@ -188,16 +190,31 @@ TEST_F(KAsyncSpriteGl, AFlatAncestorRedrawsAndTheImageShowsWithoutFading) {
 
 TEST_F(KAsyncSpriteGl, APendingActionRunsOnTheImageInsteadOfTheFade) {
     const std::string path = image("action.png", 16, 16);
+    KAsyncSprite* sprite = KAsyncSprite::create(path);
+    scene()->addChild(sprite);
+    sprite->setAction(engine::FadeTo::create(0.1f, 200));
     ASSERT_NE(engine::TextureCache::shared().load(path), nullptr);
-    KAsyncSprite* sprite = KAsyncSprite::create(folder_.path() + "/none_yet.png");
-    (void)sprite;
+    sprite->attemptToCreateSprite();
+    ASSERT_TRUE(sprite->isLoaded());
+    EXPECT_EQ(sprite->getSprite()->opacity(), 0);
+    EXPECT_EQ(sprite->getSprite()->runningActionCount(), 1u);
+    frames(12);
+    EXPECT_EQ(sprite->getSprite()->opacity(), 200);
+}
+
+TEST_F(KAsyncSpriteGl, EdgesOpacityAndColourReachTheImage) {
+    const std::string path = image("shown.png", 16, 16);
+    ASSERT_NE(engine::TextureCache::shared().load(path), nullptr);
     KAsyncSprite* shown = KAsyncSprite::create(path);
     ASSERT_TRUE(shown->isCreated());
     shown->setEdges(true, true, false, true);
     EXPECT_EQ(shown->getSprite()->getVertex(12)->color.a, 0);
     shown->setOpacity(90);
+    shown->setColor(engine::Color3B(10, 20, 30));
     EXPECT_EQ(shown->getSprite()->opacity(), 90);
-    EXPECT_EQ(shown->opacity(), 90);
+    EXPECT_EQ(shown->getOpacity(), 90);
+    EXPECT_EQ(shown->getColor().g, 20);
+    EXPECT_EQ(shown->getSprite()->color().g, 20);
     EXPECT_FALSE(shown->isOpacityModifyRGB());
 }
 
