@@ -2,6 +2,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/ColorLayer.h"
+#include "engine/render/GLState.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/TextureCache.h"
 #include "scenes/K3DUtil.h"
 #include "scenes/KFeatherSprite.h"
@@ -91,6 +93,32 @@ TEST_F(KFlatNodeGl, TwoNodesBuildTheirTexturesOnDifferentFrames) {
     EXPECT_EQ(second->getRenderTexture(), nullptr);
     frames(1);
     EXPECT_NE(second->getRenderTexture(), nullptr);
+}
+
+TEST_F(KFlatNodeGl, ALostTextureDrawsTheChildrenForSixteenFramesBeforeANewOne) {
+    KFlatNode* flat = KFlatNode::create();
+    flat->setPosition(Point(360, 640));
+    flat->addChild(square(Color4B(255, 0, 0, 255), 40));
+    scene()->addChild(flat);
+    frames(2);
+    ASSERT_NE(flat->getRenderTexture(), nullptr);
+    ASSERT_TRUE(gltest::view()->recreateContext());
+    engine::GLState::invalidate();
+    engine::ProgramCache::shared().reloadDefaults();
+    engine::TextureCache::shared().reloadAll();
+    engine::Director::shared().restoreGLDefaults();
+    ASSERT_FALSE(flat->getRenderTexture()->isValid());
+    frames(1);
+    EXPECT_EQ(flat->getRenderTexture(), nullptr);
+    EXPECT_EQ(flat->getVisitCount(), -15);
+    EXPECT_TRUE(gltest::near(atGL(360, 640), {255, 0, 0, 255}));
+    frames(16);
+    EXPECT_EQ(flat->getRenderTexture(), nullptr);
+    EXPECT_TRUE(gltest::near(atGL(360, 640), {255, 0, 0, 255}));
+    frames(1);
+    ASSERT_NE(flat->getRenderTexture(), nullptr);
+    EXPECT_TRUE(flat->getRenderTexture()->isValid());
+    EXPECT_TRUE(gltest::near(atGL(360, 640), {255, 0, 0, 255}));
 }
 
 TEST_F(KFlatNodeGl, AnExactSizeSetsTheTextureInPixels) {
