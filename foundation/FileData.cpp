@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/StringUtil.h"
+
 FileData FileData::allocate(std::size_t size) {
     FileData result;
     if (size == 0 || size > MAX_SIZE) return result;
@@ -18,7 +20,4 @@ FileData FileData::copyOf(const void* bytes, std::size_t size) {
     return result;
 }
 
-std::string FileData::toString() const {
-    if (empty()) return std::string();
-    return std::string(reinterpret_cast<const char*>(bytes_.get()), size_);
-}
+std::string FileData::toString() const { return StringUtil::dataToString(bytes_.get(), size_); }

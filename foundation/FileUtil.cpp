@@ -1,6 +1,7 @@
 #include "foundation/FileUtil.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,6 +168,11 @@ std::string FileUtil::fullPathFromRelativePath(const std::string& name) {
     auto it = state().fullPaths.find(name);
     if (it != state().fullPaths.end()) return it->second;
     return state().bundlePath + name;
+}
+
+std::string FileUtil::fileNameOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void FileUtil::setFullPathFromRelativePath(const std::string& fullPath, const std::string& name) {
@@ -340,16 +346,41 @@ bool FileUtil::writeFileDataToDisk(const char* path, const void* bytes, long len
 
 bool FileUtil::writeFileDataToDiskAtomically(const std::string& path, const void* bytes, long length) {
     if (!mayWrite(path.c_str())) return false;
-    std::string temporary = path + ".tmp";
-    if (!writeFileDataToDisk(temporary.c_str(), bytes, length)) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
+    if (!replaceFileDurably(path, bytes, length)) return false;
     noteWritten(path);
+    return true;
+}
+
+bool FileUtil::replaceFileDurably(const std::string& path, const void* bytes, long length) {
+    if (path.empty() || path.back() == '/' || length < 0 || (length > 0 && !bytes)) return false;
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const auto* data = static_cast<const char*>(bytes);
+    const auto size = static_cast<std::size_t>(length);
+    std::size_t written = 0;
+    bool ok = true;
+    while (ok && written < size) {
+        const ssize_t n = ::write(fd, data + written, size - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else written += static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself is durable only once the folder is flushed.
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 

@@ -57,6 +57,8 @@ public:
     /// A name with a "/" comes back unchanged; a bare name gives its registered full path, else
     /// the bundle folder followed by the name (the name itself before the installer has run).
     static std::string fullPathFromRelativePath(const std::string& name);
+    /// The part of a path after its last "/"; the whole path when it has none.
+    static std::string fileNameOf(const std::string& path);
     /// Registers the full path returned for a bare name (the texture cache registers its keys).
     static void setFullPathFromRelativePath(const std::string& fullPath, const std::string& name);
 
@@ -93,6 +95,11 @@ public:
     /// Writes to a temporary file beside the target, then renames it over the target, so a
     /// reader never meets a half-written file. Same refusal rule and answer as above.
     static bool writeFileDataToDiskAtomically(const std::string& path, const void* bytes, long length);
+    /// The durable replace behind the atomic write: a temporary file in the target's folder,
+    /// flushed to disk, renamed over the target, then the folder flushed, so a crash or a power
+    /// cut leaves the old file or the new one, never part of one. It checks no folder setting:
+    /// callers decide whether the path may be written. False (the old file untouched) on failure.
+    static bool replaceFileDurably(const std::string& path, const void* bytes, long length);
     /// Hands a text file to the platform's writer thread; the caller does not wait. Without a
     /// platform writer the file is written here, atomically.
     static void writeFileDataToDiskAsync(const std::string& path, const void* bytes, long length);

@@ -17,7 +17,7 @@
 #include "foundation/HttpResponse.h"
 #include "shell/DebugManager.h"
 
-bool HttpClient::USE_DEBUG_PROXY = false;
+bool HttpClient::DEBUG_CONNECTION_WITH_CHARLES = false;
 std::string HttpClient::DEBUG_PROXY_HOST = "127.0.0.1";
 int HttpClient::DEBUG_PROXY_PORT = 8888;
 bool HttpClient::FAIL_WORKER_START_FOR_TESTING = false;
@@ -79,7 +79,7 @@ bool performTransfer(HttpRequest* request, HttpResponse* response, const std::st
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_WRITEFUNCTION, appendBody);
     set(CURLOPT_WRITEDATA, &response->getResponseData());
-    if (HttpClient::USE_DEBUG_PROXY) {
+    if (HttpClient::DEBUG_CONNECTION_WITH_CHARLES) {
         set(CURLOPT_PROXY, HttpClient::DEBUG_PROXY_HOST.c_str());
         set(CURLOPT_PROXYPORT, static_cast<long>(HttpClient::DEBUG_PROXY_PORT));
     }
@@ -168,7 +168,7 @@ void* workerMain(void* argument) {
 HttpClient* HttpClient::sharedManager() {
     if (!g_client) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        USE_DEBUG_PROXY = SOLVANE_DEVELOPMENT && DebugManager::DEBUG_CONNECTION_WITH_CHARLES;
+        DEBUG_CONNECTION_WITH_CHARLES = SOLVANE_DEVELOPMENT && DebugManager::DEBUG_CONNECTION_WITH_CHARLES;
         g_client = new HttpClient();
         // The dispatcher runs every frame while replies are pending, and sleeps otherwise.
         engine::Scheduler& scheduler = engine::Director::shared().scheduler();

@@ -50,8 +50,9 @@ public:
     static int getTimeoutForConnect() { return 5; }
     static int getTimeoutForRead() { return 10; }
 
-    /// Development switch: route transfers through a local debugging proxy.
-    static bool USE_DEBUG_PROXY;
+    /// Development switch, taken from `DebugManager` when the client is made: route transfers
+    /// through a local debugging proxy.
+    static bool DEBUG_CONNECTION_WITH_CHARLES;
     static std::string DEBUG_PROXY_HOST;
     static int DEBUG_PROXY_PORT;
 

@@ -1,24 +1,12 @@
 #include "foundation/JSONObject.h"
 
 #include <cmath>
-#include <limits>
 
 #include "engine/base/Log.h"
 #include "foundation/JSONValue.h"
+#include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 #include "shell/DebugManager.h"
-
-namespace {
-
-template <class Int>
-Int truncateSaturated(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
-    return static_cast<Int>(value);
-}
-
-}  // namespace
 
 JSONValue* JSONObject::valueForKey(const std::string& key) const {
     auto it = map_.find(key);
@@ -28,7 +16,7 @@ JSONValue* JSONObject::valueForKey(const std::string& key) const {
 int JSONObject::intValueForKey(const std::string& key) const {
     const JSONValue* value = valueForKey(key);
     if (!value) return 0;
-    if (value->IsNumber()) return truncateSaturated<int>(value->AsNumber());
+    if (value->IsNumber()) return NumberUtil::truncateSaturated<int>(value->AsNumber());
     if (value->IsString()) return StringUtil::s2i(value->AsString());
     return 0;
 }
@@ -36,7 +24,7 @@ int JSONObject::intValueForKey(const std::string& key) const {
 long JSONObject::longValueForKey(const std::string& key) const {
     const JSONValue* value = valueForKey(key);
     if (!value) return 0;
-    if (value->IsNumber()) return truncateSaturated<long>(value->AsNumber());
+    if (value->IsNumber()) return NumberUtil::truncateSaturated<long>(value->AsNumber());
     if (value->IsString()) return StringUtil::s2l(value->AsString());
     return 0;
 }

@@ -1,8 +1,7 @@
 #include "foundation/JSONUtil.h"
 
-#include <cmath>
-#include <limits>
-
+#include "foundation/FileUtil.h"
+#include "foundation/NumberUtil.h"
 #include "foundation/SimpleJSON.h"
 #include "foundation/StringUtil.h"
 
@@ -11,14 +10,6 @@ namespace {
 const JSONValue* lookup(const char* key, const JSONObject* object) {
     if (!key || !object) return nullptr;
     return object->valueForKey(key);
-}
-
-template <class Int>
-Int truncateSaturated(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
-    return static_cast<Int>(value);
 }
 
 void store(JSONValue* value, const std::string& key, JSONObject* object) {
@@ -44,7 +35,7 @@ bool JSONUtil::boolValueForKey(const char* key, const JSONObject* object) {
 int JSONUtil::intValueForKey(const char* key, const JSONObject* object) {
     const JSONValue* value = lookup(key, object);
     if (!value) return 0;
-    if (value->IsNumber()) return truncateSaturated<int>(value->AsNumber());
+    if (value->IsNumber()) return NumberUtil::truncateSaturated<int>(value->AsNumber());
     if (value->IsString()) return StringUtil::s2i(value->AsString());
     return 0;
 }
@@ -52,7 +43,7 @@ int JSONUtil::intValueForKey(const char* key, const JSONObject* object) {
 long JSONUtil::longValueForKey(const char* key, const JSONObject* object) {
     const JSONValue* value = lookup(key, object);
     if (!value) return 0;
-    if (value->IsNumber()) return truncateSaturated<long>(value->AsNumber());
+    if (value->IsNumber()) return NumberUtil::truncateSaturated<long>(value->AsNumber());
     if (value->IsString()) return StringUtil::s2l(value->AsString());
     return 0;
 }
@@ -91,17 +82,17 @@ std::vector<JSONValue*> JSONUtil::valueAsArray(const JSONValue* value) {
 }
 
 int JSONUtil::valueAsInt(const JSONValue* value) {
-    return value && value->IsNumber() ? truncateSaturated<int>(value->AsNumber()) : 0;
+    return value && value->IsNumber() ? NumberUtil::truncateSaturated<int>(value->AsNumber()) : 0;
 }
 
 long JSONUtil::valueAsLong(const JSONValue* value) {
-    return value && value->IsNumber() ? truncateSaturated<long>(value->AsNumber()) : 0;
+    return value && value->IsNumber() ? NumberUtil::truncateSaturated<long>(value->AsNumber()) : 0;
 }
 
 std::string JSONUtil::valueAsString(const JSONValue* value) {
     if (!value) return std::string();
     switch (value->type()) {
-        case JSONValue::TYPE_NUMBER: return StringUtil::i2s(truncateSaturated<int>(value->AsNumber()));
+        case JSONValue::TYPE_NUMBER: return StringUtil::i2s(NumberUtil::truncateSaturated<int>(value->AsNumber()));
         case JSONValue::TYPE_STRING: return value->AsString();
         case JSONValue::TYPE_ARRAY: return "[Array]";
         case JSONValue::TYPE_OBJECT: return "[Object]";
@@ -166,4 +157,23 @@ JSONValue* JSONUtil::getJSONFromString(const std::string& text, bool) {
     if (value && value->IsObject()) return value;
     delete value;
     return nullptr;
+}
+
+std::string JSONUtil::getJSONStringFromDisk(const std::string& path, bool) {
+    return FileUtil::getFileData(path.c_str(), "rb").toString();
+}
+
+JSONValue* JSONUtil::getJSONFromDiskOrZip(const std::string& file, const std::string& zip, bool) {
+    FileData data = zip.size() > 1 ? FileUtil::getFileDataFromZip(zip.c_str(), file.c_str())
+                                   : FileUtil::getFileData(file.c_str(), "rb");
+    if (data.empty()) return nullptr;
+    return getJSONFromString(data.toString());
+}
+
+JSONValue* JSONUtil::getJSONFromDisk(const std::string& path, bool unused) {
+    return getJSONFromDiskOrZip(path, "", unused);
+}
+
+JSONValue* JSONUtil::getJSONFromZip(const std::string& file, const std::string& zip, bool unused) {
+    return getJSONFromDiskOrZip(file, zip, unused);
 }

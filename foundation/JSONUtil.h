@@ -7,7 +7,7 @@
 #include "foundation/JSONValue.h"
 
 /// Typed reads, writes and removals by key on a `JSONObject` passed last, conversions of single
-/// values, deletion of whole trees, and loading a JSON object from text.
+/// values, deletion of whole trees, and loading a JSON object from text, a file or a zip entry.
 ///
 /// Every function accepts a null object or value and then answers its neutral value (false, 0,
 /// "", empty) or does nothing. Pointers and object copies handed out stay valid only while the
@@ -55,7 +55,16 @@ public:
     /// stays.
     static void deleteJSONObjectAndChildren(JSONObject* object);
 
-    /// The parsed text when it is an object, owned by the caller; null otherwise. The flag is
-    /// accepted for its callers and has no effect.
+    // Loading. Each loader's last argument is accepted for its callers and has no effect; a
+    // returned root belongs to the caller, who deletes it.
+    /// The parsed text when it is an object; null otherwise.
     static JSONValue* getJSONFromString(const std::string& text, bool unused = false);
+    /// The whole file as text ("" when missing or empty).
+    static std::string getJSONStringFromDisk(const std::string& path, bool unused = false);
+    /// With a zip path longer than one character, the entry named `file` of that archive;
+    /// otherwise the file itself. Null when missing, empty or not a JSON object.
+    static JSONValue* getJSONFromDiskOrZip(const std::string& file, const std::string& zip, bool unused = false);
+    static JSONValue* getJSONFromDisk(const std::string& path, bool unused = false);
+    /// The entry `file` of the archive `zip` (file first, then the archive).
+    static JSONValue* getJSONFromZip(const std::string& file, const std::string& zip, bool unused = false);
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "foundation/JSONMemory.h"
+#include "foundation/NumberUtil.h"
 #include "foundation/SimpleJSON.h"
 #include "shell/DebugManager.h"
 
@@ -145,11 +145,7 @@ std::string JSONValue::stringValue() const {
 }
 
 int JSONValue::intValue() const {
-    if (type_ != TYPE_NUMBER) return 0;
-    if (std::isnan(number_)) return 0;
-    if (number_ >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (number_ <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(number_);
+    return type_ != TYPE_NUMBER ? 0 : NumberUtil::truncateSaturated<int>(number_);
 }
 
 long JSONValue::globalCount() { return g_liveValues; }

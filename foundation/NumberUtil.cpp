@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdarg>
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -197,12 +196,7 @@ std::string NumberUtil::formatPosition(int position) {
 
 std::string NumberUtil::floatToString(float value) {
     double scaled = static_cast<double>(value) * 1000.0;
-    long long n = 0;
-    if (!std::isnan(scaled)) {
-        if (scaled >= static_cast<double>(INT_MAX)) n = INT_MAX;
-        else if (scaled <= static_cast<double>(INT_MIN)) n = INT_MIN;
-        else n = static_cast<int>(scaled);
-    }
+    long long n = truncateSaturated<int>(scaled);
     bool negative = n < 0;
     unsigned long long magnitude = static_cast<unsigned long long>(negative ? -n : n);
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";

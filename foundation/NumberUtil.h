@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,14 @@ public:
     /// stopping at the first other character) divided by 1000.
     static float stringToFloat(const std::string& text);
     static int framesToHundredthsOfASecond(int frames);
+    /// value truncated toward zero; the nearest limit of Int beyond its range, 0 for NaN.
+    template <class Int>
+    static Int truncateSaturated(double value) {
+        if (std::isnan(value)) return 0;
+        if (value >= static_cast<double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
+        if (value <= static_cast<double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
+        return static_cast<Int>(value);
+    }
     /// The values before the first -1, at most 256; empty for null.
     static std::vector<int> toVector(const int* values);
 

@@ -13,6 +13,7 @@
 #include <curl/curl.h>
 #include <openssl/evp.h>
 
+#include "foundation/FileUtil.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/SimpleJSON.h"
 
@@ -89,6 +90,8 @@ bool hasExtension(const std::string& path, bool cutQuery, std::initializer_list<
     }
     return false;
 }
+
+std::string notePath(const std::string& name) { return FileUtil::getWritablePath(false) + name + ".string"; }
 
 }  // namespace
 
@@ -418,3 +421,12 @@ bool StringUtil::isXMLPath(const std::string& path, bool cutQuery) {
 bool StringUtil::isPListPath(const std::string& path) { return hasExtension(path, false, {".plist"}); }
 
 bool StringUtil::isJSONPath(const std::string& path) { return hasExtension(path, false, {".json"}); }
+
+std::string StringUtil::getString(const std::string& name) {
+    return FileUtil::getFileData(notePath(name).c_str(), "rb").toString();
+}
+
+bool StringUtil::writeString(const std::string& text, const std::string& name) {
+    if (text.empty()) return false;
+    return FileUtil::writeFileDataToDiskAtomically(notePath(name), text.data(), static_cast<long>(text.size()));
+}

@@ -90,6 +90,12 @@ public:
     static bool isXMLPath(const std::string& path, bool cutQuery = false);
     static bool isPListPath(const std::string& path);
     static bool isJSONPath(const std::string& path);
+
+    /// The note "<cache folder><name>.string"; "" when it is missing or empty.
+    static std::string getString(const std::string& name);
+    /// Writes the note atomically. An empty text writes nothing and leaves an existing note as it
+    /// is; refused while the folders are unset. True when the note now holds the text.
+    static bool writeString(const std::string& text, const std::string& name);
 };
 
 /// The formatter under its short name.

@@ -10,7 +10,6 @@
 #include "foundation/HttpClient.h"
 #include "foundation/HttpRequest.h"
 #include "foundation/HttpResponse.h"
-#include "foundation/JSONFileUtil.h"
 #include "foundation/JSONObject.h"
 #include "foundation/JSONUtil.h"
 #include "foundation/JSONValue.h"
@@ -35,14 +34,6 @@ const std::string kSafeCharacters =
 bool contains(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
-
-std::string fileNameOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The version note of a downloaded copy: "<cache folder><name>.string".
-std::string notePath(const std::string& name) { return FileUtil::getWritablePath(false) + name + ".string"; }
 
 bool isStorableName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
@@ -81,7 +72,7 @@ std::string VyrContentManager::downloadedPath(const std::string& name) const {
 // ---- Versions ----
 
 void VyrContentManager::readVersionList(const std::string& path) {
-    std::unique_ptr<JSONValue> root(JSONFileUtil::getJSONFromDisk(path));
+    std::unique_ptr<JSONValue> root(JSONUtil::getJSONFromDisk(path));
     JSONObject* list = root ? root->objectValue() : nullptr;
     if (!list) return;
     JSONObject* versions = JSONUtil::valueAsObject(list->valueForKey("versions"));
@@ -116,11 +107,11 @@ int VyrContentManager::getRemoteVersion(const std::string& name) const {
 int VyrContentManager::getVersionFromFile(const std::string& path) {
     long size = 0;
     if (!FileUtil::hasFileData(path.c_str(), "rb", &size)) return -1;
-    std::string key = fileNameOf(path);
+    std::string key = FileUtil::fileNameOf(path);
     bool csv = key.find(".csv") != std::string::npos;
     bool json = !csv && key.find(".json") != std::string::npos;
     if (csv || json) {
-        std::string text = JSONFileUtil::getJSONStringFromDisk(path);
+        std::string text = JSONUtil::getJSONStringFromDisk(path);
         if (!checkFileData(reinterpret_cast<const unsigned char*>(text.data()), text.size(), key, true)) return -1;
         std::size_t at = text.find("_version");
         if (at == std::string::npos || text.size() <= 7) return -1;
@@ -138,7 +129,7 @@ int VyrContentManager::getVersionFromFile(const std::string& path) {
     }
     std::string cache = FileUtil::getWritablePath(false);
     if (path.compare(0, cache.size(), cache) == 0 && path.find("__installed") == std::string::npos) {
-        std::string note = FileUtil::getFileData(notePath(key).c_str(), "rb").toString();
+        std::string note = StringUtil::getString(key);
         return note.empty() ? -1 : std::atoi(note.c_str());
     }
     auto base = baseVersions_.find(key);
@@ -374,8 +365,7 @@ void VyrContentManager::storeDownload(const std::string& name, const std::string
     if (base != baseVersions_.end()) version += base->second;
     // The copy first, whole and in place; only then the note that claims its version.
     if (!FileUtil::writeFileDataToDiskAtomically(downloadedPath(name), entry.data(), static_cast<long>(entry.size()))) return;
-    std::string note = StringUtil::formatString("%d", version);
-    FileUtil::writeFileDataToDiskAtomically(notePath(name), note.data(), static_cast<long>(note.size()));
+    StringUtil::writeString(StringUtil::i2s(version), name);
     auto remote = remoteNumbers_.find(name);
     storedForRemote_[name] = remote == remoteNumbers_.end() ? 0 : remote->second;
     auto chosen = chosenPaths_.find(name);

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "foundation/JSONFileUtil.h"
 #include "foundation/JSONObject.h"
 #include "foundation/JSONUtil.h"
 #include "foundation/JSONValue.h"
@@ -17,7 +16,7 @@ VyrGameConfigManager* VyrGameConfigManager::sharedManager() {
 }
 
 void VyrGameConfigManager::reload() {
-    std::unique_ptr<JSONValue> root(JSONFileUtil::getJSONFromDisk("configs.json"));
+    std::unique_ptr<JSONValue> root(JSONUtil::getJSONFromDisk("configs.json"));
     JSONObject* object = root ? root->objectValue() : nullptr;
     if (!object) return;
     values_.clear();

@@ -25,11 +25,6 @@ bool ZipFile::CLEAR_CACHE = false;
 
 namespace {
 
-std::string fileNameOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Names that could leave the folder an entry is extracted into are never handed out.
 bool isSafeEntryName(const char* name) {
     if (!name[0] || name[0] == '/' || std::strchr(name, '\\') || std::strchr(name, ':')) return false;
@@ -64,7 +59,7 @@ void ZipFile::init(const std::string& nameOrPath) {
     DebugManager::check(nameOrPath.size() > 4, "ZipFile: archive name too short");
     path_ = nameOrPath.find('/') != std::string::npos ? nameOrPath : FileUtil::fullPathFromRelativePath(nameOrPath);
     long size = 0;
-    std::string fileName = fileNameOf(path_);
+    std::string fileName = FileUtil::fileNameOf(path_);
     std::string cached = FileUtil::getWritablePath(false) + fileName;
     if (CLEAR_CACHE && FileUtil::hasFileData(path_.c_str(), "rb", &size)) {
         std::string bundled = FileUtil::fullPathFromRelativePath(fileName);

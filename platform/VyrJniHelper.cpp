@@ -1,7 +1,5 @@
 #include "platform/VyrJniHelper.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -13,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/jni/JavaUtils.h"
 #include "engine/jni/JniHelper.h"
+#include "foundation/FileUtil.h"
 #include "foundation/JSONObject.h"
 #include "foundation/JSONValue.h"
 
@@ -332,32 +331,9 @@ bool VyrJniHelper::writeFileAtomically(const std::string& path, const std::strin
         engine::log(engine::LogPriority::Error, "write of '%s' refused: not a file path", path.c_str());
         return false;
     }
-    std::string temporary = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    size_t written = 0;
-    while (ok && written < contents.size()) {
-        ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else written += static_cast<size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (fd >= 0 && ::close(fd) != 0) ok = false;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        int error = errno;
-        if (fd >= 0) ::unlink(temporary.c_str());
-        engine::log(engine::LogPriority::Error, "write of '%s' failed: %s", path.c_str(), std::strerror(error));
+    if (!FileUtil::replaceFileDurably(path, contents.data(), static_cast<long>(contents.size()))) {
+        engine::log(engine::LogPriority::Error, "write of '%s' failed: %s", path.c_str(), std::strerror(errno));
         return false;
-    }
-    // The rename itself is durable only once the folder is flushed.
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/actions/CallWithObject.h"
 #include "engine/base/Color4F.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -67,6 +68,22 @@ void NodeUtil::release(engine::Node* node) {
 }
 
 int NodeUtil::getDrawOrder(const engine::Node* node) { return node ? node->drawOrder() : 0; }
+
+void NodeUtil::setDrawEnabled(engine::Node* node, bool enabled) {
+    if (node) node->setDrawEnabled(enabled);
+}
+
+bool NodeUtil::isDrawEnabled(const engine::Node* node) { return node && node->isDrawEnabled(); }
+
+void NodeUtil::setVisibleWithObject(engine::Node* node, engine::Object* object) {
+    if (node && object) node->setVisible(true);
+}
+
+engine::CallWithObject* NodeUtil::visibleWithObjectAction(engine::Node* node, engine::Object* object) {
+    engine::RefPtr<engine::Node> target(node);
+    return engine::CallWithObject::create([target](engine::Object* argument) { setVisibleWithObject(target.get(), argument); },
+                                          object);
+}
 
 bool NodeUtil::hitTest(const engine::Node* node, const engine::Point& worldPoint) {
     if (!node) return false;

@@ -4,7 +4,9 @@
 #include "engine/base/Point.h"
 
 namespace engine {
+class CallWithObject;
 class Node;
+class Object;
 }
 
 /// Size, position, hit-test and colour-probe operations on engine nodes. Every operation accepts
@@ -29,6 +31,14 @@ public:
     static void setHeight(engine::Node* node, float height);
     static void release(engine::Node* node);
     static int getDrawOrder(const engine::Node* node);
+    /// The second drawing switch beside visibility: an undrawn node keeps its place, its
+    /// timeline and its touches, whatever the timeline does to its visibility.
+    static void setDrawEnabled(engine::Node* node, bool enabled);
+    static bool isDrawEnabled(const engine::Node* node);
+    /// Shows the node when the object is not null (the delayed call that shows a node again).
+    static void setVisibleWithObject(engine::Node* node, engine::Object* object);
+    /// An action that makes that call on its node when it runs (the node and object retained).
+    static engine::CallWithObject* visibleWithObjectAction(engine::Node* node, engine::Object* object);
     /// Whether a world point lies inside the node's content rectangle.
     static bool hitTest(const engine::Node* node, const engine::Point& worldPoint);
     /// The colour of the node's own drawing (children left out) at a world point, read from a

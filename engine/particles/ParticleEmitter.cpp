@@ -1,5 +1,6 @@
 #include "engine/particles/ParticleEmitter.h"
 
+#include <atomic>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -65,7 +66,16 @@ ParticleEmitter* ParticleEmitter::createWithTotalParticles(unsigned totalParticl
     return nullptr;
 }
 
+namespace {
+std::atomic<long> g_liveEmitters{0};
+}  // namespace
+
+ParticleEmitter::ParticleEmitter() { ++g_liveEmitters; }
+
+long ParticleEmitter::liveCount() { return g_liveEmitters.load(); }
+
 ParticleEmitter::~ParticleEmitter() {
+    --g_liveEmitters;
     if (vbo_ && vboContext_ == GLState::contextGeneration()) GLState::deleteBuffer(vbo_);
 }
 

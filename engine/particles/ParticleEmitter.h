@@ -65,7 +65,10 @@ public:
     static ParticleEmitter* create(const std::string& plistFile);
     /// An empty emitter for `totalParticles` (set the properties yourself).
     static ParticleEmitter* createWithTotalParticles(unsigned totalParticles);
+    ParticleEmitter();
     ~ParticleEmitter() override;
+    /// Emitters alive right now, for the developer log of live objects.
+    static long liveCount();
 
     bool initWithTotalParticles(unsigned totalParticles);
     /// `folder` places "textureFileName" (the plist's folder, with its '/'), may be empty.

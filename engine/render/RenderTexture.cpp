@@ -1,5 +1,6 @@
 #include "engine/render/RenderTexture.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -40,7 +41,16 @@ RenderTexture* RenderTexture::create(float width, float height, PixelFormat form
     return nullptr;
 }
 
+namespace {
+std::atomic<long> g_liveRenderTextures{0};
+}  // namespace
+
+RenderTexture::RenderTexture() { ++g_liveRenderTextures; }
+
+long RenderTexture::liveCount() { return g_liveRenderTextures.load(); }
+
 RenderTexture::~RenderTexture() {
+    --g_liveRenderTextures;
     if (readBuffer().owner == this) readBuffer().owner = nullptr;
     releaseGL();
 }

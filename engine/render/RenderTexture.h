@@ -57,10 +57,12 @@ public:
     std::vector<unsigned char> readPixels(const Rect& pixels);
     /// Frees the shared read-back buffer.
     static void purgeReadBuffer();
+    /// Render textures alive right now, for the developer log of live objects.
+    static long liveCount();
     static std::size_t readBufferSize();
 
 private:
-    RenderTexture() = default;
+    RenderTexture();
     void releaseGL();
 
     RefPtr<Texture> texture_;

@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include <atomic>
 #include <new>
 #include <utility>
 
@@ -12,6 +13,8 @@
 namespace engine {
 
 namespace {
+
+std::atomic<long> g_liveSprites{0};
 template <class Init>
 Sprite* make(Init init) {
     auto* sprite = new (std::nothrow) Sprite;
@@ -25,6 +28,12 @@ Sprite* make(Init init) {
 
 Rect wholeTexture(const Texture* texture) { return Rect(Point(), texture->contentSize()); }
 }  // namespace
+
+Sprite::Sprite() { ++g_liveSprites; }
+
+Sprite::~Sprite() { --g_liveSprites; }
+
+long Sprite::liveCount() { return g_liveSprites.load(); }
 
 Sprite* Sprite::create() {
     return make([](Sprite* s) { return s->init(); });

@@ -34,6 +34,11 @@ public:
     /// From the shared frame cache; null when the name is missing.
     static Sprite* createFromFrameName(const std::string& name);
 
+    Sprite();
+    ~Sprite() override;
+    /// Sprites alive right now (labels included), for the developer log of live objects.
+    static long liveCount();
+
     bool init() override;
     bool initWithTexture(Texture* texture, const Rect& rectInPoints, bool rotated = false);
     bool initWithFile(const std::string& file);

@@ -1,5 +1,6 @@
-// The built application package read back with minizip and libxml2, readers other than the
-// generator's own, against the requirement lists beside the layout sources.
+// The built application package read back against the requirement lists beside the layout
+// sources: through the game's own zip reader and content check, the way the game meets it, and
+// once more with minizip and libxml2, readers other than the generator's and the game's.
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -13,11 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FileUtil.h"
+#include "foundation/LanguageManager.h"
+#include "foundation/VyrContentManager.h"
+#include "foundation/ZipFile.h"
+#include "tests/foundation/LanguageTestSupport.h"
+
 namespace {
 
 using Entries = std::map<std::string, std::string>;
 
-Entries readZipFile(const std::string& path) {
+// The independent reader: every entry, empty ones included, each checked against its CRC.
+Entries readWithMinizip(const std::string& path) {
     Entries entries;
     unzFile zip = unzOpen64(path.c_str());
     if (!zip) return entries;
@@ -35,12 +43,25 @@ Entries readZipFile(const std::string& path) {
     return entries;
 }
 
-// Nested archives are read the same way, through a file of their own.
+// The game's reader, as the asset installer walks an archive: every non-empty entry.
+Entries readWithZipFile(const std::string& path) {
+    Entries entries;
+    ZipFile zip;
+    zip.init(path);
+    zip.precache();
+    for (ZipFileEntry entry = zip.nextFileData(); !entry.name.empty(); entry = zip.nextFileData()) {
+        entries[entry.name] = std::string(reinterpret_cast<const char*>(entry.bytes), static_cast<size_t>(entry.size));
+    }
+    return entries;
+}
+
+// Nested archives are read by the game's reader too, through a file of their own.
 Entries readZipBytes(const std::string& bytes, const std::string& name) {
     const std::string path = ::testing::TempDir() + "readback_" + name;
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    Entries entries = readZipFile(path);
+    Entries entries = readWithZipFile(path);
     std::remove(path.c_str());
+    FileUtil::invalidatePath(path);
     return entries;
 }
 
@@ -152,7 +173,8 @@ void readLayoutSource(const std::string& path, const std::string& fragments, Lay
 class PackageReadBack : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (const auto& [name, body] : readZipFile(SOLVANE_PACKAGE_ZIP)) {
+        independent_ = readWithMinizip(SOLVANE_PACKAGE_ZIP);
+        for (const auto& [name, body] : readWithZipFile(SOLVANE_PACKAGE_ZIP)) {
             if (name.rfind("assets/", 0) == 0) assets_[name.substr(7)] = body;
             entryNames_.push_back(name);
         }
@@ -164,21 +186,47 @@ protected:
         return nlohmann::json::parse(archive["layout.json"], nullptr, false);
     }
 
+    static inline Entries independent_;
     static inline Entries assets_;
     static inline std::vector<std::string> entryNames_;
 };
 
 TEST_F(PackageReadBack, EveryEntryIsAFlatNonEmptyAssetWithAFourCharacterName) {
-    ASSERT_FALSE(entryNames_.empty()) << "no package at " << SOLVANE_PACKAGE_ZIP;
-    EXPECT_LE(entryNames_.size(), 4096u);
-    for (const auto& name : entryNames_) {
+    ASSERT_FALSE(independent_.empty()) << "no package at " << SOLVANE_PACKAGE_ZIP;
+    EXPECT_LE(independent_.size(), 4096u);
+    for (const auto& [name, body] : independent_) {
         ASSERT_EQ(name.rfind("assets/", 0), 0u) << name;
         const std::string asset = name.substr(7);
         EXPECT_EQ(asset.find('/'), std::string::npos) << name;
         EXPECT_GE(asset.size(), 4u) << name;
-        EXPECT_FALSE(assets_[asset].empty()) << name;
-        EXPECT_NE(assets_[asset], "<unreadable>") << name;
+        EXPECT_FALSE(body.empty()) << name;
+        EXPECT_NE(body, "<unreadable>") << name;
     }
+}
+
+TEST_F(PackageReadBack, TheGamesZipReaderReadsEveryEntryAsMinizipDoes) {
+    ASSERT_EQ(entryNames_.size(), independent_.size());
+    for (const auto& [name, body] : independent_) {
+        const auto read = assets_.find(name.substr(7));
+        ASSERT_NE(read, assets_.end()) << name;
+        EXPECT_TRUE(read->second == body) << name;
+    }
+}
+
+TEST_F(PackageReadBack, EveryDataFilePassesTheContentCheck) {
+    useNoServers();
+    VyrContentManager::destroyForTesting();
+    VyrContentManager* manager = VyrContentManager::sharedManager();
+    int checked = 0;
+    for (const auto& [asset, body] : assets_) {
+        // Fonts are named without an extension by the font table; the check knows files by theirs.
+        if (asset.find('.') == std::string::npos) continue;
+        ++checked;
+        EXPECT_TRUE(manager->checkFileData(reinterpret_cast<const unsigned char*>(body.data()), body.size(), asset, false))
+            << asset;
+    }
+    VyrContentManager::destroyForTesting();
+    EXPECT_GE(checked, 20);
 }
 
 TEST_F(PackageReadBack, EveryLayoutHoldsTheObjectsAndLabelsItsScreenReads) {
@@ -299,6 +347,40 @@ TEST_F(PackageReadBack, EnglishPackCarriesTheTextsWhoseDefaultIsEmpty) {
         EXPECT_GE(key.size(), 5u) << key;
         EXPECT_EQ(text.find('%'), std::string::npos) << key;
     }
+}
+
+class PackagedLanguage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LanguageManager::destroyForTesting();
+        FakeDevice::use("en", "GB");
+        useNoServers();
+        FileUtil::setPackagePath(SOLVANE_PACKAGE_ZIP);
+        FileUtil::purgeCachedEntries();
+    }
+    void TearDown() override { LanguageManager::destroyForTesting(); }
+
+    FreshFolders folders;
+};
+
+TEST_F(PackagedLanguage, TheEnglishPackParsesAndAnswersItsTexts) {
+    Entries package = readWithZipFile(SOLVANE_PACKAGE_ZIP);
+    Entries pack = readZipBytes(package["assets/lang_en.zip"], "lang_en.zip");
+    const std::string& xml = pack["lang_en.xml"];
+    ASSERT_FALSE(xml.empty());
+    LanguageManager* manager = LanguageManager::sharedManager();
+    EXPECT_EQ(1, manager->parse(reinterpret_cast<const unsigned char*>(xml.data()), xml.size()));
+    EXPECT_EQ("en", manager->getLastDownloadedLanguageCode());
+    EXPECT_TRUE(manager->getExistsOnServer("beatBossButton.boss_mega_txt"));
+    EXPECT_EQ("FIGHT MEGA BOSS", manager->getText("beatBossButton.boss_mega_txt", "Fight mega boss"));
+}
+
+TEST_F(PackagedLanguage, AFirstStartLoadsTheEnglishPackFromThePackage) {
+    LanguageManager* manager = LanguageManager::sharedManager();
+    EXPECT_TRUE(fileExists(folders.writable + "__lang_en.zip"));
+    EXPECT_TRUE(manager->getExistsOnServer("beatBossButton.boss_normal_txt"));
+    EXPECT_EQ("FIGHT BOSS", manager->getText("beatBossButton.boss_normal_txt", ""));
+    EXPECT_EQ("FIGHT MEGA BOSS", manager->getText("beatBossButton.boss_mega_txt", ""));
 }
 
 }  // namespace

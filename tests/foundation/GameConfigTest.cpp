@@ -2,7 +2,6 @@
 
 #include "foundation/GameConfig.h"
 #include "foundation/LanguageManager.h"
-#include "foundation/ServerConfig.h"
 #include "foundation/VyrGameConfigManager.h"
 #include "shell/DebugManager.h"
 #include "tests/foundation/LanguageTestSupport.h"
@@ -84,7 +83,7 @@ class GameConfigFont : public ::testing::Test {
 protected:
     void SetUp() override {
         LanguageManager::destroyForTesting();
-        ServerConfig::configure("https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/");
+        useNoServers();
         GameConfig::resetFontOverrideForTesting();
     }
     void TearDown() override {

@@ -5,6 +5,7 @@
 
 #include "foundation/JSONUtil.h"
 #include "foundation/SimpleJSON.h"
+#include "tests/foundation/FileTestSupport.h"
 
 namespace {
 
@@ -115,6 +116,38 @@ TEST(JSONUtilLoading, AcceptsOnlyObjects) {
     std::unique_ptr<JSONValue> empty(JSONUtil::getJSONFromString("{}"));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->AsObject().size(), 0u);
+}
+
+class JSONUtilFiles : public ::testing::Test {
+protected:
+    FreshFolders folders;
+};
+
+TEST_F(JSONUtilFiles, AnObjectLoadsFromDiskOrFromAZipEntry) {
+    writeWholeFile(folders.writable + "a.json", "{\"k\":3}");
+    std::string zip = folders.base + "layout.zip";
+    ASSERT_TRUE(writeMinizipArchive(zip, {{"layout.json", "{\"k\":4}"}, {"list.json", "[1,2]"}}));
+    std::unique_ptr<JSONValue> disk(JSONUtil::getJSONFromDisk(folders.writable + "a.json"));
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(3, JSONUtil::intValueForKey("k", disk->objectValue()));
+    std::unique_ptr<JSONValue> entry(JSONUtil::getJSONFromZip("layout.json", zip));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(4, JSONUtil::intValueForKey("k", entry->objectValue()));
+    EXPECT_EQ(nullptr, JSONUtil::getJSONFromZip("list.json", zip));
+    EXPECT_EQ(nullptr, JSONUtil::getJSONFromZip("missing.json", zip));
+    EXPECT_EQ(nullptr, JSONUtil::getJSONFromDisk(folders.writable + "none.json"));
+    EXPECT_EQ("{\"k\":3}", JSONUtil::getJSONStringFromDisk(folders.writable + "a.json"));
+    EXPECT_EQ("", JSONUtil::getJSONStringFromDisk(folders.writable + "none.json"));
+}
+
+TEST_F(JSONUtilFiles, AZipPathOfOneCharacterOrNoneMeansThePlainFile) {
+    writeWholeFile(folders.writable + "a.json", "{\"k\":3}");
+    for (const char* zip : {"", "x"}) {
+        std::unique_ptr<JSONValue> plain(JSONUtil::getJSONFromDiskOrZip(folders.writable + "a.json", zip));
+        ASSERT_TRUE(plain) << zip;
+        EXPECT_EQ(3, JSONUtil::intValueForKey("k", plain->objectValue()));
+    }
+    EXPECT_EQ(nullptr, JSONUtil::getJSONFromDiskOrZip(folders.writable + "a.json", folders.base + "none.zip"));
 }
 
 }  // namespace

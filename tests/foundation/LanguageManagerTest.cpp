@@ -3,7 +3,6 @@
 #include "foundation/ApplicationUtil.h"
 #include "foundation/HttpClient.h"
 #include "foundation/LanguageManager.h"
-#include "foundation/ServerConfig.h"
 #include "tests/foundation/LanguageTestSupport.h"
 
 namespace {
@@ -18,8 +17,7 @@ protected:
     void SetUp() override {
         LanguageManager::destroyForTesting();
         FakeDevice::use("en", "GB");
-        // No language service in these tests: the version request goes to a closed loopback port.
-        ServerConfig::configure("https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/");
+        useNoServers();
         g_unableToBuy.clear();
         LanguageManager::setUnableToBuyListener(recordUnableToBuy);
     }

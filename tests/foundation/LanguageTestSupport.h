@@ -7,6 +7,7 @@
 #include "foundation/ApplicationUtil.h"
 #include "foundation/FileUtil.h"
 #include "foundation/LanguageManager.h"
+#include "foundation/ServerConfig.h"
 #include "tests/foundation/FileTestSupport.h"
 
 /// A language pack's XML: texts given as dotted keys, nested into `node` elements.
@@ -49,6 +50,11 @@ struct FakeDevice {
         ApplicationUtil::setQueries(languageQuery, countryQuery);
     }
 };
+
+/// Every server address on a closed loopback port: requests are answered as failed at once.
+inline void useNoServers() {
+    ServerConfig::configure("https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/");
+}
 
 /// Fresh folders, a package holding the given assets, and no language manager yet.
 class LanguageFixtureBase {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/StringUtil.h"
+#include "tests/foundation/FileTestSupport.h"
 
 namespace {
 
@@ -211,6 +212,41 @@ TEST(StringUtilPaths, TestsExtensions) {
     EXPECT_FALSE(StringUtil::isPListPath("a.xml"));
     EXPECT_TRUE(StringUtil::isJSONPath("configs.json"));
     EXPECT_FALSE(StringUtil::isJSONPath("configs.json.zip"));
+}
+
+class StringUtilNotes : public ::testing::Test {
+protected:
+    FreshFolders folders;
+};
+
+TEST_F(StringUtilNotes, ANoteIsAStringFileInTheCacheFolder) {
+    EXPECT_EQ("", StringUtil::getString("layout.zip"));
+    EXPECT_TRUE(StringUtil::writeString("12", "layout.zip"));
+    EXPECT_EQ("12", readWholeFile(folders.cache + "layout.zip.string"));
+    EXPECT_FALSE(fileExists(folders.cache + "layout.zip.string.tmp"));
+    EXPECT_EQ("12", StringUtil::getString("layout.zip"));
+}
+
+TEST_F(StringUtilNotes, AnEmptyTextLeavesTheNoteUntouched) {
+    ASSERT_TRUE(StringUtil::writeString("7", "a.zip"));
+    EXPECT_FALSE(StringUtil::writeString("", "a.zip"));
+    EXPECT_EQ("7", StringUtil::getString("a.zip"));
+}
+
+TEST_F(StringUtilNotes, ANoteReadAsMissingIsSeenOnceWritten) {
+    // The miss is remembered by the file layer; the write must make it forget.
+    EXPECT_EQ("", StringUtil::getString("b.zip"));
+    ASSERT_TRUE(StringUtil::writeString("3", "b.zip"));
+    EXPECT_EQ("3", StringUtil::getString("b.zip"));
+    EXPECT_TRUE(StringUtil::writeString("4", "b.zip"));
+    EXPECT_EQ("4", StringUtil::getString("b.zip"));
+}
+
+TEST(StringUtilNotesUnset, AreRefusedWhileTheFoldersAreUnset) {
+    FileUtil::resetForTesting();
+    EXPECT_FALSE(StringUtil::writeString("1", "c.zip"));
+    EXPECT_FALSE(fileExists("/c.zip.string"));
+    EXPECT_EQ("", StringUtil::getString("c.zip"));
 }
 
 }  // namespace

@@ -117,6 +117,24 @@ TEST_F(VyrContentManagerNet, ABrokenDownloadKeepsThePreviousCopyAndItsNote) {
     }
 }
 
+TEST_F(VyrContentManagerNet, ACopyThatCannotBeStoredLeavesItsNoteUnwritten) {
+    makePackage({{"remote_config.json", versionList(1, {{"layout_b.zip", {0, 1}}})}, {"layout_b.zip", "PK-packaged-layout"}});
+    writeWholeFile(folders.cache + "layout_b.zip.string", "0");
+    // A folder where the copy belongs: the copy cannot be renamed into place.
+    ASSERT_EQ(0, mkdir((folders.cache + "layout_b.zip").c_str(), 0755));
+    writeWholeFile(folders.cache + "layout_b.zip/keep", "x");
+    FileUtil::purgeCachedEntries();
+    serveVersionFile("v=0;");
+    serveArchive("layout_b.zip.zip.r1", "layout_b.zip", readWholeFile(folders.base + "package1.zip"));
+    VyrContentManager* manager = startAndSettle();
+    manager->addToDownloadQueue("layout_b.zip", true);
+    settle();
+    EXPECT_FALSE(archiveRequests().empty());
+    EXPECT_EQ("0", readWholeFile(folders.cache + "layout_b.zip.string"));
+    EXPECT_FALSE(fileExists(folders.cache + "layout_b.zip.tmp"));
+    EXPECT_FALSE(fileExists(folders.cache + "layout_b.zip.string.tmp"));
+}
+
 TEST_F(VyrContentManagerNet, ABrokenFirstDownloadFallsBackToThePackagedCopy) {
     makePackage({{"remote_config.json", versionList(1, {{"gatcha_rates.csv", {3, 1}}})}, {"gatcha_rates.csv", dropRatesCsv(3)}});
     serveVersionFile("v=1;");

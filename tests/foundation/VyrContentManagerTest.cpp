@@ -10,7 +10,7 @@ class VyrContentManagerTest : public ::testing::Test, public LanguageFixtureBase
 protected:
     void SetUp() override {
         VyrContentManager::destroyForTesting();
-        ServerConfig::configure("https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/");
+        useNoServers();
         ContentEvents::install();
     }
     void TearDown() override {

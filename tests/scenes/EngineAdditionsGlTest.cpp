@@ -4,7 +4,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "scenes/NodeUtil.h"
+#include "scenes/TextureCacheUtil.h"
 #include "scenes/TextureUtil.h"
+#include "engine/render/TextureCache.h"
 #include "tests/engine/render/GlTestSupport.h"
 
 using engine::Color4B;
@@ -95,4 +97,18 @@ TEST(NodeUtilGl, ColourProbeReadsTheNodesOwnDrawing) {
     EXPECT_EQ(NodeUtil::getColorAt(sprite.get(), Point(300, 300)).a, 0);
     EXPECT_EQ(sprite->opacity(), 10);
     EXPECT_EQ(sprite->position(), Point(100, 100));
+}
+
+TEST(TextureCacheUtilGl, TexturesOfAFamilyAreDropped) {
+    ASSERT_NE(gltest::view(), nullptr);
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    auto texture = blankTexture(PixelFormat::RGBA8888, 2, 2);
+    cache.add(texture.get(), "island1_1.jpg");
+    cache.add(texture.get(), "island1_2.jpg");
+    cache.add(texture.get(), "other.png");
+    TextureCacheUtil::removeTexturesWithPrefix("island1_");
+    EXPECT_EQ(cache.find("island1_1.jpg"), nullptr);
+    EXPECT_EQ(cache.find("island1_2.jpg"), nullptr);
+    EXPECT_NE(cache.find("other.png"), nullptr);
+    cache.remove("other.png");
 }

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "engine/actions/CallWithObject.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/String.h"
 #include "engine/core/Node.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/MenuItem.h"
 #include "scenes/ColorUtil.h"
@@ -120,4 +122,38 @@ TEST(MenuItemUtil, PaddingIsKeptPerItem) {
     MenuItemUtil::setPadding(item.get(), 12);
     EXPECT_FLOAT_EQ(MenuItemUtil::getPadding(item.get()), 12);
     EXPECT_FLOAT_EQ(MenuItemUtil::getPadding(nullptr), 0);
+}
+
+TEST(NodeUtil, AnUndrawnNodeKeepsItsVisibility) {
+    engine::RefPtr<engine::Node> node(engine::Node::create());
+    NodeUtil::setDrawEnabled(node.get(), false);
+    EXPECT_FALSE(NodeUtil::isDrawEnabled(node.get()));
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_FALSE(NodeUtil::isDrawEnabled(nullptr));
+}
+
+TEST(NodeUtil, TheVisibilityCallShowsOnlyWithAnObject) {
+    engine::RefPtr<engine::Node> node(engine::Node::create());
+    node->setVisible(false);
+    NodeUtil::setVisibleWithObject(node.get(), nullptr);
+    EXPECT_FALSE(node->isVisible());
+    engine::RefPtr<engine::String> object(engine::String::create("x"));
+    NodeUtil::setVisibleWithObject(node.get(), object.get());
+    EXPECT_TRUE(node->isVisible());
+    node->setVisible(false);
+    engine::RefPtr<engine::CallWithObject> action(NodeUtil::visibleWithObjectAction(node.get(), object.get()));
+    action->update(1.0f);
+    EXPECT_TRUE(node->isVisible());
+}
+
+TEST(RetainUtil, TheLiveObjectLogCountsSprites) {
+    const std::vector<std::string> before = RetainUtil::logLiveObjects();
+    ASSERT_EQ(before.size(), 8u);
+    engine::RefPtr<engine::Sprite> sprite(engine::Sprite::create());
+    const std::vector<std::string> after = RetainUtil::logLiveObjects();
+    const long count = std::atol(before[1].substr(before[1].find(':') + 1).c_str());
+    EXPECT_EQ(after[1], "Sprite: " + std::to_string(count + 1));
+    EXPECT_EQ(after[5], "Array: 0");
+    EXPECT_EQ(after[6], "Image");
+    EXPECT_EQ(after[7].rfind("Scheduler: ", 0), 0u);
 }

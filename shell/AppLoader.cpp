@@ -1,0 +1,146 @@
+#include "shell/AppLoader.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+
+#include "engine/base/Log.h"
+#include "foundation/FileUtil.h"
+#include "foundation/NumberUtil.h"
+#include "foundation/StringUtil.h"
+#include "platform/VyrJniHelper.h"
+#include "shell/DebugManager.h"
+
+namespace {
+
+constexpr char kAssetsPrefix[] = "assets/";
+constexpr std::size_t kAssetsPrefixLength = sizeof kAssetsPrefix - 1;
+// A fresh install leaves out names shorter than this (and empty entries).
+constexpr std::size_t kMinimumFreshNameLength = 4;
+
+std::string applicationVersionFromJava() { return VyrJniHelper::getApplicationVersionJNI(true); }
+
+AppLoader::VersionQuery& versionQuery() {
+    static AppLoader::VersionQuery query = applicationVersionFromJava;
+    return query;
+}
+
+// Only a folder that is plainly the game's own is ever emptied.
+bool isOwnFolder(const std::string& folder) {
+    return folder.find("Solvane") != std::string::npos || folder.find("solvane") != std::string::npos ||
+           folder.find("/cache/") != std::string::npos;
+}
+
+}  // namespace
+
+void AppLoader::setVersionQuery(VersionQuery query) {
+    versionQuery() = query ? query : applicationVersionFromJava;
+}
+
+AppLoader* AppLoader::sharedManager() {
+    static AppLoader loader;
+    return &loader;
+}
+
+std::string AppLoader::getInstallFolder() { return FileUtil::getWritablePath(false) + INSTALL_FOLDER_NAME; }
+
+std::string AppLoader::packageSignature(const std::string& packagePath, const std::string& version) {
+    struct stat info;
+    bool found = !packagePath.empty() && stat(packagePath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    long modified = found ? static_cast<long>(info.st_mtime) : 0;
+    long size = found ? static_cast<long>(info.st_size) : 0;
+    return StringUtil::formatString("installed: %ld, %ld, %s", modified, size, version.c_str());
+}
+
+std::string AppLoader::getCurrentFileName() const {
+    if (ready_) return StringUtil::formatString("installed %d files", writtenCount_);
+    if (archive_) {
+        return StringUtil::formatString("%s(%d)", archive_->getFileNameByIndex(entryCount_).c_str(), writtenCount_);
+    }
+    return StringUtil::formatString("apploader %d", entryCount_);
+}
+
+void AppLoader::update() {
+    ++callCount_;
+    if (ready_) return;
+    if (!archive_ && !startPass()) return;
+
+    const std::int64_t started = NumberUtil::getCurrentTime();
+    for (int handled = 1; handled <= MAX_ENTRIES_PER_UPDATE; ++handled) {
+        ZipFileEntry entry = archive_->nextFileData();
+        if (archive_->isComplete()) {
+            finishPass();
+            return;
+        }
+        ++entryCount_;
+        installEntry(entry);
+        // Keeps the splash animation running on a slow device.
+        if (handled >= MIN_ENTRIES_PER_UPDATE && NumberUtil::getCurrentTime() != started) return;
+    }
+}
+
+bool AppLoader::startPass() {
+    installFolder_ = getInstallFolder();
+    // Never write outside folders the platform handed over (an unset cache folder reads as "/").
+    if (!FileUtil::mayWrite(installFolder_.c_str())) {
+        ready_ = true;
+        return false;
+    }
+    const std::string package = FileUtil::getPackagePath();
+    signature_ = packageSignature(package, versionQuery()());
+    upToDate_ = StringUtil::getString(INSTALL_MARK_NAME) == signature_;
+    if (!upToDate_) {
+        StringUtil::writeString(PASS_UNDER_WAY_MARK, INSTALL_MARK_NAME);
+        emptyInstallFolder();
+    }
+    FileUtil::createDirectoryAtPath(installFolder_);
+
+    long size = 0;
+    if (!DebugManager::check(!package.empty() && FileUtil::hasFileData(package.c_str(), "rb", &size),
+                             "AppLoader: no application package")) {
+        finishPass();
+        return false;
+    }
+    archive_ = std::make_unique<ZipFile>();
+    archive_->init(package);
+    archive_->precache();
+    return true;
+}
+
+void AppLoader::emptyInstallFolder() {
+    if (!DebugManager::check(isOwnFolder(installFolder_), "AppLoader: install folder is not the game's own")) return;
+    for (const std::string& name : FileUtil::getContentsAtPath(installFolder_)) FileUtil::removeFile(installFolder_ + name);
+}
+
+void AppLoader::installEntry(const ZipFileEntry& entry) {
+    if (entry.name.compare(0, kAssetsPrefixLength, kAssetsPrefix) != 0) return;
+    const std::string name = entry.name.substr(kAssetsPrefixLength);
+    const std::string target = installFolder_ + name;
+    if (upToDate_) {
+        if (FileUtil::getFileSize(target) != entry.size) writeEntry(target, entry);
+        return;
+    }
+    if (!DebugManager::check(entry.size >= 1 && name.size() >= kMinimumFreshNameLength,
+                             "AppLoader: empty asset or asset name too short")) {
+        return;
+    }
+    writeEntry(target, entry);
+}
+
+void AppLoader::writeEntry(const std::string& target, const ZipFileEntry& entry) {
+    if (FileUtil::writeFileDataToDisk(target.c_str(), entry.bytes, entry.size)) {
+        ++writtenCount_;
+        return;
+    }
+    engine::log(engine::LogPriority::Warn, "AppLoader: could not write %s", target.c_str());
+    // The next start must not take this copy for complete, so it installs everything again.
+    if (!writeFailed_) StringUtil::writeString(PASS_UNDER_WAY_MARK, INSTALL_MARK_NAME);
+    writeFailed_ = true;
+}
+
+void AppLoader::finishPass() {
+    ready_ = true;
+    archive_.reset();
+    FileUtil::setBundlePath(installFolder_);
+    if (!writeFailed_) StringUtil::writeString(signature_, INSTALL_MARK_NAME);
+}

@@ -1,0 +1,10 @@
+#include "shell/VyrVersionManager.h"
+
+int VyrVersionManager::GAME_VERSION = 1;
+
+VyrVersionManager* VyrVersionManager::sharedManager() {
+    static VyrVersionManager manager;
+    return &manager;
+}
+
+int VyrVersionManager::getMinimumVersion() const { return 1; }
