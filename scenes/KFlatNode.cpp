@@ -6,6 +6,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/GLState.h"
+#include "shell/PerformanceConfig.h"
 
 std::uint32_t KFlatNode::lastCreationFrame_ = 0;
 bool KFlatNode::anyCreation_ = false;
@@ -68,7 +69,7 @@ void KFlatNode::updateRT() {
         textureSize_.height = std::clamp(textureSize_.height, MIN_TEXTURE_SIZE, MAX_TEXTURE_SIZE);
         renderTexture_ = engine::RenderTexture::create(textureSize_.width, textureSize_.height,
                                                        engine::PixelFormat::RGBA8888,
-                                                       engine::RenderTexture::kDepth24Stencil8);
+                                                       PerformanceConfig::STENCIL_FORMAT);
         if (!renderTexture_) {
             creationFailed_ = true;
             return;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <new>
 
-#include "engine/base/Log.h"
 #include "engine/render/GLState.h"
 #include "foundation/FileUtil.h"
 #include "foundation/StringUtil.h"
@@ -22,16 +21,6 @@ std::map<std::string, bool>& existence() {
     return known;
 }
 }  // namespace
-
-int ParticleSystem::liveCount_ = 0;
-
-ParticleSystem::ParticleSystem() { ++liveCount_; }
-
-ParticleSystem::~ParticleSystem() { --liveCount_; }
-
-void ParticleSystem::logGlobalCount() {
-    engine::log(engine::LogPriority::Info, "ParticleSystemQuad count: %d", liveCount_);
-}
 
 ParticleSystem* ParticleSystem::create(const std::string& name) {
     const std::string file = name + ".plist";

@@ -20,7 +20,6 @@ public:
     /// A system built from a parsed effect; null for a null dictionary. `folder` places the
     /// effect's texture file.
     static ParticleSystem* createWithDictionary(engine::Dictionary* dictionary, const std::string& folder = {});
-    ~ParticleSystem() override;
 
     void setRegisterDeadParticles(bool on);
     bool isRegisteringDeadParticles() const { return registerDead_; }
@@ -41,19 +40,13 @@ public:
     void updateQuadWithParticle_new(engine::Particle& particle, const engine::Point& position);
     void postStep_old();
 
-    /// Live systems, for the developer log.
-    static int liveCount() { return liveCount_; }
-    static void logGlobalCount();
-
 protected:
-    ParticleSystem();
+    ParticleSystem() = default;
     void updateQuad(engine::Particle& particle, const engine::Point& position) override;
     void postStep() override;
     void onParticleDied(unsigned index) override;
 
 private:
-    static int liveCount_;
-
     bool registerDead_ = false;
     std::vector<engine::Particle> dead_;
 

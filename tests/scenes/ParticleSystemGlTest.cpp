@@ -171,15 +171,15 @@ TEST_F(ParticleSystemGl, AutoRemoveTakesTheFinishedSystemOffItsParent) {
     EXPECT_EQ(system->particleCount(), 0u);
 }
 
-TEST_F(ParticleSystemGl, LiveSystemsAreCounted) {
-    const int before = ParticleSystem::liveCount();
+TEST_F(ParticleSystemGl, LiveSystemsAreCountedWithTheEnginesEmitters) {
+    const long before = engine::ParticleEmitter::liveCount();
     {
         engine::RefPtr<ParticleSystem> system(ParticleSystem::create(write("count", entry("totalParticles", "2"))));
         ASSERT_TRUE(system);
-        EXPECT_EQ(ParticleSystem::liveCount(), before + 1);
+        EXPECT_EQ(engine::ParticleEmitter::liveCount(), before + 1);
         engine::AutoreleasePool::shared().drain();
     }
-    EXPECT_EQ(ParticleSystem::liveCount(), before);
+    EXPECT_EQ(engine::ParticleEmitter::liveCount(), before);
 }
 
 }  // namespace
