@@ -8,6 +8,7 @@ target_sources(solvane_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KFeatherSprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KFlatNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KGamepad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KGraphicsKit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KInstancingNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KParticleManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KShaderUtil.cpp

@@ -7,6 +7,9 @@
 #include "engine/render/TextureCache.h"
 #include "scenes/K3DUtil.h"
 #include "scenes/KFeatherSprite.h"
+#include "scenes/KGraphicsKit.h"
+#include "scenes/KParticleManager.h"
+#include "scenes/ParticleSystem.h"
 #include "scenes/KFlatNode.h"
 #include "scenes/KInstancingNode.h"
 #include "scenes/KSpriteNode.h"
@@ -299,6 +302,27 @@ TEST_F(K3DUtilGl, ACameraTurnedAboutTheVerticalAxisNarrowsTheNode) {
     K3DUtil::apply3DTransform(nullptr, 1.0f, 0.0f, 0.0f);
     K3DUtil::apply3DTransform(layer, 0.0f, 0.3f, 0.3f);
     EXPECT_TRUE(layer->hasCameraMatrix());
+}
+
+class KGraphicsKitGl : public gltest::SceneFixture {
+protected:
+    void TearDown() override {
+        KGraphicsKit::uninstall();
+        gltest::SceneFixture::TearDown();
+    }
+};
+
+TEST_F(KGraphicsKitGl, LayoutWrappersAreSpriteNodesAndEffectsAreTheGamesParticles) {
+    KGraphicsKit::install();
+    engine::Node* wrapper = KGraphicsKit::makeWrapper();
+    EXPECT_NE(dynamic_cast<KSpriteNode*>(wrapper), nullptr);
+    gltest::TempFolder folder;
+    folder.write("puff.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>totalParticles</key>"
+                               "<integer>3</integer></dict></plist>");
+    engine::ParticleEmitter* effect = KGraphicsKit::makeParticles(folder.path() + "/puff");
+    EXPECT_NE(dynamic_cast<ParticleSystem*>(effect), nullptr);
+    EXPECT_EQ(KGraphicsKit::makeParticles(folder.path() + "/none"), nullptr);
+    KParticleManager::sharedManager()->purgeCache();
 }
 
 TEST(ScrollBehaviourTest, MovesANodeOneUnitRight) {
