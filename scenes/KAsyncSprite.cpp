@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
@@ -35,12 +36,24 @@ bool existsWithData(const std::string& path) {
 }
 }  // namespace
 
-std::vector<engine::RefPtr<KAsyncSprite>> KAsyncSprite::queue_;
-bool KAsyncSprite::loaderBusy_ = false;
-engine::RefPtr<engine::Object> KAsyncSprite::delegateTarget_;
-KAsyncSprite::DownloadMember KAsyncSprite::delegateMember_ = nullptr;
-std::int64_t KAsyncSprite::lastDownloadTime_ = 0;
-engine::RefPtr<KAsyncSprite> KAsyncSprite::loaderTarget_;
+struct KAsyncSprite::Shared {
+    std::vector<engine::RefPtr<KAsyncSprite>> queue;  // each sprite retained while queued
+    bool loaderBusy = false;
+    engine::RefPtr<engine::Object> delegateTarget;
+    DownloadMember delegateMember = nullptr;
+    std::int64_t lastDownloadTime = 0;
+    engine::RefPtr<KAsyncSprite> loaderTarget;
+};
+
+KAsyncSprite::Shared& KAsyncSprite::shared() {
+    // Lives for the process: releasing nodes after the director is gone at exit is not safe.
+    static Shared* state = new Shared;
+    return *state;
+}
+
+std::size_t KAsyncSprite::queuedCount() { return shared().queue.size(); }
+
+bool KAsyncSprite::isLoaderBusy() { return shared().loaderBusy; }
 
 KAsyncSprite* KAsyncSprite::create(const std::string& name) {
     auto* sprite = new (std::nothrow) KAsyncSprite;
@@ -179,7 +192,7 @@ void KAsyncSprite::attemptToCreateSprite() {
     }
     if (queued_) return;
     const std::int64_t now = NumberUtil::getCurrentTime();
-    if (now - lastQueueTime_ > REQUEUE_SECONDS || lastQueueTime_ < lastDownloadTime_) loadImageAsync(this);
+    if (now - lastQueueTime_ > REQUEUE_SECONDS || lastQueueTime_ < shared().lastDownloadTime) loadImageAsync(this);
 }
 
 void KAsyncSprite::applyFadeOfPlaceholder() {
@@ -278,7 +291,8 @@ void KAsyncSprite::onComeToForeground(engine::Object*) { shaderReset_ = true; }
 // The shared queue.
 
 KAsyncSprite* KAsyncSprite::loaderTarget() {
-    if (!loaderTarget_) {
+    engine::RefPtr<KAsyncSprite>& loaderTarget = shared().loaderTarget;
+    if (!loaderTarget) {
         // A bare node: it only receives the loader's callbacks and carries the pause between loads.
         auto* target = new (std::nothrow) KAsyncSprite;
         if (!target) return nullptr;
@@ -286,59 +300,62 @@ KAsyncSprite* KAsyncSprite::loaderTarget() {
             target->release();
             return nullptr;
         }
-        loaderTarget_ = engine::RefPtr<KAsyncSprite>::adopt(target);
+        loaderTarget = engine::RefPtr<KAsyncSprite>::adopt(target);
     }
-    return loaderTarget_.get();
+    return loaderTarget.get();
 }
 
 void KAsyncSprite::setDownloadDelegate(engine::Object* target, DownloadMember member) {
-    delegateTarget_ = target;
-    delegateMember_ = target ? member : nullptr;
+    shared().delegateTarget = target;
+    shared().delegateMember = target ? member : nullptr;
 }
 
-void KAsyncSprite::setLastDownloadTime(std::int64_t seconds) { lastDownloadTime_ = seconds; }
+void KAsyncSprite::setLastDownloadTime(std::int64_t seconds) { shared().lastDownloadTime = seconds; }
 
 void KAsyncSprite::clear() {
-    for (const auto& sprite : queue_) sprite->queued_ = false;
-    queue_.clear();
+    for (const auto& sprite : shared().queue) sprite->queued_ = false;
+    shared().queue.clear();
 }
 
 void KAsyncSprite::loadImageAsync(KAsyncSprite* sprite) {
     if (!sprite) return;
-    queue_.emplace_back(sprite);
+    Shared& state = shared();
+    state.queue.emplace_back(sprite);
     sprite->queued_ = true;
     sprite->lastQueueTime_ = NumberUtil::getCurrentTime();
-    if (loaderBusy_) return;
-    loaderBusy_ = true;
+    if (state.loaderBusy) return;
+    state.loaderBusy = true;
     loadNext();
 }
 
 void KAsyncSprite::loadNext() {
     KAsyncSprite* target = loaderTarget();
+    Shared& state = shared();
+    std::vector<engine::RefPtr<KAsyncSprite>>& queue = state.queue;
     const engine::Size win = engine::Director::shared().winSize();
     const engine::Point centre(win.width / 2, win.height / 2);
     // A loop rather than a call per skipped sprite, so a long queue of missing files cannot
     // deepen the stack.
     while (true) {
-        if (queue_.empty() || !target) {
-            loaderBusy_ = false;
+        if (queue.empty() || !target) {
+            state.loaderBusy = false;
             return;
         }
         std::size_t nearest = 0;
         float best = 0.0f;
-        for (std::size_t i = 0; i < queue_.size(); ++i) {
-            const engine::Point p = queue_[i]->nodeToWorld(engine::Point(0, 0));
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            const engine::Point p = queue[i]->nodeToWorld(engine::Point(0, 0));
             const float d = (p.x - centre.x) * (p.x - centre.x) + (p.y - centre.y) * (p.y - centre.y);
             if (i == 0 || d < best) {
                 best = d;
                 nearest = i;
             }
         }
-        KAsyncSprite* sprite = queue_[nearest].get();
+        KAsyncSprite* sprite = queue[nearest].get();
         const bool orphaned = !sprite->parent() && sprite->retainCount() == 1;
         sprite->retain();
         sprite->autorelease();
-        queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(nearest));
+        queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(nearest));
 
         bool found = existsWithData(sprite->path_);
         if (!found) {
@@ -350,10 +367,10 @@ void KAsyncSprite::loadNext() {
         }
         sprite->queued_ = false;
         if (!found) {
-            if (delegateTarget_ && delegateMember_ && sprite->downloadRequests_ < MAX_DOWNLOAD_REQUESTS) {
+            if (state.delegateTarget && state.delegateMember && sprite->downloadRequests_ < MAX_DOWNLOAD_REQUESTS) {
                 ++sprite->downloadRequests_;
-                engine::RefPtr<engine::Object> delegate = delegateTarget_;
-                (delegate.get()->*delegateMember_)(engine::String::create(sprite->name_));
+                engine::RefPtr<engine::Object> delegate = state.delegateTarget;
+                (delegate.get()->*state.delegateMember)(engine::String::create(sprite->name_));
             }
             continue;
         }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/actions/Action.h"
 #include "engine/render/Sprite.h"
@@ -82,8 +81,8 @@ public:
     static void setLastDownloadTime(std::int64_t seconds);
     /// Empties the queue; a load in flight still ends normally.
     static void clear();
-    static std::size_t queuedCount() { return queue_.size(); }
-    static bool isLoaderBusy() { return loaderBusy_; }
+    static std::size_t queuedCount();
+    static bool isLoaderBusy();
 
     static void loadImageAsync(KAsyncSprite* sprite);
     static void loadNext();
@@ -127,10 +126,7 @@ private:
     std::int64_t lastQueueTime_ = 0;
     int downloadRequests_ = 0;
 
-    static std::vector<engine::RefPtr<KAsyncSprite>> queue_;
-    static bool loaderBusy_;
-    static engine::RefPtr<engine::Object> delegateTarget_;
-    static DownloadMember delegateMember_;
-    static std::int64_t lastDownloadTime_;
-    static engine::RefPtr<KAsyncSprite> loaderTarget_;
+    // The queue and loader state shared by every instance.
+    struct Shared;
+    static Shared& shared();
 };
