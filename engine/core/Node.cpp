@@ -195,7 +195,13 @@ void Node::visit() {
 }
 
 void Node::visit(const Mat4& parentModelView) {
-    drawOrder_ = static_cast<int>(g_drawOrderCounter++);
+    takeDrawOrder();
+    visitTree(parentModelView);
+}
+
+void Node::takeDrawOrder() { drawOrder_ = static_cast<int>(g_drawOrderCounter++); }
+
+void Node::visitTree(const Mat4& parentModelView) {
     if (!visible_ || !drawEnabled_) return;
     RefPtr<Node> self(this);  // a draw hook may remove the node from its parent
     modelView_ = transform(parentModelView);
@@ -216,7 +222,21 @@ void Node::visit(const Mat4& parentModelView) {
 }
 
 Mat4 Node::transform(const Mat4& parentModelView) {
-    return parentModelView * Mat4::fromAffine(nodeToParentTransform());
+    const Mat4 own = parentModelView * Mat4::fromAffine(nodeToParentTransform());
+    if (!hasCamera_) return own;
+    // The camera looks at the node about its anchor point.
+    const Point anchor = anchorPointInPoints();
+    return own * Mat4::translation(anchor.x, anchor.y, 0) * camera_ * Mat4::translation(-anchor.x, -anchor.y, 0);
+}
+
+void Node::setCameraMatrix(const Mat4& camera) {
+    camera_ = camera;
+    hasCamera_ = true;
+}
+
+void Node::clearCameraMatrix() {
+    camera_ = Mat4::identity();
+    hasCamera_ = false;
 }
 
 AffineTransform Node::nodeToParentTransform() const {

@@ -117,6 +117,12 @@ public:
     virtual void draw() {}
     /// The model-view of this node under `parentModelView`.
     virtual Mat4 transform(const Mat4& parentModelView);
+    /// A camera: a view matrix applied about the anchor point after the node's own transform,
+    /// to its drawing and its children's; drawing only (hit tests and conversions ignore it).
+    void setCameraMatrix(const Mat4& camera);
+    void clearCameraMatrix();
+    bool hasCameraMatrix() const { return hasCamera_; }
+    const Mat4& cameraMatrix() const { return camera_; }
     /// The model-view used by the current (or last) visit, for `draw`.
     const Mat4& modelViewMatrix() const { return modelView_; }
 
@@ -197,6 +203,10 @@ public:
 
 protected:
     static Scheduler& scheduler();
+    /// The two halves of `visit`, for nodes that draw their content their own way: the draw
+    /// order is taken first, then (when visible and drawn) the transform, children and `draw`.
+    void takeDrawOrder();
+    void visitTree(const Mat4& parentModelView);
 
 private:
     void insertChild(Node* child, int z);
@@ -222,6 +232,8 @@ private:
     mutable AffineTransform transform_;
     mutable AffineTransform inverse_;
     Mat4 modelView_;
+    Mat4 camera_;
+    bool hasCamera_ = false;
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
 };

@@ -63,6 +63,26 @@ TEST(NodeTransform, ConvertsBetweenWorldAndNodeSpaceThroughParents) {
     expectNear(child->touchToNode(nullptr), Point());
 }
 
+TEST(NodeTransform, ACameraAppliesAboutTheAnchorAfterTheNodesOwnTransform) {
+    RefPtr<Node> node(Node::create());
+    node->setContentSize(Size(40, 20));
+    node->setAnchorPoint(Point(0.5f, 0.5f));
+    node->setPosition(Point(100, 50));
+    const engine::Mat4 plain = node->transform(engine::Mat4::identity());
+    EXPECT_FLOAT_EQ(plain.m[12], 80.0f);
+    // A half-size camera keeps the anchor point where it was.
+    node->setCameraMatrix(engine::Mat4::scaling(0.5f, 0.5f, 1.0f));
+    const engine::Mat4 seen = node->transform(engine::Mat4::identity());
+    EXPECT_FLOAT_EQ(seen.m[0], 0.5f);
+    EXPECT_FLOAT_EQ(seen.m[12], 90.0f);
+    EXPECT_FLOAT_EQ(seen.m[13], 45.0f);
+    // Conversions ignore the camera.
+    EXPECT_FLOAT_EQ(node->nodeToWorld(Point(0, 0)).x, 80.0f);
+    node->clearCameraMatrix();
+    EXPECT_FALSE(node->hasCameraMatrix());
+    EXPECT_FLOAT_EQ(node->transform(engine::Mat4::identity()).m[12], 80.0f);
+}
+
 TEST(NodeTransform, DirtyFlagsRebuildTheCachedTransformsOnlyWhenSet) {
     RefPtr<Node> node(Node::create());
     node->setPosition(5, 0);

@@ -1,0 +1,16 @@
+// Colour shader of the battle's slow motion, the cheap form: saturation and wash only; the
+// vibrance uniform is declared for the shared set-up and has no effect here.
+varying vec4 v_color;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform float saturation;
+uniform float wash;
+uniform float vibrance;
+
+void main() {
+    vec4 texel = texture2D(u_texture, v_texCoord) * v_color;
+    float grey = dot(texel.rgb, vec3(0.299, 0.587, 0.114));
+    vec3 colour = mix(vec3(grey), texel.rgb, saturation);
+    colour = mix(colour, vec3(texel.a), wash);
+    gl_FragColor = vec4(colour, texel.a);
+}
