@@ -1,3 +1,6 @@
+#ifdef GL_ES
+precision mediump float;
+#endif
 // Blur shader: a 3 x 3 tent filter whose taps lie blurSize apart (in texture coordinates);
 // substract is taken off the result before the vertex colour applies.
 varying vec4 v_color;

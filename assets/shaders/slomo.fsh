@@ -1,3 +1,6 @@
+#ifdef GL_ES
+precision mediump float;
+#endif
 // Colour shader: saturation (0 grey, 1 unchanged), wash (0 unchanged, 1 white) and vibrance
 // (0.5 neutral; above it dull colours gain saturation, below they lose it).
 // Texels are premultiplied, so white is washed in up to the texel's alpha.

@@ -1,3 +1,6 @@
+#ifdef GL_ES
+precision mediump float;
+#endif
 // Colour shader of the battle's slow motion, the cheap form: saturation and wash only; the
 // vibrance uniform is declared for the shared set-up and has no effect here.
 varying vec4 v_color;

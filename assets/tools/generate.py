@@ -223,6 +223,13 @@ def step_data(args, baker):
             body = handle.read()
         faults += checks.check_data_file(name, body)
         write(args.out, name, body)
+    # Fragment shaders sit in their own folder and go into the package flat, by bare name.
+    for path in sorted(glob.glob(os.path.join(args.src, "shaders", "*.fsh"))):
+        name = os.path.basename(path)
+        with open(path, "rb") as handle:
+            body = handle.read()
+        faults += checks.check_data_file(name, body)
+        write(args.out, name, body)
     for path in sorted(glob.glob(os.path.join(data_dir, "zipped", "*"))):
         name = os.path.basename(path)
         with open(path, "rb") as handle:
