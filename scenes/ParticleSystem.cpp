@@ -11,7 +11,6 @@
 #include "shell/DebugManager.h"
 
 namespace {
-constexpr float kRadians = 3.14159265358979323846f / 180.0f;
 
 float unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -181,34 +180,7 @@ void ParticleSystem::updateQuadWithParticle_new(engine::Particle& p, const engin
     const engine::Color4B color(static_cast<std::uint8_t>(unit(r) * 255.0f), static_cast<std::uint8_t>(unit(g) * 255.0f),
                                 static_cast<std::uint8_t>(unit(b) * 255.0f), static_cast<std::uint8_t>(alpha * 255.0f));
     quad.bl.color = quad.br.color = quad.tl.color = quad.tr.color = color;
-
-    const float half = p.size * 0.5f;
-    if (p.rotation != 0.0f) {
-        const float radians = -p.rotation * kRadians;
-        const float c = std::cos(radians), s = std::sin(radians);
-        auto corner = [&](engine::Vertex& v, float dx, float dy) {
-            v.x = position.x + dx * c - dy * s;
-            v.y = position.y + dx * s + dy * c;
-            v.z = 0.0f;
-        };
-        corner(quad.bl, -half, -half);
-        corner(quad.br, half, -half);
-        corner(quad.tl, -half, half);
-        corner(quad.tr, half, half);
-    } else {
-        quad.bl.x = quad.tl.x = position.x - half;
-        quad.br.x = quad.tr.x = position.x + half;
-        quad.bl.y = quad.br.y = position.y - half;
-        quad.tl.y = quad.tr.y = position.y + half;
-        quad.bl.z = quad.br.z = quad.tl.z = quad.tr.z = 0.0f;
-    }
-    if (texture_ && texture_->pixelWidth() > 0 && texture_->pixelHeight() > 0) {
-        const float pw = static_cast<float>(texture_->pixelWidth()), ph = static_cast<float>(texture_->pixelHeight());
-        quad.bl.u = quad.tl.u = textureRect_.minX() / pw;
-        quad.br.u = quad.tr.u = textureRect_.maxX() / pw;
-        quad.bl.v = quad.br.v = textureRect_.maxY() / ph;
-        quad.tl.v = quad.tr.v = textureRect_.minY() / ph;
-    }
+    placeQuad(quad, p, position);
 }
 
 void ParticleSystem::postStep() { postStep_old(); }

@@ -331,7 +331,10 @@ void ParticleEmitter::updateQuad(Particle& p, const Point& position) {
     }
     const Color4B color = Color4F(r, g, b, a).toColor4B();
     quad.bl.color = quad.br.color = quad.tl.color = quad.tr.color = color;
+    placeQuad(quad, p, position);
+}
 
+void ParticleEmitter::placeQuad(Quad& quad, const Particle& p, const Point& position) const {
     const float half = p.size * 0.5f;
     if (p.rotation != 0) {
         // Degrees clockwise, as for nodes.

@@ -203,6 +203,9 @@ protected:
     virtual void initParticle(Particle& particle);
     /// Writes the particle's quad at `position` (emitter space).
     virtual void updateQuad(Particle& particle, const Point& position);
+    /// The corners and texture coordinates of a particle's quad, leaving its colour alone: the
+    /// part of `updateQuad` that every quad writer shares.
+    void placeQuad(Quad& quad, const Particle& particle, const Point& position) const;
     /// Uploads the live quads (count × 96 bytes).
     virtual void postStep();
     /// After particle `index` ended (before the last one moves into its slot).
