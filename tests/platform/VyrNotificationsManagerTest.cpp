@@ -132,3 +132,17 @@ TEST_F(NotificationStore, DeveloperToolsBringTheFirstReminderToAMinute) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NotificationStoreWrite, FailedWriteKeepsTheStoreMarkedChanged) {
+    FileUtil::resetForTesting();  // no folders: every write is refused
+    VyrNotificationsManager::destroyForTesting();
+    VyrNotificationsManager* store = VyrNotificationsManager::sharedManager();
+    store->setStringValueForKey("1", "k");
+    EXPECT_FALSE(store->flushIfNecessary());
+    EXPECT_TRUE(store->needsFlush());
+    VyrNotificationsManager::destroyForTesting();
+}
+
+}  // namespace
