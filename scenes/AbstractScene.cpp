@@ -1,0 +1,346 @@
+#include "scenes/AbstractScene.h"
+
+#include <utility>
+
+#include "engine/actions/Call.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/ui/ImageButton.h"
+#include "platform/PlatformUtils.h"
+#include "platform/VyrJniHelper.h"
+#include "scenes/DirectorUtil.h"
+#include "shell/DebugManager.h"
+#include "state/KUserManager.h"
+
+bool AbstractScene::FADE_TO_BLACK_COMPLETE = false;
+bool AbstractScene::TEMP_DISABLE_FADE_FROM_BLACK = false;
+bool AbstractScene::RENDER_ISSUE_FLAG = false;
+bool AbstractScene::IAM_TAP_BLOCKED = false;
+int AbstractScene::TAP_BLOCK_CHECK_FRAME = 0;
+int AbstractScene::BRAZE_IAM_POLLING_FRAME = 0;
+std::string AbstractScene::PAGE_TRANS_ID;
+
+namespace {
+
+constexpr float kReplaceDelay = 1.0f / 60.0f;
+constexpr float kFadeOutSeconds = 0.3f;
+constexpr float kFadeInSeconds = 0.8f;
+constexpr float kResizeInterval = 1.0f / 120.0f;
+constexpr int kTapBlockFrames = 120;
+constexpr int kPollInterval = 60;
+constexpr int kPollIntervalShowNow = 45;
+constexpr int kPollBackOff = 600;
+const char* const kTutorialLayout = "VyrTutorialTemplate.zip";
+
+PageId& pendingGoToId() {
+    static PageId id;
+    return id;
+}
+
+std::string& lastDevAlert() {
+    static std::string text;
+    return text;
+}
+
+AbstractScene::Peers& peerTable() {
+    static AbstractScene::Peers peers;
+    return peers;
+}
+
+void saveUserState() {
+    if (KUserManager* users = KUserManager::sharedManager()) users->flushIfNecessary();
+}
+
+void installPageStateHooks() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QuillanMenuScene::setPageStateHooks([] { AbstractScene::BRAZE_IAM_POLLING_FRAME = 0; },
+                                        [] { AbstractScene::IAM_TAP_BLOCKED = false; });
+}
+
+}  // namespace
+
+void AbstractScene::setPeers(Peers peers) {
+    installPageStateHooks();
+    peerTable() = std::move(peers);
+}
+
+const AbstractScene::Peers& AbstractScene::peers() { return peerTable(); }
+
+engine::Scene* AbstractScene::createAbstractSceneByName(const PageId& id) { return PageRegistry::create(id); }
+
+bool AbstractScene::getHasAbstractSceneByName(const PageId& id) { return PageRegistry::has(id); }
+
+std::vector<PageId> AbstractScene::getAbstractSceneNames() { return PageRegistry::names(); }
+
+const PageId& AbstractScene::getPendingGoToId() { return pendingGoToId(); }
+
+const std::string& AbstractScene::getLastDevAlert() { return lastDevAlert(); }
+
+void AbstractScene::resetClassStateForTesting() {
+    pendingGoToId().clear();
+    lastDevAlert().clear();
+    FADE_TO_BLACK_COMPLETE = false;
+    TEMP_DISABLE_FADE_FROM_BLACK = false;
+    RENDER_ISSUE_FLAG = false;
+    IAM_TAP_BLOCKED = false;
+    TAP_BLOCK_CHECK_FRAME = 0;
+    BRAZE_IAM_POLLING_FRAME = 0;
+    PAGE_TRANS_ID.clear();
+}
+
+AbstractScene* AbstractScene::create() {
+    auto* page = new AbstractScene;
+    if (!page->init()) {
+        delete page;
+        return nullptr;
+    }
+    page->autorelease();
+    return page;
+}
+
+engine::Scene* AbstractScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    AbstractScene* page = create();
+    if (scene && page) scene->addChild(page);
+    return scene;
+}
+
+AbstractScene::AbstractScene() { installPageStateHooks(); }
+
+AbstractScene::~AbstractScene() = default;
+
+bool AbstractScene::init() {
+    if (!QuillanMenuScene::init()) return false;
+    FADE_TO_BLACK_COMPLETE = false;
+    pageFrameCounter = 0;
+    pendingScene_.reset();
+    blackFrameAdded_ = false;
+    windowSize_ = engine::Director::shared().winSize();
+    fadeColour_ = engine::Color4B(0, 0, 0, 255);
+    setCurrentPageName(PageIdNS::UNKNOWN);
+    translationName_.clear();
+    replacementPending_ = false;
+    started_ = false;
+    schedule(&AbstractScene::checkResize, kResizeInterval);
+    fadeInNodes_[0].reset();
+    fadeInNodes_[1].reset();
+    setKeypadEnabled(true);
+    VyrJniHelper::doLowMemoryCheck();
+    return true;
+}
+
+void AbstractScene::gotoSceneByName(const PageId& id) {
+    if (peers().setLastKnownLocation) peers().setLastKnownLocation(id);
+    if (engine::Scene* next = createAbstractSceneByName(id)) {
+        replaceSceneWithFadeOut(next);
+        return;
+    }
+    if (id.empty()) {
+        // Below two scenes there is nothing to go back to but the battle.
+        const PageId& fallback = DirectorUtil::getSceneStackDepth() < 2 ? PageIdNS::ENGINE : PageIdNS::SETTINGS;
+        replaceScene(createAbstractSceneByName(fallback));
+        return;
+    }
+    if (DebugManager::DEBUG_ENABLED) {
+        lastDevAlert() = "Cant find '" + id + "'.\nPlease tell someone!";
+        if (PlatformUtils* utils = PlatformUtils::sharedUtils()) utils->showMessage("DEV ALERT", lastDevAlert());
+        return;
+    }
+    replaceScene(createAbstractSceneByName(PageIdNS::RELOAD_SCENE));
+}
+
+void AbstractScene::popAndGoToSceneByName(const PageId& id) {
+    engine::Director::shared().popScene();
+    pendingGoToId() = id;
+}
+
+void AbstractScene::update(float dt) {
+    QuillanMenuScene::update(dt);
+    const PageId hudPage = peers().hudCurrentPage ? peers().hudCurrentPage() : PageId();
+    // The battle paces in-app messages itself.
+    if (hudPage == PageIdNS::ENGINE) return;
+    const int frame = pageFrameCounter++;
+    if (IAM_TAP_BLOCKED && hudPage != PageIdNS::CRATE_REWARD_POPUP && hudPage != PageIdNS::PRESTIGE_INFO_POPUP2 &&
+        frame >= TAP_BLOCK_CHECK_FRAME) {
+        IAM_TAP_BLOCKED = false;
+        const int remaining = peers().iamRemainingOnStack ? peers().iamRemainingOnStack() : 0;
+        const bool canShow = peers().iamCanShowCurrentPage && peers().iamCanShowCurrentPage();
+        if (remaining >= 1 && canShow && peers().iamShowNext) peers().iamShowNext();
+    }
+    if (IAM_TAP_BLOCKED) return;
+    if (pageFrameCounter <= BRAZE_IAM_POLLING_FRAME) return;
+    BRAZE_IAM_POLLING_FRAME = pageFrameCounter + kPollInterval;
+    const int remaining = peers().iamRemainingOnStack ? peers().iamRemainingOnStack() : 0;
+    if (remaining < 0) {
+        BRAZE_IAM_POLLING_FRAME = pageFrameCounter + kPollBackOff;
+        return;
+    }
+    if (remaining >= 1) {
+        if (!(peers().iamCanShowCurrentPage && peers().iamCanShowCurrentPage())) return;
+        if (peers().iamShowNowPreferred && peers().iamShowNowPreferred()) {
+            BRAZE_IAM_POLLING_FRAME = pageFrameCounter + kPollIntervalShowNow;
+        }
+    }
+    if (peers().iamShowNext) peers().iamShowNext();
+}
+
+void AbstractScene::onEnterTransitionDidFinish() {
+    engine::RefPtr<engine::Node> self(this);
+    if (autoUpdate) {
+        unscheduleUpdate();
+        scheduleUpdate();
+    }
+    QuillanMenuScene::onEnterTransitionDidFinish();
+    getHasAbstractSceneByName(getCurrentPageName());
+    started_ = true;
+    if (peers().setHudSceneTransitioning) peers().setHudSceneTransitioning(false);
+    if (pendingGoToId().size() >= 2) {
+        const PageId id = pendingGoToId();
+        pendingGoToId().clear();
+        setVisible(false);
+        gotoSceneByName(id);
+    }
+}
+
+void AbstractScene::replaceScene(engine::Scene* scene) {
+    saveUserState();
+    RENDER_ISSUE_FLAG = false;
+    if (PlatformUtils* utils = PlatformUtils::sharedUtils()) utils->logMemory();
+    if (pendingScene_ || !scene) return;
+    pendingScene_ = scene;
+    replacementPending_ = true;
+    unscheduleAll();
+    scheduleOnce(&AbstractScene::onReplaceSceneTick, kReplaceDelay);
+}
+
+void AbstractScene::onReplaceSceneTick(float) { onReplaceSceneFadeComplete(); }
+
+void AbstractScene::onReplaceSceneFadeComplete() {
+    if (!pendingScene_) return;
+    engine::RefPtr<engine::Scene> next = pendingScene_;
+    pendingScene_.reset();
+    engine::Director::shared().replaceScene(next.get());
+}
+
+void AbstractScene::replaceSceneWithFadeOut(engine::Scene* scene) {
+    saveUserState();
+    if (!scene) return;
+    pendingScene_ = scene;
+    engine::ColorLayer* fade = createBlackFade();
+    if (!fade) return;
+    fade->setOpacity(0);
+    fade->runAction(engine::Sequence::create(
+        {engine::FadeTo::create(kFadeOutSeconds, 255),
+         engine::Call::create(this, &AbstractScene::onReplaceSceneFadeComplete)}));
+    addChild(fade);
+    replacementPending_ = true;
+}
+
+engine::ColorLayer* AbstractScene::createBlackFade() {
+    const float width = static_cast<float>(getTargetWidth());
+    const float height = static_cast<float>(getTargetHeight());
+    engine::ColorLayer* fade = engine::ColorLayer::create(fadeColour_, width * 2.0f, height * 2.0f);
+    if (!fade) return nullptr;
+    fade->setAnchorPoint(engine::Point(0.0f, 0.0f));
+    fade->setPosition(-width / 2.0f, -height / 2.0f);
+    return fade;
+}
+
+void AbstractScene::addFadeInFromBlack() {
+    if (TEMP_DISABLE_FADE_FROM_BLACK) {
+        TEMP_DISABLE_FADE_FROM_BLACK = false;
+        return;
+    }
+    engine::ColorLayer* fade = createBlackFade();
+    if (!fade) return;
+    fade->setOpacity(255);
+    fade->runAction(engine::Sequence::create(
+        {engine::FadeTo::create(kFadeInSeconds, 0),
+         engine::Call::create(this, &AbstractScene::onFadeInFromBlackComplete)}));
+    addChild(fade);
+    fadeInNodes_[0] = fade;
+}
+
+void AbstractScene::onFadeInFromBlackComplete() {
+    for (auto& node : fadeInNodes_) {
+        if (!node) continue;
+        node->stopAllActions();
+        node->removeFromParentAndCleanup(true);
+        node.reset();
+    }
+}
+
+void AbstractScene::addFadeOutToBlack() {
+    FADE_TO_BLACK_COMPLETE = false;
+    const engine::Size window = engine::Director::shared().winSize();
+    engine::ColorLayer* fade = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 255), window.width, window.height);
+    if (!fade) return;
+    fade->setOpacity(0);
+    fade->runAction(engine::Sequence::create(
+        {engine::FadeTo::create(kFadeOutSeconds, 255), engine::Call::create(this, &AbstractScene::onFadeComplete)}));
+    // Above the page and its overlays; the next scene takes it away.
+    if (engine::Node* above = parent()) {
+        above->addChild(fade);
+    } else {
+        addChild(fade);
+    }
+}
+
+void AbstractScene::onFadeComplete() { FADE_TO_BLACK_COMPLETE = true; }
+
+int AbstractScene::getSceneCount() {
+    return parent() ? static_cast<int>(parent()->children().size()) : 0;
+}
+
+AbstractScene* AbstractScene::getOverlay(const PageId& id) {
+    if (!parent()) return nullptr;
+    for (const auto& child : parent()->children()) {
+        auto* page = dynamic_cast<AbstractScene*>(child.get());
+        if (page && page->getCurrentPageName() == id) return page;
+    }
+    return nullptr;
+}
+
+QuillanMenuScene* AbstractScene::getTutorial() {
+    if (!parent()) return nullptr;
+    for (const auto& child : parent()->children()) {
+        auto* menu = dynamic_cast<QuillanMenuScene*>(child.get());
+        if (menu && menu->getCurrentZippedMenu() == kTutorialLayout) return menu;
+    }
+    return nullptr;
+}
+
+bool AbstractScene::triggerHudBack() {
+    AbstractScene* hud = getOverlay(PageIdNS::HUD);
+    if (!hud) return false;
+    engine::ImageButton* back = hud->getButtonByName("back_btn");
+    if (!back || !back->isEnabled()) return false;
+    back->activate();
+    return true;
+}
+
+void AbstractScene::checkResize(float) {
+    const engine::Size now = engine::Director::shared().winSize();
+    if (now.width == windowSize_.width && now.height == windowSize_.height) return;
+    windowSize_ = now;
+    universallyPosition();
+    onResize();
+}
+
+void AbstractScene::blockInAppMessagesForTouch() {
+    lastUserInputFrame = pageFrameCounter;
+    TAP_BLOCK_CHECK_FRAME = pageFrameCounter + kTapBlockFrames;
+    IAM_TAP_BLOCKED = true;
+}
+
+void AbstractScene::onTouchesBegan(engine::TouchSet*) { blockInAppMessagesForTouch(); }
+
+void AbstractScene::onTouchesMoved(engine::TouchSet* touches) {
+    blockInAppMessagesForTouch();
+    QuillanMenuScene::onTouchesMoved(touches);
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color4B.h"
+#include "engine/base/Size.h"
+#include "engine/core/Scene.h"
+#include "scenes/PageId.h"
+#include "scenes/PageRegistry.h"
+#include "scenes/QuillanMenuScene.h"
+
+namespace engine {
+class ColorLayer;
+class Node;
+class TouchSet;
+}  // namespace engine
+
+/// A new engine scene holding a new page of class T: the registry's factory for T's ids.
+template <class T>
+engine::Scene* createAbstractScene() {
+    return T::scene();
+}
+
+/// The base of every page and popup and of the battle, island and recycling scenes.
+///
+/// Life cycle: `init` → entered → entrance finished (`started`, per-frame update running) →
+/// replacement pending (selectors stopped, presses dropped) → replaced and destroyed by the
+/// engine. A replacement is deferred by one scheduler tick, so a page never replaces the running
+/// scene from inside its own handler. Pages open one another by `PageId` through the page
+/// registry (`PageRegistry`). Popups and the HUD are siblings of the page in its engine scene:
+/// its overlays.
+///
+/// The page base sits below the HUD, the battle, the reload page and the in-app-message manager;
+/// what it needs of them arrives through `setPeers`, registered by their owners. A missing peer
+/// answers the neutral value listed beside it.
+class AbstractScene : public QuillanMenuScene {
+public:
+    /// What the page base asks of the classes above it.
+    struct Peers {
+        /// `VyrReloadScenePage::setLastKnownLocation`; missing: nothing is recorded.
+        std::function<void(const PageId&)> setLastKnownLocation;
+        /// `VyrHud::HUD_CURRENT_PAGE`; missing: empty.
+        std::function<PageId()> hudCurrentPage;
+        /// `VyrHud::SCENE_TRANSITIONING = value`; missing: nothing.
+        std::function<void(bool)> setHudSceneTransitioning;
+        /// `InAppMessageManagerBridge::IAMRemainingOnStack`; missing: 0.
+        std::function<int()> iamRemainingOnStack;
+        /// `InAppMessageManager::canShowCurrentPage`; missing: false.
+        std::function<bool()> iamCanShowCurrentPage;
+        /// Whether `InAppMessageManager::displayPreferenceCurrentPage` is the bridge's NOW; missing: false.
+        std::function<bool()> iamShowNowPreferred;
+        /// `InAppMessageManagerBridge::showNext`; missing: nothing.
+        std::function<void()> iamShowNext;
+    };
+
+    // Class-wide state
+    static bool FADE_TO_BLACK_COMPLETE;
+    /// When set, the next `addFadeInFromBlack` is skipped and clears it.
+    static bool TEMP_DISABLE_FADE_FROM_BLACK;
+    /// Set by the native glue after a surface loss; cleared by every `replaceScene`.
+    static bool RENDER_ISSUE_FLAG;
+    /// In-app-message pacing: a touch blocks messages until the frame count reaches the check frame.
+    static bool IAM_TAP_BLOCKED;
+    static int TAP_BLOCK_CHECK_FRAME;
+    /// The next poll runs once the frame count passes it; every menu's `init` resets it to 0.
+    static int BRAZE_IAM_POLLING_FRAME;
+    /// Development builds: the translation page name of the last translated text.
+    static std::string PAGE_TRANS_ID;
+
+    /// Replaces the peers; registers the page-state hooks of the menu scene.
+    static void setPeers(Peers peers);
+    static const Peers& peers();
+
+    // Registry
+    /// A new scene for a registered id, null for any other id (or a class not yet bound).
+    static engine::Scene* createAbstractSceneByName(const PageId& id);
+    static bool getHasAbstractSceneByName(const PageId& id);
+    /// The registered ids in ascending byte order.
+    static std::vector<PageId> getAbstractSceneNames();
+    /// Written by `popAndGoToSceneByName`, consumed by the next page entrance.
+    static const PageId& getPendingGoToId();
+    /// The text of the last development alert (empty before the first).
+    static const std::string& getLastDevAlert();
+
+    static AbstractScene* create();
+    static engine::Scene* scene();
+
+    AbstractScene();
+    ~AbstractScene() override;
+    bool init() override;
+
+    // Navigation by id
+    /// Opens the id's page behind a fade; "" restarts the battle (one scene on the stack) or
+    /// opens the settings (more); any other id that builds nothing shows the development alert
+    /// (development builds, the page stays) or opens the reload page.
+    void gotoSceneByName(const PageId& id);
+    /// Pops the director's top scene; the uncovered page opens the id once its entrance finishes.
+    void popAndGoToSceneByName(const PageId& id);
+
+    // Per-frame update and entrance
+    void update(float dt) override;
+    void onEnterTransitionDidFinish() override;
+
+    // Scene replacement. Null is refused (the store is still saved).
+    /// The first call wins; later calls before the replacement happens are ignored.
+    virtual void replaceScene(engine::Scene* scene);
+    /// The latest call wins; the scene is shown when the 0.3 s fade to black completes.
+    virtual void replaceSceneWithFadeOut(engine::Scene* scene);
+    virtual void onReplaceSceneFadeComplete();
+    bool isReplacementPending() const { return replacementPending_; }
+    engine::Scene* getPendingScene() const { return pendingScene_.get(); }
+    /// Whether the entrance transition has finished (presses are dispatched only after).
+    bool isStarted() const { return started_; }
+
+    // Fades
+    /// A new colour layer in the fade colour, twice the design stage, centred on it (not added).
+    engine::ColorLayer* createBlackFade();
+    virtual void addFadeInFromBlack();
+    virtual void onFadeInFromBlackComplete();
+    virtual void addFadeOutToBlack();
+    virtual void onFadeComplete();
+
+    // Overlays among the pages of one scene
+    /// The number of children of the page's parent; 0 without a parent.
+    virtual int getSceneCount();
+    /// The first page sibling (or this page) whose page name is the id; none otherwise.
+    AbstractScene* getOverlay(const PageId& id);
+    /// The first menu sibling showing "VyrTutorialTemplate.zip"; none otherwise.
+    QuillanMenuScene* getTutorial();
+    /// Presses the HUD's enabled "back_btn"; false when there is none.
+    bool triggerHudBack();
+
+    // Resize
+    /// Scheduled every 1/120 s: a changed window size is recorded, the layout re-positioned and
+    /// `onResize` called.
+    void checkResize(float dt);
+    virtual void onResize() {}
+    const engine::Size& getWindowSize() const { return windowSize_; }
+
+    // Touches
+    void onTouchesBegan(engine::TouchSet* touches) override;
+    void onTouchesMoved(engine::TouchSet* touches) override;
+    void onTouchesEnded(engine::TouchSet*) override {}
+    void onTouchesCancelled(engine::TouchSet*) override {}
+
+    /// Tests: forgets the pending go-to id, the last alert and the class-wide state.
+    static void resetClassStateForTesting();
+
+protected:
+    void onReplaceSceneTick(float dt);
+    void blockInAppMessagesForTouch();
+
+    engine::Size windowSize_;
+    engine::RefPtr<engine::Scene> pendingScene_;
+    bool replacementPending_ = false;
+    bool started_ = false;
+    engine::RefPtr<engine::Node> fadeInNodes_[2];
+    engine::Color4B fadeColour_{0, 0, 0, 255};
+    std::string translationName_;
+    bool blackFrameAdded_ = false;
+};
