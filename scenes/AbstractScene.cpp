@@ -12,6 +12,7 @@
 #include "platform/PlatformUtils.h"
 #include "platform/VyrJniHelper.h"
 #include "scenes/DirectorUtil.h"
+#include "scenes/KGamepad.h"
 #include "shell/DebugManager.h"
 #include "state/KUserManager.h"
 
@@ -34,6 +35,23 @@ constexpr int kPollInterval = 60;
 constexpr int kPollIntervalShowNow = 45;
 constexpr int kPollBackOff = 600;
 const char* const kTutorialLayout = "VyrTutorialTemplate.zip";
+constexpr float kKeyInterval = 1.0f / 30.0f;
+constexpr float kStickThreshold = 0.25f;
+// A held direction fires again after this many more polls.
+constexpr int kKeyRepeatPolls = 6;
+
+// Stored states of the logical keys, per pad player.
+enum LogicalKey { kButton10, kForward, kButton7, kLeft, kRight, kUp, kDown, kLogicalKeys };
+
+struct PadKeyState {
+    bool state[kLogicalKeys] = {};
+    int repeat[kLogicalKeys] = {};
+};
+
+PadKeyState& padKeyState(int player) {
+    static PadKeyState states[KGamepad::PLAYERS];
+    return states[player];
+}
 
 PageId& pendingGoToId() {
     static PageId id;
@@ -129,6 +147,7 @@ bool AbstractScene::init() {
     schedule(&AbstractScene::checkResize, kResizeInterval);
     fadeInNodes_[0].reset();
     fadeInNodes_[1].reset();
+    setKeysEnabled(true);
     setKeypadEnabled(true);
     VyrJniHelper::doLowMemoryCheck();
     return true;
@@ -343,4 +362,93 @@ void AbstractScene::onTouchesBegan(engine::TouchSet*) { blockInAppMessagesForTou
 void AbstractScene::onTouchesMoved(engine::TouchSet* touches) {
     blockInAppMessagesForTouch();
     QuillanMenuScene::onTouchesMoved(touches);
+}
+
+bool AbstractScene::getCanUpdateKeys() { return getSceneCount() < 2; }
+
+void AbstractScene::setKeysEnabled(bool enabled) {
+    // Unscheduled first, so polling never runs twice per tick.
+    unschedule(&AbstractScene::updateKeys);
+    if (enabled) schedule(&AbstractScene::updateKeys, kKeyInterval);
+}
+
+void AbstractScene::resetKeyStatesForTesting() {
+    for (int player = 0; player < KGamepad::PLAYERS; ++player) padKeyState(player) = PadKeyState();
+}
+
+void AbstractScene::updateKeys(float) {
+    if (!getCanUpdateKeys()) return;
+    engine::RefPtr<engine::Node> self(this);
+    for (int player = 0; player < KGamepad::PLAYERS; ++player) updateKeysForPlayer(player);
+}
+
+void AbstractScene::updateKeysForPlayer(int player) {
+    KGamepad* pad = KGamepad::get(player);
+    if (!pad) return;
+    pressedButtons_ = pad->getAllWasDowns();
+    const auto axis = [pad](int index) { return pad->getAxis(index); };
+    bool now[kLogicalKeys] = {};
+    now[kButton10] = pad->wasDown(10);
+    now[kForward] = pad->wasDown(6) || pad->wasDown(10) || pad->wasDown(12);
+    now[kButton7] = pad->wasDown(7);
+    now[kLeft] = pad->wasDown(2) || pad->wasDown(4) || axis(2) < -kStickThreshold || axis(5) < -kStickThreshold;
+    now[kRight] = pad->wasDown(3) || pad->wasDown(5) || axis(2) > kStickThreshold || axis(5) > kStickThreshold;
+    now[kUp] = pad->wasDown(0) || axis(3) > kStickThreshold;
+    now[kDown] = pad->wasDown(1) || axis(3) < -kStickThreshold;
+
+    PadKeyState& stored = padKeyState(player);
+    bool fired[kLogicalKeys] = {};
+    for (int key = 0; key < kLogicalKeys; ++key) {
+        if (now[key] == stored.state[key]) continue;
+        stored.state[key] = now[key];
+        fired[key] = now[key];
+    }
+    if (fired[kForward]) {
+        pad->update();
+        keyForwardClicked();
+    } else if (fired[kButton7]) {
+        pad->update();
+    }
+    if (fired[kLeft]) keyLeftClicked();
+    if (fired[kRight]) keyRightClicked();
+    if (fired[kUp]) keyUpClicked();
+    if (fired[kDown]) keyDownClicked();
+    pad->update();
+
+    for (int key : {kRight, kLeft, kUp, kDown}) {
+        if (!stored.state[key]) {
+            stored.repeat[key] = 0;
+            continue;
+        }
+        if (stored.repeat[key]++ >= kKeyRepeatPolls) {
+            stored.repeat[key] = 0;
+            stored.state[key] = false;
+        }
+    }
+}
+
+void AbstractScene::_onMenuItemPressed(engine::Node* sender) {
+    if (replacementPending_) {
+        // A fade has already shown its scene: the page takes presses again.
+        if (!pendingScene_) replacementPending_ = false;
+        return;
+    }
+    if (started_) onMenuItemPressed(sender);
+}
+
+void AbstractScene::onMenuItemPressed(engine::Node* sender) {
+    QuillanMenuScene::onMenuItemPressed(sender);
+    if (!sender || sender->name() != "btn_dev_tools") return;
+    if (engine::Scene* devTools = createAbstractSceneByName(PageIdNS::DEV_TOOLS)) {
+        engine::Director::shared().pushScene(devTools);
+    }
+}
+
+const std::string& AbstractScene::getTranslationName() {
+    if (translationName_.size() <= 1 || translationName_ == PageIdNS::UNKNOWN) translationName_ = getCurrentPageName();
+    return translationName_;
+}
+
+std::string AbstractScene::getTranslationIdForText(const std::string& name) {
+    return "menus." + getTranslationName() + "." + name;
 }

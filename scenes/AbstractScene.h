@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,39 @@ public:
     virtual void onResize() {}
     const engine::Size& getWindowSize() const { return windowSize_; }
 
+    // Keys and game pads
+    /// Scheduled every 1/30 s: while the page is alone in its scene, pads 0 to 3 become key events.
+    virtual void updateKeys(float dt);
+    /// One pad's rising edges become key calls; a player outside 0 to 3 does nothing.
+    virtual void updateKeysForPlayer(int player);
+    void keyBackClicked() override {}
+    virtual void keyForwardClicked() {}
+    virtual void keyLeftClicked() {}
+    virtual void keyRightClicked() {}
+    virtual void keyUpClicked() {}
+    virtual void keyDownClicked() {}
+    /// True while no popup or HUD shares the page's scene.
+    virtual bool getCanUpdateKeys();
+    /// Stops key polling, and starts it again every 1/30 s when enabled.
+    void setKeysEnabled(bool enabled);
+    /// The buttons the last key poll saw pressed.
+    const std::set<int>& getPressedButtons() const { return pressedButtons_; }
+    /// Tests: forgets every player's stored key states and repeat counts.
+    static void resetKeyStatesForTesting();
+
+    // Buttons
+    /// Drops presses while a replacement is pending or before the entrance has finished.
+    void _onMenuItemPressed(engine::Node* sender) override;
+    /// "btn_dev_tools" pushes the developer page; pages dispatch on the sender's name.
+    void onMenuItemPressed(engine::Node* sender) override;
+
+    // Translations
+    /// The page part of this page's translation ids: the page name while none (or "unknown") is set.
+    const std::string& getTranslationName();
+    void setTranslationName(const std::string& name) { translationName_ = name; }
+    /// "menus." + translation name + "." + the object's name.
+    std::string getTranslationIdForText(const std::string& name);
+
     // Touches
     void onTouchesBegan(engine::TouchSet* touches) override;
     void onTouchesMoved(engine::TouchSet* touches) override;
@@ -158,6 +192,7 @@ protected:
     bool started_ = false;
     engine::RefPtr<engine::Node> fadeInNodes_[2];
     engine::Color4B fadeColour_{0, 0, 0, 255};
+    std::set<int> pressedButtons_;
     std::string translationName_;
     bool blackFrameAdded_ = false;
 };

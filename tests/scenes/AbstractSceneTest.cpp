@@ -7,6 +7,7 @@
 #include "engine/core/HeadlessView.h"
 #include "engine/core/Scene.h"
 #include "scenes/AbstractScene.h"
+#include "scenes/KGamepad.h"
 #include "scenes/PageRegistry.h"
 #include "shell/DebugManager.h"
 
@@ -319,6 +320,126 @@ TEST_F(AbstractSceneTest, FadeOutToBlackCompletesAfterThreeTenthsOfASecond) {
     EXPECT_EQ(page->getSceneCount(), 2);
     steps(25);
     EXPECT_TRUE(AbstractScene::FADE_TO_BLACK_COMPLETE);
+}
+
+// Counts the key calls of the pad polling.
+class KeyPage : public AbstractScene {
+public:
+    static KeyPage* create() {
+        auto* page = new KeyPage;
+        page->init();
+        page->autorelease();
+        return page;
+    }
+    void keyForwardClicked() override { keys += "F"; }
+    void keyLeftClicked() override { keys += "L"; }
+    void keyRightClicked() override { keys += "R"; }
+    void keyUpClicked() override { keys += "U"; }
+    void keyDownClicked() override { keys += "D"; }
+    void onMenuItemPressed(engine::Node* sender) override {
+        AbstractScene::onMenuItemPressed(sender);
+        ++presses;
+    }
+    std::string keys;
+    int presses = 0;
+};
+
+class AbstractSceneKeys : public AbstractSceneTest {
+protected:
+    void SetUp() override {
+        AbstractSceneTest::SetUp();
+        AbstractScene::resetKeyStatesForTesting();
+        for (int player = 0; player < KGamepad::PLAYERS; ++player) {
+            KGamepad::get(player)->reset();
+            KGamepad::get(player)->setAxis(0, 0.0f);
+            KGamepad::get(player)->setAxis(1, 0.0f);
+        }
+        page_ = KeyPage::create();
+    }
+    void TearDown() override {
+        for (int player = 0; player < KGamepad::PLAYERS; ++player) KGamepad::get(player)->reset();
+        AbstractScene::resetKeyStatesForTesting();
+        page_.reset();
+        AbstractSceneTest::TearDown();
+    }
+    void press(int button) {
+        KGamepad::get(0)->setIsDown(button, true);
+        KGamepad::get(0)->setIsDown(button, false);
+    }
+    engine::RefPtr<KeyPage> page_;
+};
+
+TEST_F(AbstractSceneKeys, HeldStickFiresAtOnceAndEverySevenPolls) {
+    KGamepad::get(0)->setAxis(2, 0.8f);
+    std::string fired;
+    for (int poll = 0; poll < 15; ++poll) {
+        page_->keys.clear();
+        page_->updateKeys(1.0f / 30.0f);
+        fired += page_->keys.empty() ? "." : page_->keys;
+    }
+    EXPECT_EQ(fired, "R......R......R");
+}
+
+TEST_F(AbstractSceneKeys, PressedButtonFiresOnceAndIsConsumed) {
+    press(3);
+    page_->updateKeys(1.0f / 30.0f);
+    page_->updateKeys(1.0f / 30.0f);
+    EXPECT_EQ(page_->keys, "R");
+    EXPECT_FALSE(KGamepad::get(0)->wasDown(3));
+}
+
+struct ButtonCase {
+    int button;
+    const char* keys;
+};
+
+class AbstractSceneButtons : public AbstractSceneKeys, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(AbstractSceneButtons, MapToKeys) {
+    press(GetParam().button);
+    page_->updateKeys(1.0f / 30.0f);
+    EXPECT_EQ(page_->keys, GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pad, AbstractSceneButtons,
+                         ::testing::Values(ButtonCase{10, "F"}, ButtonCase{6, "F"}, ButtonCase{12, "F"},
+                                           ButtonCase{7, ""}, ButtonCase{2, "L"}, ButtonCase{4, "L"},
+                                           ButtonCase{5, "R"}, ButtonCase{0, "U"}, ButtonCase{1, "D"},
+                                           ButtonCase{9, ""}));
+
+TEST_F(AbstractSceneKeys, PageWithAnOverlayDoesNotPoll) {
+    engine::RefPtr<engine::Scene> scene(engine::Scene::create());
+    scene->addChild(page_.get());
+    scene->addChild(AbstractScene::create());
+    press(0);
+    page_->updateKeys(1.0f / 30.0f);
+    EXPECT_EQ(page_->keys, "");
+    EXPECT_TRUE(KGamepad::get(0)->wasDown(0));
+}
+
+TEST_F(AbstractSceneKeys, PressesWaitForTheEntranceAndStopAtAReplacement) {
+    engine::RefPtr<engine::Node> button(engine::Node::create());
+    button->setName("btn_play");
+    page_->_onMenuItemPressed(button.get());
+    EXPECT_EQ(page_->presses, 0);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(page_.get());
+    engine::Director::shared().runScene(scene);
+    steps(2);
+    page_->_onMenuItemPressed(button.get());
+    EXPECT_EQ(page_->presses, 1);
+    page_->replaceScene(AbstractScene::createAbstractSceneByName("shop"));
+    page_->_onMenuItemPressed(button.get());
+    EXPECT_EQ(page_->presses, 1);
+}
+
+TEST_F(AbstractSceneKeys, TranslationIdsUseThePageNameUntilOneIsSet) {
+    page_->setCurrentPageName("shop");
+    EXPECT_EQ(page_->getTranslationIdForText("title_txt"), "menus.shop.title_txt");
+    page_->setTranslationName("unknown");
+    EXPECT_EQ(page_->getTranslationIdForText("title_txt"), "menus.shop.title_txt");
+    page_->setTranslationName("crates");
+    EXPECT_EQ(page_->getTranslationIdForText("title_txt"), "menus.crates.title_txt");
 }
 
 }  // namespace
