@@ -1,5 +1,7 @@
 #include "scenes/AbstractScene.h"
 
+#include <cstdint>
+#include <map>
 #include <utility>
 
 #include "engine/actions/Call.h"
@@ -10,7 +12,11 @@
 #include "engine/render/ColorLayer.h"
 #include "engine/ui/ImageButton.h"
 #include "platform/PlatformUtils.h"
+#include "engine/text/TTFLabel.h"
+#include "foundation/LanguageManager.h"
+#include "platform/VyrAudioManager.h"
 #include "platform/VyrJniHelper.h"
+#include "platform/VyrSounds.h"
 #include "scenes/DirectorUtil.h"
 #include "scenes/KGamepad.h"
 #include "shell/DebugManager.h"
@@ -23,6 +29,7 @@ bool AbstractScene::IAM_TAP_BLOCKED = false;
 int AbstractScene::TAP_BLOCK_CHECK_FRAME = 0;
 int AbstractScene::BRAZE_IAM_POLLING_FRAME = 0;
 std::string AbstractScene::PAGE_TRANS_ID;
+std::string AbstractScene::PURCHASE_COMPLETE;
 
 namespace {
 
@@ -47,6 +54,18 @@ struct PadKeyState {
     bool state[kLogicalKeys] = {};
     int repeat[kLogicalKeys] = {};
 };
+
+int& lastMusicTrack() {
+    static int track = 0;
+    return track;
+}
+
+std::map<int, std::uint32_t>& soundStartFrames() {
+    static std::map<int, std::uint32_t> frames;
+    return frames;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
 
 PadKeyState& padKeyState(int player) {
     static PadKeyState states[KGamepad::PLAYERS];
@@ -451,4 +470,110 @@ const std::string& AbstractScene::getTranslationName() {
 
 std::string AbstractScene::getTranslationIdForText(const std::string& name) {
     return "menus." + getTranslationName() + "." + name;
+}
+
+void AbstractScene::onTextFieldAdded(ItemInfo* item) {
+    if (!LanguageManager::ENABLED || !item) return;
+    applyTranslation(item, getTranslationIdForText(item->name));
+}
+
+void AbstractScene::applyTranslation(ItemInfo* item, const std::string& id) {
+    if (!LanguageManager::ENABLED || !item || startsWith(id, "menus.maxTest.")) return;
+    int frame = 1;
+    std::string defaultText = item->textsByFrame.count(1) ? item->textsByFrame[1] : std::string();
+    if (defaultText.empty()) {
+        for (const auto& entry : item->textsByFrame) {
+            if (entry.second.size() > 1) {
+                frame = entry.first;
+                defaultText = entry.second;
+                break;
+            }
+        }
+    }
+    LanguageManager* language = LanguageManager::sharedManager();
+    if (startsWith(defaultText, "!")) {
+        item->textsByFrame[frame] = "!";
+    } else if (language) {
+        item->textsByFrame[frame] = language->getText(id, defaultText);
+    }
+    if (DebugManager::DEBUG_LANGUAGE_IDS && PAGE_TRANS_ID.empty() && !startsWith(id, "menus.hud") &&
+        !startsWith(id, "menus.pleaseWaitPopup") && startsWith(id, "menus.")) {
+        const std::string rest = id.substr(6);
+        PAGE_TRANS_ID = rest.substr(0, rest.find('.'));
+    }
+}
+
+std::string AbstractScene::gtft(const std::string& name, const std::string& defaultText) {
+    std::string fallback = defaultText;
+    if (fallback.empty()) {
+        if (engine::TTFLabel* label = getTextByName(name)) fallback = label->string();
+    }
+    LanguageManager* language = LanguageManager::sharedManager();
+    return language ? language->getText(getTranslationIdForText(name), fallback) : fallback;
+}
+
+void AbstractScene::setTranslationForText(const std::string& id, const std::string& name) {
+    engine::TTFLabel* label = getTextByName(name);
+    LanguageManager* language = LanguageManager::sharedManager();
+    if (!label || !language) return;
+    const std::string text = language->mustGetText(id);
+    if (label->string() != text) label->setString(text);
+}
+
+bool AbstractScene::playMusic(int track, bool loop) {
+    if (track == lastMusicTrack()) return false;
+    if (VyrAudioManager* audio = VyrAudioManager::sharedManager()) {
+        audio->playBackgroundMusic(VyrSounds::getMusicFileName(track), loop);
+    }
+    lastMusicTrack() = track;
+    return true;
+}
+
+void AbstractScene::stopMusic() {
+    if (VyrAudioManager* audio = VyrAudioManager::sharedManager()) audio->stopBackgroundMusic();
+    lastMusicTrack() = 0;
+}
+
+int AbstractScene::getLastMusic() { return lastMusicTrack(); }
+
+void AbstractScene::preloadSound(int sound) {
+    if (VyrAudioManager* audio = VyrAudioManager::sharedManager()) audio->preloadEffect(VyrSounds::getFileName(sound));
+}
+
+int AbstractScene::playSound(int sound, bool loop, float pitch, unsigned minimumFrames) {
+    const std::uint32_t now = engine::Director::shared().totalFrames();
+    const auto found = soundStartFrames().find(sound);
+    const std::uint32_t last = found == soundStartFrames().end() ? 0u : found->second;
+    // Unsigned, so the frame counter's wrap does not silence a sound.
+    if (static_cast<std::uint32_t>(now - last) < minimumFrames) return 0;
+    soundStartFrames()[sound] = now;
+    VyrAudioManager* audio = VyrAudioManager::sharedManager();
+    return audio ? audio->playEffect(VyrSounds::getFileName(sound), loop, pitch, 0.0f, 1.0f, false) : 0;
+}
+
+void AbstractScene::stopSound(int effectId) {
+    if (VyrAudioManager* audio = VyrAudioManager::sharedManager()) audio->stopEffect(effectId);
+}
+
+void AbstractScene::playMenuButtonSound() {
+    if (VyrAudioManager* audio = VyrAudioManager::sharedManager()) audio->playMenuButtonSound();
+}
+
+void AbstractScene::playTimelineSoundEffects(QuillanMenuScene* menu, bool keepSuffix) {
+    if (!menu) return;
+    const std::string label = menu->currentFrameLabel();
+    if (!startsWith(label, "sound_")) return;
+    std::string name = label.substr(6);
+    if (!keepSuffix) name = name.substr(0, name.find('_'));
+    playSound(VyrSounds::getSoundIdFromName(name), false, 1.0f, 30);
+}
+
+void AbstractScene::resetSoundStateForTesting() {
+    lastMusicTrack() = 0;
+    soundStartFrames().clear();
+}
+
+bool AbstractScene::getIsLowOnSpace() {
+    PlatformUtils* utils = PlatformUtils::sharedUtils();
+    return utils && utils->getFreeMB() < 100;
 }

@@ -173,6 +173,37 @@ public:
     /// "menus." + translation name + "." + the object's name.
     std::string getTranslationIdForText(const std::string& name);
 
+    /// Translates each text object as the layout creates it.
+    void onTextFieldAdded(ItemInfo* item) override;
+    /// Sets the item's default text to the id's translation; a default beginning with "!" becomes
+    /// "!". Nothing for no item, with localisation off, or for the layout test page's ids.
+    static void applyTranslation(ItemInfo* item, const std::string& id);
+    /// The translation of the object's id; an empty default takes the object's current text.
+    std::string gtft(const std::string& name, const std::string& defaultText);
+    /// The object's text becomes the id's translation; nothing without the object.
+    void setTranslationForText(const std::string& id, const std::string& name);
+
+    // Music and sounds
+    /// False (nothing) when the track is already the last one started.
+    static bool playMusic(int track, bool loop);
+    static void stopMusic();
+    static int getLastMusic();
+    static void preloadSound(int sound);
+    /// The effect id; 0 without playing when the sound started fewer than minimumFrames frames ago.
+    static int playSound(int sound, bool loop = false, float pitch = 1.0f, unsigned minimumFrames = 30);
+    static void stopSound(int effectId);
+    static void playMenuButtonSound();
+    /// A current frame label "sound_<name>[_…]" plays <name> (the whole rest with keepSuffix).
+    static void playTimelineSoundEffects(QuillanMenuScene* menu, bool keepSuffix);
+    /// Tests: no last track, no sound started.
+    static void resetSoundStateForTesting();
+
+    // Utilities
+    /// The product id of the last completed purchase, for the shop pages.
+    static std::string PURCHASE_COMPLETE;
+    static void purchaseComplete(const std::string& productId) { PURCHASE_COMPLETE = productId; }
+    static bool getIsLowOnSpace();
+
     // Touches
     void onTouchesBegan(engine::TouchSet* touches) override;
     void onTouchesMoved(engine::TouchSet* touches) override;

@@ -8,6 +8,8 @@
 #include "engine/core/Scene.h"
 #include "scenes/AbstractScene.h"
 #include "scenes/KGamepad.h"
+#include "scenes/ItemInfo.h"
+#include "platform/VyrAudioManager.h"
 #include "scenes/PageRegistry.h"
 #include "shell/DebugManager.h"
 
@@ -440,6 +442,64 @@ TEST_F(AbstractSceneKeys, TranslationIdsUseThePageNameUntilOneIsSet) {
     EXPECT_EQ(page_->getTranslationIdForText("title_txt"), "menus.shop.title_txt");
     page_->setTranslationName("crates");
     EXPECT_EQ(page_->getTranslationIdForText("title_txt"), "menus.crates.title_txt");
+}
+
+}  // namespace
+
+namespace {
+
+class AbstractSceneSounds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AbstractScene::resetSoundStateForTesting();
+        engine::Director::shared().setFixedDelta(1.0f / 60.0f);
+    }
+    void TearDown() override {
+        AbstractScene::resetSoundStateForTesting();
+        engine::Director::shared().setFixedDelta(0.0f);
+        VyrAudioManager::destroyForTesting();
+    }
+};
+
+TEST_F(AbstractSceneSounds, MusicRestartsOnlyAfterAStop) {
+    EXPECT_TRUE(AbstractScene::playMusic(3, true));
+    EXPECT_FALSE(AbstractScene::playMusic(3, true));
+    EXPECT_EQ(AbstractScene::getLastMusic(), 3);
+    AbstractScene::stopMusic();
+    EXPECT_EQ(AbstractScene::getLastMusic(), 0);
+    EXPECT_TRUE(AbstractScene::playMusic(3, true));
+}
+
+TEST_F(AbstractSceneSounds, ASoundWithinItsMinimumFramesIsNotPlayedAgain) {
+    AbstractScene::playSound(14, false, 1.0f, 30);
+    for (int i = 0; i < 29; ++i) engine::Director::shared().stepFrame();
+    EXPECT_EQ(AbstractScene::playSound(14, false, 1.0f, 30), 0);
+    EXPECT_EQ(AbstractScene::playSound(14, false, 1.0f, 0), AbstractScene::playSound(14, false, 1.0f, 0));
+}
+
+TEST(AbstractSceneTranslation, BangDefaultsAreKeptAsABang) {
+    engine::RefPtr<ItemInfo> item(ItemInfo::create());
+    item->textsByFrame[1] = "!debug";
+    AbstractScene::applyTranslation(item.get(), "menus.shop.debug_txt");
+    EXPECT_EQ(item->textsByFrame[1], "!");
+}
+
+TEST(AbstractSceneTranslation, EmptyFirstKeyframeTakesTheFirstLongerText) {
+    engine::RefPtr<ItemInfo> item(ItemInfo::create());
+    item->textsByFrame[1] = "";
+    item->textsByFrame[4] = "x";
+    item->textsByFrame[9] = "!later";
+    AbstractScene::applyTranslation(item.get(), "menus.shop.title_txt");
+    EXPECT_EQ(item->textsByFrame[1], "");
+    EXPECT_EQ(item->textsByFrame[4], "x");
+    EXPECT_EQ(item->textsByFrame[9], "!");
+}
+
+TEST(AbstractSceneTranslation, TheLayoutTestPageKeepsItsTexts) {
+    engine::RefPtr<ItemInfo> item(ItemInfo::create());
+    item->textsByFrame[1] = "!keep";
+    AbstractScene::applyTranslation(item.get(), "menus.maxTest.title_txt");
+    EXPECT_EQ(item->textsByFrame[1], "!keep");
 }
 
 }  // namespace
