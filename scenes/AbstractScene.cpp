@@ -13,7 +13,9 @@
 #include "engine/ui/ImageButton.h"
 #include "platform/PlatformUtils.h"
 #include "engine/text/TTFLabel.h"
+#include "foundation/DeepLinkingUtil.h"
 #include "foundation/LanguageManager.h"
+#include "foundation/VyrContentManager.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrJniHelper.h"
 #include "platform/VyrSounds.h"
@@ -576,4 +578,44 @@ void AbstractScene::resetSoundStateForTesting() {
 bool AbstractScene::getIsLowOnSpace() {
     PlatformUtils* utils = PlatformUtils::sharedUtils();
     return utils && utils->getFreeMB() < 100;
+}
+
+void AbstractScene::useZippedMenu(const std::string& name) {
+    QuillanMenuScene::useZippedMenu(useRemoteLayout ? getPath(name) : name);
+    const auto& path = DeepLinkingUtil::DEEP_LINK_URL_PATH;
+    if (path.empty() || path.front().empty()) return;
+    if (DeepLinkingUtil::pageFromLocationId(path.front()) == getCurrentPageName()) onDeepLinkLanded();
+}
+
+void AbstractScene::onDeepLinkLanded() {
+    DeepLinkingUtil::parseDeepLink();
+    BRAZE_IAM_POLLING_FRAME = 0;
+    DeepLinkingUtil::triggerIAM();
+    if (peers().clearIamBlocked) peers().clearIamBlocked();
+    if (peers().iamShowNext) peers().iamShowNext();
+}
+
+std::string AbstractScene::getPath(const std::string& name) {
+    VyrContentManager* content = VyrContentManager::sharedManager();
+    return content ? content->getPath(name) : name;
+}
+
+engine::Sprite* AbstractScene::createOverrideSprite(const std::string& name) {
+    const std::size_t english = name.find("-en");
+    LanguageManager* language = LanguageManager::sharedManager();
+    if (LanguageManager::ENABLED && !LanguageManager::FORCE_BUNDLE_ONLY && english != std::string::npos && language) {
+        std::string localised = name;
+        localised.replace(english, 3, "-" + language->getLanguageCode());
+        if (engine::Sprite* sprite = QuillanMenuScene::createOverrideSprite(localised)) return sprite;
+    }
+    return QuillanMenuScene::createOverrideSprite(name);
+}
+
+void AbstractScene::updateRenderFlag() {
+    if (!RENDER_ISSUE_FLAG) return;
+    unscheduleUpdate();
+    setCurrentPageName(peers().lastKnownPage ? peers().lastKnownPage() : PageId());
+    if (engine::Scene* reload = createAbstractSceneByName(PageIdNS::RELOAD_SCENE)) {
+        engine::Director::shared().replaceScene(reload);
+    }
 }

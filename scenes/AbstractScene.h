@@ -54,6 +54,10 @@ public:
         std::function<bool()> iamShowNowPreferred;
         /// `InAppMessageManagerBridge::showNext`; missing: nothing.
         std::function<void()> iamShowNext;
+        /// `InAppMessageManager::IAM_BLOCKED = false`; missing: nothing.
+        std::function<void()> clearIamBlocked;
+        /// `VyrReloadScenePage::LAST_KNOWN_PAGE`; missing: empty.
+        std::function<PageId()> lastKnownPage;
     };
 
     // Class-wide state
@@ -182,6 +186,23 @@ public:
     std::string gtft(const std::string& name, const std::string& defaultText);
     /// The object's text becomes the id's translation; nothing without the object.
     void setTranslationForText(const std::string& id, const std::string& name);
+
+    // Layouts
+    /// Loads the layout (the newest downloaded copy with `useRemoteLayout`), then lands a pending
+    /// deep link that names this page.
+    void useZippedMenu(const std::string& name) override;
+    /// Deep-link arrival: the link is parsed and an in-app message asked for at once.
+    virtual void onDeepLinkLanded();
+    /// `VyrContentManager::getPath`; the name itself without the content manager.
+    virtual std::string getPath(const std::string& name);
+    /// With localisation on, a "-en" image is first tried in the current language.
+    engine::Sprite* createOverrideSprite(const std::string& name) override;
+    /// Set before loading to resolve the layout through `getPath`.
+    bool useRemoteLayout = false;
+
+    // Render-loss recovery
+    /// After a surface loss: the update stops and the reload page replaces the scene at once.
+    virtual void updateRenderFlag();
 
     // Music and sounds
     /// False (nothing) when the track is already the last one started.

@@ -315,6 +315,21 @@ TEST_F(AbstractSceneTest, FadeInFromBlackCanBeSkippedOnce) {
     EXPECT_EQ(page->children().size(), children);
 }
 
+TEST_F(AbstractSceneTest, RenderLossReloadsTheLastKnownPage) {
+    AbstractScene::Peers peers = AbstractScene::peers();
+    peers.lastKnownPage = [] { return PageId("crates"); };
+    AbstractScene::setPeers(peers);
+    AbstractScene* page = startOn("shop");
+    page->updateRenderFlag();
+    steps(1);
+    EXPECT_EQ(runningPage(), page);
+    AbstractScene::RENDER_ISSUE_FLAG = true;
+    page->updateRenderFlag();
+    EXPECT_EQ(page->getCurrentPageName(), "crates");
+    steps(1);
+    EXPECT_EQ(runningPageName(), "reloadScene");
+}
+
 TEST_F(AbstractSceneTest, FadeOutToBlackCompletesAfterThreeTenthsOfASecond) {
     AbstractScene* page = startOn("shop");
     page->addFadeOutToBlack();
