@@ -1,5 +1,7 @@
 #include "scenes/AbstractScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/render/ColorLayer.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/ImageButton.h"
 #include "platform/PlatformUtils.h"
 #include "engine/text/TTFLabel.h"
@@ -618,4 +621,70 @@ void AbstractScene::updateRenderFlag() {
     if (engine::Scene* reload = createAbstractSceneByName(PageIdNS::RELOAD_SCENE)) {
         engine::Director::shared().replaceScene(reload);
     }
+}
+
+engine::Sprite* AbstractScene::addBackgroundByName(const std::string& name, std::uint8_t grey) {
+    engine::Sprite* sprite = engine::Sprite::create(name);
+    if (!sprite) return nullptr;
+    sprite->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    sprite->setPosition(getTargetWidth() / 2.0f, getTargetHeight() / 2.0f);
+    sprite->setColor(engine::Color3B(grey, grey, grey));
+    applySmartStretchToBackground(sprite);
+    addChild(sprite);
+    return sprite;
+}
+
+engine::Sprite* AbstractScene::addBackground(engine::Node*) { return addBackgroundByName("bg_lab.png", 135); }
+
+void AbstractScene::applySmartStretchToBackground(engine::Sprite* sprite) {
+    if (!sprite) return;
+    const engine::Size& size = sprite->contentSize();
+    if (size.width <= 0.0f || size.height <= 0.0f || windowSize_.width <= 0.0f) return;
+    const float aspect = windowSize_.height / windowSize_.width;
+    const float base = (getTargetWidth() + getSafeWidth()) / 2.0f;
+    const float height = std::max(static_cast<float>(getTargetHeight()), aspect * base);
+    const float width = std::max(static_cast<float>(getTargetWidth()), base);
+    sprite->setScaleY(height / size.height);
+    sprite->setScaleX(width / size.width);
+    if (sprite->scaleX() > sprite->scaleY()) sprite->setScaleY(0.6f * sprite->scaleX() + 0.4f * sprite->scaleY());
+}
+
+void AbstractScene::addBlackBars(QuillanMenuScene* menu) {
+    if (!menu) return;
+    constexpr float kBarWidth = 2000.0f, kBarHeight = 500.0f;
+    const float x = menu->getTargetWidth() / 2.0f - kBarWidth / 2.0f;
+    for (const float y : {static_cast<float>(menu->getTargetHeight()), -kBarHeight}) {
+        engine::ColorLayer* bar = engine::ColorLayer::create(engine::Color4B(0, 0, 0, 255), kBarWidth, kBarHeight);
+        if (!bar) continue;
+        bar->setAnchorPoint(engine::Point(0.0f, 0.0f));
+        bar->setPosition(x, y);
+        menu->addChild(bar);
+    }
+}
+
+void AbstractScene::addBlackFrame() {
+    if (blackFrameAdded_) return;
+    blackFrameAdded_ = true;
+    useZippedMenu("black_frame.zip");
+}
+
+void AbstractScene::updateSoundVolume(int effectId, float target, float) {
+    VyrAudioManager* audio = VyrAudioManager::sharedManager();
+    if (!DISABLE_VOL_CONTROL || !audio) return;
+    const float volume = audio->getVolumeForEffect(effectId);
+    if (volume == target) return;
+    const float difference = target - volume;
+    float step = difference / 100.0f;
+    if (std::fabs(step) < 0.0001f) step = difference > 0.0f ? 0.0001f : -0.0001f;
+    // The last step lands on the target instead of passing it.
+    const float next = std::fabs(step) >= std::fabs(difference) ? target : volume + step;
+    audio->setVolumeForEffect(effectId, next);
+}
+
+void AbstractScene::setTargetBackgroundMusicVolume(float volume) {
+    if (VyrAudioManager* audio = VyrAudioManager::sharedManager()) audio->setBackgroundMusicVolume(volume);
+}
+
+void AbstractScene::setTargetEffectsVolume(float volume) {
+    if (VyrAudioManager* audio = VyrAudioManager::sharedManager()) audio->setEffectsVolume(volume);
 }

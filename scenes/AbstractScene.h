@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -200,6 +201,18 @@ public:
     /// Set before loading to resolve the layout through `getPath`.
     bool useRemoteLayout = false;
 
+    // Backgrounds
+    /// A centred sprite of the image tinted (grey, grey, grey), stretched to the window and added;
+    /// none when the image is missing.
+    engine::Sprite* addBackgroundByName(const std::string& name, std::uint8_t grey);
+    virtual engine::Sprite* addBackground(engine::Node* parent);
+    /// Covers the window's aspect at least; a wider than tall stretch keeps some of the height's.
+    void applySmartStretchToBackground(engine::Sprite* sprite);
+    /// Black bars above and below the menu's design stage; nothing for no menu.
+    static void addBlackBars(QuillanMenuScene* menu);
+    /// Loads "black_frame.zip" into the page once.
+    virtual void addBlackFrame();
+
     // Render-loss recovery
     /// After a surface loss: the update stops and the reload page replaces the scene at once.
     virtual void updateRenderFlag();
@@ -218,6 +231,14 @@ public:
     static void playTimelineSoundEffects(QuillanMenuScene* menu, bool keepSuffix);
     /// Tests: no last track, no sound started.
     static void resetSoundStateForTesting();
+
+    /// Moves the effect's volume a hundredth of the way to the target (at least 0.0001) per call.
+    void updateSoundVolume(int effectId, float target, float dt);
+    /// Volume control is off: the music and effects volumes change at once; menu music has none.
+    static constexpr bool DISABLE_VOL_CONTROL = true;
+    static void setTargetBackgroundMusicVolume(float volume);
+    static void setTargetEffectsVolume(float volume);
+    static void setTargetMenuMusicVolume(float) {}
 
     // Utilities
     /// The product id of the last completed purchase, for the shop pages.

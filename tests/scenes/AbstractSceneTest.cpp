@@ -330,6 +330,19 @@ TEST_F(AbstractSceneTest, RenderLossReloadsTheLastKnownPage) {
     EXPECT_EQ(runningPageName(), "reloadScene");
 }
 
+TEST_F(AbstractSceneTest, BlackBarsFrameTheDesignStage) {
+    engine::RefPtr<AbstractScene> page(AbstractScene::create());
+    AbstractScene::addBlackBars(nullptr);
+    AbstractScene::addBlackBars(page.get());
+    ASSERT_EQ(page->children().size(), 2u);
+    const engine::Node* above = page->children()[0].get();
+    const engine::Node* below = page->children()[1].get();
+    EXPECT_FLOAT_EQ(above->position().y, static_cast<float>(page->getTargetHeight()));
+    EXPECT_FLOAT_EQ(below->position().y, -500.0f);
+    EXPECT_FLOAT_EQ(above->position().x + 1000.0f, page->getTargetWidth() / 2.0f);
+    EXPECT_EQ(page->addBackgroundByName("no_such_image.png", 135), nullptr);
+}
+
 TEST_F(AbstractSceneTest, FadeOutToBlackCompletesAfterThreeTenthsOfASecond) {
     AbstractScene* page = startOn("shop");
     page->addFadeOutToBlack();
