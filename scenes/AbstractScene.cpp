@@ -1,6 +1,7 @@
 #include "scenes/AbstractScene.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -16,7 +17,10 @@
 #include "engine/ui/ImageButton.h"
 #include "platform/PlatformUtils.h"
 #include "engine/text/TTFLabel.h"
+#include "engine/input/Touch.h"
 #include "foundation/DeepLinkingUtil.h"
+#include "foundation/GameConfig.h"
+#include "foundation/StringUtil.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/VyrContentManager.h"
 #include "platform/VyrAudioManager.h"
@@ -687,4 +691,39 @@ void AbstractScene::setTargetBackgroundMusicVolume(float volume) {
 
 void AbstractScene::setTargetEffectsVolume(float volume) {
     if (VyrAudioManager* audio = VyrAudioManager::sharedManager()) audio->setEffectsVolume(volume);
+}
+
+void AbstractScene::scheduleCreditsUpdate() {
+    schedule(&AbstractScene::updateCredits, kKeyInterval);
+    updateCredits(1.0f / 60.0f);
+}
+
+void AbstractScene::addDevTools() {
+    if (!DebugManager::DEBUG_SHOW_DEV_TOOLS) return;
+    useZippedMenu("LumoraDevOverlay.zip");
+    schedule(&AbstractScene::updateIPAddress, kKeyInterval);
+    updateIPAddress(0.0f);
+    onAfterBackgroundMenuAdded();
+}
+
+void AbstractScene::updateIPAddress(float) {
+    const std::string address = DebugManager::DEBUG_ENABLED ? GameConfig::IP_ADDRESS : std::string("< dev tools >");
+    for (const char* name : {"txt_ip_address", "txt_ip_address_shadow"}) {
+        engine::TTFLabel* label = getTextByName(name);
+        if (label && label->string() != address) label->setString(address);
+    }
+}
+
+std::string AbstractScene::fs(const char* format, ...) {
+    if (!format) return std::string();
+    va_list args;
+    va_start(args, format);
+    std::string text = StringUtil::formatString(format, args);
+    va_end(args);
+    return text;
+}
+
+engine::Point AbstractScene::convertTouchToPoint(engine::Touch* touch, engine::Node* node) {
+    if (!touch || !node) return engine::Point(0.0f, 0.0f);
+    return node->worldToNode(engine::Director::shared().viewToGL(touch->viewLocation()));
 }

@@ -16,6 +16,7 @@
 namespace engine {
 class ColorLayer;
 class Node;
+class Touch;
 class TouchSet;
 }  // namespace engine
 
@@ -213,6 +214,21 @@ public:
     /// Loads "black_frame.zip" into the page once.
     virtual void addBlackFrame();
 
+    /// Base pages have no background menus: none.
+    virtual engine::Node* addBackgroundMenu() { return nullptr; }
+    virtual engine::Node* addBackgroundMenuBottom() { return nullptr; }
+    virtual void onAfterBackgroundMenuAdded() {}
+    virtual void onAfterBackgroundMenuBottomAdded() {}
+    /// Schedules `updateCredits` every 1/30 s and runs it once with 1/60.
+    virtual void scheduleCreditsUpdate();
+    virtual void updateCredits(float) {}
+
+    // Development overlay
+    /// With `DebugManager::DEBUG_SHOW_DEV_TOOLS`: loads "LumoraDevOverlay.zip" and shows the address.
+    virtual void addDevTools();
+    /// The overlay's address texts: `GameConfig::IP_ADDRESS`, or "< dev tools >" in a release.
+    void updateIPAddress(float dt);
+
     // Render-loss recovery
     /// After a surface loss: the update stops and the reload page replaces the scene at once.
     virtual void updateRenderFlag();
@@ -245,6 +261,12 @@ public:
     static std::string PURCHASE_COMPLETE;
     static void purchaseComplete(const std::string& productId) { PURCHASE_COMPLETE = productId; }
     static bool getIsLowOnSpace();
+    /// printf-style formatting.
+    static std::string fs(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    /// The touch's view location in the node's space; (0, 0) without touch or node.
+    static engine::Point convertTouchToPoint(engine::Touch* touch, engine::Node* node);
+    void hideMenuBarClickblock() {}
+    void showMenuBarClickblock() {}
 
     // Touches
     void onTouchesBegan(engine::TouchSet* touches) override;

@@ -343,6 +343,14 @@ TEST_F(AbstractSceneTest, BlackBarsFrameTheDesignStage) {
     EXPECT_EQ(page->addBackgroundByName("no_such_image.png", 135), nullptr);
 }
 
+TEST_F(AbstractSceneTest, UtilitiesAnswerNeutralValuesForMissingInput) {
+    EXPECT_EQ(AbstractScene::fs("%d-%s", 7, "x"), "7-x");
+    EXPECT_EQ(AbstractScene::convertTouchToPoint(nullptr, nullptr), engine::Point(0.0f, 0.0f));
+    AbstractScene::purchaseComplete("starter_pack");
+    EXPECT_EQ(AbstractScene::PURCHASE_COMPLETE, "starter_pack");
+    AbstractScene::PURCHASE_COMPLETE.clear();
+}
+
 TEST_F(AbstractSceneTest, FadeOutToBlackCompletesAfterThreeTenthsOfASecond) {
     AbstractScene* page = startOn("shop");
     page->addFadeOutToBlack();
