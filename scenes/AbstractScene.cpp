@@ -28,6 +28,7 @@
 #include "platform/VyrSounds.h"
 #include "scenes/DirectorUtil.h"
 #include "scenes/KGamepad.h"
+#include "scenes/TextLabel.h"
 #include "shell/DebugManager.h"
 #include "state/KUserManager.h"
 
@@ -162,6 +163,10 @@ AbstractScene::~AbstractScene() = default;
 
 bool AbstractScene::init() {
     if (!QuillanMenuScene::init()) return false;
+    if (DebugManager::DEBUG_LANGUAGE_IDS) devIdLabel_.reset();
+    devIdTimer_ = 0.0f;
+    devIdText_.clear();
+    devIdShown_ = false;
     FADE_TO_BLACK_COMPLETE = false;
     pageFrameCounter = 0;
     pendingScene_.reset();
@@ -208,6 +213,7 @@ void AbstractScene::popAndGoToSceneByName(const PageId& id) {
 
 void AbstractScene::update(float dt) {
     QuillanMenuScene::update(dt);
+    if (DebugManager::DEBUG_LANGUAGE_IDS && !devIdShown_) updateTranslationIdOverlay(dt);
     const PageId hudPage = peers().hudCurrentPage ? peers().hudCurrentPage() : PageId();
     // The battle paces in-app messages itself.
     if (hudPage == PageIdNS::ENGINE) return;
@@ -234,6 +240,29 @@ void AbstractScene::update(float dt) {
         }
     }
     if (peers().iamShowNext) peers().iamShowNext();
+}
+
+void AbstractScene::updateTranslationIdOverlay(float dt) {
+    // Shown once the page's texts have settled, so the id is that of this page's layout.
+    constexpr float kShowAfterSeconds = 1.4635f;
+    if (!PAGE_TRANS_ID.empty()) devIdText_ = PAGE_TRANS_ID;
+    devIdTimer_ += dt;
+    if (devIdTimer_ <= kShowAfterSeconds) return;
+    const float factor = engine::Director::shared().contentScaleFactor();
+    TextLabel* label = TextLabel::create(devIdText_, GameConfig::getCustomFontName("Exo2-Regular"), 60.0f / factor);
+    if (label) {
+        const float y = (2.0f - windowSize_.height / windowSize_.width) * 21.0f + factor * 21.0f * getSceneCount();
+        label->setPosition(worldToNode(engine::Point(windowSize_.width / 2.0f, y)));
+        label->setScale(factor * 0.5f * 1.382f);
+        label->setColor(engine::Color3B(225, 225, 220));
+        label->outlineType = TextLabel::OUTLINE_RING;
+        label->outlineSize = 0.618f;
+        label->updateTexture();
+        addChild(label);
+        devIdLabel_ = label;
+    }
+    PAGE_TRANS_ID.clear();
+    devIdShown_ = true;
 }
 
 void AbstractScene::onEnterTransitionDidFinish() {

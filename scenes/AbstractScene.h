@@ -118,6 +118,8 @@ public:
     virtual void onReplaceSceneFadeComplete();
     bool isReplacementPending() const { return replacementPending_; }
     engine::Scene* getPendingScene() const { return pendingScene_.get(); }
+    /// The development translation-id label, once shown.
+    engine::Node* getTranslationIdOverlay() const { return devIdLabel_.get(); }
     /// Whether the entrance transition has finished (presses are dispatched only after).
     bool isStarted() const { return started_; }
 
@@ -282,12 +284,19 @@ protected:
     void blockInAppMessagesForTouch();
 
     engine::Size windowSize_;
+    void updateTranslationIdOverlay(float dt);
+
     engine::RefPtr<engine::Scene> pendingScene_;
     bool replacementPending_ = false;
     bool started_ = false;
     engine::RefPtr<engine::Node> fadeInNodes_[2];
     engine::Color4B fadeColour_{0, 0, 0, 255};
     std::set<int> pressedButtons_;
+    // Development builds: the page's translation name, shown once the page has settled.
+    engine::RefPtr<engine::Node> devIdLabel_;
+    float devIdTimer_ = 0.0f;
+    bool devIdShown_ = false;
+    std::string devIdText_;
     std::string translationName_;
     bool blackFrameAdded_ = false;
 };

@@ -351,6 +351,19 @@ TEST_F(AbstractSceneTest, UtilitiesAnswerNeutralValuesForMissingInput) {
     AbstractScene::PURCHASE_COMPLETE.clear();
 }
 
+TEST_F(AbstractSceneTest, TranslationIdOverlayAppearsOnceThePageHasSettled) {
+    const bool was = DebugManager::DEBUG_LANGUAGE_IDS;
+    DebugManager::DEBUG_LANGUAGE_IDS = true;
+    AbstractScene* page = startOn("shop");
+    AbstractScene::PAGE_TRANS_ID = "shop";
+    for (int i = 0; i < 80; ++i) page->update(1.0f / 60.0f);
+    EXPECT_EQ(page->getTranslationIdOverlay(), nullptr);
+    for (int i = 0; i < 10; ++i) page->update(1.0f / 60.0f);
+    ASSERT_NE(page->getTranslationIdOverlay(), nullptr);
+    EXPECT_EQ(AbstractScene::PAGE_TRANS_ID, "");
+    DebugManager::DEBUG_LANGUAGE_IDS = was;
+}
+
 TEST_F(AbstractSceneTest, FadeOutToBlackCompletesAfterThreeTenthsOfASecond) {
     AbstractScene* page = startOn("shop");
     page->addFadeOutToBlack();
