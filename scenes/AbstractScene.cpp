@@ -11,6 +11,7 @@
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/String.h"
 #include "engine/core/Director.h"
 #include "engine/render/ColorLayer.h"
 #include "engine/render/Sprite.h"
@@ -755,4 +756,15 @@ std::string AbstractScene::fs(const char* format, ...) {
 engine::Point AbstractScene::convertTouchToPoint(engine::Touch* touch, engine::Node* node) {
     if (!touch || !node) return engine::Point(0.0f, 0.0f);
     return node->worldToNode(engine::Director::shared().viewToGL(touch->viewLocation()));
+}
+
+engine::Node* AbstractScene::findChildByName(const std::string& name, engine::Node* node) {
+    if (!node) return nullptr;
+    const auto& children = node->children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        auto* text = dynamic_cast<engine::String*>((*child)->userObject());
+        if (text && text->str() == name) return child->get();
+        if (engine::Node* found = findChildByName(name, child->get())) return found;
+    }
+    return nullptr;
 }

@@ -267,6 +267,8 @@ public:
     static std::string fs(const char* format, ...) __attribute__((format(printf, 1, 2)));
     /// The touch's view location in the node's space; (0, 0) without touch or node.
     static engine::Point convertTouchToPoint(engine::Touch* touch, engine::Node* node);
+    /// Depth first, last child first: the node whose text user object is the name; none otherwise.
+    static engine::Node* findChildByName(const std::string& name, engine::Node* node);
     void hideMenuBarClickblock() {}
     void showMenuBarClickblock() {}
 

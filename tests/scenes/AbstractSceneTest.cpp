@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/String.h"
 #include "engine/core/Director.h"
 #include "engine/core/HeadlessView.h"
 #include "engine/core/Scene.h"
@@ -346,6 +347,18 @@ TEST_F(AbstractSceneTest, BlackBarsFrameTheDesignStage) {
 TEST_F(AbstractSceneTest, UtilitiesAnswerNeutralValuesForMissingInput) {
     EXPECT_EQ(AbstractScene::fs("%d-%s", 7, "x"), "7-x");
     EXPECT_EQ(AbstractScene::convertTouchToPoint(nullptr, nullptr), engine::Point(0.0f, 0.0f));
+    engine::RefPtr<engine::Node> root(engine::Node::create());
+    engine::Node* first = engine::Node::create();
+    engine::Node* deep = engine::Node::create();
+    engine::Node* last = engine::Node::create();
+    first->setUserObject(engine::String::create("btn"));
+    deep->setUserObject(engine::String::create("btn"));
+    root->addChild(first);
+    root->addChild(last);
+    last->addChild(deep);
+    EXPECT_EQ(AbstractScene::findChildByName("btn", root.get()), deep);
+    EXPECT_EQ(AbstractScene::findChildByName("none", root.get()), nullptr);
+    EXPECT_EQ(AbstractScene::findChildByName("btn", nullptr), nullptr);
     AbstractScene::purchaseComplete("starter_pack");
     EXPECT_EQ(AbstractScene::PURCHASE_COMPLETE, "starter_pack");
     AbstractScene::PURCHASE_COMPLETE.clear();
