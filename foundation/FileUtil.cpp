@@ -13,11 +13,10 @@
 #include <mutex>
 #include <set>
 
-#include <minizip/unzip.h>
-
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/files/Files.h"
+#include "engine/files/ZipArchive.h"
 #include "foundation/GameFiles.h"
 
 namespace {
@@ -56,12 +55,6 @@ std::mutex& namesMutex() {
     return *value;
 }
 
-// Package reads are serialised: one archive handle per read, but the loader thread reads too.
-std::mutex& packageMutex() {
-    static std::mutex* value = new std::mutex();
-    return *value;
-}
-
 const char kAssetsPrefix[] = "assets/";
 
 std::string withSlash(std::string& stored) {
@@ -71,34 +64,13 @@ std::string withSlash(std::string& stored) {
 
 bool isAbsolute(const char* path) { return path && path[0] == '/'; }
 
-// Reads one entry of an open archive into memory; empty on any failure or an oversize entry.
-FileData readCurrentEntry(unzFile zip) {
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return FileData();
-    if (info.uncompressed_size == 0 || info.uncompressed_size > FileData::MAX_SIZE) return FileData();
-    FileData data = FileData::allocate(static_cast<std::size_t>(info.uncompressed_size));
-    if (data.empty()) return FileData();
-    if (unzOpenCurrentFile(zip) != UNZ_OK) return FileData();
-    std::size_t total = 0;
-    while (total < data.size()) {
-        unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(data.size() - total, 1u << 30));
-        int n = unzReadCurrentFile(zip, data.data() + total, chunk);
-        if (n <= 0) break;
-        total += static_cast<std::size_t>(n);
-    }
-    // A damaged entry fails its CRC check on close; its bytes are not handed out.
-    int closed = unzCloseCurrentFile(zip);
-    if (total != data.size() || closed != UNZ_OK) return FileData();
-    return data;
-}
-
+// One entry of an archive on disk through the kept directory; empty on any failure or an
+// entry over the size cap.
 FileData readZipEntry(const char* zipPath, const std::string& entry) {
-    unzFile zip = unzOpen64(zipPath);
-    if (!zip) return FileData();
-    FileData data;
-    if (unzLocateFile(zip, entry.c_str(), 1) == UNZ_OK) data = readCurrentEntry(zip);
-    unzClose(zip);
-    return data;
+    std::shared_ptr<engine::ZipArchive> zip = engine::ZipArchive::openShared(zipPath);
+    std::vector<unsigned char> bytes;
+    if (!zip || !zip->read(entry, bytes)) return FileData();
+    return FileData::copyOf(bytes.data(), bytes.size());
 }
 
 FileData readDiskFile(const char* path, const char* mode) {
@@ -191,21 +163,15 @@ void FileUtil::buildIndex() {
         for (const std::string& name : getContentsAtPath(bundle)) s.index[bundle + name] = LISTED_FILE_SIZE;
         return;
     }
-    std::string package = getPackagePath();
-    std::lock_guard<std::mutex> lock(packageMutex());
-    unzFile zip = package.empty() ? nullptr : unzOpen64(package.c_str());
-    if (!zip) return;
+    const engine::ZipArchive* package = engine::Files::package();
+    if (!package) return;
     int count = 0;
-    for (int status = unzGoToFirstFile(zip); status == UNZ_OK && count < MAX_INDEXED_PACKAGE_ENTRIES;
-         status = unzGoToNextFile(zip), ++count) {
-        char name[1024];
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-        if (std::strncmp(name, kAssetsPrefix, sizeof kAssetsPrefix - 1) == 0) {
-            s.index[name + (sizeof kAssetsPrefix - 1)] = static_cast<long>(info.uncompressed_size);
+    for (const engine::ZipArchive::Entry& entry : package->listing()) {
+        if (count++ >= MAX_INDEXED_PACKAGE_ENTRIES) break;
+        if (entry.name.compare(0, sizeof kAssetsPrefix - 1, kAssetsPrefix) == 0) {
+            s.index[entry.name.substr(sizeof kAssetsPrefix - 1)] = static_cast<long>(entry.size);
         }
     }
-    unzClose(zip);
 }
 
 bool FileUtil::hasFileData(const char* path, const char* mode, long* size) {
@@ -228,9 +194,8 @@ bool FileUtil::hasFileData(const char* path, const char* mode, long* size) {
             std::fclose(file);
         }
     } else {
-        std::string package = getPackagePath();
-        std::lock_guard<std::mutex> lock(packageMutex());
-        hasFileDataFromZip(package.c_str(), (std::string(kAssetsPrefix) + path).c_str(), &found);
+        const engine::ZipArchive* package = engine::Files::package();
+        if (package) found = static_cast<long>(package->sizeOf(std::string(kAssetsPrefix) + path));
     }
     if (found <= 0) return false;
     s.index[path] = found;
@@ -241,19 +206,10 @@ bool FileUtil::hasFileData(const char* path, const char* mode, long* size) {
 bool FileUtil::hasFileDataFromZip(const char* zipPath, const char* entryName, long* size) {
     if (size) *size = 0;
     if (!zipPath || !*zipPath || !entryName) return false;
-    unzFile zip = unzOpen64(zipPath);
-    if (!zip) return false;
-    bool found = false;
-    unz_file_info64 info;
-    if (unzLocateFile(zip, entryName, 1) == UNZ_OK &&
-        unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
-        unzOpenCurrentFile(zip) == UNZ_OK) {
-        if (size) *size = static_cast<long>(info.uncompressed_size);
-        unzCloseCurrentFile(zip);
-        found = true;
-    }
-    unzClose(zip);
-    return found;
+    std::shared_ptr<engine::ZipArchive> zip = engine::ZipArchive::openShared(zipPath);
+    if (!zip || !zip->contains(entryName)) return false;
+    if (size) *size = static_cast<long>(zip->sizeOf(entryName));
+    return true;
 }
 
 bool FileUtil::getHasFile(const std::string& name) {
@@ -277,6 +233,7 @@ long FileUtil::getFileSize(const std::string& path) {
 void FileUtil::invalidatePath(const std::string& path) {
     if (path.size() < 2) return;
     state().index.erase(path);
+    engine::ZipArchive::forgetShared(path);
     std::lock_guard<std::mutex> lock(missingMutex());
     missing().erase(path);
 }

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <memory>
 
-#include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/core/Director.h"
+#include "engine/files/ZipArchive.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -23,27 +23,8 @@
 
 bool ZipFile::CLEAR_CACHE = false;
 
-namespace {
-
-// Names that could leave the folder an entry is extracted into are never handed out.
-bool isSafeEntryName(const char* name) {
-    if (!name[0] || name[0] == '/' || std::strchr(name, '\\') || std::strchr(name, ':')) return false;
-    std::string text = name;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('/', start);
-        if (end == std::string::npos) end = text.size();
-        if (text.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-}  // namespace
-
-ZipFile::~ZipFile() {
-    if (archive_) unzClose(static_cast<unzFile>(archive_));
-}
+ZipFile::ZipFile() = default;
+ZipFile::~ZipFile() = default;
 
 FileTypeNS::FileType ZipFile::getTypeWithFileName(const std::string& name) {
     if (StringUtil::isJSONPath(name)) return FileTypeNS::JSON;
@@ -75,51 +56,38 @@ void ZipFile::init(const std::string& nameOrPath) {
         if (!optional_) DebugManager::check(false, "ZipFile: missing archive");
         return;
     }
-    unzFile zip = unzOpen64(path_.c_str());
-    unz_global_info64 info;
-    if (!zip || unzGetGlobalInfo64(zip, &info) != UNZ_OK || info.number_entry == 0 || unzGoToFirstFile(zip) != UNZ_OK) {
-        if (zip) unzClose(zip);
+    auto archive = std::make_unique<engine::ZipArchive>();
+    damaged_ = !archive->open(path_) && archive->state() == engine::ZipArchive::State::Damaged;
+    entryNames_ = archive->entries();
+    if (!archive->isOpen() || entryNames_.empty()) {
         complete_ = true;
         return;
     }
-    archive_ = zip;
-    entryCount_ = static_cast<unsigned long>(info.number_entry);
-    commentSize_ = info.size_comment;
+    archive_ = std::move(archive);
     currentIndex_ = -1;
 }
 
 void ZipFile::precache() {
-    unzFile zip = static_cast<unzFile>(archive_);
-    if (!zip || finished_) return;
-    precachedNames_.reserve(entryCount_);
-    int status = UNZ_OK;
-    for (unsigned long i = 0; i < entryCount_ && status == UNZ_OK; ++i, status = unzGoToNextFile(zip)) {
-        char name[257];
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-        if (info.uncompressed_size == 0 || info.uncompressed_size > FileData::MAX_SIZE || !isSafeEntryName(name)) continue;
-        FileData data = FileData::allocate(static_cast<std::size_t>(info.uncompressed_size));
+    if (!archive_ || finished_) return;
+    for (const std::string& name : entryNames_) {
+        const std::uint64_t size = archive_->sizeOf(name);
+        if (size == 0 || size > FileData::MAX_SIZE || !engine::ZipArchive::isSafeName(name)) continue;
+        FileData data = readEntry(name);
         if (data.empty()) continue;
-        if (unzOpenCurrentFile(zip) != UNZ_OK) break;
-        int read = unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
-        bool intact = unzCloseCurrentFile(zip) == UNZ_OK;
-        if (read != static_cast<int>(data.size()) || !intact) continue;
         precachedBytes_[name] = std::move(data);
         precachedNames_.push_back(name);
     }
-    unzGoToFirstFile(zip);
 }
 
 void ZipFile::finish() {
     finished_ = true;
-    if (archive_) unzClose(static_cast<unzFile>(archive_));
-    archive_ = nullptr;
+    archive_.reset();
 }
 
 bool ZipFile::advance() {
     if (!archive_ || finished_) return false;
     ++currentIndex_;
-    if (currentIndex_ >= static_cast<long>(entryCount_)) {
+    if (currentIndex_ >= static_cast<long>(entryNames_.size())) {
         finish();
         return false;
     }
@@ -143,52 +111,41 @@ std::string ZipFile::getFileNameByIndex(int i) const {
     return precachedNames_[static_cast<std::size_t>(i)];
 }
 
-bool ZipFile::selectNextEntry(std::string& name, FileTypeNS::FileType& type, unsigned long long& size) {
+bool ZipFile::selectNextEntry(std::string& name, FileTypeNS::FileType& type) {
     if (!advance()) return false;
     if (!DebugManager::check(precachedNames_.empty(), "ZipFile: typed walk of a precached reader")) return false;
-    unzFile zip = static_cast<unzFile>(archive_);
-    if (currentIndex_ > 0 && unzGoToNextFile(zip) != UNZ_OK) return false;
-    char entryName[257];
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, entryName, sizeof entryName, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    const std::string& entryName = entryNames_[static_cast<std::size_t>(currentIndex_)];
     type = getTypeWithFileName(entryName);
     if (!validTypes_.empty() && std::find(validTypes_.begin(), validTypes_.end(), type) == validTypes_.end()) return false;
-    if (!isSafeEntryName(entryName)) return false;
+    if (!engine::ZipArchive::isSafeName(entryName)) return false;
     name = entryName;
-    size = info.uncompressed_size;
     return true;
 }
 
-FileData ZipFile::readSelectedEntry(unsigned long long size) {
-    unzFile zip = static_cast<unzFile>(archive_);
-    if (size == 0 || size > FileData::MAX_SIZE) return FileData();
-    FileData data = FileData::allocate(static_cast<std::size_t>(size));
-    if (data.empty() || unzOpenCurrentFile(zip) != UNZ_OK) return FileData();
-    int read = unzReadCurrentFile(zip, data.data(), static_cast<unsigned>(data.size()));
-    bool intact = unzCloseCurrentFile(zip) == UNZ_OK;
-    if (read != static_cast<int>(data.size()) || !intact) return FileData();
-    return data;
+FileData ZipFile::readEntry(const std::string& name) const {
+    std::vector<unsigned char> bytes;
+    if (!archive_ || archive_->sizeOf(name) > FileData::MAX_SIZE || !archive_->read(name, bytes)) return FileData();
+    return FileData::copyOf(bytes.data(), bytes.size());
 }
 
 ZipTypedEntry ZipFile::nextTypedEntry() {
     ZipTypedEntry entry;
     std::string name;
     FileTypeNS::FileType type = FileTypeNS::Other;
-    unsigned long long size = 0;
-    if (!selectNextEntry(name, type, size) || type == FileTypeNS::JSON) return entry;
-    entry.data = readSelectedEntry(size);
+    if (!selectNextEntry(name, type) || type == FileTypeNS::JSON) return entry;
+    entry.data = readEntry(name);
     if (entry.data.empty()) return entry;
     entry.name = name;
     entry.type = type;
     return entry;
 }
 
-engine::Object* ZipFile::spriteFromSelectedEntry(const std::string& name, unsigned long long size) {
+engine::Object* ZipFile::spriteFromEntry(const std::string& name) {
     engine::TextureCache& cache = engine::TextureCache::shared();
     engine::Texture* texture = cache.find(name);
     if (!texture) {
         if (!StringUtil::isJPEGPath(name, true) && !StringUtil::isPNGPath(name, true)) return nullptr;
-        FileData data = readSelectedEntry(size);
+        FileData data = readEntry(name);
         std::unique_ptr<engine::Image> image = data.empty() ? nullptr : engine::Image::decode(data.data(), data.size());
         if (!image) return nullptr;
         texture = cache.add(image.get(), name);
@@ -208,14 +165,13 @@ engine::Object* ZipFile::spriteFromSelectedEntry(const std::string& name, unsign
 engine::Object* ZipFile::nextFile() {
     std::string name;
     FileTypeNS::FileType type = FileTypeNS::Other;
-    unsigned long long size = 0;
-    if (!selectNextEntry(name, type, size)) return nullptr;
+    if (!selectNextEntry(name, type)) return nullptr;
     engine::Object* made = nullptr;
     if (type == FileTypeNS::PList) {
-        FileData data = readSelectedEntry(size);
+        FileData data = readEntry(name);
         if (!data.empty()) made = DictionaryUtil::createWithData(data.data(), data.size());
     } else if (type == FileTypeNS::JPEG || type == FileTypeNS::PNG) {
-        made = spriteFromSelectedEntry(name, size);
+        made = spriteFromEntry(name);
     }
     if (made) made->setUserObject(engine::String::create(name));
     return made;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 namespace engine {
 class Object;
+class ZipArchive;
 }
 
 namespace FileTypeNS {
@@ -42,7 +44,7 @@ public:
     /// When on, `init` refreshes the cache folder's copy of an archive from the bundle's copy.
     static bool CLEAR_CACHE;
 
-    ZipFile() = default;
+    ZipFile();
     ZipFile(const ZipFile&) = delete;
     ZipFile& operator=(const ZipFile&) = delete;
     virtual ~ZipFile();
@@ -74,6 +76,8 @@ public:
     /// `isComplete`. A precached reader gives only empty results.
     ZipTypedEntry nextTypedEntry();
     bool isComplete() const { return finished_ || complete_; }
+    /// The archive exists but its directory is damaged; the reader is then complete at once.
+    bool isDamaged() const { return damaged_; }
     const std::string& getPath() const { return path_; }
 
     static FileTypeNS::FileType getTypeWithFileName(const std::string& name);
@@ -84,9 +88,9 @@ public:
 private:
     bool advance();
     /// Steps the typed walk to its next entry of an accepted kind and a safe name.
-    bool selectNextEntry(std::string& name, FileTypeNS::FileType& type, unsigned long long& size);
-    FileData readSelectedEntry(unsigned long long size);
-    engine::Object* spriteFromSelectedEntry(const std::string& name, unsigned long long size);
+    bool selectNextEntry(std::string& name, FileTypeNS::FileType& type);
+    FileData readEntry(const std::string& name) const;
+    engine::Object* spriteFromEntry(const std::string& name);
     void finish();
 
     bool optional_ = false;
@@ -94,9 +98,9 @@ private:
     std::string path_;
     bool complete_ = false;
     bool finished_ = false;
-    void* archive_ = nullptr;
-    unsigned long entryCount_ = 0;
-    unsigned long commentSize_ = 0;
+    bool damaged_ = false;
+    std::unique_ptr<engine::ZipArchive> archive_;
+    std::vector<std::string> entryNames_;
     int currentIndex_ = -1;
     std::vector<FileTypeNS::FileType> validTypes_;
     std::map<std::string, FileData> precachedBytes_;

@@ -1,6 +1,5 @@
 #include "scenes/QuillanMenuScene.h"
 
-#include <minizip/unzip.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "engine/base/String.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/files/ZipArchive.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
 #include "engine/render/FrameCache.h"
@@ -255,62 +255,27 @@ std::string QuillanMenuScene::removeHDSuffix(const std::string& name) {
 }
 
 void QuillanMenuScene::doSearchZip() {
-    unzFile zip = unzOpen64(zippedMenuPath_.c_str());
-    if (!zip) {
+    engine::ZipArchive zip;
+    if (!zip.open(zippedMenuPath_)) {
         DebugManager::check(false, StringUtil::formatString("error opening zip: %s", zippedMenuPath_.c_str()).c_str());
         return;
     }
-    unz_global_info64 info;
-    if (unzGetGlobalInfo64(zip, &info) != UNZ_OK || info.number_entry == 0 || unzGoToFirstFile(zip) != UNZ_OK) {
-        unzClose(zip);
-        return;
-    }
     bool complete = true;
-    for (ZPOS64_T i = 0; i < info.number_entry; ++i) {
-        if (i > 0 && unzGoToNextFile(zip) != UNZ_OK) break;
-        char name[256];
-        unz_file_info64 entry;
-        if (unzGetCurrentFileInfo64(zip, &entry, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
-            complete = false;
-            break;
-        }
-        const std::string base = baseName(name);
-        const unsigned long long size = entry.uncompressed_size;
+    std::vector<unsigned char> bytes;
+    for (const engine::ZipArchive::Entry& entry : zip.listing()) {
+        const std::string base = baseName(entry.name);
         // Oversized entries are skipped like empty ones: a declared size is not a promise.
-        if (!shouldUseFile(base) || size == 0 || size > MAX_ENTRY_SIZE) continue;
-        if (unzOpenCurrentFile(zip) != UNZ_OK) {
-            complete = false;
-            break;
-        }
+        if (!shouldUseFile(base) || entry.size == 0 || entry.size > engine::ZipArchive::MAX_ENTRY_SIZE) continue;
         const std::string key = removeHDSuffix(base);
         const bool isImage = !contains(key, ".plist") && !contains(key, ".json");
-        if (isImage && !loadsImages) {
-            unzCloseCurrentFile(zip);
+        if (isImage && !loadsImages) continue;
+        if (!zip.read(entry.name, bytes)) {
+            complete = false;
             continue;
         }
-        const std::size_t needed = static_cast<std::size_t>(size);
-        if (readBufferSize_ < needed) {
-            std::size_t grown = readBufferSize_ == 0 ? READ_BUFFER_SIZE : readBufferSize_;
-            if (grown < needed) grown = needed + 1024;
-            std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[grown]);
-            if (!buffer) {  // skipped like an empty entry
-                unzCloseCurrentFile(zip);
-                continue;
-            }
-            readBuffer_ = std::move(buffer);
-            readBufferSize_ = grown;
-        }
-        std::size_t read = 0;
-        while (read < needed) {
-            const int got = unzReadCurrentFile(zip, readBuffer_.get() + read, static_cast<unsigned>(needed - read));
-            if (got <= 0) break;
-            read += static_cast<std::size_t>(got);
-        }
-        unzCloseCurrentFile(zip);
-        if (read == needed) readEntry(key, readBuffer_.get(), needed);
+        readEntry(key, bytes.data(), bytes.size());
     }
-    const bool closed = unzClose(zip) == UNZ_OK;
-    if (closed && complete) engine::Texture::setDefaultAlphaPixelFormat(PerformanceConfig::TRANSPARENT_TEXTURE_FORMAT);
+    if (complete) engine::Texture::setDefaultAlphaPixelFormat(PerformanceConfig::TRANSPARENT_TEXTURE_FORMAT);
 }
 
 void QuillanMenuScene::readEntry(const std::string& key, const unsigned char* bytes, std::size_t size) {

@@ -72,6 +72,8 @@ void Files::setPackagePath(const std::string& path) {
     s.package.close();
 }
 
+const ZipArchive* Files::package() { return openPackage(); }
+
 std::string Files::packagePath() {
     SharedState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -127,8 +129,8 @@ bool Files::exists(const std::string& path) {
 std::vector<unsigned char> Files::readZipEntry(const std::string& zipPath, const std::string& entry) {
     std::vector<unsigned char> data;
     if (zipPath.empty() || entry.empty()) return data;
-    ZipArchive zip;
-    if (zip.open(fullPathFromRelativePath(zipPath))) zip.read(entry, data);
+    std::shared_ptr<ZipArchive> zip = ZipArchive::openShared(fullPathFromRelativePath(zipPath));
+    if (zip) zip->read(entry, data);
     return data;
 }
 

@@ -33,6 +33,8 @@ public:
     /// The path of the package zip; set at start by the platform, opened and indexed on first read.
     static void setPackagePath(const std::string& path);
     static std::string packagePath();
+    /// The package, opened and indexed on first use; null when unset, missing or damaged.
+    static const ZipArchive* package();
 
     /// An absolute path as it is; a registered name to its path; else the first search path
     /// under which the file exists; else the name unchanged.
