@@ -5,6 +5,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/ZipFile.h"
 #include "tests/foundation/FileTestSupport.h"
+#include "tests/support/RawZip.h"
 
 namespace {
 
@@ -208,3 +209,110 @@ TEST(ZipFileTypes, KindsComeFromTheExtensionInAFixedOrder) {
 }
 
 }  // namespace
+
+// Every reader of the file layer walks archives the same way: whole long names, names holding
+// NUL refused, the first of two equal names, damaged directories refused.
+class ZipFileArchiveRules : public ::testing::Test {
+protected:
+    std::string write(const std::string& name, const RawZip::Entries& entries, const RawZip::Options& options = {}) {
+        std::string path = folders.base + name;
+        EXPECT_TRUE(RawZip::write(path, entries, options));
+        return path;
+    }
+    // What each reader sees of one entry: the precache, the typed walk and a single read.
+    static std::vector<std::string> readersSee(const std::string& path, const std::string& entry) {
+        std::vector<std::string> seen;
+        ZipFile copy;
+        copy.init(path);
+        copy.precache();
+        std::string copied = "<none>";
+        for (ZipFileEntry next = copy.nextFileData(); !copy.isComplete(); next = copy.nextFileData()) {
+            if (next.name == entry) copied = std::string(reinterpret_cast<const char*>(next.bytes), next.size);
+        }
+        seen.push_back(copied);
+        ZipFile walk;
+        walk.init(path);
+        std::string walked = "<none>";
+        while (!walk.isComplete()) {
+            ZipTypedEntry next = walk.nextTypedEntry();
+            if (next.name == entry) walked = next.data.toString();
+        }
+        seen.push_back(walked);
+        FileData single = FileUtil::getFileDataFromZip(path.c_str(), entry.c_str());
+        seen.push_back(single.empty() ? "<none>" : single.toString());
+        return seen;
+    }
+    FreshFolders folders;
+};
+
+TEST_F(ZipFileArchiveRules, LongNamesAreReadWholeByEveryReader) {
+    for (std::size_t length : RawZip::longNameLengths()) {
+        SCOPED_TRACE(length);
+        const std::string name = RawZip::nameOfLength(length, ".txt");
+        // A name cut to 255 bytes would find the entry before it.
+        RawZip::Entries entries{{name, "whole"}};
+        if (length > 255) entries.insert(entries.begin(), {name.substr(0, 255), "cut"});
+        const std::string path = write("long" + std::to_string(length) + ".zip", entries);
+        EXPECT_EQ((std::vector<std::string>(3, "whole")), readersSee(path, name));
+        long size = 0;
+        EXPECT_TRUE(FileUtil::hasFileDataFromZip(path.c_str(), name.c_str(), &size));
+        EXPECT_EQ(5, size);
+    }
+}
+
+TEST_F(ZipFileArchiveRules, NamesHoldingNulAreRefusedAndTheFirstOfEqualNamesWins) {
+    const std::string path = write("names.zip", {{std::string("te\0t.txt", 8), "shadow"}, {"te", "real"},
+                                                 {"twice.txt", "first"}, {"twice.txt", "second"}});
+    EXPECT_EQ((std::vector<std::string>(3, "real")), readersSee(path, "te"));
+    EXPECT_EQ((std::vector<std::string>(3, "first")), readersSee(path, "twice.txt"));
+}
+
+TEST_F(ZipFileArchiveRules, Zip64ArchivesAreReadByEveryReader) {
+    RawZip::Options zip64;
+    zip64.zip64 = true;
+    const std::string path = write("64.zip", {{"a.txt", "alpha"}, {"b.txt", "beta"}}, zip64);
+    EXPECT_EQ((std::vector<std::string>(3, "beta")), readersSee(path, "b.txt"));
+}
+
+TEST_F(ZipFileArchiveRules, ArchivesWhoseDirectoryLiesAreDamagedNotShorter) {
+    for (std::uint64_t claimed : {std::uint64_t(2), std::uint64_t(1) << 62}) {
+        SCOPED_TRACE(claimed);
+        RawZip::Options options;
+        options.zip64 = claimed > 0xFFFF;
+        options.overrideCount = true;
+        options.claimedCount = claimed;
+        const std::string path = write("lies.zip", {{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}}, options);
+        ZipFile zip;
+        zip.init(path);
+        EXPECT_TRUE(zip.isComplete());
+        EXPECT_TRUE(zip.isDamaged());
+        zip.precache();
+        EXPECT_EQ("", zip.nextFileData().name);
+        EXPECT_EQ((std::vector<std::string>(3, "<none>")), readersSee(path, "a.txt"));
+        FileUtil::invalidatePath(path);
+    }
+    ZipFile absent;
+    absent.setOptional(true);
+    absent.init(folders.base + "absent.zip");
+    EXPECT_TRUE(absent.isComplete());
+    EXPECT_FALSE(absent.isDamaged());
+}
+
+TEST_F(ZipFileArchiveRules, ThePackageIndexTakesLongNamesWholeAndRefusesDamagedPackages) {
+    const std::string name = RawZip::nameOfLength(1500, ".png");
+    const std::string package = write("package.zip", {{"assets/" + name, "png!"}, {std::string("assets/x\0.png", 13), "no"}});
+    FileUtil::setPackagePath(package);
+    long size = 0;
+    EXPECT_TRUE(FileUtil::hasFileData(name.c_str(), "rb", &size));
+    EXPECT_EQ(4, size);
+    EXPECT_FALSE(FileUtil::hasFileData("x", "rb", &size));
+    EXPECT_EQ("png!", FileUtil::getFileData(name.c_str(), "rb").toString());
+    RawZip::Options lies;
+    lies.overrideCount = true;
+    lies.claimedCount = 1;
+    FileUtil::setPackagePath(write("damaged.zip", {{"assets/a.txt", "a"}, {"assets/b.txt", "b"}}, lies));
+    FileUtil::purgeCachedEntries();
+    EXPECT_FALSE(FileUtil::hasFileData("a.txt", "rb", &size));
+    EXPECT_TRUE(FileUtil::getFileData("a.txt", "rb").empty());
+    FileUtil::setPackagePath("");
+}

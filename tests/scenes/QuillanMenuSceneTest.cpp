@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "scenes/QuillanMenuScene.h"
 #include "tests/scenes/LayoutTestSupport.h"
+#include "tests/support/RawZip.h"
 
 using layouttest::layout;
 using layouttest::object;
@@ -113,6 +114,33 @@ TEST_F(QuillanMenuSceneTest, TwoObjectsOfOneNameBothPlayAndTheNameMeansTheSecond
     menu->gotoAndStop(2);
     EXPECT_FLOAT_EQ(second->position().x, 6);
     EXPECT_FLOAT_EQ(menu->getTimeline()[0]->getObject()->position().x, 2);
+}
+
+TEST_F(QuillanMenuSceneTest, LayoutArchivesFollowTheArchiveRules) {
+    const std::string three = layout({object("sprite", "a_mc", still(3))});
+    const std::string five = layout({object("sprite", "b_mc", still(5))});
+    const std::string path = folder_.path() + "rules.zip";
+    for (std::size_t length : RawZip::longNameLengths()) {
+        SCOPED_TRACE(length);
+        // The long entry's folder name is cut to a short layout name by a fixed name buffer.
+        ASSERT_TRUE(RawZip::write(path, {{RawZip::nameOfLength(length, "/layout.json"), five}}));
+        engine::RefPtr<QuillanMenuScene> menu(QuillanMenuScene::create());
+        menu->useZippedMenu(path);
+        EXPECT_EQ(menu->totalFrames(), 5);
+    }
+    // A name holding NUL is refused; of two equal names the first is read.
+    ASSERT_TRUE(RawZip::write(path, {{std::string("layout.json\0x", 13), five}, {"layout.json", three}, {"layout.json", five}}));
+    engine::RefPtr<QuillanMenuScene> menu(QuillanMenuScene::create());
+    menu->useZippedMenu(path);
+    EXPECT_EQ(menu->totalFrames(), 3);
+    // A directory that claims fewer entries than it holds is damaged: nothing of it is read.
+    RawZip::Options lies;
+    lies.overrideCount = true;
+    lies.claimedCount = 1;
+    ASSERT_TRUE(RawZip::write(path, {{"layout.json", three}, {"other.json", "{}"}}, lies));
+    engine::RefPtr<QuillanMenuScene> damaged(QuillanMenuScene::create());
+    damaged->useZippedMenu(path);
+    EXPECT_EQ(damaged->totalFrames(), 0);
 }
 
 TEST_F(QuillanMenuSceneTest, AMissingArchiveLeavesAnEmptyMenuWithPlaceholders) {
