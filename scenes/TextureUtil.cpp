@@ -61,9 +61,11 @@ bool TextureUtil::setTexData(engine::Texture* texture, std::vector<unsigned char
 }
 
 engine::Color4B TextureUtil::getPixelAt(const engine::Texture* texture, const engine::Point& point) {
+    // Outside the texture, or without a copy, a pixel is transparent black.
+    const engine::Color4B none(0, 0, 0, 0);
     Copy* copy = texture ? copyOf(texture) : nullptr;
     std::size_t i = 0;
-    if (!copy || !pixelIndex(texture, point, i)) return {};
+    if (!copy || !pixelIndex(texture, point, i)) return none;
     const unsigned char* p = copy->pixels.data();
     switch (texture->format()) {
         case engine::PixelFormat::RGBA8888:
@@ -86,7 +88,7 @@ engine::Color4B TextureUtil::getPixelAt(const engine::Texture* texture, const en
                     static_cast<std::uint8_t>(((v >> 1) & 0x1F) << 3), static_cast<std::uint8_t>((v & 1) ? 255 : 0)};
         }
         default:
-            return {};
+            return none;
     }
 }
 

@@ -31,6 +31,24 @@ void pngRead(png_structp png, png_bytep out, png_size_t count) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
+constexpr png_uint_32 kPngMaxSide = 16384;
+constexpr png_alloc_size_t kPngChunkSlack = 1024 * 1024;
+constexpr png_uint_32 kPngChunkCacheMax = 1000;
+
+// libpng reserves a chunk's claimed length before reading it, so every claim is checked against
+// the bytes that are really there first: a chunk running past the end is refused.
+bool pngChunksFit(const unsigned char* bytes, std::size_t length) {
+    std::size_t at = 8;
+    while (at + 12 <= length) {
+        const std::size_t claimed = (std::size_t(bytes[at]) << 24) | (std::size_t(bytes[at + 1]) << 16) |
+                                    (std::size_t(bytes[at + 2]) << 8) | std::size_t(bytes[at + 3]);
+        if (claimed > length - at - 12) return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + claimed;
+    }
+    return false;
+}
+
 void pngWriteToVector(png_structp png, png_bytep data, png_size_t count) {
     auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + count);
@@ -88,6 +106,10 @@ std::unique_ptr<Image> Image::createWithPixels(const unsigned char* pixels, int 
 }
 
 bool Image::decodePNG(const unsigned char* bytes, std::size_t length) {
+    if (!pngChunksFit(bytes, length)) {
+        log(LogPriority::Warn, "PNG decode failed: a chunk runs past the end of the data");
+        return false;
+    }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -104,12 +126,16 @@ bool Image::decodePNG(const unsigned char* bytes, std::size_t length) {
         return false;
     }
     png_set_read_fn(png, &source, pngRead);
+    // Compressed text and profiles may not inflate beyond the file's size plus a small bound.
+    png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(length) + kPngChunkSlack);
+    png_set_chunk_cache_max(png, kPngChunkCacheMax);
+    png_set_user_limits(png, kPngMaxSide, kPngMaxSide);
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info);
     png_uint_32 height = png_get_image_height(png, info);
     int colorType = png_get_color_type(png, info);
     int bitDepth = png_get_bit_depth(png, info);
-    if (width == 0 || height == 0 || width > 16384 || height > 16384) png_error(png, "unsupported PNG size");
+    if (width == 0 || height == 0 || width > kPngMaxSide || height > kPngMaxSide) png_error(png, "unsupported PNG size");
 
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);

@@ -69,12 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TextureUtilGl, OutOfBoundsAndMissingCopiesGiveZero) {
     auto texture = blankTexture(PixelFormat::RGBA8888, 2, 2);
     EXPECT_EQ(TextureUtil::getTexData(texture.get()), nullptr);
-    EXPECT_EQ(TextureUtil::getPixelAt(texture.get(), Point(0, 0)), Color4B());
+    const Color4B transparent(0, 0, 0, 0);
+    EXPECT_EQ(TextureUtil::getPixelAt(texture.get(), Point(0, 0)), transparent);
+    EXPECT_EQ(TextureUtil::getPixelAt(nullptr, Point(0, 0)), transparent);
     EXPECT_FALSE(TextureUtil::setPixelAt(texture.get(), Point(0, 0), Color4B(1, 1, 1, 1)));
     EXPECT_FALSE(TextureUtil::setTexData(texture.get(), std::vector<unsigned char>(3)));
     ASSERT_TRUE(TextureUtil::setTexData(texture.get(), std::vector<unsigned char>(16, 9)));
-    EXPECT_EQ(TextureUtil::getPixelAt(texture.get(), Point(2, 0)), Color4B());
-    EXPECT_EQ(TextureUtil::getPixelAt(texture.get(), Point(-1, 0)), Color4B());
+    EXPECT_EQ(TextureUtil::getPixelAt(texture.get(), Point(2, 0)), transparent);
+    EXPECT_EQ(TextureUtil::getPixelAt(texture.get(), Point(-1, 0)), transparent);
     EXPECT_FALSE(TextureUtil::setPixelAt(texture.get(), Point(0, 5), Color4B(1, 1, 1, 1)));
     EXPECT_FALSE(TextureUtil::isChanged(texture.get()));
     TextureUtil::setTexData(texture.get(), {});

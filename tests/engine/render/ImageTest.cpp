@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <vector>
@@ -187,3 +188,43 @@ TEST(ImagePremultiply, ScalesColourByAlpha) {
 }
 
 }  // namespace
+
+namespace {
+
+// The process's peak of address space, in bytes, from /proc.
+std::size_t peakAddressSpace() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    std::size_t kilobytes = 0;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "VmPeak: %zu kB", &kilobytes) == 1) break;
+    }
+    std::fclose(status);
+    return kilobytes * 1024;
+}
+
+void appendChunk(std::vector<unsigned char>& png, const char* type, std::uint32_t claimed,
+                 const std::vector<unsigned char>& data) {
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<unsigned char>(claimed >> shift));
+    std::vector<unsigned char> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    png.insert(png.end(), body.begin(), body.end());
+    const uLong crc = crc32(0, body.data(), static_cast<uInt>(body.size()));
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<unsigned char>(crc >> shift));
+}
+
+}  // namespace
+
+TEST(ImageLimits, AChunkClaimingMoreThanTheFileIsRefusedWithoutReservingIt) {
+    // A 1x1 image followed by a text chunk that claims 1.2 GB and holds a few bytes.
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    appendChunk(png, "IHDR", 13, {0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0});
+    appendChunk(png, "tEXt", 0x48000000u, {'k', 0, 'v'});
+    ASSERT_LT(png.size(), 64u);
+    const std::size_t before = peakAddressSpace();
+    ASSERT_GT(before, 0u);
+    EXPECT_EQ(engine::Image::decode(png.data(), png.size()), nullptr);
+    // Each test runs in a process of its own under ctest, so the peak is this decode's.
+    EXPECT_LT(peakAddressSpace() - before, 64u * 1024 * 1024);
+}
