@@ -1,6 +1,7 @@
 #include "engine/audio/SoundDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -47,22 +48,37 @@ bool SoundDecoder::open(std::vector<unsigned char> bytes) {
         close();
         return false;
     }
-    // Float sources decode to full scale rather than clipping.
-    sf_command(file_, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+    const int sampleFormat = info_.format & SF_FORMAT_SUBMASK;
+    floatSource_ = sampleFormat == SF_FORMAT_FLOAT || sampleFormat == SF_FORMAT_DOUBLE;
     return true;
 }
 
 void SoundDecoder::close() {
     if (file_) sf_close(file_);
     file_ = nullptr;
+    floatSource_ = false;
     memory_.reset();
     info_ = SF_INFO{};
 }
 
 int64_t SoundDecoder::read(int16_t* out, int64_t count) {
     if (!file_ || !out || count <= 0) return 0;
-    sf_count_t got = sf_readf_short(file_, out, count);
-    return got > 0 ? got : 0;
+    if (!floatSource_) {
+        sf_count_t got = sf_readf_short(file_, out, count);
+        return got > 0 ? got : 0;
+    }
+    // Float samples keep the file's level: 1.0 is full scale and louder samples clip. (Scaling
+    // to the file's own peak would raise a quiet file and lower a loud one.)
+    const std::size_t samples = static_cast<std::size_t>(count) * static_cast<std::size_t>(info_.channels);
+    if (floatBuffer_.size() < samples) floatBuffer_.resize(samples);
+    sf_count_t got = sf_readf_float(file_, floatBuffer_.data(), count);
+    if (got <= 0) return 0;
+    const std::size_t read = static_cast<std::size_t>(got) * static_cast<std::size_t>(info_.channels);
+    for (std::size_t i = 0; i < read; ++i) {
+        const float sample = std::isfinite(floatBuffer_[i]) ? std::clamp(floatBuffer_[i], -1.0f, 1.0f) : 0.0f;
+        out[i] = static_cast<int16_t>(std::lrint(sample * 32767.0f));
+    }
+    return got;
 }
 
 bool SoundDecoder::seek(int64_t frame) {

@@ -51,6 +51,8 @@ private:
     static sf_count_t tell(void* user);
 
     std::unique_ptr<Memory> memory_;
+    bool floatSource_ = false;
+    std::vector<float> floatBuffer_;
     SNDFILE* file_ = nullptr;
     SF_INFO info_{};
 };

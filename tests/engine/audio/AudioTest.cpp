@@ -1,4 +1,5 @@
 #include "engine/audio/Audio.h"
+#include "engine/audio/SoundDecoder.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -6,6 +7,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -247,3 +249,51 @@ TEST_F(AudioCore, MutesKeepTheVolumes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mono 32-bit float WAV holding the given samples.
+std::vector<unsigned char> floatWav(const std::vector<float>& samples) {
+    std::vector<unsigned char> out;
+    auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    };
+    const auto dataSize = static_cast<std::uint32_t>(samples.size() * 4);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    put(36 + dataSize, 4);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put(16, 4);
+    put(3, 2);  // IEEE float
+    put(1, 2);
+    put(22050, 4);
+    put(22050 * 4, 4);
+    put(4, 2);
+    put(32, 2);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    put(dataSize, 4);
+    for (float sample : samples) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &sample, 4);
+        put(bits, 4);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(SoundDecoderLevels, FloatFilesKeepTheirLevelAndClipBeyondFullScale) {
+    struct Case {
+        std::vector<float> samples;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {{1.75f, 1.0f, 0.5f, -2.0f}, {32767, 32767, 16384, -32768}},  // a loud file: 1.0 stays full scale
+        {{0.1f, -0.1f, 0.0f, 0.05f}, {3277, -3277, 0, 1638}},         // a quiet file stays quiet
+    };
+    for (const Case& c : cases) {
+        int rate = 0;
+        std::vector<int16_t> got = engine::SoundDecoder::decodeMono(floatWav(c.samples), &rate);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 2) << i;
+    }
+}
