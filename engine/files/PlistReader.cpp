@@ -201,6 +201,10 @@ RefPtr<Object> PlistReader::parse(const char* bytes, std::size_t length) {
     xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     const int status = xmlParseChunk(parser, bytes, static_cast<int>(length), 1);
     const bool wellFormed = status == 0 && parser->wellFormed;
+    // A DOCTYPE with declarations makes libxml2 build a document of its own to hold them; the
+    // context does not free it.
+    if (parser->myDoc) xmlFreeDoc(parser->myDoc);
+    parser->myDoc = nullptr;
     xmlFreeParserCtxt(parser);
     if (!wellFormed) return {};
     return builder.result();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <libxml/xmlmemory.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -180,3 +182,48 @@ TEST(PlistReading, FilesAreReadThroughTheReplaceableFileLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// libxml2's allocations, counted while a test swaps its allocator in.
+std::atomic<long> liveXmlBlocks{0};
+xmlFreeFunc originalFree = nullptr;
+xmlMallocFunc originalMalloc = nullptr;
+xmlReallocFunc originalRealloc = nullptr;
+xmlStrdupFunc originalStrdup = nullptr;
+
+void* countedMalloc(size_t size) {
+    void* block = originalMalloc(size);
+    if (block) ++liveXmlBlocks;
+    return block;
+}
+void* countedRealloc(void* block, size_t size) {
+    void* moved = originalRealloc(block, size);
+    if (!block && moved) ++liveXmlBlocks;
+    return moved;
+}
+char* countedStrdup(const char* text) {
+    char* copy = originalStrdup(text);
+    if (copy) ++liveXmlBlocks;
+    return copy;
+}
+void countedFree(void* block) {
+    if (block) --liveXmlBlocks;
+    originalFree(block);
+}
+
+}  // namespace
+
+TEST(PlistReaderMemory, DocumentsDeclaringEntitiesLeaveNothingBehind) {
+    const std::string declaring =
+        "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaaaaaaaa\">]>"
+        "<plist version=\"1.0\"><dict><key>k</key><string>v</string></dict></plist>";
+    engine::PlistReader::parse(declaring.data(), declaring.size());  // warms libxml2's own tables
+    ASSERT_EQ(0, xmlMemGet(&originalFree, &originalMalloc, &originalRealloc, &originalStrdup));
+    ASSERT_EQ(0, xmlMemSetup(countedFree, countedMalloc, countedRealloc, countedStrdup));
+    const long before = liveXmlBlocks.load();
+    for (int i = 0; i < 50; ++i) engine::PlistReader::parse(declaring.data(), declaring.size());
+    const long after = liveXmlBlocks.load();
+    xmlMemSetup(originalFree, originalMalloc, originalRealloc, originalStrdup);
+    EXPECT_LT(after - before, 10);
+}
