@@ -32,6 +32,7 @@ struct FileState {
     std::map<std::string, long> nameSizes;
     FileUtil::AsyncWriter asyncWriter = nullptr;
     bool refusalLogged = false;
+    std::set<int> loggedWriteFailures;
 };
 
 FileState& state() {
@@ -303,7 +304,16 @@ bool FileUtil::writeFileDataToDisk(const char* path, const void* bytes, long len
 
 bool FileUtil::writeFileDataToDiskAtomically(const std::string& path, const void* bytes, long length) {
     if (!mayWrite(path.c_str())) return false;
-    if (!replaceFileDurably(path, bytes, length)) return false;
+    errno = 0;
+    if (!replaceFileDurably(path, bytes, length)) {
+        // Once per cause: a full disk fails every save the same way.
+        const int cause = errno;
+        if (state().loggedWriteFailures.insert(cause).second) {
+            engine::log(engine::LogPriority::Error, "FileUtil: write of '%s' failed: %s", path.c_str(),
+                        cause ? std::strerror(cause) : "bad arguments");
+        }
+        return false;
+    }
     noteWritten(path);
     return true;
 }
@@ -343,13 +353,13 @@ bool FileUtil::replaceFileDurably(const std::string& path, const void* bytes, lo
 
 void FileUtil::setAsyncWriter(AsyncWriter writer) { state().asyncWriter = writer; }
 
-void FileUtil::writeFileDataToDiskAsync(const std::string& path, const void* bytes, long length) {
-    if (!mayWrite(path.c_str())) return;
-    if (length < 0 || (length > 0 && !bytes)) return;
+bool FileUtil::writeFileDataToDiskAsync(const std::string& path, const void* bytes, long length) {
+    if (!mayWrite(path.c_str())) return false;
+    if (length < 0 || (length > 0 && !bytes)) return false;
     std::string text(static_cast<const char*>(bytes), static_cast<std::size_t>(length));
     noteWritten(path);
-    if (state().asyncWriter && state().asyncWriter(path, text)) return;
-    writeFileDataToDiskAtomically(path, text.data(), length);
+    if (state().asyncWriter && state().asyncWriter(path, text)) return true;
+    return writeFileDataToDiskAtomically(path, text.data(), length);
 }
 
 std::vector<std::string> FileUtil::getContentsAtPath(const std::string& folder) {
@@ -437,5 +447,6 @@ void FileUtil::resetForTesting() {
     s.obbPath.clear();
     s.asyncWriter = nullptr;
     s.refusalLogged = false;
+    s.loggedWriteFailures.clear();
     purgeCachedEntries();
 }

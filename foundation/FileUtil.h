@@ -101,8 +101,9 @@ public:
     /// callers decide whether the path may be written. False (the old file untouched) on failure.
     static bool replaceFileDurably(const std::string& path, const void* bytes, long length);
     /// Hands a text file to the platform's writer thread; the caller does not wait. Without a
-    /// platform writer the file is written here, atomically.
-    static void writeFileDataToDiskAsync(const std::string& path, const void* bytes, long length);
+    /// platform writer, or when it cannot take the write, the file is written here, atomically.
+    /// False when the write was refused or failed here (logged once per cause).
+    static bool writeFileDataToDiskAsync(const std::string& path, const void* bytes, long length);
     /// The platform's asynchronous writer: answers false when it could not take the write.
     using AsyncWriter = bool (*)(const std::string& path, const std::string& text);
     static void setAsyncWriter(AsyncWriter writer);

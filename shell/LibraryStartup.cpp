@@ -16,11 +16,10 @@
 
 namespace {
 
-// The file layer's asynchronous writer: the Java writer thread, or a native atomic write when the
-// Java layer has no writer. Either way the write is taken, so the file layer never writes it twice.
+// The file layer's asynchronous writer: the Java writer thread. When the Java layer has no
+// writer the file layer writes the file itself and sees whether that worked.
 bool writeThroughJavaWriter(const std::string& path, const std::string& text) {
-    VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), text.data(), static_cast<long>(text.size()));
-    return true;
+    return VyrJniHelper::writeFileThroughJava(path, text);
 }
 
 }  // namespace

@@ -45,8 +45,10 @@ const char* const kCloudUUIDKey = "cloud_uuid";
 const char* const kGoogleUUIDKey = "google_uuid";
 const char* const kStartTimeKey = "start_time";
 constexpr std::size_t kUUIDLength = 36;
-// Later unreadable files go to numbered names, so no kept copy is ever replaced.
+// Later unreadable files go to numbered names, so no kept copy is ever replaced; once all are
+// taken the newest goes to one fixed name, replaced each time, so a save is never held back.
 constexpr int kMaxUnreadableCopies = 99;
+const char* const kNewestUnreadableSuffix = ".latest";
 
 // The store holds one reference of the single instance for the whole process.
 engine::RefPtr<KUserManager>& instanceSlot() {
@@ -358,8 +360,19 @@ void KUserManager::_flush() {
         dirty_ = wasDirty;
     }
     const std::string text = getUserFileJSONString();
-    FileUtil::writeFileDataToDiskAsync(path, text.data(), static_cast<long>(text.size()));
+    // A write that failed (a full disk) leaves the store changed, so the next flush tries again.
+    if (!FileUtil::writeFileDataToDiskAsync(path, text.data(), static_cast<long>(text.size()))) markDirty();
 }
+
+namespace {
+
+bool keepCopy(const std::string& target, const std::string& bytes) {
+    if (!FileUtil::writeFileDataToDiskAtomically(target, bytes.data(), static_cast<long>(bytes.size()))) return false;
+    engine::log(engine::LogPriority::Warn, "the unreadable save is kept as %s", FileUtil::fileNameOf(target).c_str());
+    return true;
+}
+
+}  // namespace
 
 bool KUserManager::keepUnreadableFile(const std::string& path) {
     std::string bytes;
@@ -376,11 +389,12 @@ bool KUserManager::keepUnreadableFile(const std::string& path) {
             if (readWholeFile(target, kept) && kept == bytes) return true;
             continue;
         }
-        if (!FileUtil::writeFileDataToDiskAtomically(target, bytes.data(), static_cast<long>(bytes.size()))) return false;
-        engine::log(engine::LogPriority::Warn, "the unreadable save is kept as %s", FileUtil::fileNameOf(target).c_str());
-        return true;
+        return keepCopy(target, bytes);
     }
-    return false;
+    const std::string newest = base + kNewestUnreadableSuffix;
+    std::string kept;
+    if (readWholeFile(newest, kept) && kept == bytes) return true;
+    return keepCopy(newest, bytes);
 }
 
 // ----- Identities and marks -----

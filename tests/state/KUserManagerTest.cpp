@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +33,12 @@ public:
     int flushes = 0;
     int invalidations = 0;
 };
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
 
 class UserStore : public ::testing::Test {
 protected:
@@ -235,16 +243,44 @@ TEST_F(UserStore, AnEarlierKeptFileIsNeverReplaced) {
     EXPECT_FALSE(fileExists(unreadableFile(".3")));
 }
 
-TEST_F(UserStore, WhenNoCopyCanBeKeptTheSaveIsHeldBack) {
+TEST_F(UserStore, WhenEveryNumberedCopyIsTakenTheNewestIsKeptUnderAFixedName) {
     writeWholeFile(unreadableFile(), "kept 1");
     for (int copy = 2; copy <= 99; ++copy) writeWholeFile(unreadableFile("." + std::to_string(copy)), "kept");
-    writeSave("{\"stage\":");
-    KUserManager* store = KUserManager::sharedManager();
-    store->setIntValueForKey(2, "stage");
-    store->flushIfNecessary();
-    EXPECT_EQ(readWholeFile(userFile()), "{\"stage\":");
-    EXPECT_TRUE(store->isDirty());
+    for (const char* damage : {"{\"stage\":", "{\"stage\":{"}) {
+        SCOPED_TRACE(damage);
+        KUserManager::resetForTesting();
+        writeSave(damage);
+        KUserManager* store = KUserManager::sharedManager();
+        store->setIntValueForKey(2, "stage");
+        store->flushIfNecessary();
+        EXPECT_FALSE(store->isDirty());
+        EXPECT_EQ(readWholeFile(unreadableFile(".latest")), damage);
+        EXPECT_EQ(savedObject().intValueForKey("stage"), 2);
+    }
+    EXPECT_EQ(readWholeFile(unreadableFile(".99")), "kept");
     EXPECT_FALSE(fileExists(unreadableFile(".100")));
+}
+
+TEST_F(UserStore, AFailedWriteLeavesTheStoreChangedAndIsLoggedOncePerCause) {
+    writeSave("{\"stage\":1}");
+    KUserManager* store = KUserManager::sharedManager();
+    ASSERT_EQ(store->getIntValueForKey("stage"), 1);
+    // The write goes through a temporary file beside the save; a folder in its place makes every
+    // write fail the same way, as a full disk does.
+    ASSERT_EQ(0, mkdir((userFile() + ".tmp").c_str(), 0755));
+    testing::internal::CaptureStderr();
+    for (int stage = 2; stage <= 4; ++stage) {
+        store->setIntValueForKey(stage, "stage");
+        store->flushIfNecessary();
+        EXPECT_TRUE(store->isDirty());
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1u, countOf(log, "write of"));
+    EXPECT_EQ(readWholeFile(userFile()), "{\"stage\":1}");
+    ASSERT_EQ(0, rmdir((userFile() + ".tmp").c_str()));
+    store->flushIfNecessary();
+    EXPECT_FALSE(store->isDirty());
+    EXPECT_EQ(savedObject().intValueForKey("stage"), 4);
 }
 
 TEST_F(UserStore, AReadableFileLeavesNoKeptCopy) {
