@@ -160,6 +160,26 @@ TEST(JavaWriterJvm, AStopBetweenWriteAndRenameLeavesTheOldFile) {
     std::remove(path.c_str());
 }
 
+TEST(JavaWriterJvm, TheFirstWriteOfAFileRemovesTemporaryFilesEarlierRunsLeft) {
+    START_TEST_JVM(env, TestJvm::jarPath());
+    const std::string path = tempPath("leftovers");
+    const std::vector<std::string> leftovers = {path + ".8412391.tmp", path + ".17.tmp"};
+    // Not of the writer's naming, or another file's: kept.
+    const std::vector<std::string> others = {path + ".tmp", path + ".x1.tmp", path + "b.123.tmp"};
+    for (const std::string& file : leftovers) writeWholeFile(file, "crashed");
+    for (const std::string& file : others) writeWholeFile(file, "other");
+    const std::string save = "save";
+    VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), save.data(), static_cast<long>(save.size()));
+    ASSERT_TRUE(TestJvm::waitForWrites(env));
+    EXPECT_EQ(readWholeFile(path), "save");
+    for (const std::string& file : leftovers) EXPECT_FALSE(fileExists(file)) << file;
+    for (const std::string& file : others) {
+        EXPECT_EQ(readWholeFile(file), "other") << file;
+        std::remove(file.c_str());
+    }
+    std::remove(path.c_str());
+}
+
 TEST(JavaAccountJvm, TheAccountNativeFollowsTheStoreReadiness) {
     START_TEST_JVM(env, TestJvm::jarPath());
     bool ready = false;

@@ -5,12 +5,16 @@ import java.io.IOException;
 import java.nio.ByteBuffer;
 import java.nio.channels.FileChannel;
 import java.nio.file.AtomicMoveNotSupportedException;
+import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.StandardOpenOption;
+import java.util.HashSet;
+import java.util.Set;
 import java.util.concurrent.ExecutorService;
+import java.util.regex.Pattern;
 import java.util.concurrent.Executors;
 import java.util.concurrent.TimeUnit;
 
@@ -27,6 +31,9 @@ final class AsyncFileWriter {
         thread.setDaemon(true);
         return thread;
     });
+
+    // Targets already cleared of leftovers; touched by the writer thread only.
+    private static final Set<Path> CLEARED = new HashSet<>();
 
     private AsyncFileWriter() {}
 
@@ -48,6 +55,7 @@ final class AsyncFileWriter {
         Path folder = target.getParent();
         Path temporary = null;
         try {
+            clearLeftovers(target);
             temporary = Files.createTempFile(folder, target.getFileName().toString() + ".", ".tmp");
             try (FileChannel channel = FileChannel.open(temporary, StandardOpenOption.WRITE)) {
                 ByteBuffer buffer = ByteBuffer.wrap(contents);
@@ -78,6 +86,27 @@ final class AsyncFileWriter {
                     EngineLog.w(TAG, "cannot remove " + temporary + ": " + e.getMessage());
                 }
             }
+        }
+    }
+
+    // A crash between creating a temporary file and its rename leaves it behind; the first write
+    // of a target removes what earlier runs left of it: files named as this writer names them,
+    // the target's name, a dot, random digits and ".tmp". Only this thread makes such files.
+    private static void clearLeftovers(Path target) {
+        Path folder = target.getParent();
+        if (folder == null || !CLEARED.add(target)) return;
+        String leftover = Pattern.quote(target.getFileName().toString()) + "\\.[0-9]+\\.tmp";
+        try (DirectoryStream<Path> files = Files.newDirectoryStream(folder)) {
+            for (Path file : files) {
+                if (!file.getFileName().toString().matches(leftover) || !Files.isRegularFile(file)) continue;
+                try {
+                    Files.deleteIfExists(file);
+                } catch (IOException e) {
+                    EngineLog.w(TAG, "cannot remove " + file + ": " + e.getMessage());
+                }
+            }
+        } catch (IOException | RuntimeException e) {
+            EngineLog.w(TAG, "cannot list " + folder + ": " + e.getMessage());
         }
     }
 
