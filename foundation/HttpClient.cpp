@@ -7,6 +7,8 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <new>
+#include <string>
 
 #include <curl/curl.h>
 
@@ -45,10 +47,27 @@ namespace {
 
 HttpClient* g_client = nullptr;
 
+// Where a reply body goes: refused beyond its limit, and nothing may leave the callback.
+struct BodySink {
+    std::vector<char>* body = nullptr;
+    std::size_t limit = 0;
+    bool overLimit = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* userData) {
-    std::vector<char>* body = static_cast<std::vector<char>*>(userData);
-    body->insert(body->end(), data, data + size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(userData);
+    const std::size_t length = size * count;
+    if (length > sink->limit || sink->body->size() > sink->limit - length) {
+        sink->overLimit = true;
+        return 0;  // curl then fails the transfer
+    }
+    try {
+        sink->body->insert(sink->body->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        sink->overLimit = true;
+        return 0;
+    }
+    return length;
 }
 
 bool isHttps(const std::string& url) { return url.compare(0, 8, "https://") == 0; }
@@ -77,8 +96,12 @@ bool performTransfer(HttpRequest* request, HttpResponse* response, const std::st
     set(CURLOPT_USERAGENT, "Mozilla/5.0");
     set(CURLOPT_URL, request->getUrl().c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
+    BodySink sink{&response->getResponseData(), request->getMaxBodySize(), false};
     set(CURLOPT_WRITEFUNCTION, appendBody);
-    set(CURLOPT_WRITEDATA, &response->getResponseData());
+    set(CURLOPT_WRITEDATA, &sink);
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->getMaxBodySize()));
+    set(CURLOPT_LOW_SPEED_LIMIT, HttpClient::LOW_SPEED_LIMIT);
+    set(CURLOPT_LOW_SPEED_TIME, HttpClient::LOW_SPEED_TIME);
     if (HttpClient::DEBUG_CONNECTION_WITH_CHARLES) {
         set(CURLOPT_PROXY, HttpClient::DEBUG_PROXY_HOST.c_str());
         set(CURLOPT_PROXYPORT, static_cast<long>(HttpClient::DEBUG_PROXY_PORT));
@@ -111,6 +134,11 @@ bool performTransfer(HttpRequest* request, HttpResponse* response, const std::st
         response->setResponseCode(static_cast<int>(code));
     } else {
         std::string error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+        if (sink.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
+            error = "reply body over " + std::to_string(request->getMaxBodySize()) + " bytes";
+        }
+        response->getResponseData().clear();
+        response->getResponseData().shrink_to_fit();
         std::string url = HttpRequest::loggableUrl(request->getEffectiveUrl(), SOLVANE_DEVELOPMENT != 0);
         engine::log(engine::LogPriority::Warn, "Curl tFinalURL: %s", url.c_str());
         engine::log(engine::LogPriority::Warn, "### Curl error code: %d", static_cast<int>(result));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,13 @@ public:
     static constexpr int WORKER_COUNT = 6;
     static constexpr int DISPATCH_PER_FRAME = 6;
     static constexpr int MAX_REDIRECTS = 3;
+    /// Reply bodies are refused beyond a size set per request; these are the sizes by kind.
+    static constexpr std::size_t MAX_BODY_SIZE = 4u * 1024 * 1024;          // any request
+    static constexpr std::size_t MAX_SMALL_BODY_SIZE = 64u * 1024;          // version replies, probes
+    static constexpr std::size_t MAX_ARCHIVE_BODY_SIZE = 8u * 1024 * 1024;  // content archives
+    /// A transfer slower than this many bytes a second for `LOW_SPEED_TIME` seconds fails.
+    static constexpr long LOW_SPEED_LIMIT = 64;
+    static constexpr long LOW_SPEED_TIME = 10;
 
     /// The client; the first call creates it with its dispatcher paused.
     static HttpClient* sharedManager();

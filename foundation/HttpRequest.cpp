@@ -13,7 +13,9 @@ HttpRequest* HttpRequest::create() {
 }
 
 HttpRequest::HttpRequest()
-    : readTimeout_(HttpClient::getTimeoutForRead()), connectTimeout_(HttpClient::getTimeoutForConnect()) {}
+    : readTimeout_(HttpClient::getTimeoutForRead()),
+      connectTimeout_(HttpClient::getTimeoutForConnect()),
+      maxBodySize_(HttpClient::MAX_BODY_SIZE) {}
 
 HttpRequest::~HttpRequest() {
     if (target_) target_->release();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
     int getTimeoutForRead() const { return readTimeout_; }
     void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }
+    /// The largest reply body taken; a longer one fails the reply.
+    void setMaxBodySize(std::size_t bytes) { maxBodySize_ = bytes; }
+    std::size_t getMaxBodySize() const { return maxBodySize_; }
     int getTimeoutForConnect() const { return connectTimeout_; }
     long getBeginTime() const { return beginTime_; }
     long getEndTime() const { return endTime_; }
@@ -79,6 +83,7 @@ private:
     std::vector<std::string> headers_;
     int readTimeout_;
     int connectTimeout_;
+    std::size_t maxBodySize_;
     long beginTime_ = -1;
     long endTime_ = -1;
     HttpResponse* response_ = nullptr;

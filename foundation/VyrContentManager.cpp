@@ -281,6 +281,8 @@ void VyrContentManager::sendGet(const std::string& url, const std::string& tag, 
     request->setTag(tag);
     request->setUserObject(engine::String::create(user));
     request->setTimeoutForRead(readTimeout);
+    // Content archives may be a few MB; version replies and probes are a few lines.
+    request->setMaxBodySize(tag == "download_file" ? HttpClient::MAX_ARCHIVE_BODY_SIZE : HttpClient::MAX_SMALL_BODY_SIZE);
     request->setResponseCallback(this, httpresponse_selector(VyrContentManager::onHttpRequestCompleted));
     HttpClient::sharedManager()->send(request);
 }

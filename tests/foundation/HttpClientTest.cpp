@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "foundation/HttpClient.h"
@@ -20,9 +22,10 @@ protected:
     }
     void TearDown() override { HttpClient::sharedManager()->setCABundle(""); }
 
-    const ReplyRecorder::Reply& fetch(const std::string& url, int readTimeout = 10) {
+    const ReplyRecorder::Reply& fetch(const std::string& url, int readTimeout = 10, std::size_t maxBody = 0) {
         HttpRequest* request = makeRequest(recorder.get(), url, "probe");
         request->setTimeoutForRead(readTimeout);
+        if (maxBody) request->setMaxBodySize(maxBody);
         std::size_t before = recorder->replies.size();
         HttpClient::sharedManager()->send(request);
         EXPECT_TRUE(runFramesUntil([&] { return recorder->replies.size() > before; }));
@@ -76,6 +79,32 @@ TEST_F(HttpClientNet, ATransferOverItsTimeLimitFails) {
     EXPECT_FALSE(reply.succeeded);
     EXPECT_EQ(-1, reply.code);
     EXPECT_NE("slow", reply.body);
+}
+
+TEST_F(HttpClientNet, ABodyOverItsLimitFailsTheReplyAtOnce) {
+    TestServer::shared().writeFixture("http/six.txt", "123456");
+    const auto& fits = fetch(TestServer::shared().url("http/six.txt"), 10, 6);
+    EXPECT_TRUE(fits.succeeded);
+    EXPECT_EQ("123456", fits.body);
+    const auto& over = fetch(TestServer::shared().url("http/six.txt"), 10, 5);
+    EXPECT_FALSE(over.succeeded);
+    EXPECT_EQ(-1, over.code);
+    EXPECT_TRUE(over.body.empty());
+    // A body without a length that never ends stops at the limit, long before the time limit.
+    const auto start = std::chrono::steady_clock::now();
+    const auto& endless = fetch(TestServer::shared().url("__endless"), 60, 1024 * 1024);
+    EXPECT_FALSE(endless.succeeded);
+    EXPECT_NE(std::string::npos, endless.error.find("over 1048576 bytes")) << endless.error;
+    EXPECT_TRUE(endless.body.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(HttpClientNet, ATransferSlowerThanTheLowSpeedLimitFails) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto& slow = fetch(TestServer::shared().url("__drip/40"), 60);
+    EXPECT_FALSE(slow.succeeded);
+    EXPECT_NE(std::string::npos, slow.error.find("too slow")) << slow.error;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(HttpClient::LOW_SPEED_TIME + 10));
 }
 
 TEST_F(HttpClientNet, AGetFollowsThreeRedirectsAndFailsOnTheFourth) {

@@ -15,6 +15,8 @@ Special paths (the rest of the path is then served as usual):
   /__redirect/<n>/...      n redirects in a row, then the rest
   /__to_plain/...          redirects to the plain listener's same path
   /__echo                  answers method, cookie, body and user agent as text
+  /__endless               a body without a length that never ends (until the client leaves)
+  /__drip/<seconds>        one byte a second for <seconds>, without a length
 A folder answers 200 with a small HTML page. Every request is appended to the log file as a JSON
 line: method, path, cookie, body length.
 
@@ -56,6 +58,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if self.command != "HEAD":
             self.wfile.write(body)
 
+    def _stream(self, path):
+        self.send_response(200)
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        if path == "/__endless":
+            block = b"x" * 65536
+            while True:
+                self.wfile.write(block)
+        for _ in range(int(path.split("/")[2])):
+            self.wfile.write(b"x")
+            self.wfile.flush()
+            time.sleep(1)
+
     def _serve(self, path, body):
         if path.startswith("/__status/"):
             code = int(path.split("/")[2])
@@ -74,6 +90,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path.startswith("/__to_plain/"):
             rest = path[len("/__to_plain"):]
             return self._answer(302, b"", {"Location": "http://127.0.0.1:%d%s" % (self.server.plain_port, rest)})
+        if path == "/__endless" or path.startswith("/__drip/"):
+            return self._stream(path)
         if path == "/__echo":
             text = "method=%s\ncookie=%s\nagent=%s\nbody=%s" % (
                 self.command, self.headers.get("Cookie", ""), self.headers.get("User-Agent", ""),
@@ -95,7 +113,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self._log(len(body))
         try:
             self._serve(urlsplit(self.path).path, body)
-        except (BrokenPipeError, ConnectionResetError):
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
             pass
 
     do_GET = _handle
