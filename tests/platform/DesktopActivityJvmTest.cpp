@@ -64,4 +64,48 @@ TEST(DesktopActivityJvm, RefusesAnUnknownOption) {
     EXPECT_NE(run.output.find("unknown option --no-such-option"), std::string::npos) << run.output;
 }
 
+TEST(DesktopActivityJvm, BadStartsSayWhatIsWrongAndStop) {
+    const std::string data = ::testing::TempDir() + "solvane_bad_start_" + std::to_string(getpid());
+    ASSERT_EQ(std::system(("mkdir -p '" + data + "/folder'").c_str()), 0);
+    writeWholeFile(data + "/bad.properties", "key=\\u12\n");
+    writeWholeFile(data + "/in_the_way", "a file");
+    writeWholeFile(data + "/damaged.zip", std::string("PK\x03\x04", 4) + std::string(200, 'x'));
+    const std::string quick = "--headless --unpaced --frames 1 --data '" + data + "/run' ";
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--frames -5", 2, "--frames wants a count of 0 or more"},
+        {"--size 4294967297x1", 2, "--size wants a size from 1x1"},
+        {"--size 0x10", 2, "--size wants a size from 1x1"},
+        {quick + "--settings '" + data + "/bad.properties'", 2, "is malformed"},
+        {quick + "--settings '" + data + "/missing.properties'", 2, "no settings file at"},
+        {quick + "--settings '" + data + "/folder'", 2, "is a folder"},
+        {"--headless --frames 1 --data '" + data + "/in_the_way/x'", 1, "cannot make the folder"},
+        {quick + "--package '" + data + "/damaged.zip'", 1, "is damaged"},
+    };
+    for (const Case& c : cases) {
+        ActivityRun run = runActivity(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(run.output.find("Exception in thread"), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(std::system(("rm -rf '" + data + "'").c_str()), 0);
+}
+
+TEST(DesktopActivityJvm, AHeadlessRunWithoutAFrameCountStopsAndLeavesAScreenshot) {
+    const std::string data = ::testing::TempDir() + "solvane_headless_" + std::to_string(getpid());
+    ActivityRun run = runActivity("--headless --unpaced --data '" + data + "' --screenshots '" + data + "/shots'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("stopped after 600 frame(s)"), std::string::npos) << run.output;
+    // The test library starts no game, so there is no view: the screenshot of the last frame is
+    // asked for all the same.
+    const bool taken = run.output.find("frame_00600.png") != std::string::npos;
+    const bool tried = run.output.find("no screenshot at frame 600") != std::string::npos;
+    EXPECT_TRUE(taken || tried) << run.output;
+    EXPECT_EQ(std::system(("rm -rf '" + data + "'").c_str()), 0);
+}
+
 }  // namespace

@@ -18,15 +18,25 @@ public final class DesktopSettings {
 
     private DesktopSettings() {}
 
-    /** Loads a settings file; a missing file is no error, an unreadable one is logged. */
-    public static synchronized void load(Path file) {
-        if (file == null || !Files.isRegularFile(file)) return;
+    /**
+     * Loads a settings file; answers why it could not, or null. A missing file is no problem
+     * unless it was asked for; a folder, an unreadable file or a malformed one always is.
+     */
+    public static synchronized String load(Path file, boolean required) {
+        if (file == null) return null;
+        if (Files.isDirectory(file)) return "the settings file " + file + " is a folder";
+        if (!Files.exists(file)) return required ? "no settings file at " + file : null;
+        Properties read = new Properties();
         try (InputStream in = Files.newInputStream(file)) {
-            FILE.load(in);
-            EngineLog.i(TAG, "settings read from " + file);
+            read.load(in);
         } catch (IOException e) {
-            EngineLog.e(TAG, "cannot read settings " + file + ": " + e.getMessage());
+            return "cannot read the settings file " + file + ": " + e.getMessage();
+        } catch (IllegalArgumentException e) {
+            return "the settings file " + file + " is malformed: " + e.getMessage();
         }
+        FILE.putAll(read);
+        EngineLog.i(TAG, "settings read from " + file);
+        return null;
     }
 
     public static String get(String key, String fallback) {

@@ -5,12 +5,18 @@ import com.solvane.engine.EngineRenderer;
 import com.solvane.engine.EngineUtils;
 import com.solvane.engine.RendererQueue;
 import java.io.File;
+import java.io.IOException;
+import java.nio.file.AccessDeniedException;
+import java.nio.file.FileAlreadyExistsException;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
 import java.util.TreeMap;
+import java.util.zip.ZipEntry;
+import java.util.zip.ZipFile;
 
 /**
  * The desktop activity. It sets the writable, cache and expansion folders and the package path
@@ -30,7 +36,8 @@ public final class GameActivity {
     /** The command line. */
     static final class Options {
         boolean headless;
-        long frames = -1;  // run until quit
+        long frames = -1;  // run until quit; headless runs get HEADLESS_FRAMES
+        boolean framesGiven;
         boolean unpaced;
         String screenshotFolder = "screenshots";
         final List<Long> screenshotFrames = new ArrayList<>();
@@ -43,6 +50,12 @@ public final class GameActivity {
         String library;
         String settings;
     }
+
+    /** The largest window side --size takes. */
+    static final long MAX_SIDE = 16384;
+    /** A headless run without --frames stops after this many frames (10 s of game time) and,
+     *  without --screenshot-at, saves a screenshot of its last frame. */
+    static final long HEADLESS_FRAMES = 600;
 
     private GameActivity() {}
 
@@ -71,7 +84,7 @@ public final class GameActivity {
             + "  --settings FILE       desktop settings (default: settings.properties in the data folder)\n"
             + "  --headless            no window (also without a display)\n"
             + "  --size WxH            window size in points (default 720x1280)\n"
-            + "  --frames N            stop after N frames\n"
+            + "  --frames N            stop after N frames (headless default: " + HEADLESS_FRAMES + ", with a screenshot)\n"
             + "  --unpaced             run frames back to back with a fixed 1/60 s step\n"
             + "  --screenshots DIR     folder for screenshots (default ./screenshots)\n"
             + "  --screenshot-at F,..  save a screenshot after these frames\n"
@@ -87,7 +100,11 @@ public final class GameActivity {
                 case "--help": case "-h": return null;
                 case "--headless": o.headless = true; break;
                 case "--unpaced": o.unpaced = true; break;
-                case "--frames": o.frames = parseLong(value(args, ++i, a), a); break;
+                case "--frames":
+                    o.frames = parseLong(value(args, ++i, a), a);
+                    if (o.frames < 0) throw new IllegalArgumentException("--frames wants a count of 0 or more");
+                    o.framesGiven = true;
+                    break;
                 case "--data": o.dataFolder = value(args, ++i, a); break;
                 case "--package": o.packagePath = value(args, ++i, a); break;
                 case "--library": o.library = value(args, ++i, a); break;
@@ -99,9 +116,13 @@ public final class GameActivity {
                 case "--size": {
                     String[] wh = value(args, ++i, a).toLowerCase().split("x");
                     if (wh.length != 2) throw new IllegalArgumentException("--size wants WxH");
-                    o.width = (int) parseLong(wh[0], a);
-                    o.height = (int) parseLong(wh[1], a);
-                    if (o.width <= 0 || o.height <= 0) throw new IllegalArgumentException("--size wants a positive size");
+                    long w = parseLong(wh[0], a);
+                    long h = parseLong(wh[1], a);
+                    if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) {
+                        throw new IllegalArgumentException("--size wants a size from 1x1 to " + MAX_SIDE + "x" + MAX_SIDE);
+                    }
+                    o.width = (int) w;
+                    o.height = (int) h;
                     break;
                 }
                 case "--tap": {
@@ -152,9 +173,23 @@ public final class GameActivity {
             cache = xdgFolder("XDG_CACHE_HOME", ".cache");
         }
         if (!makeFolder(writable) || !makeFolder(cache)) return 1;
-        DesktopSettings.load(o.settings != null ? Paths.get(o.settings) : writable.resolve("settings.properties"));
+        String settingsProblem = o.settings != null ? DesktopSettings.load(Paths.get(o.settings), true)
+                                                    : DesktopSettings.load(writable.resolve("settings.properties"), false);
+        if (settingsProblem != null) {
+            System.err.println("solvane: " + settingsProblem);
+            return 2;
+        }
         String pkg = o.packagePath != null ? new File(o.packagePath).getAbsolutePath() : defaultPackage();
-        if (!new File(pkg).isFile()) EngineLog.w(TAG, "no application package at " + pkg);
+        if (!new File(pkg).isFile()) {
+            EngineLog.w(TAG, "no application package at " + pkg);
+        } else {
+            String damage = packageDamage(pkg);
+            if (damage != null) {
+                System.err.println("solvane: the application package " + pkg + " is damaged (" + damage
+                                   + "); rebuild it or give another with --package");
+                return 1;
+            }
+        }
         EngineUtils.configure(slash(writable), slash(cache), slash(writable), pkg);
 
         try {
@@ -167,6 +202,12 @@ public final class GameActivity {
         EngineUtils.start();
 
         boolean headless = o.headless || (System.getenv("DISPLAY") == null && System.getenv("WAYLAND_DISPLAY") == null);
+        if (headless && !o.framesGiven) {
+            // Nobody can close a headless run: it stops by itself and shows how it ended.
+            o.frames = HEADLESS_FRAMES;
+            if (o.screenshotFrames.isEmpty()) o.screenshotFrames.add(HEADLESS_FRAMES);
+            EngineLog.i(TAG, "headless without --frames: " + HEADLESS_FRAMES + " frames, a screenshot of the last");
+        }
         EngineRenderer.nativeSetOption("headless", headless ? "1" : "0");
         if (o.unpaced) EngineRenderer.nativeSetFixedDelta(1.0 / 60.0);
         EngineLog.i(TAG, "starting " + o.width + "x" + o.height + (headless ? " headless" : "") + ", data in " + writable);
@@ -266,10 +307,28 @@ public final class GameActivity {
     }
 
     private static boolean makeFolder(Path folder) {
-        File file = folder.toFile();
-        if (file.isDirectory() || file.mkdirs()) return true;
-        EngineLog.e(TAG, "cannot make the folder " + folder);
+        try {
+            Files.createDirectories(folder);
+            if (Files.isWritable(folder)) return true;
+            System.err.println("solvane: cannot use the folder " + folder + ": permission denied");
+        } catch (IOException | SecurityException e) {
+            String reason = e instanceof AccessDeniedException ? "permission denied"
+                          : e instanceof FileAlreadyExistsException ? "a file is in the way"
+                          : e.toString();
+            System.err.println("solvane: cannot make the folder " + folder + ": " + reason);
+        }
         return false;
+    }
+
+    /** Why the package's central directory cannot be read; null when it can. */
+    static String packageDamage(String path) {
+        try (ZipFile zip = new ZipFile(path)) {
+            java.util.Enumeration<? extends ZipEntry> entries = zip.entries();
+            while (entries.hasMoreElements()) entries.nextElement();
+            return null;
+        } catch (IOException | RuntimeException e) {
+            return e.getMessage() != null ? e.getMessage() : e.toString();
+        }
     }
 
     private static String slash(Path folder) {
