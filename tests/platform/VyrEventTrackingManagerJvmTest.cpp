@@ -186,9 +186,9 @@ struct LimitCase {
     const char* diamond;
 };
 
-class WeeklyLimits : public AnalyticsJvm, public ::testing::WithParamInterface<LimitCase> {};
+class WeeklyLimitsJvm : public AnalyticsJvm, public ::testing::WithParamInterface<LimitCase> {};
 
-TEST_P(WeeklyLimits, LimitsAreReachedAtFiftyPointsAndThreeHundredDiamonds) {
+TEST_P(WeeklyLimitsJvm, LimitsAreReachedAtFiftyPointsAndThreeHundredDiamonds) {
     START_TEST_JVM(env, TestJvm::jarPath());
     ASSERT_TRUE(start(env));
     const LimitCase& c = GetParam();
@@ -204,7 +204,7 @@ TEST_P(WeeklyLimits, LimitsAreReachedAtFiftyPointsAndThreeHundredDiamonds) {
     EXPECT_EQ(braze[1].value, c.diamond);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rewards, WeeklyLimits,
+INSTANTIATE_TEST_SUITE_P(Rewards, WeeklyLimitsJvm,
                          ::testing::Values(LimitCase{0, 50, false, "true", "false"},
                                            LimitCase{0, 49, false, "false", "false"},
                                            LimitCase{300, 0, false, "false", "true"},

@@ -363,9 +363,10 @@ TEST_F(NodeSchedules, SteppedFramesFireOneHundredTwentiethsEveryFrameAndThirtiet
 
 TEST_F(NodeSchedules, AOneSixtiethOneShotFromATouchFiresNextFrameAndItsReplaceAppliesThen) {
     engine::Scene* scene = runScene();
-    FrameRecorder* node = FrameRecorder::create();
+    // Held here: the replace releases the old scene, and the node is read after it.
+    RefPtr<FrameRecorder> node(FrameRecorder::create());
     node->setTouchEnabled(true);
-    scene->addChild(node);
+    scene->addChild(node.get());
     RefPtr<EnteringScene> next(EnteringScene::create());
     node->next = next.get();
     director().inputQueue().injectTouch(0, engine::TouchPhase::Began, 5, 5);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <jni.h>
 
 #include <string>
@@ -14,6 +16,12 @@ public:
     /// Starts the VM on first use; null (with `why` set) when it cannot start or already runs with
     /// another class path.
     static JNIEnv* start(const std::string& classPath, std::string* why);
+    /// Whether the running test's suite name ends in "Jvm", so that CTest labels it jvm.
+    static bool suiteIsLabelledJvm() {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string suite = test ? test->test_suite_name() : "";
+        return suite.size() >= 3 && suite.compare(suite.size() - 3, 3, "Jvm") == 0;
+    }
 
     /// Sets (or, for null, clears) a Java system property.
     static void setProperty(JNIEnv* env, const char* name, const char* value);
@@ -26,7 +34,9 @@ public:
 };
 
 /// Starts the test JVM or skips the test.
-#define START_TEST_JVM(env, classPath)                               \
-    std::string startWhy_;                                           \
-    JNIEnv* env = TestJvm::start(classPath, &startWhy_);             \
+// A test that starts a VM must carry the jvm label, which comes from its suite's name.
+#define START_TEST_JVM(env, classPath)                                                               \
+    EXPECT_TRUE(TestJvm::suiteIsLabelledJvm()) << "a test that starts a Java VM needs a suite named ...Jvm"; \
+    std::string startWhy_;                                                                           \
+    JNIEnv* env = TestJvm::start(classPath, &startWhy_);                                             \
     if (!env) GTEST_SKIP() << startWhy_

@@ -197,7 +197,9 @@ TEST_F(MenuTouches, ImageButtonsShowTheImageOfTheirState) {
         node->setContentSize(engine::Size(w, h));
         return node;
     };
-    engine::Node* normal = image(120, 60);
+    // The normal image is held here: it is read after the button has let go of it.
+    engine::RefPtr<engine::Node> normalHeld(image(120, 60));
+    engine::Node* normal = normalHeld.get();
     engine::Node* pressed = image(120, 60);
     engine::Node* off = image(120, 60);
     engine::ImageButton* button = engine::ImageButton::create(normal, pressed, off, [this](MenuItem*) {
