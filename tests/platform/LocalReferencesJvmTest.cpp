@@ -10,28 +10,34 @@
 
 namespace {
 
-// Runs the work inside one frame native, as game code runs, and answers what the VM's checked mode
-// printed: it reports a native frame that holds more local references than it planned for.
-std::string checkedModeReportOfAFrame(JNIEnv* env, std::function<void()> work) {
-    engine::JavaRenderer::post(std::move(work));
-    ::testing::internal::CaptureStdout();
+// Runs the work inside one frame native, as game code runs, and answers how many more local
+// references the frame holds after it than before, as the VM's tool interface counts them.
+long referencesKeptByAFrame(JNIEnv* env, std::function<void()> work) {
+    long kept = -1;
+    engine::JavaRenderer::post([&kept, work] {
+        JNIEnv* frameEnv = engine::JniHelper::env();
+        const long before = TestJvm::localReferencesOfThisThread(frameEnv);
+        work();
+        const long after = TestJvm::localReferencesOfThisThread(frameEnv);
+        if (before >= 0 && after >= 0) kept = after - before;
+    });
     TestJvm::callStaticInt(env, "com/solvane/engine/EngineRenderer", "nativeRender");
-    return ::testing::internal::GetCapturedStdout();
+    return kept;
 }
 
 TEST(LocalReferencesJvm, AFrameThatKeepsItsReferencesIsReported) {
     START_TEST_JVM(env, TestJvm::jarPath());
-    std::string report = checkedModeReportOfAFrame(env, [] {
+    const long kept = referencesKeptByAFrame(env, [] {
         JNIEnv* frameEnv = engine::JniHelper::env();
         for (int i = 0; i < 40; ++i) frameEnv->NewStringUTF("kept");
     });
-    EXPECT_NE(report.find("JNI local refs"), std::string::npos) << report;
+    EXPECT_EQ(kept, 40);
 }
 
 TEST(LocalReferencesJvm, ManyWrapperCallsInOneFrameLeaveNoReferenceBehind) {
     START_TEST_JVM(env, TestJvm::jarPath());
-    std::string report = checkedModeReportOfAFrame(env, [] {
-        // More calls than the frame plans references for: one kept per call would be reported.
+    const long kept = referencesKeptByAFrame(env, [] {
+        // Many calls: one reference kept by any of them would show.
         for (int i = 0; i < 40; ++i) {
             VyrJniHelper::getCostOfProductJNI("com.halvard.solvane.starterpack");
             VyrJniHelper::getPriceOfProductJNI("com.halvard.solvane.starterpack");
@@ -50,7 +56,7 @@ TEST(LocalReferencesJvm, ManyWrapperCallsInOneFrameLeaveNoReferenceBehind) {
             VyrJniHelper::setAlertTypeOnScreenJNI(0);
         }
     });
-    EXPECT_EQ(report.find("JNI local refs"), std::string::npos) << report;
+    EXPECT_EQ(kept, 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <jvmti.h>
+
 #include <vector>
 
 #include "engine/jni/JniHelper.h"
@@ -216,4 +218,48 @@ bool TestJvm::waitForWrites(JNIEnv* env) {
     env->ExceptionClear();
     env->DeleteLocalRef(utils);
     return done;
+}
+
+namespace {
+
+struct LocalRootCount {
+    jlong threadId = 0;
+    long count = 0;
+};
+
+jint JNICALL countLocalRoot(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo* info, jlong, jlong, jlong,
+                            jlong*, jlong*, jint, void* user) {
+    auto* roots = static_cast<LocalRootCount*>(user);
+    if (kind == JVMTI_HEAP_REFERENCE_JNI_LOCAL && info && info->jni_local.thread_id == roots->threadId) ++roots->count;
+    return 0;  // roots only: nothing behind them is visited
+}
+
+}  // namespace
+
+long TestJvm::localReferencesOfThisThread(JNIEnv* env) {
+    JavaVM* vm = nullptr;
+    jvmtiEnv* tools = nullptr;
+    if (!env || env->GetJavaVM(&vm) != JNI_OK || vm->GetEnv(reinterpret_cast<void**>(&tools), JVMTI_VERSION_1_2) != JNI_OK) {
+        return -1;
+    }
+    jvmtiCapabilities wanted{};
+    wanted.can_tag_objects = 1;
+    if (tools->AddCapabilities(&wanted) != JVMTI_ERROR_NONE) return -1;
+    // The thread's id, read without making a local reference that would count.
+    if (env->PushLocalFrame(8) != 0) return -1;
+    jclass threadClass = env->FindClass("java/lang/Thread");
+    jmethodID current = threadClass ? env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;") : nullptr;
+    jmethodID getId = threadClass ? env->GetMethodID(threadClass, "getId", "()J") : nullptr;
+    jobject thread = current ? env->CallStaticObjectMethod(threadClass, current) : nullptr;
+    LocalRootCount roots;
+    roots.threadId = thread && getId ? env->CallLongMethod(thread, getId) : 0;
+    env->PopLocalFrame(nullptr);
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        return -1;
+    }
+    jvmtiHeapCallbacks callbacks{};
+    callbacks.heap_reference_callback = countLocalRoot;
+    if (tools->FollowReferences(0, nullptr, nullptr, &callbacks, &roots) != JVMTI_ERROR_NONE) return -1;
+    return roots.count;
 }

@@ -16,6 +16,9 @@ public:
     /// Starts the VM on first use; null (with `why` set) when it cannot start or already runs with
     /// another class path.
     static JNIEnv* start(const std::string& classPath, std::string* why);
+    /// The JNI local references the calling thread holds now, as the VM's tool interface reports
+    /// its roots (the same on every VM); -1 when the VM offers no such report.
+    static long localReferencesOfThisThread(JNIEnv* env);
     /// Whether the running test's suite name ends in "Jvm", so that CTest labels it jvm.
     static bool suiteIsLabelledJvm() {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
