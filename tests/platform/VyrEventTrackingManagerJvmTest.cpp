@@ -209,7 +209,11 @@ INSTANTIATE_TEST_SUITE_P(Rewards, WeeklyLimitsJvm,
                                            LimitCase{0, 49, false, "false", "false"},
                                            LimitCase{300, 0, false, "false", "true"},
                                            LimitCase{299, 0, false, "false", "false"},
-                                           LimitCase{300, 50, true, "false", "false"}));
+                                           LimitCase{300, 50, true, "false", "false"}),
+                         [](const ::testing::TestParamInfo<LimitCase>& param) {
+                             return "Diamonds" + std::to_string(param.param.diamonds) + "Points" +
+                                    std::to_string(param.param.prestigePoints) + (param.param.noLimits ? "NoLimits" : "");
+                         });
 
 TEST_F(AnalyticsJvm, FirstRunSendsTheStartUpSetOnceInOrder) {
     START_TEST_JVM(env, TestJvm::jarPath());
