@@ -13,7 +13,9 @@ namespace engine {
 /// thread may read. This is the one place that walks an archive's directory: every reader of
 /// the program goes through it, so the rules below hold everywhere.
 ///
-/// - Zip64 archives are read.
+/// - Zip64 archives are read (zip64 end records, zip64 sizes in local records). An entry whose
+///   sizes only the directory's zip64 field holds is beyond minizip 1.1 on 64-bit systems; its
+///   sizes then read as 4 GB and the archive is refused as damaged.
 /// - The directory is checked against the file before anything is sized from it; a directory
 ///   that claims more than the file holds, or whose walk stops before its end, makes the whole
 ///   archive damaged (refused, never a shorter archive).

@@ -12,6 +12,8 @@
 // would: names holding NUL bytes, repeated names, zip64 records, directories whose count lies.
 struct RawZipOptions {
     bool zip64 = false;
+    // Zip64 sizes in the directory's records too (0xFFFFFFFF there, the real ones in the extra).
+    bool zip64Directory = false;
     bool overrideCount = false;
     std::uint64_t claimedCount = 0;
 };
@@ -33,7 +35,7 @@ public:
                 crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
             // Zip64 entries carry their sizes in the local record's extra field, as Python's
             // zipfile and minizip write them; the directory keeps the 32-bit values.
-            const std::uint32_t size32 = static_cast<std::uint32_t>(data.size());
+            const std::uint32_t size32 = options.zip64Directory ? 0xFFFFFFFFu : static_cast<std::uint32_t>(data.size());
             const std::uint32_t localSize32 = options.zip64 ? 0xFFFFFFFFu : size32;
             const std::uint16_t version = options.zip64 ? 45 : 20;
             std::string localExtra;
@@ -43,6 +45,12 @@ public:
                 put(localExtra, 16, 2);
                 put(localExtra, data.size(), 8);
                 put(localExtra, data.size(), 8);
+            }
+            if (options.zip64Directory) {
+                put(centralExtra, 1, 2);
+                put(centralExtra, 16, 2);
+                put(centralExtra, data.size(), 8);
+                put(centralExtra, data.size(), 8);
             }
             put(out, 0x04034b50, 4);
             put(out, version, 2);

@@ -80,6 +80,18 @@ TEST_F(ZipArchiveFixture, Zip64ArchivesAreRead) {
     EXPECT_EQ(2u, zip.sizeOf("two.txt"));
 }
 
+// minizip 1.1 cannot take an entry's sizes from the directory's zip64 field on 64-bit systems;
+// such an archive is refused as a whole rather than listed without that entry.
+TEST_F(ZipArchiveFixture, EntriesWhoseSizesOnlyTheDirectorysZip64FieldHoldsAreRefusedWithTheArchive) {
+    RawZip::Options options;
+    options.zip64 = true;
+    options.zip64Directory = true;
+    engine::ZipArchive zip;
+    EXPECT_FALSE(zip.open(write("64dir.zip", {{"one.txt", "1"}, {"two.txt", "22"}}, options)));
+    EXPECT_EQ(State::Damaged, zip.state());
+    EXPECT_TRUE(zip.entries().empty());
+}
+
 TEST_F(ZipArchiveFixture, DirectoriesWhoseCountLiesAreDamaged) {
     struct Case {
         const char* what;
