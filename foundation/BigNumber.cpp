@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <map>
 
+#include "foundation/DebugManager.h"
 #include "foundation/MathUtil.h"
-#include "shell/DebugManager.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
+#include "foundation/DebugManager.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/StringUtil.h"
 #include "foundation/VyrGameConfigManager.h"
-#include "scenes/QuillanMenuScene.h"
-#include "shell/DebugManager.h"
+#include "scenes/timeline/QuillanMenuScene.h"
 
 std::map<std::string, int> GameConfig::DEFAULT_CONFIG_PARAMS;
 std::map<std::string, std::string> GameConfig::DEFAULT_CONFIG_PARAMS_S;

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
+#include "foundation/DebugManager.h"
 #include "foundation/DeepLinkingUtil.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 #include "platform/PlatformUtils.h"
 #include "platform/VyrJniHelper.h"
-#include "shell/DebugManager.h"
 #include "state/KUserManager.h"
 
 const std::string VyrEventTrackingManager::USER_ATTRIBUTE_ALLOWS_NOTIFICATIONS = "notifications";

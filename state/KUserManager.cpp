@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
 #include "foundation/JSONUtil.h"
 #include "foundation/JSONValue.h"
@@ -15,7 +16,6 @@
 #include "foundation/SimpleJSON.h"
 #include "foundation/StringUtil.h"
 #include "platform/VyrJniHelper.h"
-#include "shell/DebugManager.h"
 
 // The marks' constants are build settings (state/CMakeLists.txt): every build that must read
 // existing saves uses the same values, and nothing at run time can change them. Never log them.

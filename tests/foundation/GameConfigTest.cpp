@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "foundation/DebugManager.h"
 #include "foundation/GameConfig.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/VyrGameConfigManager.h"
-#include "scenes/QuillanMenuScene.h"
-#include "shell/DebugManager.h"
+#include "scenes/timeline/QuillanMenuScene.h"
 #include "tests/foundation/LanguageTestSupport.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DebugManager.h"
 #include "foundation/DeepLinkingUtil.h"
 #include "foundation/FileUtil.h"
 #include "foundation/NumberUtil.h"
 #include "platform/PlatformUtils.h"
-#include "shell/DebugManager.h"
 #include "state/KUserManager.h"
 #include "tests/engine/jni/TestJvm.h"
 #include "tests/platform/AnalyticsTestSupport.h"

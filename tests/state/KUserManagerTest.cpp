@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
 #include "foundation/JSONUtil.h"
 #include "foundation/JSONValue.h"
@@ -11,7 +12,6 @@
 #include "foundation/SimpleJSON.h"
 #include "foundation/StringUtil.h"
 #include "platform/VyrJniHelper.h"
-#include "shell/DebugManager.h"
 #include "state/KUserManager.h"
 #include "tests/foundation/FileTestSupport.h"
 

@@ -1,0 +1,39 @@
+#include "scenes/kit/KSpriteNode.h"
+
+#include <new>
+
+#include "engine/core/RGBA.h"
+
+KSpriteNode* KSpriteNode::create() {
+    auto* node = new (std::nothrow) KSpriteNode;
+    if (node && node->init()) {
+        node->autorelease();
+        return node;
+    }
+    if (node) node->release();
+    return nullptr;
+}
+
+bool KSpriteNode::init() {
+    if (!engine::Sprite::init()) return false;
+    engine::Sprite::setOpacity(255);
+    engine::Sprite::setColor(engine::Color3B(255, 255, 255));
+    return true;
+}
+
+void KSpriteNode::setOpacity(std::uint8_t value) {
+    if (value == opacity()) return;
+    engine::Sprite::setOpacity(value);
+    for (const auto& child : children()) {
+        if (auto* rgba = dynamic_cast<engine::RGBA*>(child.get())) rgba->setOpacity(value);
+    }
+}
+
+void KSpriteNode::setColor(const engine::Color3B& value) {
+    const engine::Color3B current = color();
+    if (value.r == current.r && value.g == current.g && value.b == current.b) return;
+    engine::Sprite::setColor(value);
+    for (const auto& child : children()) {
+        if (auto* rgba = dynamic_cast<engine::RGBA*>(child.get())) rgba->setColor(value);
+    }
+}
