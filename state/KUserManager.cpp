@@ -15,7 +15,6 @@
 #include "foundation/NumberUtil.h"
 #include "foundation/SimpleJSON.h"
 #include "foundation/StringUtil.h"
-#include "platform/VyrJniHelper.h"
 
 // The marks' constants are build settings (state/CMakeLists.txt): every build that must read
 // existing saves uses the same values, and nothing at run time can change them. Never log them.
@@ -52,11 +51,6 @@ constexpr int kMaxUnreadableCopies = 99;
 engine::RefPtr<KUserManager>& instanceSlot() {
     static auto* slot = new engine::RefPtr<KUserManager>();
     return *slot;
-}
-
-bool& userStoreRegistered() {
-    static bool registered = false;
-    return registered;
 }
 
 // The whole file straight from disk: the file layer's miss cache must not hide a save that
@@ -112,19 +106,10 @@ void KUserManager::setInstance(KUserManager* instance) {
 
 void KUserManager::install(KUserManager* instance) {
     instanceSlot() = engine::RefPtr<KUserManager>::adopt(instance);
-    if (userStoreRegistered()) return;
-    userStoreRegistered() = true;
-    // The Java layer's account-id callback reaches the store through these.
-    VyrJniHelper::UserStore store;
-    store.isReady = [] { return KUserManager::READY; };
-    store.setGoogleUUID = [](const std::string& id) { KUserManager::sharedManager()->setGoogleUUID(id); };
-    store.getGoogleUUID = [] { return KUserManager::sharedManager()->getGoogleUUID(); };
-    VyrJniHelper::setUserStoreJNI(std::move(store));
 }
 
 void KUserManager::resetForTesting() {
     instanceSlot().reset();
-    userStoreRegistered() = false;
     IS_ALLOWED_TO_FLUSH = true;
     READY = false;
 }

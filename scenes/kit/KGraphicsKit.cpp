@@ -3,16 +3,13 @@
 #include "scenes/kit/KSpriteNode.h"
 #include "scenes/kit/ParticleSystem.h"
 #include "scenes/timeline/QuillanMenuScene.h"
-#include "shell/Preloader.h"
 
 void KGraphicsKit::install() {
     QuillanMenuScene::setWrapperFactory(&KGraphicsKit::makeWrapper);
-    Preloader::setParticleFactory(&KGraphicsKit::makeParticles);
 }
 
 void KGraphicsKit::uninstall() {
     QuillanMenuScene::setWrapperFactory(nullptr);
-    Preloader::setParticleFactory(nullptr);
 }
 
 engine::Node* KGraphicsKit::makeWrapper() { return KSpriteNode::create(); }

@@ -7,9 +7,9 @@ class Node;
 class ParticleEmitter;
 }  // namespace engine
 
-/// Connects the graphics kit to the framework's registration points: layout wrappers become
-/// `KSpriteNode`s and the preloader warms effects as the game's `ParticleSystem`s. The
-/// application object calls `install` once at launch, before the first screen.
+/// Connects the graphics kit to the framework's registration points: `install` makes layout
+/// wrappers `KSpriteNode`s; `makeParticles` is the preloader's effect factory, registered with it
+/// by start-up (`LibraryStartup`), which also calls `install` before the first screen.
 ///
 /// The content manager's download receiver is filled by the application object with the other
 /// receivers (`KAsyncSprite::setLastDownloadTime`), since that table is set as a whole.

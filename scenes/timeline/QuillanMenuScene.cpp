@@ -35,7 +35,7 @@
 #include "scenes/kit/ColorUtil.h"
 #include "scenes/kit/TextLabel.h"
 
-const std::string QuillanMenuScene::DEFAULT_FONT_NAME = "FuturaStd-CondensedBold.ttf";
+const std::string QuillanMenuScene::DEFAULT_FONT_NAME = GameConfig::DEFAULT_FONT_NAME;
 long QuillanMenuScene::liveCount_ = 0;
 
 namespace {
