@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 
@@ -21,13 +22,8 @@ engine::RenderTexture* makeTarget(float width, float height) {
 }  // namespace
 
 FastBlurSprite* FastBlurSprite::create() {
-    auto* sprite = new (std::nothrow) FastBlurSprite;
-    if (sprite && sprite->init()) {
-        sprite->autorelease();
-        return sprite;
-    }
-    if (sprite) sprite->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) FastBlurSprite,
+                          [](FastBlurSprite* sprite) { return sprite->init(); });
 }
 
 FastBlurSprite::~FastBlurSprite() = default;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -26,17 +27,12 @@ KAnimatedSprite* KAnimatedSprite::create(const std::string& name) {
         attemptToLoadSpriteSheet(name);
         first += "_0001.png";
     }
-    auto* sprite = new (std::nothrow) KAnimatedSprite;
-    if (!sprite) return nullptr;
-    engine::SpriteFrame* frame = engine::FrameCache::shared().frame(first);
-    const bool made = frame ? sprite->initWithFrame(frame) : sprite->initWithFile(first);
-    if (!made) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->setScale(engine::Director::shared().contentScaleFactor() * 0.5f);
-    sprite->autorelease();
-    return sprite;
+    return engine::create(new (std::nothrow) KAnimatedSprite, [&](KAnimatedSprite* sprite) {
+        engine::SpriteFrame* frame = engine::FrameCache::shared().frame(first);
+        if (!(frame ? sprite->initWithFrame(frame) : sprite->initWithFile(first))) return false;
+        sprite->setScale(engine::Director::shared().contentScaleFactor() * 0.5f);
+        return true;
+    });
 }
 
 void KAnimatedSprite::attemptToLoadSpriteSheet(const std::string& base) {

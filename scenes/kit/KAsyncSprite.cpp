@@ -11,6 +11,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/SineIn.h"
 #include "engine/actions/SineOut.h"
+#include "engine/base/Create.h"
 #include "engine/base/String.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
@@ -56,13 +57,8 @@ std::size_t KAsyncSprite::queuedCount() { return shared().queue.size(); }
 bool KAsyncSprite::isLoaderBusy() { return shared().loaderBusy; }
 
 KAsyncSprite* KAsyncSprite::create(const std::string& name) {
-    auto* sprite = new (std::nothrow) KAsyncSprite;
-    if (sprite && sprite->initWithFileName(name)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    if (sprite) sprite->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) KAsyncSprite,
+                          [&](KAsyncSprite* sprite) { return sprite->initWithFileName(name); });
 }
 
 KAsyncSprite::~KAsyncSprite() {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/GLState.h"
@@ -26,15 +27,10 @@ std::uint8_t alphaFor(bool solid) { return solid ? 255 : 0; }
 }  // namespace
 
 KFeatherSprite* KFeatherSprite::create(const std::string& name) {
-    auto* sprite = new (std::nothrow) KFeatherSprite;
-    if (!sprite) return nullptr;
-    engine::SpriteFrame* frame = engine::FrameCache::shared().frame(name);
-    if (frame ? sprite->initWithFrame(frame) : sprite->initWithFile(name)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    sprite->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) KFeatherSprite, [&](KFeatherSprite* sprite) {
+        engine::SpriteFrame* frame = engine::FrameCache::shared().frame(name);
+        return frame ? sprite->initWithFrame(frame) : sprite->initWithFile(name);
+    });
 }
 
 void KFeatherSprite::setTextureRect(const engine::Rect& rect, bool rotated, const engine::Size& untrimmedSize) {

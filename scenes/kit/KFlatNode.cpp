@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/render/GLState.h"
 #include "foundation/PerformanceConfig.h"
@@ -12,13 +13,7 @@ std::uint32_t KFlatNode::lastCreationFrame_ = 0;
 bool KFlatNode::anyCreation_ = false;
 
 KFlatNode* KFlatNode::create() {
-    auto* node = new (std::nothrow) KFlatNode;
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    if (node) node->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) KFlatNode, [](KFlatNode* node) { return node->init(); });
 }
 
 KFlatNode::~KFlatNode() = default;

@@ -2,16 +2,12 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "foundation/DebugManager.h"
 
 KInstancingNode* KInstancingNode::create() {
-    auto* node = new (std::nothrow) KInstancingNode;
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    if (node) node->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) KInstancingNode,
+                          [](KInstancingNode* node) { return node->init(); });
 }
 
 KInstancingNode::~KInstancingNode() = default;

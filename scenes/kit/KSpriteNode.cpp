@@ -2,16 +2,11 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/RGBA.h"
 
 KSpriteNode* KSpriteNode::create() {
-    auto* node = new (std::nothrow) KSpriteNode;
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    if (node) node->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) KSpriteNode, [](KSpriteNode* node) { return node->init(); });
 }
 
 bool KSpriteNode::init() {

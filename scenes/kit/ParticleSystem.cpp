@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/render/GLState.h"
 #include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
@@ -40,13 +41,9 @@ ParticleSystem* ParticleSystem::create(const std::string& name) {
 
 ParticleSystem* ParticleSystem::createWithDictionary(engine::Dictionary* dictionary, const std::string& folder) {
     if (!dictionary) return nullptr;
-    auto* system = new (std::nothrow) ParticleSystem;
-    if (system && system->initFromDictionary(dictionary, folder)) {
-        system->autorelease();
-        return system;
-    }
-    if (system) system->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) ParticleSystem, [&](ParticleSystem* system) {
+        return system->initFromDictionary(dictionary, folder);
+    });
 }
 
 void ParticleSystem::setRegisterDeadParticles(bool on) {

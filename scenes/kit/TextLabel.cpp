@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/ProgramCache.h"
@@ -19,15 +20,10 @@ constexpr int kRingCopies = 24;
 TextLabel* TextLabel::create(const std::string& text, const std::string& font, float size,
                              const engine::Size& dimensions, engine::TextAlignH hAlign, engine::TextAlignV vAlign,
                              bool deferTexture) {
-    auto* label = new (std::nothrow) TextLabel;
-    if (!label) return nullptr;
-    label->deferTexture = deferTexture;
-    if (!label->initWithText(text, font, size, dimensions, hAlign, vAlign)) {
-        label->release();
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return engine::create(new (std::nothrow) TextLabel, [&](TextLabel* label) {
+        label->deferTexture = deferTexture;
+        return label->initWithText(text, font, size, dimensions, hAlign, vAlign);
+    });
 }
 
 void TextLabel::updateTexture() {

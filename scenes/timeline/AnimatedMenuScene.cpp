@@ -3,18 +3,16 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Scene.h"
 
 AnimatedMenuScene* AnimatedMenuScene::create() {
-    auto* clip = new (std::nothrow) AnimatedMenuScene;
-    if (clip && clip->init()) {
+    return engine::create(new (std::nothrow) AnimatedMenuScene, [](AnimatedMenuScene* clip) {
+        if (!clip->init()) return false;
         // Every owner sets its own rate; until then the clip runs in real time.
         clip->frameDuration = 1.0f / 60.0f;
-        clip->autorelease();
-        return clip;
-    }
-    if (clip) clip->release();
-    return nullptr;
+        return true;
+    });
 }
 
 engine::Scene* AnimatedMenuScene::scene() {

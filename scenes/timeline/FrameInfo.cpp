@@ -2,8 +2,6 @@
 
 #include <new>
 
-FrameInfo* FrameInfo::create() {
-    auto* frame = new (std::nothrow) FrameInfo;
-    if (frame) frame->autorelease();
-    return frame;
-}
+#include "engine/base/Create.h"
+
+FrameInfo* FrameInfo::create() { return engine::create(new (std::nothrow) FrameInfo); }

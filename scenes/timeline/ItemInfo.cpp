@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/RGBA.h"
@@ -32,11 +33,7 @@ int toInt(double value) {
 
 }  // namespace
 
-ItemInfo* ItemInfo::create() {
-    auto* item = new (std::nothrow) ItemInfo;
-    if (item) item->autorelease();
-    return item;
-}
+ItemInfo* ItemInfo::create() { return engine::create(new (std::nothrow) ItemInfo); }
 
 ItemInfo::~ItemInfo() {
     if (object_) object_->release();

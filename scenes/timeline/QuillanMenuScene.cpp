@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/base/Array.h"
+#include "engine/base/Create.h"
 #include "engine/base/GeometryText.h"
 #include "engine/base/String.h"
 #include "engine/core/Director.h"
@@ -138,13 +139,8 @@ void QuillanMenuScene::setWrapperFactory(std::function<engine::Node*()> factory)
 }
 
 QuillanMenuScene* QuillanMenuScene::create() {
-    auto* menu = new (std::nothrow) QuillanMenuScene;
-    if (menu && menu->init()) {
-        menu->autorelease();
-        return menu;
-    }
-    if (menu) menu->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) QuillanMenuScene,
+                          [](QuillanMenuScene* menu) { return menu->init(); });
 }
 
 engine::Scene* QuillanMenuScene::scene() {
