@@ -1,7 +1,5 @@
 #include "scenes/timeline/QuillanMenuScene.h"
 
-#include <minizip/unzip.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -74,11 +72,6 @@ std::map<std::uint64_t, QuillanMenuScene*>& liveMenusBySerial() {
 std::uint64_t nextSerial() {
     static std::uint64_t serial = 0;
     return ++serial;
-}
-
-std::string baseName(const std::string& name) {
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
@@ -222,20 +215,18 @@ void QuillanMenuScene::useZippedMenu(const std::string& name) {
     zippedMenuPath_ = FileUtil::fullPathFromRelativePath(name);
     doSearchZip();
 
-    if (spriteSheet_) {
-        engine::Texture* texture = engine::TextureCache::shared().find(spriteSheetTexture_);
+    if (engine::Dictionary* sheet = layout_.spriteSheet()) {
+        engine::Texture* texture = engine::TextureCache::shared().find(layout_.spriteSheetTexture());
         if (DebugManager::check(texture != nullptr, "sprite sheet texture missing")) {
-            engine::FrameCache::shared().addSheet(spriteSheet_.get(), texture);
+            engine::FrameCache::shared().addSheet(sheet, texture);
         }
     }
     if (useJSONLayouts) {
         useJSON();
-    } else if (!layoutPlist_.empty()) {
+    } else if (!layout_.layoutPlist().empty()) {
         usePList();
     }
-    layoutPlist_.clear();
-    layoutPlist_.shrink_to_fit();
-    layoutText_.clear();
+    layout_.clearLayout();
 }
 
 bool QuillanMenuScene::shouldUseFile(const std::string& entryName) {
@@ -245,113 +236,12 @@ bool QuillanMenuScene::shouldUseFile(const std::string& entryName) {
 }
 
 std::string QuillanMenuScene::removeHDSuffix(const std::string& name) {
-    const std::size_t at = name.rfind("-hd");
-    if (at == std::string::npos) return name;
-    return name.substr(0, at) + name.substr(at + 3);
+    return QuillanLayoutLoader::removeHDSuffix(name);
 }
 
 void QuillanMenuScene::doSearchZip() {
-    unzFile zip = unzOpen64(zippedMenuPath_.c_str());
-    if (!zip) {
-        DebugManager::check(false, StringUtil::formatString("error opening zip: %s", zippedMenuPath_.c_str()).c_str());
-        return;
-    }
-    unz_global_info64 info;
-    if (unzGetGlobalInfo64(zip, &info) != UNZ_OK || info.number_entry == 0 || unzGoToFirstFile(zip) != UNZ_OK) {
-        unzClose(zip);
-        return;
-    }
-    bool complete = true;
-    for (ZPOS64_T i = 0; i < info.number_entry; ++i) {
-        if (i > 0 && unzGoToNextFile(zip) != UNZ_OK) break;
-        char name[256];
-        unz_file_info64 entry;
-        if (unzGetCurrentFileInfo64(zip, &entry, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
-            complete = false;
-            break;
-        }
-        const std::string base = baseName(name);
-        const unsigned long long size = entry.uncompressed_size;
-        // Oversized entries are skipped like empty ones: a declared size is not a promise.
-        if (!shouldUseFile(base) || size == 0 || size > MAX_ENTRY_SIZE) continue;
-        if (unzOpenCurrentFile(zip) != UNZ_OK) {
-            complete = false;
-            break;
-        }
-        const std::string key = removeHDSuffix(base);
-        const bool isImage = !contains(key, ".plist") && !contains(key, ".json");
-        if (isImage && !loadsImages) {
-            unzCloseCurrentFile(zip);
-            continue;
-        }
-        const std::size_t needed = static_cast<std::size_t>(size);
-        if (readBufferSize_ < needed) {
-            std::size_t grown = readBufferSize_ == 0 ? READ_BUFFER_SIZE : readBufferSize_;
-            if (grown < needed) grown = needed + 1024;
-            std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[grown]);
-            if (!buffer) {  // skipped like an empty entry
-                unzCloseCurrentFile(zip);
-                continue;
-            }
-            readBuffer_ = std::move(buffer);
-            readBufferSize_ = grown;
-        }
-        std::size_t read = 0;
-        while (read < needed) {
-            const int got = unzReadCurrentFile(zip, readBuffer_.get() + read, static_cast<unsigned>(needed - read));
-            if (got <= 0) break;
-            read += static_cast<std::size_t>(got);
-        }
-        unzCloseCurrentFile(zip);
-        if (read == needed) readEntry(key, readBuffer_.get(), needed);
-    }
-    const bool closed = unzClose(zip) == UNZ_OK;
-    if (closed && complete) engine::Texture::setDefaultAlphaPixelFormat(PerformanceConfig::TRANSPARENT_TEXTURE_FORMAT);
-}
-
-void QuillanMenuScene::readEntry(const std::string& key, const unsigned char* bytes, std::size_t size) {
-    const bool json = contains(key, ".json");
-    const bool plist = contains(key, ".plist");
-    if (json && contains(key, "layout")) {
-        if (!useJSONLayouts) return;
-        layoutText_ = StringUtil::dataToString(bytes, size);
-        if (DebugManager::DEBUG_ENABLED) {
-            // Typographic characters the layout fonts lack, rewritten in place at the same length.
-            for (std::size_t i = 0; i + 1 < layoutText_.size(); ++i) {
-                auto at = [this](std::size_t j) { return static_cast<unsigned char>(layoutText_[j]); };
-                if (at(i) == 0xC2 && at(i + 1) == 0xA0) {
-                    layoutText_.replace(i, 2, "  ");
-                    i += 1;
-                } else if (i + 2 < layoutText_.size() && at(i) == 0xE2 && at(i + 1) == 0x80 && at(i + 2) == 0x99) {
-                    layoutText_.replace(i, 3, "'  ");
-                    i += 2;
-                } else if (i + 2 < layoutText_.size() && at(i) == 0xE2 && at(i + 1) == 0x80 && at(i + 2) == 0xA6) {
-                    layoutText_.replace(i, 3, "...");
-                    i += 2;
-                }
-            }
-        }
-        return;
-    }
-    if (plist && contains(key, "layout")) {
-        if (!useJSONLayouts && layoutPlist_.empty()) layoutPlist_.assign(bytes, bytes + size);
-        return;
-    }
-    if (plist) {
-        if (useJSONLayouts || spriteSheet_) return;
-        engine::Dictionary* sheet = DictionaryUtil::createWithData(bytes, size);
-        engine::Dictionary* metadata = sheet ? sheet->dictionaryValue("metadata") : nullptr;
-        const std::string texture = metadata ? metadata->text("textureFileName") : std::string();
-        if (!texture.empty()) {
-            spriteSheet_ = sheet;
-            spriteSheetTexture_ = texture;
-        }
-        return;
-    }
-    if (json) return;
-    engine::Texture::setDefaultAlphaPixelFormat(PerformanceConfig::TRANSPARENT_TEXTURE_FORMAT);
-    std::unique_ptr<engine::Image> image = engine::Image::decode(bytes, size);
-    if (image) engine::TextureCache::shared().add(image.get(), key);
+    layout_.readArchive(zippedMenuPath_, loadsImages, useJSONLayouts,
+                        [this](const std::string& entryName) { return shouldUseFile(entryName); });
 }
 
 void QuillanMenuScene::readFrameLabels(const std::string& text) {
@@ -364,11 +254,12 @@ void QuillanMenuScene::readFrameLabels(const std::string& text) {
 }
 
 void QuillanMenuScene::useJSON() {
-    if (layoutText_.size() <= 1) {
+    const std::string& layoutText = layout_.layoutText();
+    if (layoutText.size() <= 1) {
         DebugManager::check(false, StringUtil::formatString("re-export: %s", zippedMenuName_.c_str()).c_str());
         return;
     }
-    std::unique_ptr<JSONValue> root(JSONUtil::getJSONFromString(layoutText_, true));
+    std::unique_ptr<JSONValue> root(JSONUtil::getJSONFromString(layoutText, true));
     JSONObject* layout = root ? root->objectValue() : nullptr;
     if (!layout) return;
     stageSize_ = engine::parseSize(layout->stringValueForKey("stageSize"));
@@ -383,7 +274,8 @@ void QuillanMenuScene::useJSON() {
 }
 
 void QuillanMenuScene::usePList() {
-    engine::Dictionary* layout = DictionaryUtil::createWithData(layoutPlist_.data(), layoutPlist_.size());
+    engine::Dictionary* layout =
+        DictionaryUtil::createWithData(layout_.layoutPlist().data(), layout_.layoutPlist().size());
     if (!layout) return;
     stageSize_ = engine::parseSize(layout->text("stageSize"));
     readFrameLabels(layout->text("frame_labels"));
@@ -1154,7 +1046,7 @@ std::string QuillanMenuScene::getFontFileForFontName(const std::string& fontName
 }
 
 engine::Sprite* QuillanMenuScene::spriteForImage(const std::string& image) const {
-    if (spriteSheet_) {
+    if (layout_.spriteSheet()) {
         if (engine::SpriteFrame* frame = engine::FrameCache::shared().frame(image)) {
             return engine::Sprite::createFromFrame(frame);
         }

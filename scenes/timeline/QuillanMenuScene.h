@@ -15,6 +15,7 @@
 #include "scenes/timeline/ItemInfo.h"
 #include "scenes/timeline/KCallable.h"
 #include "scenes/timeline/KCommand.h"
+#include "scenes/timeline/QuillanLayoutLoader.h"
 
 namespace engine {
 class Menu;
@@ -48,9 +49,9 @@ public:
     static constexpr int DEPTH_NOT_SET = ItemInfo::DEPTH_NOT_SET;
     /// Written by `init`; a menu without it was never initialised.
     static constexpr int INIT_MARKER = 34063;
-    static constexpr std::size_t READ_BUFFER_SIZE = 1048576;
+    static constexpr std::size_t READ_BUFFER_SIZE = QuillanLayoutLoader::READ_BUFFER_SIZE;
     /// Entries above this size are skipped like empty ones.
-    static constexpr unsigned long long MAX_ENTRY_SIZE = 256ull * 1024 * 1024;
+    static constexpr unsigned long long MAX_ENTRY_SIZE = QuillanLayoutLoader::MAX_ENTRY_SIZE;
 
     /// Page-state hooks of the page base class: run by every menu's `init` and when a menu's
     /// entering transition has finished (in-app-message polling and tap-block state).
@@ -244,7 +245,6 @@ protected:
 private:
     struct LayoutSource;
 
-    void readEntry(const std::string& key, const unsigned char* bytes, std::size_t size);
     void buildObject(const LayoutSource& source);
     void readFrameLabels(const std::string& text);
     ItemInfo* findItemForNode(engine::Node* node) const;
@@ -260,12 +260,7 @@ private:
     int initMarker_ = 0;
     std::string zippedMenuName_;
     std::string zippedMenuPath_;
-    std::unique_ptr<unsigned char[]> readBuffer_;
-    std::size_t readBufferSize_ = 0;
-    std::string layoutText_;
-    std::vector<unsigned char> layoutPlist_;
-    engine::RefPtr<engine::Dictionary> spriteSheet_;
-    std::string spriteSheetTexture_;
+    QuillanLayoutLoader layout_;
     long pixelArea_ = 0;
     engine::Layer* firstLayer_ = nullptr;
     engine::Layer* currentLayer_ = nullptr;
