@@ -1,6 +1,8 @@
-# Warnings on for our own code; the build is kept free of them.
+# Warnings on for our own code; the build is kept free of them. CI turns them into errors.
+option(SOLVANE_WARNINGS_AS_ERRORS "Fail the build on any compiler warning" OFF)
 function(solvane_warnings target)
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-unused-parameter>
-    $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
+    $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>
+    $<$<BOOL:${SOLVANE_WARNINGS_AS_ERRORS}>:-Werror>)
 endfunction()

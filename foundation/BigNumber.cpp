@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/base/Create.h"
+#include "foundation/DebugManager.h"
 #include "foundation/MathUtil.h"
-#include "shell/DebugManager.h"
 
 namespace {
 
@@ -128,17 +129,17 @@ double shift_value(double x, long n) {
 }
 
 BigNumber* BigNumber::create() {
-    auto* number = new BigNumber;
-    number->init();
-    number->autorelease();
-    return number;
+    return engine::create(new (std::nothrow) BigNumber, [](BigNumber* number) {
+        number->init();
+        return true;
+    });
 }
 
 BigNumber* BigNumber::create(BigNumber* other) {
-    auto* number = new BigNumber;
-    number->init(other);
-    number->autorelease();
-    return number;
+    return engine::create(new (std::nothrow) BigNumber, [other](BigNumber* number) {
+        number->init(other);
+        return true;
+    });
 }
 
 BigNumber* BigNumber::create(const std::string& text) {

@@ -1,7 +1,7 @@
 #include "foundation/DeepLinkingUtil.h"
 
+#include "foundation/DebugManager.h"
 #include "foundation/StringUtil.h"
-#include "shell/DebugManager.h"
 
 std::vector<std::string> DeepLinkingUtil::DEEP_LINK_URL_PATH;
 std::vector<std::string> DeepLinkingUtil::DEEP_LINK_URL_MODIFIER;

@@ -2,11 +2,10 @@
 
 #include <cstdlib>
 
+#include "foundation/DebugManager.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/StringUtil.h"
 #include "foundation/VyrGameConfigManager.h"
-#include "scenes/QuillanMenuScene.h"
-#include "shell/DebugManager.h"
 
 std::map<std::string, int> GameConfig::DEFAULT_CONFIG_PARAMS;
 std::map<std::string, std::string> GameConfig::DEFAULT_CONFIG_PARAMS_S;
@@ -90,7 +89,7 @@ void GameConfig::setShouldOverrideFont(int value) {
 }
 
 std::string GameConfig::getFontName() {
-    return getShouldOverrideFont() ? getOverrideFontName() : QuillanMenuScene::DEFAULT_FONT_NAME;
+    return getShouldOverrideFont() ? getOverrideFontName() : std::string(DEFAULT_FONT_NAME);
 }
 
 std::string GameConfig::getCustomFontName(const std::string& fontName) {

@@ -35,6 +35,9 @@ public:
     /// The text after the product id's last "."; the whole id when it has none.
     static std::string getIAPSuffix(const std::string& productId);
 
+    /// The face of texts whose layout names no known font (the timeline menu scene's default).
+    static constexpr const char* DEFAULT_FONT_NAME = "FuturaStd-CondensedBold.ttf";
+
     static bool getShouldOverrideFont();
     /// Only the developer menu may decide (with `DebugManager::DEBUG_SHOW_DEV_TOOLS`).
     static void setShouldOverrideFont(int value);

@@ -15,9 +15,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "foundation/DebugManager.h"
 #include "foundation/HttpRequest.h"
 #include "foundation/HttpResponse.h"
-#include "shell/DebugManager.h"
 
 bool HttpClient::DEBUG_CONNECTION_WITH_CHARLES = false;
 std::string HttpClient::DEBUG_PROXY_HOST = "127.0.0.1";

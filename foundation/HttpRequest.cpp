@@ -2,15 +2,12 @@
 
 #include <ctime>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "foundation/HttpClient.h"
 #include "foundation/HttpResponse.h"
 
-HttpRequest* HttpRequest::create() {
-    HttpRequest* request = new HttpRequest();
-    request->autorelease();
-    return request;
-}
+HttpRequest* HttpRequest::create() { return engine::create(new (std::nothrow) HttpRequest); }
 
 HttpRequest::HttpRequest()
     : readTimeout_(HttpClient::getTimeoutForRead()),

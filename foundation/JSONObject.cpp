@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "foundation/DebugManager.h"
 #include "foundation/JSONValue.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
-#include "shell/DebugManager.h"
 
 JSONValue* JSONObject::valueForKey(const std::string& key) const {
     auto it = map_.find(key);

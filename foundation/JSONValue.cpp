@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "foundation/DebugManager.h"
 #include "foundation/JSONMemory.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/SimpleJSON.h"
-#include "shell/DebugManager.h"
 
 namespace {
 

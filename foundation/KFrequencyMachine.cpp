@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "foundation/DebugManager.h"
 #include "foundation/NumberUtil.h"
-#include "shell/DebugManager.h"
 
 namespace {
 

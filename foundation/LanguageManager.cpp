@@ -10,13 +10,13 @@
 
 #include "engine/base/Log.h"
 #include "foundation/ApplicationUtil.h"
+#include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
 #include "foundation/HttpClient.h"
 #include "foundation/HttpRequest.h"
 #include "foundation/HttpResponse.h"
 #include "foundation/ServerConfig.h"
 #include "foundation/StringUtil.h"
-#include "shell/DebugManager.h"
 
 const bool LanguageManager::ENABLED = true;
 const bool LanguageManager::FORCE_BUNDLE_ONLY = false;

@@ -1,7 +1,7 @@
 #include "foundation/RandomValues.h"
 
+#include "foundation/DebugManager.h"
 #include "foundation/NumberUtil.h"
-#include "shell/DebugManager.h"
 
 namespace {
 std::uint32_t g_state = 0;

@@ -1,7 +1,7 @@
 #include "foundation/SimpleJSON.h"
 
+#include "foundation/DebugManager.h"
 #include "foundation/JSONValue.h"
-#include "shell/DebugManager.h"
 
 namespace {
 

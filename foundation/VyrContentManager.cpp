@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/base/String.h"
+#include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
 #include "foundation/HttpClient.h"
 #include "foundation/HttpRequest.h"
@@ -18,7 +19,6 @@
 #include "foundation/ServerConfig.h"
 #include "foundation/StringUtil.h"
 #include "foundation/ZipFile.h"
-#include "shell/DebugManager.h"
 
 namespace {
 

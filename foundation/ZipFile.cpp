@@ -16,10 +16,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "foundation/DebugManager.h"
 #include "foundation/DictionaryUtil.h"
 #include "foundation/FileUtil.h"
 #include "foundation/StringUtil.h"
-#include "shell/DebugManager.h"
 
 bool ZipFile::CLEAR_CACHE = false;
 

@@ -6,7 +6,6 @@
 #include "foundation/MathUtil.h"
 #include "platform/SoundEngineUtil.h"
 #include "platform/VyrSounds.h"
-#include "shell/Preloader.h"
 
 using engine::Audio;
 
@@ -23,15 +22,12 @@ VyrAudioManager* VyrAudioManager::sharedManager() {
 VyrAudioManager::VyrAudioManager() {
     MUSIC_VOLUME = 1.0f;
     EFFECTS_VOLUME = 1.0f;
-    // Effects the preloader warms must be known here, or they would never play.
-    Preloader::setEffectPreloader(&VyrAudioManager::preloadForPreloader);
 }
 
 void VyrAudioManager::setEffectsUnmutedListener(std::function<void()> listener) { _effectsUnmuted = std::move(listener); }
 
 void VyrAudioManager::destroyForTesting() {
     _instance.reset();
-    Preloader::setEffectPreloader(nullptr);
 }
 
 void VyrAudioManager::preloadForPreloader(const std::string& fileName) { sharedManager()->preloadEffect(fileName); }

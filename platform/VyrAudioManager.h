@@ -21,13 +21,16 @@ public:
     /// The value each registered effect maps to.
     static constexpr int PRELOADED = 2;
 
-    /// Made on first use and never freed. Its creation makes it the preloader's effect preload.
+    /// Made on first use and never freed.
     static VyrAudioManager* sharedManager();
     /// Who hears that effects were unmuted: the battle registers the setting of its pending
     /// unmute flag here (it restores its loop-sound volumes on its next frame).
     static void setEffectsUnmutedListener(std::function<void()> listener);
     /// Drops the manager so that the next `sharedManager()` makes a fresh one (tests only).
     static void destroyForTesting();
+    /// Preloads an effect on the shared manager: the preloader's effect preload, which start-up
+    /// registers, so that the effects the preloader warms are known here and can play.
+    static void preloadForPreloader(const std::string& fileName);
 
     VyrAudioManager(const VyrAudioManager&) = delete;
     VyrAudioManager& operator=(const VyrAudioManager&) = delete;
@@ -96,7 +99,6 @@ private:
     static bool effectsEnabled();
     static bool musicEnabled();
     static std::string fullPath(const std::string& file);
-    static void preloadForPreloader(const std::string& fileName);
 
     bool backgroundMusicMute = false;
     bool effectsMute = false;

@@ -2,13 +2,12 @@
 
 #include <cstdlib>
 
+#include "foundation/DebugManager.h"
 #include "foundation/DeepLinkingUtil.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 #include "platform/PlatformUtils.h"
 #include "platform/VyrJniHelper.h"
-#include "shell/DebugManager.h"
-#include "state/KUserManager.h"
 
 const std::string VyrEventTrackingManager::USER_ATTRIBUTE_ALLOWS_NOTIFICATIONS = "notifications";
 const std::string VyrEventTrackingManager::USER_ATTRIBUTE_LAST_SESSION = "last_session";
@@ -77,6 +76,20 @@ std::int64_t parseInt64(const std::string& text) { return std::strtoll(text.c_st
 
 void VyrEventTrackingManager::setPlayerFacts(PlayerFacts facts) { _facts = std::move(facts); }
 
+std::string VyrEventTrackingManager::storedText(const std::string& key) {
+    return _facts.storedText ? _facts.storedText(key) : std::string();
+}
+
+std::int64_t VyrEventTrackingManager::storedLong(const std::string& key) {
+    return _facts.storedLong ? _facts.storedLong(key) : 0;
+}
+
+int VyrEventTrackingManager::storedInt(const std::string& key) { return _facts.storedInt ? _facts.storedInt(key) : 0; }
+
+void VyrEventTrackingManager::setStoredLong(const std::string& key, std::int64_t value) {
+    if (_facts.setStoredLong) _facts.setStoredLong(key, value);
+}
+
 VyrEventTrackingManager* VyrEventTrackingManager::sharedManager() {
     if (!_instance) {
         _instance = std::make_unique<VyrEventTrackingManager>();
@@ -114,46 +127,44 @@ void VyrEventTrackingManager::firstRun() {
     firstRunDone_ = true;
     lastSessionDay_ = statistic(STATISTIC_SESSION_DAY);
 
-    KUserManager* store = KUserManager::sharedManager();
     updateSessionUserAttributes();
     updateBoolUserAttribute(USER_ATTRIBUTE_ALLOWS_NOTIFICATIONS,
                             PlatformUtils::sharedUtils()->hasPermissionForLocalNotifications(), false);
     updateIntegerUserAttribute(USER_ATTRIBUTE_HARD_CURRENCY_SPENT,
-                               parseInt64(store->getStringValueForKey("lifetime_diamonds_spent")), false);
+                               parseInt64(storedText("lifetime_diamonds_spent")), false);
     updateIntegerUserAttribute(USER_ATTRIBUTE_PRESTIGE, parseInt64(statistic(STATISTIC_PRESTIGE_COUNT)), false);
     updateIntegerUserAttribute(USER_ATTRIBUTE_SHIELD_LEVEL, _facts.rank ? _facts.rank() : 0, false);
     updateIntegerUserAttribute(USER_ATTRIBUTE_CARBON_BANK, _facts.carbonDiamonds ? _facts.carbonDiamonds() : 0, false);
     updateIntegerUserAttribute(USER_ATTRIBUTE_AREA_CURRENT, _facts.stage ? _facts.stage() : 0, false);
     updateIntegerUserAttribute(USER_ATTRIBUTE_AREA_HIGHEST, parseInt64(statistic(STATISTIC_AREA_HIGHEST)), false);
     updateFloatUserAttribute(USER_ATTRIBUTE_HIGHEST_IAP,
-                             static_cast<float>(store->getLongValueForKey("highest_usd_cost")) / 100.0f, false);
+                             static_cast<float>(storedLong("highest_usd_cost")) / 100.0f, false);
     updateIntegerUserAttribute(USER_ATTRIBUTE_ISLAND_ITEMS_OWNED, _facts.islandItemsOwned ? _facts.islandItemsOwned() : 0,
                                false);
     updateIntegerUserAttribute(USER_ATTRIBUTE_ISLAND_TOTAL_BONUS, _facts.islandTotalBonus ? _facts.islandTotalBonus() : 0,
                                false);
-    const int purchases = store->getIntValueForKey("number_of_purchases");
+    const int purchases = storedInt("number_of_purchases");
     updateIntegerUserAttribute(USER_ATTRIBUTE_NUMBER_OF_PURCHASES, purchases, false);
     updateBoolUserAttribute(BRAZE_USER_ATTRIBUTE_HAS_PURCHASED, purchases > 0, false);
     updateFloatUserAttribute(USER_ATTRIBUTE_SUM_OF_PURCHASES,
-                             static_cast<float>(store->getLongValueForKey("sum_of_purchases")) / 100.0f, false);
-    updateIntegerUserAttribute(USER_ATTRIBUTE_NUMBER_OF_VIDEO_WATCHED, store->getIntValueForKey("number_video_watched"),
+                             static_cast<float>(storedLong("sum_of_purchases")) / 100.0f, false);
+    updateIntegerUserAttribute(USER_ATTRIBUTE_NUMBER_OF_VIDEO_WATCHED, storedInt("number_video_watched"),
                                false);
 }
 
 void VyrEventTrackingManager::updateSessionUserAttributes() {
-    KUserManager* store = KUserManager::sharedManager();
     const std::int64_t now = NumberUtil::getCurrentTime();
 
-    std::int64_t first = store->getLongValueForKey("first_session");
+    std::int64_t first = storedLong("first_session");
     if (first < 1) {
         first = now;
-        store->setLongValueForKey(first, "first_session");
+        setStoredLong("first_session", first);
     }
-    const std::int64_t last = store->getLongValueForKey("last_session");
+    const std::int64_t last = storedLong("last_session");
     if (last > 0 && now - last >= kSecondsPerDay) {
         updateIntegerUserAttribute(USER_ATTRIBUTE_LAST_SESSION, (now - last) / kSecondsPerDay, false);
     }
-    store->setLongValueForKey(now, "last_session");
+    setStoredLong("last_session", now);
 
     if (first >= 1 && first <= now - kSecondsPerDay) {
         updateIntegerUserAttribute(USER_ATTRIBUTE_ACCOUNT_AGE, (now - first) / kSecondsPerDay, false);

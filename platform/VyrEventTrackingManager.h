@@ -27,6 +27,11 @@ public:
         std::function<int(int rewardType, int hours)> iamRewardedByPeriodHrs;
         std::function<std::string(int crateType)> crateInternalName;
         std::function<bool()> dropRatesSimulated;
+        /// The saved store's values by key (`KUserManager`); missing: "" and 0, writes dropped.
+        std::function<std::string(const std::string& key)> storedText;
+        std::function<std::int64_t(const std::string& key)> storedLong;
+        std::function<int(const std::string& key)> storedInt;
+        std::function<void(const std::string& key, std::int64_t value)> setStoredLong;
     };
     static void setPlayerFacts(PlayerFacts facts);
 
@@ -133,4 +138,8 @@ private:
 
     static std::unique_ptr<VyrEventTrackingManager> _instance;
     static PlayerFacts _facts;
+    static std::string storedText(const std::string& key);
+    static std::int64_t storedLong(const std::string& key);
+    static int storedInt(const std::string& key);
+    static void setStoredLong(const std::string& key, std::int64_t value);
 };

@@ -14,6 +14,9 @@
 /// made before it returns. A Java exception thrown by a call is cleared and counts as a missing
 /// answer. Texts cross as Java strings decoded from UTF-8 (zero bytes and 4-byte sequences kept);
 /// Java strings come back as UTF-8. All wrappers run on the renderer thread.
+///
+/// The wrappers of each Java class have their own source, VyrJniHelper<Class>.cpp; set-up and the
+/// callbacks are in VyrJniHelper.cpp, and the calls of the common shapes in `VyrJavaCall`.
 class VyrJniHelper {
 public:
     /// The VM handed over by the library's load hook; null before.

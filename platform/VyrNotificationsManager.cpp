@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "foundation/DebugManager.h"
 #include "foundation/FileData.h"
 #include "foundation/FileUtil.h"
 #include "foundation/JSONUtil.h"
@@ -11,7 +12,6 @@
 #include "foundation/SimpleJSON.h"
 #include "foundation/StringUtil.h"
 #include "platform/PlatformUtils.h"
-#include "shell/DebugManager.h"
 
 const char* const VyrNotificationsManager::FILE_NAME = "_notifications.json";
 const char* const VyrNotificationsManager::CRATE_READY_REMINDER = "crate_ready_reminder";

@@ -1,6 +1,6 @@
 #include "platform/VyrSounds.h"
 
-#include "shell/DebugManager.h"
+#include "foundation/DebugManager.h"
 #include "foundation/StringUtil.h"
 
 std::unique_ptr<VyrSounds> VyrSounds::_instance;

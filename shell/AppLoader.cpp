@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "engine/base/Log.h"
+#include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 #include "platform/VyrJniHelper.h"
-#include "shell/DebugManager.h"
 
 namespace {
 

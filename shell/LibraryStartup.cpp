@@ -1,6 +1,7 @@
 #include "shell/LibraryStartup.h"
 
 #include <clocale>
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -12,14 +13,35 @@
 #include "foundation/FileUtil.h"
 #include "foundation/GameFiles.h"
 #include "foundation/ServerConfig.h"
+#include "platform/VyrAudioManager.h"
+#include "platform/VyrEventTrackingManager.h"
 #include "platform/VyrJniHelper.h"
+#include "scenes/kit/KGraphicsKit.h"
+#include "shell/Preloader.h"
+#include "state/KUserManager.h"
 
 namespace {
 
-// The file layer's asynchronous writer: the Java writer thread. When the Java layer has no
-// writer the file layer writes the file itself and sees whether that worked.
-bool writeThroughJavaWriter(const std::string& path, const std::string& text) {
-    return VyrJniHelper::writeFileThroughJava(path, text);
+// Event tracking reads the saved store through its facts; the other facts arrive with the
+// subsystems that own them.
+VyrEventTrackingManager::PlayerFacts playerFacts() {
+    VyrEventTrackingManager::PlayerFacts facts;
+    facts.storedText = [](const std::string& key) {
+        KUserManager* store = KUserManager::sharedManager();
+        return store ? store->getStringValueForKey(key) : std::string();
+    };
+    facts.storedLong = [](const std::string& key) {
+        KUserManager* store = KUserManager::sharedManager();
+        return store ? store->getLongValueForKey(key) : std::int64_t{0};
+    };
+    facts.storedInt = [](const std::string& key) {
+        KUserManager* store = KUserManager::sharedManager();
+        return store ? store->getIntValueForKey(key) : 0;
+    };
+    facts.setStoredLong = [](const std::string& key, std::int64_t value) {
+        if (KUserManager* store = KUserManager::sharedManager()) store->setLongValueForKey(value, key);
+    };
+    return facts;
 }
 
 }  // namespace
@@ -35,6 +57,22 @@ void LibraryStartup::onLoad(JavaVM* vm) {
     // Before any native runs, so that no engine loader ever reads through the plain utilities.
     GameFiles::install();
     engine::Files::shared().setMissingFilePopup(false);
-    FileUtil::setAsyncWriter(&writeThroughJavaWriter);
     ServerConfig::configureFromBuildSettings();
+    wireLayers();
+}
+
+void LibraryStartup::wireLayers() {
+    // Saves go to the Java writer thread; when Java cannot take one, the file layer writes it here.
+    FileUtil::setAsyncWriter(&VyrJniHelper::writeFileThroughJava);
+    // Effects the preloader warms must be known to the audio manager, or they would never play.
+    Preloader::setEffectPreloader(&VyrAudioManager::preloadForPreloader);
+    Preloader::setParticleFactory(&KGraphicsKit::makeParticles);
+    KGraphicsKit::install();
+    VyrEventTrackingManager::setPlayerFacts(playerFacts());
+    // The Java layer's account-id callback reaches the store through these.
+    VyrJniHelper::UserStore store;
+    store.isReady = [] { return KUserManager::READY; };
+    store.setGoogleUUID = [](const std::string& id) { KUserManager::sharedManager()->setGoogleUUID(id); };
+    store.getGoogleUUID = [] { return KUserManager::sharedManager()->getGoogleUUID(); };
+    VyrJniHelper::setUserStoreJNI(std::move(store));
 }

@@ -6,11 +6,11 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/BitmapFontLabel.h"
+#include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
 #include "foundation/GameConfig.h"
 #include "foundation/JSONUtil.h"
 #include "foundation/ZipFile.h"
-#include "shell/DebugManager.h"
 
 namespace {
 

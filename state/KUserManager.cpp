@@ -8,14 +8,13 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
 #include "foundation/JSONUtil.h"
 #include "foundation/JSONValue.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/SimpleJSON.h"
 #include "foundation/StringUtil.h"
-#include "platform/VyrJniHelper.h"
-#include "shell/DebugManager.h"
 
 // The marks' constants are build settings (state/CMakeLists.txt): every build that must read
 // existing saves uses the same values, and nothing at run time can change them. Never log them.
@@ -54,11 +53,6 @@ const char* const kNewestUnreadableSuffix = ".latest";
 engine::RefPtr<KUserManager>& instanceSlot() {
     static auto* slot = new engine::RefPtr<KUserManager>();
     return *slot;
-}
-
-bool& userStoreRegistered() {
-    static bool registered = false;
-    return registered;
 }
 
 // The whole file straight from disk: the file layer's miss cache must not hide a save that
@@ -114,19 +108,10 @@ void KUserManager::setInstance(KUserManager* instance) {
 
 void KUserManager::install(KUserManager* instance) {
     instanceSlot() = engine::RefPtr<KUserManager>::adopt(instance);
-    if (userStoreRegistered()) return;
-    userStoreRegistered() = true;
-    // The Java layer's account-id callback reaches the store through these.
-    VyrJniHelper::UserStore store;
-    store.isReady = [] { return KUserManager::READY; };
-    store.setGoogleUUID = [](const std::string& id) { KUserManager::sharedManager()->setGoogleUUID(id); };
-    store.getGoogleUUID = [] { return KUserManager::sharedManager()->getGoogleUUID(); };
-    VyrJniHelper::setUserStoreJNI(std::move(store));
 }
 
 void KUserManager::resetForTesting() {
     instanceSlot().reset();
-    userStoreRegistered() = false;
     IS_ALLOWED_TO_FLUSH = true;
     READY = false;
 }

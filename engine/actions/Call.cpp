@@ -2,20 +2,18 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 Call* Call::create(Object* target, Selector selector) {
     if (!target || !selector) return nullptr;
-    auto* action = new (std::nothrow) Call(target, selector, {});
-    if (action) action->autorelease();
-    return action;
+    return engine::create(new (std::nothrow) Call(target, selector, {}));
 }
 
 Call* Call::create(std::function<void()> function) {
     if (!function) return nullptr;
-    auto* action = new (std::nothrow) Call(nullptr, nullptr, std::move(function));
-    if (action) action->autorelease();
-    return action;
+    return engine::create(new (std::nothrow) Call(nullptr, nullptr, std::move(function)));
 }
 
 void Call::update(float t) {

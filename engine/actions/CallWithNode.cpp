@@ -2,22 +2,19 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Node.h"
 
 namespace engine {
 
 CallWithNode* CallWithNode::create(Object* target, Selector selector) {
     if (!target || !selector) return nullptr;
-    auto* action = new (std::nothrow) CallWithNode(target, selector, {});
-    if (action) action->autorelease();
-    return action;
+    return engine::create(new (std::nothrow) CallWithNode(target, selector, {}));
 }
 
 CallWithNode* CallWithNode::create(std::function<void(Node*)> function) {
     if (!function) return nullptr;
-    auto* action = new (std::nothrow) CallWithNode(nullptr, nullptr, std::move(function));
-    if (action) action->autorelease();
-    return action;
+    return engine::create(new (std::nothrow) CallWithNode(nullptr, nullptr, std::move(function)));
 }
 
 void CallWithNode::update(float t) {

@@ -2,20 +2,18 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 CallWithObject* CallWithObject::create(Object* target, Selector selector, Object* argument) {
     if (!target || !selector) return nullptr;
-    auto* action = new (std::nothrow) CallWithObject(target, selector, {}, argument);
-    if (action) action->autorelease();
-    return action;
+    return engine::create(new (std::nothrow) CallWithObject(target, selector, {}, argument));
 }
 
 CallWithObject* CallWithObject::create(std::function<void(Object*)> function, Object* argument) {
     if (!function) return nullptr;
-    auto* action = new (std::nothrow) CallWithObject(nullptr, nullptr, std::move(function), argument);
-    if (action) action->autorelease();
-    return action;
+    return engine::create(new (std::nothrow) CallWithObject(nullptr, nullptr, std::move(function), argument));
 }
 
 void CallWithObject::update(float t) {

@@ -2,12 +2,10 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
-Delay* Delay::create(float duration) {
-    auto* action = new (std::nothrow) Delay(duration);
-    if (action) action->autorelease();
-    return action;
-}
+Delay* Delay::create(float duration) { return engine::create(new (std::nothrow) Delay(duration)); }
 
 }  // namespace engine

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 EaseOut* EaseOut::create(IntervalAction* action, float rate) {
     if (!action) return nullptr;
     if (!(rate > 0.0f) || !std::isfinite(rate)) rate = 2.0f;
-    auto* ease = new (std::nothrow) EaseOut(action, rate);
-    if (ease) ease->autorelease();
-    return ease;
+    return engine::create(new (std::nothrow) EaseOut(action, rate));
 }
 
 float EaseOut::ease(float t) const {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 namespace {
@@ -12,9 +14,7 @@ constexpr float kTwoPi = 6.28318530717958647692f;
 ElasticOut* ElasticOut::create(IntervalAction* action, float period) {
     if (!action) return nullptr;
     if (!(period > 0.0f) || !std::isfinite(period)) period = 0.3f;
-    auto* ease = new (std::nothrow) ElasticOut(action, period);
-    if (ease) ease->autorelease();
-    return ease;
+    return engine::create(new (std::nothrow) ElasticOut(action, period));
 }
 
 float ElasticOut::ease(float t) const {

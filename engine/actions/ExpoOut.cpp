@@ -3,13 +3,13 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 ExpoOut* ExpoOut::create(IntervalAction* action) {
     if (!action) return nullptr;
-    auto* ease = new (std::nothrow) ExpoOut(action);
-    if (ease) ease->autorelease();
-    return ease;
+    return engine::create(new (std::nothrow) ExpoOut(action));
 }
 
 float ExpoOut::ease(float t) const { return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t); }

@@ -2,12 +2,10 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
-FadeIn* FadeIn::create(float duration) {
-    auto* action = new (std::nothrow) FadeIn(duration);
-    if (action) action->autorelease();
-    return action;
-}
+FadeIn* FadeIn::create(float duration) { return engine::create(new (std::nothrow) FadeIn(duration)); }
 
 }  // namespace engine

@@ -2,12 +2,10 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
-FadeOut* FadeOut::create(float duration) {
-    auto* action = new (std::nothrow) FadeOut(duration);
-    if (action) action->autorelease();
-    return action;
-}
+FadeOut* FadeOut::create(float duration) { return engine::create(new (std::nothrow) FadeOut(duration)); }
 
 }  // namespace engine

@@ -3,15 +3,14 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Node.h"
 #include "engine/core/RGBA.h"
 
 namespace engine {
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
-    auto* action = new (std::nothrow) FadeTo(duration, 0.0f, opacity, true);
-    if (action) action->autorelease();
-    return action;
+    return engine::create(new (std::nothrow) FadeTo(duration, 0.0f, opacity, true));
 }
 
 RGBA* FadeTo::rgba() const { return dynamic_cast<RGBA*>(target_); }

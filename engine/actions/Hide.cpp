@@ -2,15 +2,12 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Node.h"
 
 namespace engine {
 
-Hide* Hide::create() {
-    auto* action = new (std::nothrow) Hide;
-    if (action) action->autorelease();
-    return action;
-}
+Hide* Hide::create() { return engine::create(new (std::nothrow) Hide); }
 
 void Hide::update(float t) {
     if (target_) target_->setVisible(false);

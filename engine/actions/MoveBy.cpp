@@ -2,14 +2,13 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Node.h"
 
 namespace engine {
 
 MoveBy* MoveBy::create(float duration, const Point& delta) {
-    auto* action = new (std::nothrow) MoveBy(duration, delta);
-    if (action) action->autorelease();
-    return action;
+    return engine::create(new (std::nothrow) MoveBy(duration, delta));
 }
 
 void MoveBy::startWithTarget(Node* target) {

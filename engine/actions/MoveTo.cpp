@@ -2,14 +2,13 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Node.h"
 
 namespace engine {
 
 MoveTo* MoveTo::create(float duration, const Point& position) {
-    auto* action = new (std::nothrow) MoveTo(duration, position);
-    if (action) action->autorelease();
-    return action;
+    return engine::create(new (std::nothrow) MoveTo(duration, position));
 }
 
 void MoveTo::startWithTarget(Node* target) {

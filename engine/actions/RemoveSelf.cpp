@@ -2,15 +2,12 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Node.h"
 
 namespace engine {
 
-RemoveSelf* RemoveSelf::create() {
-    auto* action = new (std::nothrow) RemoveSelf;
-    if (action) action->autorelease();
-    return action;
-}
+RemoveSelf* RemoveSelf::create() { return engine::create(new (std::nothrow) RemoveSelf); }
 
 void RemoveSelf::update(float t) {
     if (target_) target_->removeFromParentAndCleanup(true);

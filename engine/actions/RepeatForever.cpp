@@ -3,14 +3,13 @@
 #include <new>
 
 #include "engine/actions/IntervalAction.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 RepeatForever* RepeatForever::create(IntervalAction* action) {
     if (!action) return nullptr;
-    auto* repeat = new (std::nothrow) RepeatForever(action);
-    if (repeat) repeat->autorelease();
-    return repeat;
+    return engine::create(new (std::nothrow) RepeatForever(action));
 }
 
 RepeatForever::RepeatForever(IntervalAction* action) : inner_(action) {}

@@ -2,14 +2,13 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Node.h"
 
 namespace engine {
 
 RotateBy* RotateBy::create(float duration, float degrees) {
-    auto* action = new (std::nothrow) RotateBy(duration, degrees);
-    if (action) action->autorelease();
-    return action;
+    return engine::create(new (std::nothrow) RotateBy(duration, degrees));
 }
 
 void RotateBy::startWithTarget(Node* target) {

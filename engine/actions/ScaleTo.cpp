@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -9,9 +10,7 @@ namespace engine {
 ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    auto* action = new (std::nothrow) ScaleTo(duration, scaleX, scaleY);
-    if (action) action->autorelease();
-    return action;
+    return engine::create(new (std::nothrow) ScaleTo(duration, scaleX, scaleY));
 }
 
 void ScaleTo::startWithTarget(Node* target) {

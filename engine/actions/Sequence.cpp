@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -17,9 +19,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
         duration += action->duration();
     }
     if (kept.empty()) return nullptr;
-    auto* sequence = new (std::nothrow) Sequence(std::move(kept), duration);
-    if (sequence) sequence->autorelease();
-    return sequence;
+    return engine::create(new (std::nothrow) Sequence(std::move(kept), duration));
 }
 
 Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions, float duration)

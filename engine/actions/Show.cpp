@@ -2,15 +2,12 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Node.h"
 
 namespace engine {
 
-Show* Show::create() {
-    auto* action = new (std::nothrow) Show;
-    if (action) action->autorelease();
-    return action;
-}
+Show* Show::create() { return engine::create(new (std::nothrow) Show); }
 
 void Show::update(float t) {
     if (target_) target_->setVisible(true);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 namespace {
@@ -11,9 +13,7 @@ constexpr float kHalfPi = 1.57079632679489661923f;
 
 SineIn* SineIn::create(IntervalAction* action) {
     if (!action) return nullptr;
-    auto* ease = new (std::nothrow) SineIn(action);
-    if (ease) ease->autorelease();
-    return ease;
+    return engine::create(new (std::nothrow) SineIn(action));
 }
 
 float SineIn::ease(float t) const { return 1.0f - std::cos(t * kHalfPi); }

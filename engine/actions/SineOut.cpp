@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 namespace {
@@ -11,9 +13,7 @@ constexpr float kHalfPi = 1.57079632679489661923f;
 
 SineOut* SineOut::create(IntervalAction* action) {
     if (!action) return nullptr;
-    auto* ease = new (std::nothrow) SineOut(action);
-    if (ease) ease->autorelease();
-    return ease;
+    return engine::create(new (std::nothrow) SineOut(action));
 }
 
 float SineOut::ease(float t) const { return std::sin(t * kHalfPi); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -18,9 +20,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
         duration = std::max(duration, action->duration());
     }
     if (kept.empty()) return nullptr;
-    auto* spawn = new (std::nothrow) Spawn(std::move(kept), duration);
-    if (spawn) spawn->autorelease();
-    return spawn;
+    return engine::create(new (std::nothrow) Spawn(std::move(kept), duration));
 }
 
 Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> actions, float duration)

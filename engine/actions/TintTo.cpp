@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Node.h"
 #include "engine/core/RGBA.h"
 
@@ -16,9 +17,7 @@ std::uint8_t mix(std::uint8_t a, std::uint8_t b, float t) {
 }  // namespace
 
 TintTo* TintTo::create(float duration, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    auto* action = new (std::nothrow) TintTo(duration, Color3B(r, g, b));
-    if (action) action->autorelease();
-    return action;
+    return engine::create(new (std::nothrow) TintTo(duration, Color3B(r, g, b)));
 }
 
 void TintTo::startWithTarget(Node* target) {

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
-Array* Array::create() {
-    auto* array = new (std::nothrow) Array;
-    if (array) array->autorelease();
-    return array;
-}
+Array* Array::create() { return engine::create(new (std::nothrow) Array); }
 
 Array::~Array() { clear(); }
 

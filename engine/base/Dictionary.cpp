@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/base/Array.h"
+#include "engine/base/Create.h"
 #include "engine/base/String.h"
 #include "engine/files/PlistReader.h"
 
@@ -18,11 +19,7 @@ Dictionary::Dictionary() { g_liveDictionaries.fetch_add(1, std::memory_order_rel
 
 long Dictionary::liveCount() { return g_liveDictionaries.load(std::memory_order_relaxed); }
 
-Dictionary* Dictionary::create() {
-    auto* dictionary = new (std::nothrow) Dictionary;
-    if (dictionary) dictionary->autorelease();
-    return dictionary;
-}
+Dictionary* Dictionary::create() { return engine::create(new (std::nothrow) Dictionary); }
 
 Dictionary* Dictionary::fromPlistFile(const std::string& path) { return PlistReader::readFile(path); }
 

@@ -7,15 +7,13 @@
 #include <cstring>
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 String* String::create(const char* text) { return create(std::string(text ? text : "")); }
 
-String* String::create(const std::string& text) {
-    auto* object = new (std::nothrow) String(text);
-    if (object) object->autorelease();
-    return object;
-}
+String* String::create(const std::string& text) { return engine::create(new (std::nothrow) String(text)); }
 
 String* String::createWithFormat(const char* format, ...) {
     if (!format) return create("");

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 HeadlessView* HeadlessView::create(float width, float height) {
-    auto* view = new (std::nothrow) HeadlessView(width, height);
-    if (view) view->autorelease();
-    return view;
+    return engine::create(new (std::nothrow) HeadlessView(width, height));
 }
 
 HeadlessView::HeadlessView(float width, float height) { setFrameSize(width, height); }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
@@ -9,13 +10,7 @@
 namespace engine {
 
 Layer* Layer::create() {
-    auto* layer = new (std::nothrow) Layer;
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    if (layer) layer->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) Layer, [](Layer* layer) { return layer->init(); });
 }
 
 Layer::~Layer() {

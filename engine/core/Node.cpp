@@ -6,6 +6,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/MatrixStack.h"
@@ -21,13 +22,7 @@ constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 }  // namespace
 
 Node* Node::create() {
-    auto* node = new (std::nothrow) Node;
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    if (node) node->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) Node, [](Node* node) { return node->init(); });
 }
 
 Node::Node() = default;

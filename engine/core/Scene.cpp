@@ -2,18 +2,13 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 
 namespace engine {
 
 Scene* Scene::create() {
-    auto* scene = new (std::nothrow) Scene;
-    if (scene && scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    if (scene) scene->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) Scene, [](Scene* scene) { return scene->init(); });
 }
 
 bool Scene::init() {

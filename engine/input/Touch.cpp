@@ -2,13 +2,11 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
-Touch* Touch::create(int id) {
-    auto* touch = new (std::nothrow) Touch(id);
-    if (touch) touch->autorelease();
-    return touch;
-}
+Touch* Touch::create(int id) { return engine::create(new (std::nothrow) Touch(id)); }
 
 void Touch::moveTo(const Point& viewLocation, float viewHeight) {
     const Point gl(viewLocation.x, viewHeight - viewLocation.y);

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
-TouchSet* TouchSet::create() {
-    auto* set = new (std::nothrow) TouchSet;
-    if (set) set->autorelease();
-    return set;
-}
+TouchSet* TouchSet::create() { return engine::create(new (std::nothrow) TouchSet); }
 
 void TouchSet::add(Touch* touch) {
     if (!touch || contains(touch)) return;

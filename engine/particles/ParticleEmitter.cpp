@@ -1,11 +1,12 @@
 #include "engine/particles/ParticleEmitter.h"
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/base/GeometryText.h"
 #include "engine/base/Log.h"
 #include "engine/files/Files.h"
@@ -47,23 +48,15 @@ ParticleEmitter* ParticleEmitter::create(const std::string& plistFile) {
     if (!dictionary) return nullptr;
     const std::size_t slash = plistFile.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : plistFile.substr(0, slash + 1);
-    auto* emitter = new (std::nothrow) ParticleEmitter;
-    if (emitter && emitter->initFromDictionary(dictionary, folder)) {
-        emitter->autorelease();
-        return emitter;
-    }
-    if (emitter) emitter->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) ParticleEmitter, [&](ParticleEmitter* emitter) {
+        return emitter->initFromDictionary(dictionary, folder);
+    });
 }
 
 ParticleEmitter* ParticleEmitter::createWithTotalParticles(unsigned totalParticles) {
-    auto* emitter = new (std::nothrow) ParticleEmitter;
-    if (emitter && emitter->initWithTotalParticles(totalParticles)) {
-        emitter->autorelease();
-        return emitter;
-    }
-    if (emitter) emitter->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) ParticleEmitter, [&](ParticleEmitter* emitter) {
+        return emitter->initWithTotalParticles(totalParticles);
+    });
 }
 
 namespace {

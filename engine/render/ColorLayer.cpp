@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/VertexDrawer.h"
@@ -9,13 +10,8 @@
 namespace engine {
 
 ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
-    auto* layer = new (std::nothrow) ColorLayer;
-    if (layer && layer->initWithColor(color, width, height)) {
-        layer->autorelease();
-        return layer;
-    }
-    if (layer) layer->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) ColorLayer,
+                          [&](ColorLayer* layer) { return layer->initWithColor(color, width, height); });
 }
 
 bool ColorLayer::initWithColor(const Color4B& color, float width, float height) {

@@ -4,16 +4,13 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 GradientLayer* GradientLayer::create(const Color4B& start, const Color4B& end, const Point& vector) {
-    auto* layer = new (std::nothrow) GradientLayer;
-    if (layer && layer->initWithColors(start, end, vector)) {
-        layer->autorelease();
-        return layer;
-    }
-    if (layer) layer->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) GradientLayer,
+                          [&](GradientLayer* layer) { return layer->initWithColors(start, end, vector); });
 }
 
 bool GradientLayer::initWithColors(const Color4B& start, const Color4B& end, const Point& vector) {

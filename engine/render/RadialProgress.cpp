@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/render/VertexDrawer.h"
 
 namespace engine {
@@ -14,13 +15,8 @@ constexpr float kTwoPi = 6.28318530717958647692f;
 
 RadialProgress* RadialProgress::create(Sprite* sprite) {
     if (!sprite) return nullptr;
-    auto* timer = new (std::nothrow) RadialProgress;
-    if (timer && timer->initWithSprite(sprite)) {
-        timer->autorelease();
-        return timer;
-    }
-    if (timer) timer->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) RadialProgress,
+                          [&](RadialProgress* timer) { return timer->initWithSprite(sprite); });
 }
 
 bool RadialProgress::initWithSprite(Sprite* sprite) {

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/MatrixStack.h"
@@ -32,13 +33,9 @@ bool hasExtension(const char* name) {
 }  // namespace
 
 RenderTexture* RenderTexture::create(float width, float height, PixelFormat format, unsigned depthStencil) {
-    auto* rt = new (std::nothrow) RenderTexture;
-    if (rt && rt->initWithSize(width, height, format, depthStencil)) {
-        rt->autorelease();
-        return rt;
-    }
-    if (rt) rt->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) RenderTexture, [&](RenderTexture* rt) {
+        return rt->initWithSize(width, height, format, depthStencil);
+    });
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/base/Create.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/SpriteBatch.h"
@@ -17,13 +18,7 @@ namespace {
 std::atomic<long> g_liveSprites{0};
 template <class Init>
 Sprite* make(Init init) {
-    auto* sprite = new (std::nothrow) Sprite;
-    if (sprite && init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    if (sprite) sprite->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) Sprite, init);
 }
 
 Rect wholeTexture(const Texture* texture) { return Rect(Point(), texture->contentSize()); }

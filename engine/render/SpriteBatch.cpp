@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -28,13 +29,8 @@ SpriteBatch* SpriteBatch::create(const std::string& file, std::size_t capacity) 
 
 SpriteBatch* SpriteBatch::create(Texture* texture, std::size_t capacity) {
     if (!texture) return nullptr;
-    auto* batch = new (std::nothrow) SpriteBatch;
-    if (batch && batch->initWithTexture(texture, capacity)) {
-        batch->autorelease();
-        return batch;
-    }
-    if (batch) batch->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) SpriteBatch,
+                          [&](SpriteBatch* batch) { return batch->initWithTexture(texture, capacity); });
 }
 
 bool SpriteBatch::initWithTexture(Texture* texture, std::size_t capacity) {

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -13,13 +14,9 @@ namespace engine {
 
 BitmapFontLabel* BitmapFontLabel::create(const std::string& text, const std::string& fntFile, float width, Align align,
                                          const Point& imageOffset) {
-    auto* label = new (std::nothrow) BitmapFontLabel;
-    if (label && label->initWithText(text, fntFile, width, align, imageOffset)) {
-        label->autorelease();
-        return label;
-    }
-    if (label) label->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) BitmapFontLabel, [&](BitmapFontLabel* label) {
+        return label->initWithText(text, fntFile, width, align, imageOffset);
+    });
 }
 
 bool BitmapFontLabel::initWithText(const std::string& text, const std::string& fntFile, float width, Align align,

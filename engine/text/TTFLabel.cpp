@@ -2,19 +2,16 @@
 
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 
 namespace engine {
 
 TTFLabel* TTFLabel::create(const std::string& text, const std::string& font, float size, const Size& dimensions,
                            TextAlignH hAlign, TextAlignV vAlign) {
-    auto* label = new (std::nothrow) TTFLabel;
-    if (label && label->initWithText(text, font, size, dimensions, hAlign, vAlign)) {
-        label->autorelease();
-        return label;
-    }
-    if (label) label->release();
-    return nullptr;
+    return engine::create(new (std::nothrow) TTFLabel, [&](TTFLabel* label) {
+        return label->initWithText(text, font, size, dimensions, hAlign, vAlign);
+    });
 }
 
 bool TTFLabel::initWithText(const std::string& text, const std::string& font, float size, const Size& dimensions,

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "foundation/DebugManager.h"
 #include "foundation/GameConfig.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/VyrGameConfigManager.h"
-#include "scenes/QuillanMenuScene.h"
-#include "shell/DebugManager.h"
 #include "tests/foundation/LanguageTestSupport.h"
 
 namespace {
@@ -101,7 +100,7 @@ TEST_F(GameConfigFont, TheDeviceLanguageDecidesTheOverrideFontOnce) {
         FakeDevice::use(c.language, "");
         EXPECT_EQ(c.override, GameConfig::getShouldOverrideFont()) << c.language;
         EXPECT_FLOAT_EQ(c.override ? 0.8f : 1.0f, GameConfig::getFontScale()) << c.language;
-        EXPECT_EQ(c.override ? "Thonburi-Bold" : QuillanMenuScene::DEFAULT_FONT_NAME, GameConfig::getFontName()) << c.language;
+        EXPECT_EQ(c.override ? "Thonburi-Bold" : std::string(GameConfig::DEFAULT_FONT_NAME), GameConfig::getFontName()) << c.language;
         EXPECT_EQ(c.override ? "Thonburi-Bold" : "Orbitron-Black.ttf", GameConfig::getCustomFontName("Orbitron-Black.ttf"));
     }
     FakeDevice::use("ja", "");

@@ -1,11 +1,8 @@
 #include "platform/VyrAudioManager.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include "shell/Preloader.h"
 #include "tests/platform/AudioTestSupport.h"
-#include "tests/shell/PreloaderTestSupport.h"
 
 namespace {
 
@@ -198,23 +195,6 @@ TEST_F(AudioManager, TheMenuButtonSoundPlaysNothing) {
     manager().preloadEffect("coin_magic.wav");
     manager().playMenuButtonSound();
     EXPECT_TRUE(audio().playLog().empty());
-}
-
-TEST_F(AudioManager, EffectsThePreloaderWarmsAreRegisteredForPlay) {
-    std::string bundle = folders.base + "bundle/";
-    ASSERT_EQ(mkdir(bundle.c_str(), 0755), 0);
-    FileUtil::setBundlePath(bundle);
-    writeWholeFile(bundle + "preloader.json", "{\"soundsToLoad\":[\"coin_magic.wav\",\"laserstrike.wav\"]}");
-    writeWholeFile(bundle + "coin_magic.wav", "listed");
-    writeWholeFile(bundle + "laserstrike.wav", "listed");
-    FileUtil::purgeCachedEntries();
-    manager();  // the manager's creation takes over the preloader's effect preload
-    Preloader preloader;
-    preloader.begin();
-    stepsToFinish(preloader);
-    EXPECT_TRUE(manager().isEffectPreloaded("coin_magic.wav"));
-    EXPECT_TRUE(manager().isEffectPreloaded("laserstrike.wav"));
-    EXPECT_EQ(reads["coin_magic.wav"], 1);
 }
 
 }  // namespace

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "foundation/DebugManager.h"
 #include "foundation/DeepLinkingUtil.h"
 #include "foundation/FileUtil.h"
 #include "foundation/NumberUtil.h"
 #include "platform/PlatformUtils.h"
-#include "shell/DebugManager.h"
-#include "state/KUserManager.h"
 #include "tests/engine/jni/TestJvm.h"
 #include "tests/platform/AnalyticsTestSupport.h"
 
@@ -22,7 +22,6 @@ constexpr std::int64_t kNow = 1700000000;
 class AnalyticsJvm : public ::testing::Test {
 protected:
     void SetUp() override {
-        KUserManager::resetForTesting();
         FileUtil::setAsyncWriter(nullptr);
         VyrEventTrackingManager::destroyForTesting();
         VyrEventTrackingManager::setPlayerFacts(facts());
@@ -32,7 +31,6 @@ protected:
     void TearDown() override {
         VyrEventTrackingManager::destroyForTesting();
         VyrEventTrackingManager::setPlayerFacts({});
-        KUserManager::resetForTesting();
         DeepLinkingUtil::DEEP_LINK_URL_PATH.clear();
         DebugManager::DEBUG_NO_REWARD_LIMITS = false;
         NumberUtil::useRealTime();
@@ -48,8 +46,15 @@ protected:
         f.islandItemsOwned = [] { return 3; };
         f.islandTotalBonus = [] { return 250; };
         f.iamRewardedByPeriodHrs = [this](int type, int hours) { return hours == 168 ? rewarded_[type] : -1; };
+        f.storedText = [this](const std::string& key) { return stored_[key]; };
+        f.storedLong = [this](const std::string& key) { return storedLong(key); };
+        f.storedInt = [this](const std::string& key) { return static_cast<int>(storedLong(key)); };
+        f.setStoredLong = [this](const std::string& key, std::int64_t value) { stored_[key] = std::to_string(value); };
         return f;
     }
+
+    /// The saved store's values, as texts.
+    std::int64_t storedLong(const std::string& key) { return std::strtoll(stored_[key].c_str(), nullptr, 10); }
 
     bool start(JNIEnv* env) { return recordJavaCallsInto(env, folders_.writable); }
     std::vector<JavaRecord> records() const { return readJavaRecords(folders_.writable + "analytics.log"); }
@@ -71,6 +76,7 @@ protected:
     FreshFolders folders_;
     std::map<int, std::string> statistics_;
     std::map<int, int> rewarded_;
+    std::map<std::string, std::string> stored_;
 };
 
 TEST_F(AnalyticsJvm, AttributeWithoutBrazeNameReachesBrazeWithAnEmptyName) {
@@ -117,11 +123,11 @@ TEST_F(AnalyticsJvm, IntegerUpdatesStopWhenDropRatesAreNotSimulated) {
 TEST_F(AnalyticsJvm, AccountAgeStartsAtOneFullDay) {
     START_TEST_JVM(env, TestJvm::jarPath());
     ASSERT_TRUE(start(env));
-    KUserManager::sharedManager()->setLongValueForKey(kNow - 86399, "first_session");
+    stored_["first_session"] = std::to_string(kNow - 86399);
     VyrEventTrackingManager::sharedManager()->updateSessionUserAttributes();
     EXPECT_TRUE(find("amplitude", "account_age").call.empty());
 
-    KUserManager::sharedManager()->setLongValueForKey(kNow - 86400, "first_session");
+    stored_["first_session"] = std::to_string(kNow - 86400);
     VyrEventTrackingManager::sharedManager()->updateSessionUserAttributes();
     JavaRecord age = find("amplitude", "account_age");
     ASSERT_FALSE(age.call.empty());
@@ -131,13 +137,13 @@ TEST_F(AnalyticsJvm, AccountAgeStartsAtOneFullDay) {
 TEST_F(AnalyticsJvm, SessionGapInWholeDaysAndTheFirstSessionIsStored) {
     START_TEST_JVM(env, TestJvm::jarPath());
     ASSERT_TRUE(start(env));
-    KUserManager::sharedManager()->setLongValueForKey(kNow - 3 * 86400 - 5, "last_session");
+    stored_["last_session"] = std::to_string(kNow - 3 * 86400 - 5);
     VyrEventTrackingManager::sharedManager()->updateSessionUserAttributes();
     JavaRecord gap = find("amplitude", "last_session");
     ASSERT_FALSE(gap.call.empty());
     EXPECT_EQ(gap.value, "3");
-    EXPECT_EQ(KUserManager::sharedManager()->getLongValueForKey("last_session"), kNow);
-    EXPECT_EQ(KUserManager::sharedManager()->getLongValueForKey("first_session"), kNow);
+    EXPECT_EQ(storedLong("last_session"), kNow);
+    EXPECT_EQ(storedLong("first_session"), kNow);
     JavaRecord first = find("amplitude", "first_session");
     ASSERT_FALSE(first.call.empty());
     EXPECT_EQ(first.value, NumberUtil::getDateFromTimestampWithFormat(kNow, "%H:%M %d/%m/%y"));
@@ -218,13 +224,12 @@ INSTANTIATE_TEST_SUITE_P(Rewards, WeeklyLimitsJvm,
 TEST_F(AnalyticsJvm, FirstRunSendsTheStartUpSetOnceInOrder) {
     START_TEST_JVM(env, TestJvm::jarPath());
     ASSERT_TRUE(start(env));
-    KUserManager* store = KUserManager::sharedManager();
-    store->setStringValueForKey("1234", "lifetime_diamonds_spent");
-    store->setLongValueForKey(499, "highest_usd_cost");
-    store->setIntValueForKey(2, "number_of_purchases");
-    store->setLongValueForKey(998, "sum_of_purchases");
-    store->setIntValueForKey(7, "number_video_watched");
-    store->setLongValueForKey(kNow, "first_session");
+    stored_["lifetime_diamonds_spent"] = "1234";
+    stored_["highest_usd_cost"] = std::to_string(499);
+    stored_["number_of_purchases"] = std::to_string(2);
+    stored_["sum_of_purchases"] = std::to_string(998);
+    stored_["number_video_watched"] = std::to_string(7);
+    stored_["first_session"] = std::to_string(kNow);
     statistics_[1] = "41";
     statistics_[2] = "5";
     VyrEventTrackingManager* tracking = VyrEventTrackingManager::sharedManager();

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DebugManager.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/NumberUtil.h"
 #include "platform/PlatformUtils.h"
-#include "shell/DebugManager.h"
 #include "tests/engine/jni/TestJvm.h"
 #include "tests/platform/AnalyticsTestSupport.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/NumberUtil.h"
 #include "platform/PlatformUtils.h"
-#include "shell/DebugManager.h"
 #include "tests/foundation/FileTestSupport.h"
 
 namespace {

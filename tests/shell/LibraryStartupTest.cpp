@@ -1,6 +1,7 @@
 #include "shell/LibraryStartup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,8 +14,15 @@
 #include "foundation/FileUtil.h"
 #include "foundation/GameFiles.h"
 #include "foundation/HttpClient.h"
+#include "foundation/NumberUtil.h"
 #include "foundation/ServerConfig.h"
+#include "platform/VyrEventTrackingManager.h"
 #include "platform/VyrJniHelper.h"
+#include "scenes/kit/KGraphicsKit.h"
+#include "shell/Preloader.h"
+#include "state/KUserManager.h"
+#include "tests/platform/AudioTestSupport.h"
+#include "tests/shell/PreloaderTestSupport.h"
 
 namespace {
 
@@ -75,6 +83,64 @@ TEST_F(LibraryStartupTest, AsynchronousWritesWaitForTheFoldersAndThenReachTheDis
     FileUtil::writeFileDataToDiskAsync(path, "{\"a\":1}", 7);
     EXPECT_EQ(FileUtil::getFileData(path.c_str(), "rb").toString(), "{\"a\":1}");
     std::remove(path.c_str());
+}
+
+class LibraryStartupWiring : public ::testing::Test, protected AudioManagerFixture {
+protected:
+    void SetUp() override { KUserManager::resetForTesting(); }
+    void TearDown() override {
+        Preloader::setEffectPreloader(nullptr);
+        Preloader::setParticleFactory(nullptr);
+        KGraphicsKit::uninstall();
+        FileUtil::setAsyncWriter(nullptr);
+        VyrEventTrackingManager::setPlayerFacts({});
+        VyrEventTrackingManager::destroyForTesting();
+        VyrJniHelper::setUserStoreJNI({});
+        KUserManager::resetForTesting();
+        NumberUtil::useRealTime();
+    }
+};
+
+TEST_F(LibraryStartupWiring, EffectsThePreloaderWarmsAreRegisteredForPlay) {
+    std::string bundle = folders.base + "bundle/";
+    ASSERT_EQ(mkdir(bundle.c_str(), 0755), 0);
+    FileUtil::setBundlePath(bundle);
+    writeWholeFile(bundle + "preloader.json", "{\"soundsToLoad\":[\"coin_magic.wav\",\"laserstrike.wav\"]}");
+    writeWholeFile(bundle + "coin_magic.wav", "listed");
+    writeWholeFile(bundle + "laserstrike.wav", "listed");
+    FileUtil::purgeCachedEntries();
+    LibraryStartup::wireLayers();
+    Preloader preloader;
+    preloader.begin();
+    stepsToFinish(preloader);
+    EXPECT_TRUE(manager().isEffectPreloaded("coin_magic.wav"));
+    EXPECT_TRUE(manager().isEffectPreloaded("laserstrike.wav"));
+    EXPECT_EQ(reads["coin_magic.wav"], 1);
+}
+
+TEST_F(LibraryStartupWiring, EventTrackingReadsAndWritesTheSavedStore) {
+    constexpr std::int64_t now = 1700000000;
+    NumberUtil::setFixedTime(now);
+    LibraryStartup::wireLayers();
+    KUserManager::sharedManager()->setLongValueForKey(now - 5 * 86400, "first_session");
+    KUserManager::sharedManager()->setLongValueForKey(now - 2 * 86400, "last_session");
+    VyrEventTrackingManager::destroyForTesting();
+    VyrEventTrackingManager::sharedManager()->updateSessionUserAttributes();
+    EXPECT_EQ(KUserManager::sharedManager()->getLongValueForKey("first_session"), now - 5 * 86400);
+    EXPECT_EQ(KUserManager::sharedManager()->getLongValueForKey("last_session"), now);
+}
+
+TEST_F(LibraryStartupWiring, TheAccountIdCallbackWaitsForTheReadyStore) {
+    LibraryStartup::wireLayers();
+    KUserManager* store = KUserManager::sharedManager();
+    const std::string google = "a1b2c3d4-0000-4000-8000-00000000abcd";
+    VyrJniHelper::setUUID(google);
+    EXPECT_EQ(store->getGoogleUUID(), "");
+    EXPECT_EQ(VyrJniHelper::pendingUUID(), google);
+    KUserManager::READY = true;
+    VyrJniHelper::onReady();
+    EXPECT_EQ(store->getGoogleUUID(), google);
+    EXPECT_EQ(VyrJniHelper::pendingUUID(), "");
 }
 
 }  // namespace

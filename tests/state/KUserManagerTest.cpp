@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
 #include "foundation/JSONUtil.h"
 #include "foundation/JSONValue.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/SimpleJSON.h"
 #include "foundation/StringUtil.h"
-#include "platform/VyrJniHelper.h"
-#include "shell/DebugManager.h"
 #include "state/KUserManager.h"
 #include "tests/foundation/FileTestSupport.h"
 
@@ -644,18 +643,6 @@ TEST_F(UserStore, TheMarksAreSaltedDigestsAndTheSecondIsBoundToTheSave) {
     EXPECT_NE(store->monkify("abc"), store->monkify("abd"));
     EXPECT_EQ(store->monkify("abc").size(), 32u);
     EXPECT_EQ(store->monkify("abc").find_first_not_of("0123456789abcdef"), std::string::npos);
-}
-
-TEST_F(UserStore, TheAccountIdCallbackWaitsForTheReadyStore) {
-    KUserManager* store = KUserManager::sharedManager();
-    const std::string google = "a1b2c3d4-0000-4000-8000-00000000abcd";
-    VyrJniHelper::setUUID(google);
-    EXPECT_EQ(store->getGoogleUUID(), "");
-    EXPECT_EQ(VyrJniHelper::pendingUUID(), google);
-    KUserManager::READY = true;
-    VyrJniHelper::onReady();
-    EXPECT_EQ(store->getGoogleUUID(), google);
-    EXPECT_EQ(VyrJniHelper::pendingUUID(), "");
 }
 
 TEST_F(UserStore, AStorePurchaseMayStartByDefault) {

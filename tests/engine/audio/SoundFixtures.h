@@ -10,6 +10,7 @@ inline std::vector<unsigned char> makeWav(double seconds, int rate = 22050, int 
     const uint32_t frames = static_cast<uint32_t>(seconds * rate);
     const uint32_t dataBytes = frames * static_cast<uint32_t>(channels) * 2;
     std::vector<unsigned char> out;
+    out.reserve(44 + dataBytes);
     auto put32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
     };

@@ -1,5 +1,0 @@
-#include "scenes/DirectorUtil.h"
-
-#include "engine/core/Director.h"
-
-std::size_t DirectorUtil::getSceneStackDepth() { return engine::Director::shared().sceneStackDepth(); }

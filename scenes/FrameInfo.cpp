@@ -1,9 +1,0 @@
-#include "scenes/FrameInfo.h"
-
-#include <new>
-
-FrameInfo* FrameInfo::create() {
-    auto* frame = new (std::nothrow) FrameInfo;
-    if (frame) frame->autorelease();
-    return frame;
-}

@@ -1,5 +1,0 @@
-#include "scenes/RenderTextureUtil.h"
-
-#include "engine/render/RenderTexture.h"
-
-void RenderTextureUtil::purgeCache() { engine::RenderTexture::purgeReadBuffer(); }

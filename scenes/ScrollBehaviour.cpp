@@ -1,7 +1,0 @@
-#include "scenes/ScrollBehaviour.h"
-
-#include "engine/core/Node.h"
-
-void ScrollBehaviour::updateScroll(engine::Node* node) {
-    if (node) node->setPositionX(node->positionX() + 1.0f);
-}

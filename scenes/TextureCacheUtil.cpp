@@ -1,7 +1,0 @@
-#include "scenes/TextureCacheUtil.h"
-
-#include "engine/render/TextureCache.h"
-
-void TextureCacheUtil::removeTexturesWithPrefix(const std::string& prefix) {
-    engine::TextureCache::shared().removeWithPrefix(prefix);
-}

@@ -1,0 +1,7 @@
+#include "scenes/kit/TextureCacheUtil.h"
+
+#include "engine/render/TextureCache.h"
+
+void TextureCacheUtil::removeTexturesWithPrefix(const std::string& prefix) {
+    engine::TextureCache::shared().removeWithPrefix(prefix);
+}

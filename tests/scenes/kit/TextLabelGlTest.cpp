@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "scenes/kit/TextLabel.h"
+#include "tests/engine/render/GlSceneFixture.h"
+
+namespace {
+
+const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class TextLabelGl : public gltest::SceneFixture {};
+
+TEST_F(TextLabelGl, ADeferredLabelRendersOnceAtTheNextCommit) {
+    TextLabel* label = TextLabel::create("-", kSans, 20, engine::Size(), engine::TextAlignH::Left,
+                                         engine::TextAlignV::Top, true);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->texturePending);
+    EXPECT_EQ(label->renderCount(), 0);
+    label->setString("one");
+    label->setFontSize(24);
+    label->setString("three");
+    EXPECT_EQ(label->renderCount(), 0);
+    EXPECT_TRUE(label->commitTexture());
+    EXPECT_EQ(label->renderCount(), 1);
+    EXPECT_FALSE(label->texturePending);
+    EXPECT_FALSE(label->commitTexture());
+    EXPECT_EQ(label->renderCount(), 1);
+    EXPECT_GT(label->contentSize().width, 20);
+}
+
+TEST_F(TextLabelGl, ADeferredLabelRendersAtItsNextDraw) {
+    TextLabel* label = TextLabel::create("-", kSans, 20, engine::Size(), engine::TextAlignH::Left,
+                                         engine::TextAlignV::Top, true);
+    label->setString("drawn");
+    label->setString("drawn twice");
+    label->setPosition(360, 640);
+    scene()->addChild(label);
+    frames();
+    EXPECT_EQ(label->renderCount(), 1);
+    EXPECT_FALSE(label->texturePending);
+}
+
+TEST_F(TextLabelGl, AnImmediateLabelRendersAtEverySetter) {
+    TextLabel* label = TextLabel::create("a", kSans, 20);
+    EXPECT_EQ(label->renderCount(), 1);
+    label->setString("b");
+    EXPECT_EQ(label->renderCount(), 2);
+    EXPECT_FALSE(label->texturePending);
+}
+
+TEST_F(TextLabelGl, ASingleLineLabelShrinksUntilOneLineFitsAndIsCentredInItsBox) {
+    // 300 points wide: at 40 the text wraps, at some 0.8 power it fits on one line.
+    TextLabel* label = TextLabel::create("-", kSans, 40, engine::Size(300, 0), engine::TextAlignH::Center,
+                                         engine::TextAlignV::Top, true);
+    label->shrinkMode = TextLabel::SHRINK_SINGLE_LINE;
+    label->shrinkHeight = 50;
+    label->setString("Shrinking words here");
+    label->commitTexture();
+    const float ratio = label->renderedFontSize() / 40.0f;
+    EXPECT_LT(ratio, 1.0f);
+    const float steps = std::log(ratio) / std::log(0.8f);
+    EXPECT_NEAR(steps, std::round(steps), 1e-3);
+    EXPECT_LE(std::round(steps), 3);
+    EXPECT_FLOAT_EQ(label->fontSize(), 40);
+    // Redrawn into the fitted box.
+    EXPECT_FLOAT_EQ(label->contentSize().height, 50);
+}
+
+TEST_F(TextLabelGl, TextThatAlwaysOverflowsEndsAtFourShrinkSteps) {
+    TextLabel* label = TextLabel::create("-", kSans, 40, engine::Size(100, 0), engine::TextAlignH::Center,
+                                         engine::TextAlignV::Top, true);
+    label->shrinkMode = TextLabel::SHRINK_SINGLE_LINE;
+    label->shrinkHeight = 2;
+    label->setString("never fits");
+    label->commitTexture();
+    EXPECT_NEAR(label->renderedFontSize(), 40 * std::pow(0.8f, 4), 1e-3);
+}
+
+TEST_F(TextLabelGl, WithoutShrinkingTheFontStays) {
+    TextLabel* label = TextLabel::create("a long text that wraps", kSans, 40, engine::Size(100, 0));
+    EXPECT_FLOAT_EQ(label->renderedFontSize(), 40);
+}
+
+TEST_F(TextLabelGl, AShadowIsDrawnBesideTheText) {
+    TextLabel* label = TextLabel::create("IIII", kSans, 60, engine::Size(), engine::TextAlignH::Left,
+                                         engine::TextAlignV::Top);
+    label->setColor(engine::Color3B(0, 0, 255));
+    label->outlineType = TextLabel::OUTLINE_SHADOW;
+    label->outlineColor = engine::Color4B(255, 0, 0, 255);
+    label->outlineSize = 4;  // k = 6: the shadow is 26.4 points to the right
+    label->outlineAngle = 0;
+    label->setAnchorPoint(engine::Point(0, 0));
+    label->setPosition(200, 600);
+    scene()->addChild(label);
+    frames();
+    int red = 0, blue = 0;
+    for (int y = 600; y < 600 + static_cast<int>(label->contentSize().height); ++y) {
+        for (int x = 180; x < 200 + static_cast<int>(label->contentSize().width) + 40; ++x) {
+            gltest::Rgba c = atGL(x, y);
+            if (c.r > 150 && c.b < 80) ++red;
+            if (c.b > 150 && c.r < 80) ++blue;
+        }
+    }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(blue, 20);
+}
+
+TEST_F(TextLabelGl, ALabelAtOpacityZeroDrawsNothingAndKeepsItsPendingTexture) {
+    TextLabel* label = TextLabel::create("-", kSans, 20, engine::Size(), engine::TextAlignH::Left,
+                                         engine::TextAlignV::Top, true);
+    label->setOpacity(0);
+    scene()->addChild(label);
+    frames();
+    EXPECT_TRUE(label->texturePending);
+    EXPECT_EQ(label->renderCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextLabelGl, AHalfOpaqueShadowTakesTheLabelsOpacity) {
+    TextLabel* label = TextLabel::create("IIII", kSans, 60, engine::Size(), engine::TextAlignH::Left,
+                                         engine::TextAlignV::Top);
+    label->outlineType = TextLabel::OUTLINE_SHADOW;
+    label->outlineColor = engine::Color4B(255, 0, 0, 255);
+    label->outlineSize = 20;  // k = 30: the shadow lies 132 points to the right, clear of the text
+    label->setOpacity(128);
+    label->setAnchorPoint(engine::Point(0, 0));
+    label->setPosition(100, 600);
+    scene()->addChild(label);
+    frames();
+    int brightest = 0;
+    const int width = static_cast<int>(label->contentSize().width);
+    for (int y = 600; y < 600 + static_cast<int>(label->contentSize().height); ++y) {
+        for (int x = 100 + 132; x < 100 + 132 + width; ++x) {
+            if (x < 100 + width) continue;  // only where the text itself is not
+            brightest = std::max(brightest, atGL(x, y).r);
+        }
+    }
+    EXPECT_NEAR(brightest, 128, 6);
+}
+
+}  // namespace
