@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/files/Files.h"
 #include "engine/jni/JavaUtils.h"
 #include "engine/jni/JniHelper.h"
@@ -12,7 +13,9 @@
 #include "foundation/FileUtil.h"
 #include "foundation/GameFiles.h"
 #include "foundation/ServerConfig.h"
+#include "platform/InAppMessageManager.h"
 #include "platform/VyrJniHelper.h"
+#include "shell/GamePlatformHost.h"
 
 namespace {
 
@@ -21,6 +24,16 @@ namespace {
 bool writeThroughJavaWriter(const std::string& path, const std::string& text) {
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), text.data(), static_cast<long>(text.size()));
     return true;
+}
+
+// Going to the background credits a waiting in-app-message reward and saves, so that a process
+// ended in the background loses neither.
+void observeBackground() {
+    static engine::Object* observer = new engine::Object();
+    engine::NotificationCenter::shared().removeObserver(observer, engine::Application::kComeToBackground);
+    engine::NotificationCenter::shared().addObserver(
+        observer, [](engine::Object*) { InAppMessageManager::sharedManager()->onEnteredBackground(); },
+        engine::Application::kComeToBackground);
 }
 
 }  // namespace
@@ -38,4 +51,6 @@ void LibraryStartup::onLoad(JavaVM* vm) {
     engine::Files::shared().setMissingFilePopup(false);
     FileUtil::setAsyncWriter(&writeThroughJavaWriter);
     ServerConfig::configureFromBuildSettings();
+    GamePlatformHost::installAll();
+    observeBackground();
 }
