@@ -45,6 +45,7 @@ public final class KGooglePlayManager {
     public static boolean isAuthenticated() { return signedIn; }
 
     public static void triggerGoodTimeToAuthenticate() {
+        DesktopRecords.platform(TAG, DesktopRecords.line("gameService", "triggerGoodTimeToAuthenticate").put("signedIn", signedIn));
         if (signedIn) return;
         if (DesktopSettings.get("gameService.account", "").isEmpty()) {
             EngineLog.i(TAG, "not signed in: no game-service account is configured");
