@@ -55,12 +55,12 @@ public final class KGooglePlayManager {
     }
 
     public static synchronized void reportAchievement(String achievementId, boolean showBanner) {
+        DesktopRecords.platform(TAG, DesktopRecords.line("gameService", "reportAchievement").put("id", achievementId)
+                                         .put("banner", showBanner).put("signedIn", signedIn));
         if (!signedIn) {
             EngineLog.i(TAG, "achievement " + achievementId + " not reported: not signed in");
             return;
         }
-        DesktopRecords.platform(TAG, DesktopRecords.line("gameService", "reportAchievement").put("id", achievementId)
-                                         .put("banner", showBanner));
         if (HELD.add(achievementId)) saveHeld();
     }
 
