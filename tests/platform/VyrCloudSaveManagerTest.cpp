@@ -7,6 +7,7 @@
 #include "foundation/NumberUtil.h"
 #include "foundation/ServerConfig.h"
 #include "tests/foundation/FileTestSupport.h"
+#include "tests/foundation/NetTestSupport.h"
 #include "tests/platform/FakePlatformHost.h"
 
 namespace {
@@ -27,6 +28,8 @@ protected:
         ServerConfig::CLOUDSAVE_URL_LOOKUP.clear();
     }
     void TearDown() override {
+        // Requests to the closed loopback port fail at once; their replies must not reach later tests.
+        runFramesUntil([] { return HttpClient::sharedManager()->getPendingCount() == 0; });
         M::destroyForTesting();
         PlatformHost::install(nullptr);
         ServerConfig::CLOUDSAVE_URL = saved_[0];
@@ -86,7 +89,7 @@ TEST_F(CloudSave, TheLookupFileSetsTheServerAndTheIntervalOverride) {
 }
 
 TEST_F(CloudSave, TheMasterReplyDecidesLoadOrNew) {
-    ServerConfig::CLOUDSAVE_URL = "https://cloud.example";
+    ServerConfig::CLOUDSAVE_URL = "https://127.0.0.1:1";
     M* manager = M::sharedManager();
     manager->setCloudID("abc");  // neither a cloud id nor a keyword: unchanged
     EXPECT_EQ(manager->getCloudID(), "");
@@ -114,10 +117,10 @@ TEST_F(CloudSave, TheMasterReplyDecidesLoadOrNew) {
 }
 
 TEST_F(CloudSave, UploadsAreDueAfterTheIntervalWhenSomethingChanged) {
-    ServerConfig::CLOUDSAVE_URL = "https://cloud.example";
+    ServerConfig::CLOUDSAVE_URL = "https://127.0.0.1:1";
     M* manager = M::sharedManager();
     reply(&M::onDownloaded, "master_file", 200, host->cloudUUID);
-    manager->uploadToCloud("");  // stamps the upload time; the reply never comes
+    manager->uploadToCloud("");  // stamps the upload time
     EXPECT_FALSE(manager->getIsGoodTimeToUpload(false));  // nothing changed
     manager->invalidate();
     NumberUtil::setFixedTime(kNow + 9);
