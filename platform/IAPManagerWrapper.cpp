@@ -10,8 +10,8 @@
 #include "platform/IAPManagerBridge.h"
 #include "platform/InAppMessageManager.h"
 #include "platform/PlatformHost.h"
+#include "platform/RevenueManager.h"
 #include "platform/VyrEventTrackingManager.h"
-#include "platform/VyrJniHelper.h"
 #include "shell/DebugManager.h"
 
 #define SOLVANE_PRODUCT(name) (IAPManagerWrapper::PRODUCT_PREFIX + name)
@@ -278,7 +278,7 @@ void IAPManagerWrapper::grantTransactions(const std::string& productId) {
         host.addIAP(productId, transactionId, diamonds);
         host.flushIfNecessary();
         reportGrant(productId, countBefore, newHighest, sumGrew, diamonds, bonus);
-        VyrJniHelper::trackPurchase(productId, getUSDPriceFromIAPProduct(productId));
+        RevenueManager::trackPurchase(productId, getUSDPriceFromIAPProduct(productId));
     }
 }
 

@@ -92,6 +92,13 @@ TEST_F(PurchasesJvm, ACompletedPurchaseIsGrantedOnceAndReported) {
     EXPECT_EQ(events(W::STARTER_PACK).size(), 1u);  // the Braze purchase
     EXPECT_EQ(events("payer").size(), 2u);  // Braze under its own name, and Amplitude
     EXPECT_EQ(events("highest_iap").size(), 1u);
+    std::vector<JavaRecord> revenue;
+    for (const JavaRecord& r : readJavaRecords(folders.writable + "analytics.log")) {
+        if (r.service == "revenue") revenue.push_back(r);
+    }
+    ASSERT_EQ(revenue.size(), 1u);  // a float price, as the Java method takes it
+    EXPECT_NE(revenue[0].line.find("\"product\":\"com.halvard.solvane.starterpack\",\"usd\":6.989999"), std::string::npos)
+        << revenue[0].line;
 
     // The second purchase converts no more; a daily pack carries its group.
     host->dailyPacks.insert(W::DUAL_POWER_PACK);
