@@ -176,6 +176,10 @@ public:
     int battleClickblockCount() override { return clickblocks; }
     bool battleIsWaiting() override { return waiting; }
     void playInAppMessageSound() override { ++messageSounds; }
+    int overwriteContinues = 0, overwriteCancels = 0, internetChecks = 0;
+    void continueOverwriteSave() override { ++overwriteContinues; }
+    void cancelOverwriteSave() override { ++overwriteCancels; }
+    void repeatInternetChecks() override { ++internetChecks; }
 
     // achievements: local ids "a1".."a3" are "g1".."g3" on the service
     std::vector<std::string> achievements;

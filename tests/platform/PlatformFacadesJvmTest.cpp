@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/NumberUtil.h"
+#include "platform/CloudSaveManager.h"
 #include "platform/GameCenterManager.h"
 #include "platform/GameCenterManagerBridge.h"
 #include "platform/VyrAdvertisementManager.h"
@@ -123,6 +124,40 @@ TEST_F(PlatformFacadesJvm, AchievementsTheServiceHoldsAreRecordedLocallyWithoutR
             EXPECT_NE(r.line.find("\"banner\":false"), std::string::npos) << r.line;
         }
     }
+}
+
+TEST_F(PlatformFacadesJvm, TheCloudDialogsAnswersReachTheGame) {
+    START_TEST_JVM(env, TestJvm::jarPath());
+    ASSERT_TRUE(recordJavaCallsInto(env, folders.writable));
+    TestJvm::setProperty(env, "solvane.alert.delayFrames", "1");
+    CloudSaveManager* cloud = CloudSaveManager::sharedManager();
+    cloud->alertOverwriteProgress();
+    EXPECT_EQ(cloud->alertTypeOnScreen(), 2);
+    TestJvm::runFrames(env, 2);
+    EXPECT_EQ(host->overwriteContinues, 1);
+    TestJvm::setProperty(env, "solvane.alert.answer", "second");
+    cloud->alertOverwriteProgress();
+    TestJvm::runFrames(env, 2);
+    EXPECT_EQ(host->overwriteCancels, 1);
+    cloud->resetAlertTypeOnScreen();
+    EXPECT_EQ(cloud->alertTypeOnScreen(), 0);
+    TestJvm::setProperty(env, "solvane.alert.answer", nullptr);
+
+    cloud->alertCloudSaveCorrupt();
+    EXPECT_EQ(cloud->alertTypeOnScreen(), 6);
+    TestJvm::runFrames(env, 2);
+    EXPECT_EQ(cloud->alertTypeOnScreen(), 0);
+    bool shown = false;
+    for (const JavaRecord& r : records("platform.log")) {
+        if (r.call == "showAlertOK") {
+            shown = true;
+            EXPECT_NE(r.line.find("\"title\":\"Cloud Save Error\""), std::string::npos) << r.line;
+            EXPECT_NE(r.line.find("\"message\":\"ERROR code 106\""), std::string::npos) << r.line;
+        }
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_GE(cloud->getCurrentDeviceName().size(), 2u);
+    TestJvm::setProperty(env, "solvane.alert.delayFrames", nullptr);
 }
 
 }  // namespace

@@ -263,6 +263,16 @@ TEST_F(CloudSaveNet, BadDownloadsNeverTouchTheLocalSave) {
                   c.error == M::ERROR_UNREADABLE ? CloudSaveStatusNS::Done : CloudSaveStatusNS::Failed)
             << c.name;
     }
+    // A server whose certificate is not trusted, or names another host, is never believed.
+    seed(account, uuid(8), account, kSave);
+    for (const char* listener : {"other", "wronghost"}) {
+        M::destroyForTesting();
+        ServerConfig::CLOUDSAVE_URL = server->url("cloud", listener);
+        M::sharedManager()->downloadFromCloud(account);
+        ASSERT_TRUE(settle()) << listener;
+        EXPECT_EQ(M::CLOUDSAVE_LAST_ERROR, M::ERROR_FAILED) << listener;
+        EXPECT_TRUE(host->restoredText.empty()) << listener;
+    }
     // Nothing answers at all.
     M::destroyForTesting();
     ServerConfig::CLOUDSAVE_URL = "https://127.0.0.1:1/cloud";
