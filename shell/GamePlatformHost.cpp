@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foundation/VyrContentManager.h"
+#include "platform/GameCenterManager.h"
 #include "platform/IAPManagerBridge.h"
 #include "platform/InAppMessageManager.h"
 #include "platform/VyrAdvertisementManager.h"
@@ -27,6 +28,8 @@ void GamePlatformHost::installAll() {
     content.pokeAdverts = [] { VyrAdvertisementManager::sharedManager()->poke(); };
     content.setNoInternet = [](bool noInternet) { VyrCloudSaveManager::NO_INTERNET = noInternet; };
     VyrContentManager::setReceivers(content);
+    // Registers the achievement callbacks, so that the natives find them whenever the service calls.
+    GameCenterManager::getInstance();
 }
 
 bool GamePlatformHost::isStoreReady() { return KUserManager::READY; }
