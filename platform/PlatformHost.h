@@ -28,6 +28,7 @@ public:
     virtual void setIntValueForKey(int, const std::string&) {}
     virtual std::int64_t getLongValueForKey(const std::string&) { return 0; }
     virtual void setLongValueForKey(std::int64_t, const std::string&) {}
+    virtual std::string getStringValueForKey(const std::string&) { return std::string(); }
     /// The save point: writes the file when the store changed.
     virtual void flushIfNecessary() {}
     virtual std::string getCloudUUID() { return std::string(); }

@@ -5,10 +5,10 @@
 #include "foundation/DeepLinkingUtil.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
+#include "platform/PlatformHost.h"
 #include "platform/PlatformUtils.h"
 #include "platform/VyrJniHelper.h"
 #include "shell/DebugManager.h"
-#include "state/KUserManager.h"
 
 const std::string VyrEventTrackingManager::USER_ATTRIBUTE_ALLOWS_NOTIFICATIONS = "notifications";
 const std::string VyrEventTrackingManager::USER_ATTRIBUTE_LAST_SESSION = "last_session";
@@ -114,7 +114,7 @@ void VyrEventTrackingManager::firstRun() {
     firstRunDone_ = true;
     lastSessionDay_ = statistic(STATISTIC_SESSION_DAY);
 
-    KUserManager* store = KUserManager::sharedManager();
+    PlatformHost* store = &PlatformHost::get();
     updateSessionUserAttributes();
     updateBoolUserAttribute(USER_ATTRIBUTE_ALLOWS_NOTIFICATIONS,
                             PlatformUtils::sharedUtils()->hasPermissionForLocalNotifications(), false);
@@ -141,7 +141,7 @@ void VyrEventTrackingManager::firstRun() {
 }
 
 void VyrEventTrackingManager::updateSessionUserAttributes() {
-    KUserManager* store = KUserManager::sharedManager();
+    PlatformHost* store = &PlatformHost::get();
     const std::int64_t now = NumberUtil::getCurrentTime();
 
     std::int64_t first = store->getLongValueForKey("first_session");

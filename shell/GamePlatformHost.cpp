@@ -44,6 +44,8 @@ void GamePlatformHost::setLongValueForKey(std::int64_t value, const std::string&
     store()->setLongValueForKey(value, key);
 }
 
+std::string GamePlatformHost::getStringValueForKey(const std::string& key) { return store()->getStringValueForKey(key); }
+
 void GamePlatformHost::flushIfNecessary() { store()->flushIfNecessary(); }
 
 std::string GamePlatformHost::getCloudUUID() { return store()->getCloudUUID(false); }

@@ -17,6 +17,7 @@ public:
     void setIntValueForKey(int value, const std::string& key) override;
     std::int64_t getLongValueForKey(const std::string& key) override;
     void setLongValueForKey(std::int64_t value, const std::string& key) override;
+    std::string getStringValueForKey(const std::string& key) override;
     void flushIfNecessary() override;
     std::string getCloudUUID() override;
     std::string getUserFileUUID() override;

@@ -11,6 +11,7 @@
 #include "foundation/NumberUtil.h"
 #include "platform/PlatformUtils.h"
 #include "shell/DebugManager.h"
+#include "shell/GamePlatformHost.h"
 #include "state/KUserManager.h"
 #include "tests/engine/jni/TestJvm.h"
 #include "tests/platform/AnalyticsTestSupport.h"
@@ -23,6 +24,7 @@ class AnalyticsJvm : public ::testing::Test {
 protected:
     void SetUp() override {
         KUserManager::resetForTesting();
+        PlatformHost::install(std::make_unique<GamePlatformHost>());
         FileUtil::setAsyncWriter(nullptr);
         VyrEventTrackingManager::destroyForTesting();
         VyrEventTrackingManager::setPlayerFacts(facts());
@@ -32,6 +34,7 @@ protected:
     void TearDown() override {
         VyrEventTrackingManager::destroyForTesting();
         VyrEventTrackingManager::setPlayerFacts({});
+        PlatformHost::install(nullptr);
         KUserManager::resetForTesting();
         DeepLinkingUtil::DEEP_LINK_URL_PATH.clear();
         DebugManager::DEBUG_NO_REWARD_LIMITS = false;
