@@ -176,6 +176,41 @@ TEST_F(InAppMessagesJvm, AMessageWithARewardRunsThroughTheJavaLayer) {
     TestJvm::setProperty(env, "solvane.iam.frames", nullptr);
 }
 
+// Calls a static "()V" or "()Z" native of the bridge class as the Java layer would.
+int callBridge(JNIEnv* env, const char* method) {
+    return TestJvm::callStaticInt(env, "com/android/game/IAMMessageManagerBridgeJNI", method);
+}
+
+TEST_F(InAppMessagesJvm, TheBattlesSideOfAMessageFollowsThePageOnScreen) {
+    START_TEST_JVM(env, TestJvm::jarPath());
+    host->battle = true;
+    host->page = "islandEngine";
+    callBridge(env, "notifyPlanetEngineIAMOnScreen");
+    EXPECT_FALSE(host->battleOnScreen);  // not on the battle: nothing changes
+    EXPECT_EQ(host->messageSounds, 0);
+    EXPECT_EQ(callBridge(env, "shouldUnregisterInAppMessageManager"), 0);
+
+    host->page = "engine";
+    EXPECT_EQ(callBridge(env, "shouldUnregisterInAppMessageManager"), 1);
+    host->battleDismissed = true;
+    callBridge(env, "notifyPlanetEngineIAMOnScreen");
+    EXPECT_TRUE(host->battleOnScreen);
+    EXPECT_FALSE(host->battleDismissed);
+    EXPECT_EQ(host->messageSounds, 1);
+    EXPECT_EQ(callBridge(env, "shouldUnregisterInAppMessageManager"), 0);  // a message is up
+    callBridge(env, "planetEngineIAMDismissed");
+    EXPECT_TRUE(host->battleDismissed);
+
+    callBridge(env, "cloudContinueOverwrite");
+    callBridge(env, "cloudCancelOverwrite");
+    callBridge(env, "internetCheckNeeded");
+    callBridge(env, "cloudNeedsSync");
+    EXPECT_EQ(host->overwriteContinues, 1);
+    EXPECT_EQ(host->overwriteCancels, 1);
+    EXPECT_EQ(host->internetChecks, 1);
+    EXPECT_GE(callBridge(env, "isGDPRlocale"), 0);
+}
+
 // A host that notices when a native reads the page while frame code is changing it.
 class RaceCheckingHost : public FakePlatformHost {
 public:
