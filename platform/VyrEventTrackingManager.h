@@ -92,6 +92,9 @@ public:
     static constexpr int WEEK_HOURS = 168;
     static constexpr int WEEKLY_PRESTIGE_POINTS_LIMIT = 50;
     static constexpr int WEEKLY_DIAMONDS_LIMIT = 300;
+    /// The most diamonds and prestige points in-app messages may grant within a week.
+    static constexpr std::int64_t BRAZE_WEEKLY_REWARD_LIMIT_DIAMONDS = WEEKLY_DIAMONDS_LIMIT;
+    static constexpr std::int64_t BRAZE_WEEKLY_REWARD_LIMIT_PRESTIGE_POINTS = WEEKLY_PRESTIGE_POINTS_LIMIT;
 
     /// Created and initialised on first use.
     static VyrEventTrackingManager* sharedManager();

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/files/Files.h"
 #include "engine/jni/JavaUtils.h"
 #include "engine/jni/JniHelper.h"
@@ -13,10 +14,12 @@
 #include "foundation/FileUtil.h"
 #include "foundation/GameFiles.h"
 #include "foundation/ServerConfig.h"
+#include "platform/InAppMessageManager.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrEventTrackingManager.h"
 #include "platform/VyrJniHelper.h"
 #include "scenes/kit/KGraphicsKit.h"
+#include "shell/GamePlatformHost.h"
 #include "shell/Preloader.h"
 #include "state/KUserManager.h"
 
@@ -42,6 +45,16 @@ VyrEventTrackingManager::PlayerFacts playerFacts() {
         if (KUserManager* store = KUserManager::sharedManager()) store->setLongValueForKey(value, key);
     };
     return facts;
+}
+
+// Going to the background credits a waiting in-app-message reward and saves, so that a process
+// ended in the background loses neither.
+void observeBackground() {
+    static engine::Object* observer = new engine::Object();
+    engine::NotificationCenter::shared().removeObserver(observer, engine::Application::kComeToBackground);
+    engine::NotificationCenter::shared().addObserver(
+        observer, [](engine::Object*) { InAppMessageManager::sharedManager()->onEnteredBackground(); },
+        engine::Application::kComeToBackground);
 }
 
 }  // namespace
@@ -75,4 +88,6 @@ void LibraryStartup::wireLayers() {
     store.setGoogleUUID = [](const std::string& id) { KUserManager::sharedManager()->setGoogleUUID(id); };
     store.getGoogleUUID = [] { return KUserManager::sharedManager()->getGoogleUUID(); };
     VyrJniHelper::setUserStoreJNI(std::move(store));
+    GamePlatformHost::installAll();
+    observeBackground();
 }

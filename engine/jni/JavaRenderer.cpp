@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -25,6 +26,18 @@ std::mutex g_postedMutex;
 std::vector<std::function<void()>> g_posted;
 
 std::atomic<unsigned long long> g_frames{0};
+
+std::recursive_mutex g_gameLock;
+std::mutex g_threadMutex;
+std::thread::id g_rendererThread;
+bool g_rendererKnown = false;
+
+// The renderer thread is the one that runs init and the frames; the first such call names it.
+void noteRendererThread() {
+    std::lock_guard<std::mutex> lock(g_threadMutex);
+    g_rendererThread = std::this_thread::get_id();
+    g_rendererKnown = true;
+}
 }  // namespace
 
 void JavaRenderer::setInitHandler(std::function<void(int, int)> handler) {
@@ -38,6 +51,8 @@ void JavaRenderer::setScreenshotHandler(std::function<bool(const std::string&)> 
 }
 
 void JavaRenderer::init(int width, int height) {
+    noteRendererThread();
+    std::lock_guard<std::recursive_mutex> game(g_gameLock);
     std::function<void(int, int)> handler;
     {
         std::lock_guard<std::mutex> lock(g_handlersMutex);
@@ -51,6 +66,8 @@ void JavaRenderer::init(int width, int height) {
 }
 
 int JavaRenderer::frame() {
+    noteRendererThread();
+    std::lock_guard<std::recursive_mutex> game(g_gameLock);
     runPosted();
     int status = Director::shared().stepFrame();
     Audio::shared().update();
@@ -59,6 +76,7 @@ int JavaRenderer::frame() {
 }
 
 void JavaRenderer::pause() {
+    std::lock_guard<std::recursive_mutex> game(g_gameLock);
     if (Application* application = Application::instance()) {
         application->enterBackground();
     } else {
@@ -68,6 +86,7 @@ void JavaRenderer::pause() {
 }
 
 void JavaRenderer::resume() {
+    std::lock_guard<std::recursive_mutex> game(g_gameLock);
     Audio::shared().resumeFromBackground();
     if (Application* application = Application::instance()) application->enterForeground();
 }
@@ -119,6 +138,18 @@ void JavaRenderer::runPosted() {
     }
     // Work posted while this batch runs waits for the next frame.
     for (auto& work : batch) work();
+}
+
+std::recursive_mutex& JavaRenderer::gameLock() { return g_gameLock; }
+
+bool JavaRenderer::isRendererThread() {
+    std::lock_guard<std::mutex> lock(g_threadMutex);
+    return !g_rendererKnown || g_rendererThread == std::this_thread::get_id();
+}
+
+void JavaRenderer::forgetRendererThreadForTesting() {
+    std::lock_guard<std::mutex> lock(g_threadMutex);
+    g_rendererKnown = false;
 }
 
 unsigned long long JavaRenderer::frameCount() { return g_frames.load(); }

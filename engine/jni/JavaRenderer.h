@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -49,6 +50,15 @@ public:
     static void post(std::function<void()> work);
     /// Runs what was posted so far; the frame call does this first.
     static void runPosted();
+
+    /// Held by the renderer thread while it runs init, a frame, a pause or a resume, so that a
+    /// call from another thread can read or change what the frame code owns in between frames.
+    /// Recursive: code running inside a frame may take it again.
+    static std::recursive_mutex& gameLock();
+    /// Whether the calling thread is the renderer thread (the one that ran init or the last frame);
+    /// true while no such call has been made yet.
+    static bool isRendererThread();
+    static void forgetRendererThreadForTesting();
 
     /// Frames stepped through the frame call.
     static unsigned long long frameCount();

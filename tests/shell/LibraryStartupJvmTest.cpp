@@ -6,13 +6,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/Application.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/files/Files.h"
 #include "engine/jni/JniHelper.h"
 #include "foundation/ApplicationUtil.h"
 #include "foundation/FileUtil.h"
+#include "platform/InAppMessageManager.h"
 #include "shell/LibraryStartup.h"
 #include "tests/engine/jni/TestJvm.h"
 #include "tests/foundation/FileTestSupport.h"
+#include "tests/platform/FakePlatformHost.h"
 
 namespace {
 
@@ -128,6 +132,31 @@ TEST(LibraryStartupWithoutJavaJvm, AWriteOfTheFileLayerLandsNativelyWithoutTheJa
     engine::Files::setShared(nullptr);
     FileUtil::resetForTesting();
     ApplicationUtil::setQueries(nullptr, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LibraryStartupBackgroundJvm, GoingToTheBackgroundCreditsAWaitingMessageRewardAndSaves) {
+    START_TEST_JVM(env, TestJvm::jarPath());
+    JavaVM* vm = nullptr;
+    ASSERT_EQ(env->GetJavaVM(&vm), JNI_OK);
+    LibraryStartup::onLoad(vm);
+    LibraryStartup::onLoad(vm);  // a second set-up observes once, not twice
+    FakePlatformHost* host = FakePlatformHost::install();
+    InAppMessageManager::destroyForTesting();
+    InAppMessageManager::REWARD.diamonds = 30;
+    engine::NotificationCenter::shared().post(engine::Application::kComeToBackground);
+    EXPECT_EQ(host->diamonds, 30);
+    EXPECT_EQ(host->flushes, 1);
+    EXPECT_EQ(InAppMessageManager::REWARD_COUNT_FOR_SESSION, 1);
+    InAppMessageManager::destroyForTesting();
+    PlatformHost::install(nullptr);
+    engine::Files::setShared(nullptr);
+    FileUtil::resetForTesting();
+    ApplicationUtil::setQueries(nullptr, nullptr);
+    ApplicationUtil::resetForTesting();
 }
 
 }  // namespace

@@ -17,8 +17,19 @@ Special paths (the rest of the path is then served as usual):
   /__echo                  answers method, cookie, body and user agent as text
   /__endless               a body without a length that never ends (until the client leaves)
   /__drip/<seconds>        one byte a second for <seconds>, without a length
+  /cloud/php/...           the cloud-save stand-in (below)
 A folder answers 200 with a small HTML page. Every request is appended to the log file as a JSON
 line: method, path, cookie, body length.
+
+The cloud-save stand-in keeps accounts in memory, keyed by the account id (the save's user uuid,
+which the game makes equal to the player's cloud id before uploading):
+  POST /cloud/php/check.php     cookie "<account>.txt": the master's cloud uuid, or nothing
+  POST /cloud/php/cloud.php     cookie "<cloud uuid>_<account>_overwrite|normal", body = the zip:
+                                "_overwrite" makes the sender master; "_normal" from anyone but the
+                                master is refused (403); an empty body is refused (406); else "0300"
+  POST /cloud/php/download.php  body = account (36 characters) + optional backup zip: the account
+                                followed by its zip, or 404
+  POST /cloud/__seed/<account>/<master uuid>   stores the body as the account's zip (tests)
 
 Serving: `solvane_test_server.py root=DIR log=FILE cert=PEM key=PEM other_cert=PEM other_key=PEM
 wronghost_cert=PEM wronghost_key=PEM` (tests/support/TestServer.cpp makes the certificates).
@@ -92,6 +103,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self._answer(302, b"", {"Location": "http://127.0.0.1:%d%s" % (self.server.plain_port, rest)})
         if path == "/__endless" or path.startswith("/__drip/"):
             return self._stream(path)
+        if path.startswith("/cloud/"):
+            return self._cloud(path, body)
         if path == "/__echo":
             text = "method=%s\ncookie=%s\nagent=%s\nbody=%s" % (
                 self.command, self.headers.get("Cookie", ""), self.headers.get("User-Agent", ""),
@@ -105,6 +118,43 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if os.path.isfile(local):
             with open(local, "rb") as f:
                 return self._answer(200, f.read())
+        return self._answer(404, b"<html><body>Not Found</body></html>")
+
+    def _cloud(self, path, body):
+        cookie = self.headers.get("Cookie", "")
+        accounts = self.server.cloud
+        with self.server.cloud_lock:
+            if path.startswith("/cloud/__seed/"):
+                parts = path.split("/")
+                if len(parts) != 5:
+                    return self._answer(400, b"bad seed")
+                accounts[parts[3]] = {"master": parts[4], "zip": body, "backups": 0}
+                return self._answer(200, b"seeded")
+            if path == "/cloud/php/check.php":
+                account = cookie[:-4] if cookie.endswith(".txt") else cookie
+                entry = accounts.get(account)
+                return self._answer(200, entry["master"].encode() if entry else b"")
+            if path == "/cloud/php/cloud.php":
+                parts = cookie.split("_")
+                if len(parts) != 3 or parts[2] not in ("overwrite", "normal"):
+                    return self._answer(406, b"bad cookie")
+                sender, account, mode = parts
+                if not body:
+                    return self._answer(406, b"empty")
+                entry = accounts.get(account)
+                if mode == "normal" and (entry is None or entry["master"] != sender):
+                    return self._answer(403, b"not master")
+                backups = entry["backups"] if entry else 0
+                accounts[account] = {"master": sender, "zip": body, "backups": backups}
+                return self._answer(200, b"0300")
+            if path == "/cloud/php/download.php":
+                account = body[:36].decode("latin-1")
+                entry = accounts.get(account)
+                if entry is None:
+                    return self._answer(404, b"no such account")
+                if len(body) > 36:
+                    entry["backups"] += 1
+                return self._answer(200, account.encode("latin-1") + entry["zip"])
         return self._answer(404, b"<html><body>Not Found</body></html>")
 
     def _handle(self):
@@ -145,7 +195,7 @@ def tls(cert, key):
 def serve(args):
     options = dict(arg.split("=", 1) for arg in args)
     common = {"root": os.path.realpath(options["root"]), "log_path": options["log"],
-              "log_lock": threading.Lock(), "plain_port": 0}
+              "log_lock": threading.Lock(), "plain_port": 0, "cloud": {}, "cloud_lock": threading.Lock()}
     servers = {
         "good": make_server("good", tls(options["cert"], options["key"]), common),
         "other": make_server("other", tls(options["other_cert"], options["other_key"]), common),

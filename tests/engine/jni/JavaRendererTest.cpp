@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "engine/base/Object.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -30,6 +33,35 @@ TEST_F(RendererNatives, InitRunsTheGamesHandlerWithTheSurfaceSize) {
     JavaRenderer::init(1080, 2220);
     EXPECT_EQ(width, 1080);
     EXPECT_EQ(height, 2220);
+}
+
+TEST_F(RendererNatives, AFrameHoldsTheGameLockAndNamesTheRendererThread) {
+    JavaRenderer::forgetRendererThreadForTesting();
+    std::atomic<int> otherThreadSaysRenderer{-1};
+    std::thread([&] { otherThreadSaysRenderer = JavaRenderer::isRendererThread() ? 1 : 0; }).join();
+    EXPECT_EQ(otherThreadSaysRenderer.load(), 1);  // no renderer thread known yet
+
+    std::atomic<int> lockedDuringFrame{-1};
+    JavaRenderer::post([&] {
+        std::thread([&] {
+            const bool got = JavaRenderer::gameLock().try_lock();
+            if (got) JavaRenderer::gameLock().unlock();
+            lockedDuringFrame = got ? 0 : 1;
+        }).join();
+    });
+    JavaRenderer::frame();
+    EXPECT_EQ(lockedDuringFrame.load(), 1);
+    EXPECT_TRUE(JavaRenderer::isRendererThread());
+    std::thread([&] { otherThreadSaysRenderer = JavaRenderer::isRendererThread() ? 1 : 0; }).join();
+    EXPECT_EQ(otherThreadSaysRenderer.load(), 0);
+    // Between frames another thread may take it.
+    std::thread([&] {
+        const bool got = JavaRenderer::gameLock().try_lock();
+        if (got) JavaRenderer::gameLock().unlock();
+        lockedDuringFrame = got ? 0 : 1;
+    }).join();
+    EXPECT_EQ(lockedDuringFrame.load(), 0);
+    JavaRenderer::forgetRendererThreadForTesting();
 }
 
 TEST_F(RendererNatives, EachFrameCallStepsTheDirectorOnce) {

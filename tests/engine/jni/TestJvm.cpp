@@ -47,6 +47,19 @@ JNIEXPORT void JNICALL Java_com_android_game_GameActivity_nativeSendVersion(JNIE
 JNIEXPORT void JNICALL Java_com_android_game_GameActivity_nativeSendLowMemoryWarning(JNIEnv*, jclass, jstring);
 JNIEXPORT void JNICALL Java_com_android_game_GameActivity_nativeHandleLocalNotification(JNIEnv*, jclass, jstring);
 JNIEXPORT void JNICALL Java_com_android_game_GameActivity_nativeSetUseLargeScale(JNIEnv*, jclass, jboolean);
+JNIEXPORT jint JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_displayPreferenceCurrentPage(JNIEnv*, jclass);
+JNIEXPORT jint JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_checkPageIsDisplayed(JNIEnv*, jclass, jstring);
+JNIEXPORT jint JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_setRewardIfWithinLimits(JNIEnv*, jclass, jstring, jstring);
+JNIEXPORT void JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_applyAnyReward(JNIEnv*, jclass);
+JNIEXPORT void JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_planetEngineIAMDismissed(JNIEnv*, jclass);
+JNIEXPORT void JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_notifyPlanetEngineIAMOnScreen(JNIEnv*, jclass);
+JNIEXPORT jboolean JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_shouldUnregisterInAppMessageManager(JNIEnv*, jclass);
+JNIEXPORT void JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_buildDeepLinkInfo(JNIEnv*, jclass, jstring);
+JNIEXPORT jboolean JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_isGDPRlocale(JNIEnv*, jclass);
+JNIEXPORT void JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_cloudContinueOverwrite(JNIEnv*, jclass);
+JNIEXPORT void JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_cloudCancelOverwrite(JNIEnv*, jclass);
+JNIEXPORT void JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_cloudNeedsSync(JNIEnv*, jclass);
+JNIEXPORT void JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_internetCheckNeeded(JNIEnv*, jclass);
 }
 
 namespace {
@@ -108,6 +121,20 @@ std::vector<NativeClass> libraryNatives() {
           NATIVE("nativeHandleLocalNotification", "(Ljava/lang/String;)V",
                  Java_com_android_game_GameActivity_nativeHandleLocalNotification),
           NATIVE("nativeSetUseLargeScale", "(Z)V", Java_com_android_game_GameActivity_nativeSetUseLargeScale)}},
+        {"com/android/game/IAMMessageManagerBridgeJNI",
+         {NATIVE("displayPreferenceCurrentPage", "()I", Java_com_android_game_IAMMessageManagerBridgeJNI_displayPreferenceCurrentPage),
+          NATIVE("checkPageIsDisplayed", "(Ljava/lang/String;)I", Java_com_android_game_IAMMessageManagerBridgeJNI_checkPageIsDisplayed),
+          NATIVE("setRewardIfWithinLimits", "(Ljava/lang/String;Ljava/lang/String;)I", Java_com_android_game_IAMMessageManagerBridgeJNI_setRewardIfWithinLimits),
+          NATIVE("applyAnyReward", "()V", Java_com_android_game_IAMMessageManagerBridgeJNI_applyAnyReward),
+          NATIVE("planetEngineIAMDismissed", "()V", Java_com_android_game_IAMMessageManagerBridgeJNI_planetEngineIAMDismissed),
+          NATIVE("notifyPlanetEngineIAMOnScreen", "()V", Java_com_android_game_IAMMessageManagerBridgeJNI_notifyPlanetEngineIAMOnScreen),
+          NATIVE("shouldUnregisterInAppMessageManager", "()Z", Java_com_android_game_IAMMessageManagerBridgeJNI_shouldUnregisterInAppMessageManager),
+          NATIVE("buildDeepLinkInfo", "(Ljava/lang/String;)V", Java_com_android_game_IAMMessageManagerBridgeJNI_buildDeepLinkInfo),
+          NATIVE("isGDPRlocale", "()Z", Java_com_android_game_IAMMessageManagerBridgeJNI_isGDPRlocale),
+          NATIVE("cloudContinueOverwrite", "()V", Java_com_android_game_IAMMessageManagerBridgeJNI_cloudContinueOverwrite),
+          NATIVE("cloudCancelOverwrite", "()V", Java_com_android_game_IAMMessageManagerBridgeJNI_cloudCancelOverwrite),
+          NATIVE("cloudNeedsSync", "()V", Java_com_android_game_IAMMessageManagerBridgeJNI_cloudNeedsSync),
+          NATIVE("internetCheckNeeded", "()V", Java_com_android_game_IAMMessageManagerBridgeJNI_internetCheckNeeded)}},
     };
 }
 

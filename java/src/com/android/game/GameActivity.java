@@ -213,6 +213,7 @@ public final class GameActivity {
         EngineLog.i(TAG, "starting " + o.width + "x" + o.height + (headless ? " headless" : "") + ", data in " + writable);
         EngineRenderer.nativeInit(o.width, o.height);
 
+        IabManager.deliverPendingPurchases();
         KGooglePlayManager.signInIfConfigured();
         BrazeManager.queueConfiguredMessage();
         String tapped = DesktopSettings.get("notification.tap", "");

@@ -2,7 +2,9 @@ package com.android.game;
 
 /**
  * The natives of the in-app-message bridge. They also carry the cloud-save dialog's answers and the
- * request to repeat the connection and consent-region checks. Called only on the renderer thread.
+ * request to repeat the connection and consent-region checks. The desktop layer calls them only on the
+ * renderer thread; the library also guards calls from other threads (answers under its game lock,
+ * the others queued for the next frame).
  */
 public final class IAMMessageManagerBridgeJNI {
     private IAMMessageManagerBridgeJNI() {}

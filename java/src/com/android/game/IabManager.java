@@ -1,8 +1,16 @@
 package com.android.game;
 
 import com.solvane.engine.EngineLog;
+import com.solvane.engine.EngineUtils;
 import com.solvane.engine.RendererQueue;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.ArrayList;
 import java.util.HashMap;
+import java.util.List;
 import java.util.Map;
 import java.util.UUID;
 
@@ -13,6 +21,13 @@ import java.util.UUID;
  * {@code nativeAddTransaction}, then delivers the product with {@code nativeProvideContentForProduct};
  * "fail" and "cancel" deliver nothing. {@link #isPurchasing()} turns false when the flow ends,
  * whatever its outcome. All natives run on the renderer thread.
+ *
+ * <p>As a real store keeps a completed purchase until the app has consumed it, a completed
+ * transaction is kept in "store_pending.txt" in the writable folder from its report until its
+ * delivery has returned, and {@link #deliverPendingPurchases()} (called by the activity at start)
+ * reports and delivers what an earlier process left. The setting "store.interrupt" ends the flow as
+ * a killed process would: "afterTransaction" (reported, never delivered) or "afterDelivery"
+ * (delivered, never consumed).
  */
 public final class IabManager {
     private static final String TAG = "IabManager";
@@ -86,14 +101,75 @@ public final class IabManager {
                 String transactionId = "GPA.desktop." + UUID.randomUUID();
                 DesktopRecords.platform(TAG, DesktopRecords.line("store", "completed").put("product", productId)
                                                  .put("transaction", withTransaction ? transactionId : ""));
-                if (withTransaction) nativeAddTransaction(productId, transactionId);
-                nativeProvideContentForProduct(productId);
+                if (withTransaction) {
+                    deliver(productId, transactionId);
+                } else {
+                    nativeProvideContentForProduct(productId);
+                }
             } else {
                 DesktopRecords.platform(TAG, DesktopRecords.line("store", outcome.equals("cancel") ? "cancelled" : "failed")
                                                  .put("product", productId));
             }
         } finally {
             purchasing = false;
+        }
+    }
+
+    /** Reports and delivers the completed purchases an earlier process did not consume. */
+    public static void deliverPendingPurchases() {
+        for (String[] pending : readPending()) {
+            DesktopRecords.platform(TAG, DesktopRecords.line("store", "redelivered").put("product", pending[0])
+                                             .put("transaction", pending[1]));
+            RendererQueue.post(() -> deliver(pending[0], pending[1]));
+        }
+    }
+
+    // Kept until the delivery has returned, so a process ended in between leaves it for the next.
+    private static void deliver(String productId, String transactionId) {
+        String interrupt = DesktopSettings.get("store.interrupt", "");
+        keepPending(productId, transactionId, true);
+        nativeAddTransaction(productId, transactionId);
+        if (interrupt.equals("afterTransaction")) return;
+        nativeProvideContentForProduct(productId);
+        if (interrupt.equals("afterDelivery")) return;
+        keepPending(productId, transactionId, false);
+    }
+
+    private static Path pendingFile() {
+        String folder = EngineUtils.getWritablePath();
+        return folder.isEmpty() ? null : Paths.get(folder, "store_pending.txt");
+    }
+
+    private static synchronized List<String[]> readPending() {
+        List<String[]> result = new ArrayList<>();
+        Path file = pendingFile();
+        if (file == null || !Files.isRegularFile(file)) return result;
+        try {
+            for (String line : Files.readAllLines(file, StandardCharsets.UTF_8)) {
+                String[] parts = line.split(" ", 2);
+                if (parts.length == 2 && !parts[0].isEmpty() && !parts[1].isEmpty()) result.add(parts);
+            }
+        } catch (IOException e) {
+            EngineLog.e(TAG, "cannot read " + file + ": " + e.getMessage());
+        }
+        return result;
+    }
+
+    private static synchronized void keepPending(String productId, String transactionId, boolean keep) {
+        Path file = pendingFile();
+        if (file == null) return;
+        List<String> lines = new ArrayList<>();
+        for (String[] pending : readPending()) {
+            if (!pending[1].equals(transactionId)) lines.add(pending[0] + " " + pending[1]);
+        }
+        if (keep) lines.add(productId + " " + transactionId);
+        try {
+            Path temporary = Paths.get(file + ".tmp");
+            Files.write(temporary, lines, StandardCharsets.UTF_8);
+            Files.move(temporary, file, java.nio.file.StandardCopyOption.REPLACE_EXISTING,
+                       java.nio.file.StandardCopyOption.ATOMIC_MOVE);
+        } catch (IOException e) {
+            EngineLog.e(TAG, "cannot write " + file + ": " + e.getMessage());
         }
     }
 

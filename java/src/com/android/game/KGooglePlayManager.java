@@ -45,6 +45,7 @@ public final class KGooglePlayManager {
     public static boolean isAuthenticated() { return signedIn; }
 
     public static void triggerGoodTimeToAuthenticate() {
+        DesktopRecords.platform(TAG, DesktopRecords.line("gameService", "triggerGoodTimeToAuthenticate").put("signedIn", signedIn));
         if (signedIn) return;
         if (DesktopSettings.get("gameService.account", "").isEmpty()) {
             EngineLog.i(TAG, "not signed in: no game-service account is configured");
@@ -54,12 +55,12 @@ public final class KGooglePlayManager {
     }
 
     public static synchronized void reportAchievement(String achievementId, boolean showBanner) {
+        DesktopRecords.platform(TAG, DesktopRecords.line("gameService", "reportAchievement").put("id", achievementId)
+                                         .put("banner", showBanner).put("signedIn", signedIn));
         if (!signedIn) {
             EngineLog.i(TAG, "achievement " + achievementId + " not reported: not signed in");
             return;
         }
-        DesktopRecords.platform(TAG, DesktopRecords.line("gameService", "reportAchievement").put("id", achievementId)
-                                         .put("banner", showBanner));
         if (HELD.add(achievementId)) saveHeld();
     }
 
