@@ -83,11 +83,6 @@ namespace EnemyTypeNS {
 enum EnemyType { NONE = 0, NORMAL = 1, MINI_BOSS = 2, BOSS = 3 };
 }  // namespace EnemyTypeNS
 
-namespace TrackingSourceNS {
-/// Where prestige points came from, for their per-source counts.
-enum TrackingSource { NONE = 0, OTHER = 1, CRATES = 4 };
-}  // namespace TrackingSourceNS
-
 namespace HardCurrencyPurchaseTypeNS {
 /// What diamonds buy directly: three premium crates and three time skips.
 enum HardCurrencyPurchaseType {
