@@ -150,10 +150,14 @@ private:
     bool runHandler(const std::map<int, Handler>& table, int type);
     JSONObject* currentSlotObject();
     void startWithStatBaseline(const char* placeholder, const char* baselineKey, StatTypeNS::StatType stat);
-    void updateWithStatBaseline(const char* nameFormat, const char* suffixFormat, const char* baselineKey,
-                                StatTypeNS::StatType stat, const std::string& entityName = std::string());
+    /// A counting quest's update: `name` followed, while open, by the amount done since the
+    /// baseline and the amount needed.
+    void updateWithStatBaseline(const std::string& name, const char* baselineKey, StatTypeNS::StatType stat);
+    int neededForCurrentSlot();
     void finishUpdate(JSONObject* slot, int state, double progress);
-    int pickEntity(int type, const char* lastKey, int threshold, std::vector<int> candidates);
+    /// Another candidate than the one asked for last time when there is one; otherwise the last one
+    /// (0 when below `threshold`).
+    int pickEntity(const char* lastKey, int threshold, std::vector<int> candidates);
 
     std::map<int, Handler> startHandlers_;
     std::map<int, Handler> updateHandlers_;
