@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -11,9 +12,12 @@
 #include "state/KUserManager.h"
 #include "state/TrackingSourceNS.h"
 
+#include "state/CrateReward.h"
+
+class HttpClient;
 class HttpResponse;
 class JSONObject;
-struct CrateReward;
+class JSONValue;
 
 /// The player's saved state on top of the key-value store: currencies and purchases, the first-run
 /// migration, settings and consent, rank and experience, the current run and its side counters,
@@ -36,6 +40,35 @@ public:
     /// The request tag of the server-time request, and the one shared by the consent requests.
     static const char* const SERVER_TIME_TAG;
     static const char* const CONSENT_TAG;
+
+    /// What the player state calls in the layers above it and in services other parts of the game
+    /// provide. The start-up wiring registers them; an unset link does nothing or answers its
+    /// neutral value (no battle, product index -1, no credits).
+    struct Links {
+        /// The battle's credits-changed flag.
+        std::function<void()> creditsChanged;
+        /// The developer counters of credits earned and spent.
+        std::function<void(BigNumber*)> creditsEarned;
+        std::function<void(BigNumber*)> creditsSpent;
+        /// Whether the battle page exists; its rank-up display; its upload of the cloud copy now.
+        std::function<bool()> battleExists;
+        std::function<void()> rankUp;
+        std::function<void()> uploadNow;
+        /// Cloud save counts an unsaved change after every write.
+        std::function<void()> cloudSaveInvalidate;
+        /// The purchase screens' completed product; the shop's purchase-complete flag.
+        std::function<void(const std::string& productId)> purchaseComplete;
+        std::function<void()> shopPurchaseComplete;
+        /// The battle shows the pack's reward popup on its next normal frame.
+        std::function<void(int crateType, const CrateReward& reward)> showCrateReward;
+        /// The store table: a product's purchase index (-1 when unknown) and its configured credits.
+        std::function<int(const std::string& productId)> productIndex;
+        std::function<std::string(const std::string& productId)> productCredits;
+        /// Hands the consent choices to the platform's privacy handling.
+        std::function<void(bool optedIn, bool performance, bool targetedAds)> gdprOptedIn;
+    };
+    static void setLinks(Links links);
+    static const Links& getLinks();
 
     /// The player state, installed as the store on first use and loaded.
     static VyrUserManager* sharedManager();
@@ -143,7 +176,10 @@ public:
     // Consent and server requests.
     void trustSetConsent();
     void trustWithdrawConsent();
-    void onHttpRequestCompleted(engine::Object* sender, HttpResponse* response);
+    /// Completion of every request of the player state. Only a 200 reply with a JSON object whose
+    /// "result" is "success" counts; a server time that is not a whole number of seconds in a sane
+    /// range leaves the stored one as it was.
+    void onHttpRequestCompleted(HttpClient* client, HttpResponse* response);
     int getPendingRequestCount() const { return pendingRequests_; }
 
     // Achievements record.
@@ -240,12 +276,15 @@ public:
     std::int64_t getAchievementKeyDefeatBossInUnder5Seconds();
 
 private:
-    std::int64_t getInt64ForKey(const std::string& key);
-    void setInt64ForKey(std::int64_t value, const std::string& key);
+    /// A stored 64-bit amount; a negative value from a damaged file reads as 0.
+    std::int64_t getNonNegativeLong(const std::string& key);
     BigNumber* getBigNumberForKey(const std::string& key);
     void setBigNumberForKey(BigNumber* value, const std::string& key);
     void incrementCounter(const char* key);
-    void sendRequest(const std::string& url, const std::string& tag, const std::string* body);
+    int productIndex(const std::string& productId);
+    void sendRequest(const std::string& url, const std::string& tag, const std::string* body, int connectTimeout,
+                     int readTimeout);
+    static std::int64_t readServerTimestamp(const JSONValue* value);
 
     int pendingRequests_ = 0;
     std::int64_t backgroundTime_ = 0;
@@ -254,4 +293,6 @@ private:
     std::int64_t lastReportedDiamonds_ = -1;
     int lastReportedCarbonTens_ = -1;
     int videosThisSession_ = 0;
+    /// Set while a purchase is being credited: nothing is written until its records are in place.
+    bool grantInProgress_ = false;
 };
