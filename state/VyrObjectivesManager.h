@@ -158,6 +158,17 @@ private:
     /// Another candidate than the one asked for last time when there is one; otherwise the last one
     /// (0 when below `threshold`).
     int pickEntity(const char* lastKey, int threshold, std::vector<int> candidates);
+    /// What a quest counting one power, crate type or enemy kind keeps: the slot key of the
+    /// entity, the objectives key of the last one asked for (below `threshold` counts as none),
+    /// the statistic family and the slot key of the baseline.
+    struct EntityCount {
+        const char* key;
+        const char* lastKey;
+        int threshold;
+        StatTypeNS::StatType family;
+        const char* baselineKey;
+    };
+    void startEntityCount(const char* placeholder, const EntityCount& entity, const std::vector<int>& candidates);
 
     std::map<int, Handler> startHandlers_;
     std::map<int, Handler> updateHandlers_;
