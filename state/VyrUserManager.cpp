@@ -131,7 +131,8 @@ void addToStat(std::int64_t amount, int stat) {
 
 // A large number that a damaged file may have made negative or not finite reads as zero.
 BigNumber* nonNegative(BigNumber* number) {
-    if (!number->isGreaterThan(BigNumber::create())) number->setValue(0.0);
+    const double value = number->getApproximateValue();
+    if (!std::isfinite(value) || !(value > 0.0)) number->setValue(0.0);
     return number;
 }
 
@@ -144,12 +145,12 @@ void VyrUserManager::setLinks(Links newLinks) { links() = std::move(newLinks); }
 const VyrUserManager::Links& VyrUserManager::getLinks() { return links(); }
 
 VyrUserManager* VyrUserManager::sharedManager() {
-    KUserManager* store = KUserManager::sharedManager();
-    auto* player = dynamic_cast<VyrUserManager*>(store);
-    if (player) return player;
-    // The store is the player state's from now on; the plain one made before is saved and dropped.
-    player = new VyrUserManager();
-    KUserManager::setInstance(player);
+    auto* player = dynamic_cast<VyrUserManager*>(KUserManager::peekInstance());
+    if (!player) {
+        // The store is the player state's from now on; a plain one made before is saved and dropped.
+        player = new VyrUserManager();
+        KUserManager::setInstance(player);
+    }
     KUserManager::sharedManager();
     return player;
 }
@@ -764,8 +765,11 @@ void VyrUserManager::addAchievement(const std::string& id) {
         JSONValue* value = stored->valueForKey(id);
         if (value && value->IsBool() && value->AsBool()) return;
     }
-    // The store destroys what the new object no longer holds, such as a replaced text value.
+    // The copy shares the stored children: the replaced value is dropped from the copy without
+    // being destroyed, and the store destroys it when the copy is stored.
     JSONObject achievements = getAchievements();
+    const auto previous = achievements.find(id);
+    if (previous != achievements.end()) achievements.erase(previous);
     achievements.setValueForKey(new JSONValue(true), id);
     setObjectValueForKey("achievements", achievements);
 }
@@ -889,7 +893,8 @@ BigNumber* VyrUserManager::getStage() {
     stage->setValue(1.0);
     if (!contains("last_save_timestamp")) return stage;
     BigNumber* stored = getBigNumberForKey("stage");
-    if (stored->isLessThan(stage) || !std::isfinite(stored->getApproximateValue())) return stage;
+    const double value = stored->getApproximateValue();
+    if (!std::isfinite(value) || !(value >= 1.0)) return stage;
     return stored;
 }
 
@@ -1071,7 +1076,12 @@ FlushReasonNS::FlushReason VyrUserManager::isFlushDisabled() const {
 
 // ----- Event states and tallies -----
 
-int VyrUserManager::getEventState(int index) { return getHasCollectedSpecificThing("event_state", index); }
+int VyrUserManager::getEventState(int index) {
+    // Only a text holds digits; any other value is damage and reads as unseen.
+    const JSONValue* stored = getStore()->valueForKey("event_state");
+    if (!stored || !stored->IsString()) return 0;
+    return getHasCollectedSpecificThing("event_state", index);
+}
 
 void VyrUserManager::setEventState(int index, int state) {
     if (!DebugManager::check(state > getEventState(index), "an event's state never goes back")) return;
