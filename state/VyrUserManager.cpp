@@ -705,13 +705,17 @@ void VyrUserManager::sendRequest(const std::string& url, const std::string& tag,
     HttpClient::sharedManager()->send(request);
 }
 
-void VyrUserManager::trustSetConsent() {
+std::string VyrUserManager::getConsentReceiptBody() {
     // Written by hand: the JSON writer sorts the keys, and the service expects this order. The UUID,
-    // the token (base64url parts and dots) and the purpose id need no escaping.
-    std::string text = StringUtil::formatString(
-        "{\"identifier\":\"%s\",\"requestInformation\":\"%s\",\"purposes\":[{\"Id\":\"%s\"}],\"test\":false}",
-        getUserFileUUID().c_str(), SOLVANE_CONSENT_TOKEN, SOLVANE_CONSENT_PURPOSE);
-    sendRequest(ServerConfig::TRUST_STORE_CONSENT, CONSENT_TAG, &text, 5, 10);
+    // the token (base64url parts and dots) and the purpose id need no escaping; the token is longer
+    // than the formatter's limit.
+    return std::string("{\"identifier\":\"") + getUserFileUUID() + "\",\"requestInformation\":\"" +
+           SOLVANE_CONSENT_TOKEN + "\",\"purposes\":[{\"Id\":\"" + SOLVANE_CONSENT_PURPOSE + "\"}],\"test\":false}";
+}
+
+void VyrUserManager::trustSetConsent() {
+    const std::string body = getConsentReceiptBody();
+    sendRequest(ServerConfig::TRUST_STORE_CONSENT, CONSENT_TAG, &body, 5, 10);
 }
 
 void VyrUserManager::trustWithdrawConsent() {

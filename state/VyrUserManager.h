@@ -175,6 +175,9 @@ public:
 
     // Consent and server requests.
     void trustSetConsent();
+    /// The consent receipt: the save's UUID, the service's request token and purpose, in the
+    /// order the service reads them.
+    std::string getConsentReceiptBody();
     void trustWithdrawConsent();
     /// Completion of every request of the player state. Only a 200 reply with a JSON object whose
     /// "result" is "success" counts; a server time that is not a whole number of seconds in a sane
