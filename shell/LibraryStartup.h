@@ -6,7 +6,8 @@
 /// number texts in the "C" locale, the platform log's tag, the VM for the engine's Java bridge and
 /// for `VyrJniHelper`, the device queries, the game's file layer in place of the engine's shared
 /// file utilities (quiet on missing files, its asynchronous writes through the Java writer) and
-/// the build's server addresses. The folders come later, through the path natives.
+/// the build's server addresses, and the rules that hear of new content copies (the crate table, the
+/// timed event). The folders come later, through the path natives.
 class LibraryStartup {
 public:
     /// Runs once from the load hook; a second call sets the same up again. A null VM leaves both
