@@ -14,7 +14,9 @@
 #include "foundation/GameFiles.h"
 #include "foundation/HttpClient.h"
 #include "foundation/ServerConfig.h"
+#include "foundation/VyrContentManager.h"
 #include "platform/VyrJniHelper.h"
+#include "state/VyrCrateManager.h"
 
 namespace {
 
@@ -75,6 +77,20 @@ TEST_F(LibraryStartupTest, AsynchronousWritesWaitForTheFoldersAndThenReachTheDis
     FileUtil::writeFileDataToDiskAsync(path, "{\"a\":1}", 7);
     EXPECT_EQ(FileUtil::getFileData(path.c_str(), "rb").toString(), "{\"a\":1}");
     std::remove(path.c_str());
+}
+
+TEST_F(LibraryStartupTest, ANewCopyOfTheCrateTableIsReadAgain) {
+    LibraryStartup::onLoad(nullptr);
+    VyrCrateManager* crates = VyrCrateManager::sharedManager();
+    crates->parseBalancing(",_version,1\n+wooden\ndrops,1\nitems,SC\nweights,1\nquantities,1\ncost,1\ntime,1\n"
+                           "checked_by_tech,TRUE\n");
+    ASSERT_NE(nullptr, crates->getBalancingInfo(CrateTypeNS::WOODEN));
+    // No file to read here, so the table read again is empty.
+    VyrContentManager::sharedManager()->onGatchaRatesUpdated();
+    EXPECT_EQ(nullptr, crates->getBalancingInfo(CrateTypeNS::WOODEN));
+    VyrCrateManager::destroyForTesting();
+    VyrContentManager::destroyForTesting();
+    VyrContentManager::setReceivers(VyrContentManager::Receivers());
 }
 
 }  // namespace
