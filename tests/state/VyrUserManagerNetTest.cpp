@@ -108,6 +108,25 @@ TEST_F(PlayerStateNet, TheConsentReceiptIsPostedAndItsWithdrawalNamesTheSave) {
     EXPECT_FALSE(user()->contains("server_time"));
 }
 
+TEST_F(PlayerStateNet, TheConsentServicesSettingsAreNeverLogged) {
+    serveFixture("trust/request/v1/consentreceipts", "consent_ok.json");
+    std::unique_ptr<JSONValue> receipt(SimpleJSON::Parse(user()->getConsentReceiptBody().c_str()));
+    ASSERT_TRUE(receipt && receipt->IsObject());
+    const std::string token = receipt->AsObject().stringValueForKey("requestInformation");
+    const std::vector<JSONValue*> purposes = receipt->AsObject().arrayValueForKey("purposes");
+    ASSERT_EQ(purposes.size(), 1u);
+    const std::string purpose = purposes[0]->AsObject().stringValueForKey("Id");
+    ASSERT_FALSE(token.empty());
+    ASSERT_FALSE(purpose.empty());
+    ::testing::internal::CaptureStderr();
+    serveFrom("__status/500/");
+    user()->trustSetConsent();
+    runFramesUntil([this] { return user()->getPendingRequestCount() == 0; });
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(logged.find(token), std::string::npos);
+    EXPECT_EQ(logged.find(purpose), std::string::npos);
+}
+
 TEST_F(PlayerStateNet, TheConsentReceiptHoldsItsFieldsInTheServicesOrder) {
     const std::string body = user()->getConsentReceiptBody();
     std::unique_ptr<JSONValue> root(SimpleJSON::Parse(body.c_str()));
