@@ -245,4 +245,30 @@ TEST_F(Balance, DroneCreditsRepeatForTheSameCount) {
     EXPECT_NEAR((first - 250.0) / 10.0, (again - 25.0) / 5.0, 1e-4);
 }
 
+float islandRatio(int hero) { return hero == GladionNS::TAVO ? 1.5f : 1.0f; }
+int islandItems() { return 9; }
+
+TEST_F(Balance, TheIslandRaisesHeroDamageAndThinsCropCredits) {
+    setStage(1);
+    setHeroLevel(1, 1);
+    setStat(StatTypeNS::PRESTIGE_COUNT, 8);
+    EXPECT_NEAR(1000.0 * 50.0, balance()->getCreditsForCrop()->getApproximateValue(), 1e-3);
+    VyrBalancingManager::IslandQueries island;
+    island.finalRatioByGladion = &islandRatio;
+    island.itemsOwnedCount = &islandItems;
+    VyrBalancingManager::setIslandQueries(island);
+    EXPECT_FLOAT_EQ(1.5f, balance()->getSunmereMultiplier(GladionNS::TAVO));
+    EXPECT_FLOAT_EQ(1.0f, balance()->getSunmereMultiplier(GladionNS::BRANT));
+    EXPECT_NEAR(112.5, balance()->getActiveIdleDamage(GladionNS::TAVO)->getApproximateValue(), 1e-4);
+    EXPECT_NEAR(1000.0 * 5.0, balance()->getCreditsForCrop()->getApproximateValue(), 1e-3);
+    // The first power of the first hero deals the hero's damage times its own factor.
+    VyrAbilityManager::sharedManager()->parseAbilities("{\"abilities\":{\"EarthUppercut\":{\"element\":\"Earth\",\"stars\":2}}}");
+    ASSERT_EQ(GladionNS::TAVO, VyrAbilityManager::sharedManager()->getGladion(AbilityNS::EARTH_UPPERCUT));
+    const float factor = VyrAbilityManager::sharedManager()->getDamageMultiplierByAbility(AbilityNS::EARTH_UPPERCUT);
+    EXPECT_NEAR(112.5 * factor, balance()->getActiveAbilityDamage(AbilityNS::EARTH_UPPERCUT)->getApproximateValue(), 1e-3);
+    VyrBalancingManager::setIslandQueries(VyrBalancingManager::IslandQueries());
+    setStat(StatTypeNS::PRESTIGE_COUNT, 7);
+    EXPECT_NEAR(1000.0, balance()->getCreditsForCrop()->getApproximateValue(), 1e-3);
+}
+
 }  // namespace

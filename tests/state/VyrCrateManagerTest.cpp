@@ -398,4 +398,26 @@ TEST_F(Crates, SlotCostsFollowTheTimeLeft) {
     EXPECT_EQ(CrateTypeNS::STEEL, crates()->getTypeForSlot(1));
 }
 
+int g_revealedType = 0;
+CrateReward g_revealed;
+void reveal(int type, const CrateReward& reward) {
+    g_revealedType = type;
+    g_revealed = reward;
+}
+
+TEST_F(Crates, TheRevealIsHandedEachOpenedPrize) {
+    crates()->parseBalancing(section("quiz", "drops,2\nitems,HC\nweights,1\nquantities,4\ncost,5\ntime,1\n"));
+    VyrCrateManager::setRevealReceiver(&reveal);
+    CrateReward reward = crates()->convertCrateTypeToReward(CrateTypeNS::QUIZ, 0, false, false);
+    VyrCrateManager::setRevealReceiver(nullptr);
+    EXPECT_EQ(CrateTypeNS::QUIZ, g_revealedType);
+    EXPECT_EQ(6, g_revealed.diamonds);
+    EXPECT_EQ(reward.diamonds, g_revealed.diamonds);
+    // A kind without a section still opens, empty.
+    CrateReward empty = crates()->convertCrateTypeToReward(CrateTypeNS::COSMIC, 0, true, true);
+    EXPECT_TRUE(empty.abilities.empty());
+    EXPECT_EQ(0, empty.diamonds);
+    EXPECT_EQ(CrateTypeNS::COSMIC, crates()->getLastOpenedType());
+}
+
 }  // namespace
