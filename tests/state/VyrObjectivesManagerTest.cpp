@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/JSONObject.h"
+#include "foundation/LanguageManager.h"
 #include "tests/state/RulesTestSupport.h"
 
 namespace {
@@ -279,6 +280,45 @@ TEST_F(Quests, TypeTablesNameEveryType) {
     EXPECT_EQ("", stats()->getTrackingNameForType(0));
     for (int type = 1; type <= 15; ++type) EXPECT_TRUE(stats()->hasHandlers(type)) << type;
     EXPECT_FALSE(stats()->hasHandlers(0));
+}
+
+// ----- Quest titles -----
+
+TEST_F(Quests, TitlesFillTheirPlaceholdersAndShowProgressWhileOpen) {
+    LanguageManager* language = LanguageManager::sharedManager();
+    const std::string tavo = language->getText(heroes()->getName(GladionNS::TAVO).key,
+                                               heroes()->getName(GladionNS::TAVO).englishDefault);
+    const LocalisationInfo wooden = VyrCrateManager::sharedManager()->getNameByType(CrateTypeNS::WOODEN);
+    const std::string crate = language->getText(wooden.key, wooden.englishDefault);
+    setHeroLevel(1, 3);
+    setStat(StatTypeNS::ENEMIES_DEFEATED, 1200);
+    setStat(StatTypeNS::AREAS_COMPLETED, 4);
+    struct Case {
+        ObjectiveInfo info;
+        std::string title;
+    };
+    const Case cases[] = {
+        {{ObjectiveTypeNS::DEFEAT_ENEMIES, 0, 50, 1500, 0}, "Defeat 50 Enemies (0/50)"},
+        {{ObjectiveTypeNS::CLEAR_AREAS, 0, 3, 300, 0}, "Clear 3 Areas (0/3)"},
+        {{ObjectiveTypeNS::REACH_GLADION_LEVEL_BY_NAME, 1, 10, 975, 10}, tavo + " Reach Lvl 13 (3/13)"},
+        {{ObjectiveTypeNS::COLLECT_CRATE_BY_TYPE, 1, 0, 450, 0}, "Collect 1 " + crate + " (0/1)"},
+        {{ObjectiveTypeNS::UNLOCK_CRATE_BY_TYPE, 1, 2, 400, 0}, "Unlock 2 " + crate + " (0/2)"},
+        {{ObjectiveTypeNS::DEFEAT_ENEMY_BY_TYPE, 102, 20, 500, 0}, "Defeat 20 Trash Bag Enemies (0/20)"},
+        {{ObjectiveTypeNS::UNLOCK_GLADION_BY_NAME, 1, 0, 1000, 0}, "Unlock " + tavo},
+    };
+    for (const Case& c : cases) {
+        start(1, c.info);
+        EXPECT_EQ(stats()->getObjectiveName(1), c.title) << c.info.type;
+    }
+    start(2, {ObjectiveTypeNS::DEFEAT_ENEMIES, 0, 50, 1500, 0});
+    setStat(StatTypeNS::ENEMIES_DEFEATED, 1212);
+    stats()->updateObjective(2);
+    EXPECT_EQ(stats()->getObjectiveName(2), "Defeat 50 Enemies (12/50)");
+    // A completed quest shows its title alone.
+    setStat(StatTypeNS::ENEMIES_DEFEATED, 1300);
+    stats()->updateObjective(2);
+    EXPECT_EQ(stats()->getState(2), VyrObjectivesManager::STATE_COMPLETED);
+    EXPECT_EQ(stats()->getObjectiveName(2), "Defeat 50 Enemies");
 }
 
 }  // namespace
