@@ -6,6 +6,7 @@
 #include "foundation/BigNumber.h"
 #include "foundation/FileUtil.h"
 #include "foundation/KFrequencyMachine.h"
+#include "foundation/LanguageManager.h"
 #include "foundation/MathUtil.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
@@ -24,6 +25,13 @@ namespace {
 
 VyrCrateManager* g_instance = nullptr;
 void (*g_reveal)(int, const CrateReward&) = nullptr;
+int (*g_checkerCrate)() = nullptr;
+
+// The kind the language checker stands in for a missing one; 0 outside the checker.
+int checkerCrate() {
+    if (!g_checkerCrate || !DebugManager::DEBUG_ENABLED || !LanguageManager::LOGCSV) return CrateTypeNS::NONE;
+    return g_checkerCrate();
+}
 
 // The published chance per draw (rows 0 to 3: 2 to 5 stars; 8 to 10: credits, diamonds, prestige
 // points) and shards per card draw (rows 4 to 7: 2 to 5 stars) of each crate kind.
@@ -81,6 +89,8 @@ void VyrCrateManager::destroyForTesting() {
 
 void VyrCrateManager::setRevealReceiver(void (*receiver)(int, const CrateReward&)) { g_reveal = receiver; }
 
+void VyrCrateManager::setLanguageCheckerCrate(int (*crateType)()) { g_checkerCrate = crateType; }
+
 void VyrCrateManager::init() {
     using namespace CrateTypeNS;
     internalNames_ = {{WOODEN, "wooden"}, {STEEL, "steel"},     {BOSS, "boss"},    {DRONE, "drone"},  {QUIZ, "quiz"},
@@ -125,6 +135,7 @@ bool VyrCrateManager::isUnlockableByType(int type) const {
 }
 
 LocalisationInfo VyrCrateManager::getNameByType(int type) const {
+    if (type == CrateTypeNS::NONE && checkerCrate() != CrateTypeNS::NONE) type = checkerCrate();
     static const std::map<int, const char*> names = {
         {CrateTypeNS::WOODEN, "Wooden Crate"},   {CrateTypeNS::STEEL, "Steel Crate"}, {CrateTypeNS::BOSS, "Boss Crate"},
         {CrateTypeNS::DRONE, "Drone"},           {CrateTypeNS::QUIZ, "Quiz Crate"},   {CrateTypeNS::MASSIVE, "Massive Crate"},
@@ -451,7 +462,7 @@ void VyrCrateManager::updateChoreographyIfNecessary() {
 
 int VyrCrateManager::getTypeForSlot(int slot) {
     const std::vector<int> crates = VyrUserManager::sharedManager()->getCrates();
-    if (slot < 1 || slot > static_cast<int>(crates.size())) return 0;
+    if (slot < 1 || slot > static_cast<int>(crates.size())) return slot >= 1 && slot <= SLOTS ? checkerCrate() : 0;
     return crates[static_cast<std::size_t>(slot - 1)];
 }
 

@@ -80,6 +80,11 @@ public:
     /// The published rates; {-1, -1} for keys outside the table.
     DropRateInfo getDropRateInfo(int type, RewardInfo reward) const;
 
+    /// The crate kind the developer language checker shows (0 when none), set at start-up. While
+    /// the checker logs texts in a development build, name lookups of kind 0 and empty slots
+    /// answer for that kind, so that its texts can be checked.
+    static void setLanguageCheckerCrate(int (*crateType)());
+
     /// Receiver of each opened prize (the reveal's inputs), set at start-up.
     static void setRevealReceiver(void (*receiver)(int crateType, const CrateReward& reward));
     int getLastOpenedType() const { return lastOpenedType_; }

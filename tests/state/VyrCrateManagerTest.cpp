@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/LanguageManager.h"
 #include "foundation/StringUtil.h"
 #include "state/CrateBalancingInfo.h"
 #include "tests/state/RulesTestSupport.h"
@@ -418,6 +419,23 @@ TEST_F(Crates, TheRevealIsHandedEachOpenedPrize) {
     EXPECT_TRUE(empty.abilities.empty());
     EXPECT_EQ(0, empty.diamonds);
     EXPECT_EQ(CrateTypeNS::COSMIC, crates()->getLastOpenedType());
+}
+
+int checkedCrate() { return CrateTypeNS::ELITE; }
+
+TEST_F(Crates, TheLanguageCheckerStandsInForAMissingKind) {
+    VyrCrateManager::setLanguageCheckerCrate(&checkedCrate);
+    EXPECT_EQ("Unknown", crates()->getNameByType(0).key);
+    EXPECT_EQ(0, crates()->getTypeForSlot(1));
+    LanguageManager::LOGCSV = true;
+    const bool development = DebugManager::DEBUG_ENABLED;
+    DebugManager::DEBUG_ENABLED = true;
+    EXPECT_EQ("Elite Crate", crates()->getNameByType(0).englishDefault);
+    EXPECT_EQ(CrateTypeNS::ELITE, crates()->getTypeForSlot(1));
+    EXPECT_EQ(0, crates()->getTypeForSlot(4));
+    DebugManager::DEBUG_ENABLED = development;
+    LanguageManager::LOGCSV = false;
+    VyrCrateManager::setLanguageCheckerCrate(nullptr);
 }
 
 }  // namespace
