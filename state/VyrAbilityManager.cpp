@@ -289,7 +289,14 @@ void VyrAbilityManager::setLevel(int ability, int level) {
     level = std::clamp(level, 0, MAX_LEVEL);
     levels_[ability] = level;
     player()->setLevelForAbility(ability, level);
-    if (getIsPassive(ability)) startAbility(ability);
+    // A running passive effect follows the new level; a power that is not equipped (or was just
+    // locked again) gets none.
+    if (!getIsPassive(ability)) return;
+    if (level <= 0) {
+        endAbility(ability);
+    } else if (getIsActive(ability)) {
+        startAbility(ability);
+    }
 }
 
 int VyrAbilityManager::getShards(int ability) const {

@@ -337,10 +337,11 @@ void VyrUserManager::updateTotalPrestigePointsSynced() {
 // ----- Purchases -----
 
 void VyrUserManager::addIAP(const std::string& productId, const std::string& transactionId, std::int64_t diamonds) {
-    const bool starterPack = productId == kStarterPack;
-    const bool eligible = getIntValueForKey("nest_" + transactionId) < 1 &&
-                          !(starterPack && getHasBoughtIAPByProductId(productId)) &&
-                          !getHasTransactionAlreadyBeenHandled(transactionId);
+    // A second starter pack is credited as a plain pack of diamonds: its one-time reward is not
+    // paid again, but the player keeps what the store charged for.
+    const bool starterPack = productId == kStarterPack && !getHasBoughtIAPByProductId(productId);
+    const bool eligible =
+        getIntValueForKey("nest_" + transactionId) < 1 && !getHasTransactionAlreadyBeenHandled(transactionId);
     if (eligible) {
         // Nothing of the grant reaches the file before its records do: a restart in the middle
         // finds either the whole grant or none of it, and the store delivers it again.

@@ -112,6 +112,15 @@ TEST_F(Powers, SavedShardsBeyondWhatAPowerHoldsBecomeDiamonds) {
     EXPECT_EQ(user()->getTotalDiamonds(), 6 + 9);
 }
 
+TEST_F(Powers, LockingAPowerAgainLeavesNoPassiveEffectRunning) {
+    powers()->setLevel(202, 3);
+    EXPECT_FALSE(powers()->getIsActive(202));
+    powers()->startAbility(202);
+    powers()->setLevel(202, 0);
+    EXPECT_FALSE(powers()->getIsActive(202));
+    EXPECT_FLOAT_EQ(powers()->getPassiveCreditsMultiplier(), 1.0f);
+}
+
 TEST_F(Powers, ShardsAreCappedWhileLockedAndRefusedOnceUnlocked) {
     powers()->addShards(306, 60, false);
     powers()->addShards(306, 10, false);
@@ -168,6 +177,12 @@ TEST_F(Powers, APassivePowerRunsUntilEndedAndCountsWhenEquipped) {
     links.equippedAbility = [](int hero) { return hero == 3 ? 302 : 0; };
     VyrAbilityManager::setLinks(links);
     balance("WindCoinIncrease", "1,0,60,0,0,0.1,0.05");
+    powers()->setLevel(302, 1);
+    // Not equipped yet: no effect.
+    EXPECT_FALSE(powers()->getIsActive(302));
+    powers()->startAbility(302);
+    EXPECT_FLOAT_EQ(powers()->getPassiveCreditsMultiplier(), 1.1f);
+    // Raising the level of the running power raises its effect.
     powers()->setLevel(302, 2);
     frame += 1000000;
     EXPECT_TRUE(powers()->getIsActive(302));
@@ -183,6 +198,7 @@ TEST_F(Powers, APassivePowerRunsUntilEndedAndCountsWhenEquipped) {
 TEST_F(Powers, RechargePowersAddAQuarterToTheirValue) {
     balance("HeartCooldownShorten", "1,0,60,0,0,0.1,0.02");
     powers()->setLevel(503, 1);
+    powers()->startAbility(503);
     EXPECT_FLOAT_EQ(powers()->getActiveCooldownMultiplier(), 1.35f);
 }
 

@@ -124,7 +124,7 @@ TEST_F(PlayerPurchases, TheCarbonBankEmptiesTheCarbonAndPaysItsDiamonds) {
     EXPECT_TRUE(user()->getCanPurchaseProduct(kPrefix + "carbonbank"));
 }
 
-TEST_F(PlayerPurchases, TheStarterPackPaysItsRewardOnceAndIsOneTime) {
+TEST_F(PlayerPurchases, TheStarterPackPaysItsRewardOnlyOnce) {
     int popups = 0;
     CrateReward shown;
     VyrUserManager::Links links = VyrUserManager::getLinks();
@@ -144,10 +144,15 @@ TEST_F(PlayerPurchases, TheStarterPackPaysItsRewardOnceAndIsOneTime) {
     EXPECT_EQ(VyrAbilityManager::sharedManager()->getShards(306), 64);
     EXPECT_FALSE(user()->getCanPurchaseProduct(kPrefix + "starterpack"));
     EXPECT_FALSE(user()->getCanShowStarterPack());
+    // A second one pays its diamonds as a plain pack, without the reward.
     const std::int64_t diamonds = user()->getTotalDiamonds();
     user()->addIAP(kPrefix + "starterpack", "s2", 200);
     EXPECT_EQ(popups, 1);
-    EXPECT_EQ(user()->getTotalDiamonds(), diamonds);
+    EXPECT_EQ(user()->getTotalDiamonds(), diamonds + 200);
+    EXPECT_EQ(user()->getTotalPrestigePoints(), 100);
+    EXPECT_TRUE(user()->getHasTransactionAlreadyBeenHandled("s2"));
+    user()->addIAP(kPrefix + "starterpack", "s2", 200);
+    EXPECT_EQ(user()->getTotalDiamonds(), diamonds + 200);
 }
 
 TEST_F(PlayerPurchases, DailyPacksNameTheirTwoPowers) {
