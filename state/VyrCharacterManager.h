@@ -36,6 +36,11 @@ public:
     void init();
 
     static void registerCharacter(CharacterNS::Character kind, RunnerKind runner);
+    /// The `make` of a runner class: a new object of it, owned by the caller.
+    template <class Runner>
+    static engine::Node* createCharacterObject() {
+        return new Runner();
+    }
 
     std::vector<GladionNS::Gladion> getGladionSequence() const;
     /// 0 for a name that is not one of the five.

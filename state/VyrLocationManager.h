@@ -26,6 +26,11 @@ public:
         void (*prepare)(engine::Node* scene, LocationNS::Location location) = nullptr;
     };
     static void registerLocation(LocationNS::Location location, SceneKind kind);
+    /// The `make` of a scene class: a new object of it, owned by the caller.
+    template <class Scene>
+    static engine::Node* createLocationObject() {
+        return new Scene();
+    }
 
     static VyrLocationManager* sharedManager();
     /// Fills the name table of locations 1 to 13.

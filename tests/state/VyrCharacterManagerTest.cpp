@@ -111,7 +111,6 @@ TEST_F(Heroes, LocationsHaveTheirRunnerKinds) {
     EXPECT_EQ(nullptr, heroes()->create(LocationNS::LOW_GRASS, GladionNS::TAVO, engine::Point(1, 2)));
 }
 
-engine::Node* makeRunner() { return new engine::Node(); }
 GladionNS::Gladion g_preparedHero = GladionNS::NONE;
 bool prepareRunner(engine::Node* runner, GladionNS::Gladion hero, const engine::Point& position) {
     g_preparedHero = hero;
@@ -120,7 +119,7 @@ bool prepareRunner(engine::Node* runner, GladionNS::Gladion hero, const engine::
 }
 
 TEST_F(Heroes, RegisteredRunnersAreMadeAndInitialisedForTheirLocation) {
-    VyrCharacterManager::registerCharacter(CharacterNS::FALLING, VyrCharacterManager::RunnerKind{&makeRunner, &prepareRunner});
+    VyrCharacterManager::registerCharacter(CharacterNS::FALLING, VyrCharacterManager::RunnerKind{&VyrCharacterManager::createCharacterObject<engine::Node>, &prepareRunner});
     engine::Node* runner = heroes()->create(LocationNS::FALLING_SEWER, GladionNS::NESSA, engine::Point(10, 20));
     ASSERT_NE(nullptr, runner);
     EXPECT_EQ(GladionNS::NESSA, g_preparedHero);

@@ -59,7 +59,6 @@ TEST_F(Locations, TheLairWinsOverAnUnlockAndNothingGivesThePit) {
     EXPECT_EQ(LocationNS::FALLING_HOLE, nextAfter(40));
 }
 
-engine::Node* makeScene() { return new engine::Node(); }
 LocationNS::Location g_prepared = LocationNS::NONE;
 void prepareScene(engine::Node* scene, LocationNS::Location location) {
     g_prepared = location;
@@ -69,7 +68,7 @@ void prepareScene(engine::Node* scene, LocationNS::Location location) {
 TEST_F(Locations, RegisteredScenesAreBuiltWithTheirLocation) {
     EXPECT_EQ(nullptr, locations()->createByType(LocationNS::NONE));
     EXPECT_EQ(nullptr, locations()->createByType(static_cast<LocationNS::Location>(14)));
-    VyrLocationManager::registerLocation(LocationNS::LOW_GRASS, VyrLocationManager::SceneKind{&makeScene, &prepareScene});
+    VyrLocationManager::registerLocation(LocationNS::LOW_GRASS, VyrLocationManager::SceneKind{&VyrLocationManager::createLocationObject<engine::Node>, &prepareScene});
     engine::Node* scene = locations()->createByType(LocationNS::LOW_GRASS);
     ASSERT_NE(nullptr, scene);
     EXPECT_EQ(LocationNS::LOW_GRASS, g_prepared);
