@@ -68,14 +68,75 @@ namespace AbilityNS {
 /// A power card: the hundreds digit is the owning hero, e.g. 107 EarthUppercut.
 using Ability = int;
 constexpr Ability NONE = 0;
+constexpr Ability EARTH_TAP_BOOST = 104;
 constexpr Ability EARTH_UPPERCUT = 107;
+constexpr Ability FIRE_TAP_BOOST = 205;
+// The steel crate's water booster is the power the crate rules number 406, the registry's
+// WaterTapBoost (its WaterSoloDPSBoost is 405).
 constexpr Ability WATER_SOLO_DPS_BOOST = 406;
+constexpr Ability WATER_TAP_BOOST = 406;
 }  // namespace AbilityNS
+
+namespace AbilityTypeNS {
+/// What a power's effect does; 7 to 9 are passive (running while equipped), 1 to 6 instant.
+enum AbilityType {
+    UNKNOWN = 0,
+    INSTANT_DAMAGE = 1,
+    INSTANT_DAMAGE_BOOST = 2,
+    INSTANT_TEAM_DAMAGE_BOOST = 3,
+    INSTANT_CREDITS_BOOST = 4,
+    INSTANT_TAP_DAMAGE_BOOST = 5,
+    INSTANT_TEAM_RECHARGE = 6,
+    PASSIVE_CREDITS_BOOST = 7,
+    PASSIVE_TEAM_DAMAGE_BOOST = 8,
+    PASSIVE_TEAM_RECHARGE = 9
+};
+}  // namespace AbilityTypeNS
 
 namespace EnemyNS {
 /// An enemy kind of the enemy catalogue (three-digit ids).
 using Enemy = int;
 constexpr Enemy NONE = 0;
+// Junk.
+constexpr Enemy CAN = 101;
+constexpr Enemy TRASH = 102;
+constexpr Enemy TOXIC_WASTE = 103;
+constexpr Enemy CAR = 104;
+constexpr Enemy DUMPSTER = 105;
+constexpr Enemy TRASH_PILE = 106;
+constexpr Enemy BANANA_PEEL = 107;
+constexpr Enemy CAN_CUBE = 108;
+// Monsters and machines.
+constexpr Enemy FUTURE_FLIER = 201;
+constexpr Enemy SMOG_MONSTER = 202;
+constexpr Enemy CHEMICAL_FACTORY = 203;
+constexpr Enemy CHEMICAL_FACTORY2 = 204;
+constexpr Enemy FACTORY = 205;
+// Villains and their machines.
+constexpr Enemy DR_VEXLEY = 301;
+constexpr Enemy FALLOX = 302;
+constexpr Enemy GORVASH = 303;
+constexpr Enemy GRABBARD = 304;
+constexpr Enemy OOZMUND = 305;
+constexpr Enemy SCURRIK = 306;
+constexpr Enemy CLANKROW = 307;
+constexpr Enemy FALLOX2 = 308;
+constexpr Enemy FALLOX_FACE = 309;
+constexpr Enemy EVIL_OILRIG = 310;
+constexpr Enemy FUTURE_FLIER_SIDE = 311;
+constexpr Enemy HOVER_VILLAIN = 312;
+constexpr Enemy METAL_BIRD = 313;
+constexpr Enemy MUTANT_PLANT_FACE = 314;
+constexpr Enemy MUTANT_PLANT_SIDE = 315;
+constexpr Enemy MUTANT_RAT = 316;
+constexpr Enemy SCURRIKCOPTER = 317;
+constexpr Enemy OOZMUND_SPRAY = 318;
+constexpr Enemy OOZMUND_SPRAY_FACE = 319;
+constexpr Enemy SMOG_MONSTER_SIDE = 320;
+constexpr Enemy TENTACLE_MUTANT = 321;
+constexpr Enemy TOXIC_MONSTER = 322;
+constexpr Enemy TOXIC_MONSTER_SIDE = 323;
+constexpr Enemy TOXIC_SLIME = 324;
 }  // namespace EnemyNS
 
 namespace EnemyTypeNS {

@@ -83,7 +83,9 @@ std::function<std::uint32_t()>& frameClock() {
     return clock;
 }
 
-bool isPassiveType(int type) { return type >= 7 && type <= 9; }
+bool isPassiveType(int type) {
+    return type >= AbilityTypeNS::PASSIVE_CREDITS_BOOST && type <= AbilityTypeNS::PASSIVE_TEAM_RECHARGE;
+}
 
 bool isAccepted(const std::string& value, std::initializer_list<const char*> accepted) {
     for (const char* candidate : accepted) {
@@ -462,7 +464,7 @@ float VyrAbilityManager::levelValue(int ability, int level) const {
 
 float VyrAbilityManager::getRunningValue(int ability) const {
     float value = levelValue(ability, getLevel(ability));
-    if (getType(ability) == 9) value += kRechargeBonus;
+    if (getType(ability) == AbilityTypeNS::PASSIVE_TEAM_RECHARGE) value += kRechargeBonus;
     DebugManager::check(value >= 0.0f, "a negative effect value");
     return value;
 }
@@ -519,29 +521,30 @@ void VyrAbilityManager::startAbility(int ability) {
     entry.value = getRunningValue(ability);
     entry.endFrame = isPassiveType(type) ? BoostInfo::FOREVER : frame + static_cast<std::uint32_t>(getDuration(ability));
     switch (type) {
-        case 1:
-        case 6:
+        case AbilityTypeNS::INSTANT_DAMAGE:
+        case AbilityTypeNS::INSTANT_TEAM_RECHARGE:
+            // Marks the power as running for 3 s; it adds to no multiplier.
             boosts_[DAMAGE][ability] = BoostInfo{0.0f, frame + kInstantRunFrames, owner};
             break;
-        case 2:
+        case AbilityTypeNS::INSTANT_DAMAGE_BOOST:
             entry.hero = owner;
             boosts_[DAMAGE][ability] = entry;
             break;
-        case 3:
-        case 8:
+        case AbilityTypeNS::INSTANT_TEAM_DAMAGE_BOOST:
+        case AbilityTypeNS::PASSIVE_TEAM_DAMAGE_BOOST:
             entry.hero = 0;
             boosts_[DAMAGE][ability] = entry;
             break;
-        case 4:
-        case 7:
+        case AbilityTypeNS::INSTANT_CREDITS_BOOST:
+        case AbilityTypeNS::PASSIVE_CREDITS_BOOST:
             entry.hero = owner;
             boosts_[CREDITS][ability] = entry;
             break;
-        case 5:
+        case AbilityTypeNS::INSTANT_TAP_DAMAGE_BOOST:
             entry.hero = 0;
             boosts_[TAP][ability] = entry;
             break;
-        case 9:
+        case AbilityTypeNS::PASSIVE_TEAM_RECHARGE:
             entry.hero = 0;
             boosts_[COOLDOWN][ability] = entry;
             break;
@@ -549,7 +552,8 @@ void VyrAbilityManager::startAbility(int ability) {
             DebugManager::check(false, "a power without an effect kind was started");
             return;
     }
-    const bool tapPower = ability == 104 || ability == 205 || ability == 406;
+    const bool tapPower = ability == AbilityNS::EARTH_TAP_BOOST || ability == AbilityNS::FIRE_TAP_BOOST ||
+                          ability == AbilityNS::WATER_TAP_BOOST;
     if (tapPower && links().battleExists && links().battleExists() && links().showTapHint) {
         links().showTapHint(0.0f, 200.0f, ability);
     }
