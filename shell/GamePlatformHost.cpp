@@ -24,10 +24,6 @@ void GamePlatformHost::installAll() {
         },
         [](const std::string& productId) { IAPManagerBridge::sharedManager()->provideContentForProduct(productId); });
     VyrJniHelper::setCloudIDReceiverJNI([](const std::string& id) { VyrCloudSaveManager::sharedManager()->setCloudID(id); });
-    VyrContentManager::Receivers content;
-    content.pokeAdverts = [] { VyrAdvertisementManager::sharedManager()->poke(); };
-    content.setNoInternet = [](bool noInternet) { VyrCloudSaveManager::NO_INTERNET = noInternet; };
-    VyrContentManager::setReceivers(content);
     // Registers the achievement callbacks, so that the natives find them whenever the service calls.
     GameCenterManager::getInstance();
 }

@@ -13,15 +13,26 @@
 #include "foundation/ApplicationUtil.h"
 #include "foundation/FileUtil.h"
 #include "foundation/GameFiles.h"
+#include "foundation/LanguageManager.h"
 #include "foundation/ServerConfig.h"
+#include "foundation/VyrContentManager.h"
 #include "platform/InAppMessageManager.h"
+#include "platform/VyrAdvertisementManager.h"
 #include "platform/VyrAudioManager.h"
+#include "platform/VyrCloudSaveManager.h"
 #include "platform/VyrEventTrackingManager.h"
 #include "platform/VyrJniHelper.h"
 #include "scenes/kit/KGraphicsKit.h"
+#include "scenes/pages/AbstractScene.h"
+#include "shell/DebugStats.h"
 #include "shell/GamePlatformHost.h"
 #include "shell/Preloader.h"
 #include "state/KUserManager.h"
+#include "state/VyrCrateManager.h"
+#include "state/VyrEventManager.h"
+#include "state/VyrGameManager.h"
+#include "state/VyrObjectivesManager.h"
+#include "state/VyrUserManager.h"
 
 namespace {
 
@@ -57,6 +68,54 @@ void observeBackground() {
         engine::Application::kComeToBackground);
 }
 
+// What the content service tells the rules when a new copy has been stored.
+void connectContentReceivers() {
+    VyrContentManager::Receivers receivers;
+    receivers.pokeAdverts = [] { VyrAdvertisementManager::sharedManager()->poke(); };
+    receivers.setNoInternet = [](bool noInternet) { VyrCloudSaveManager::NO_INTERNET = noInternet; };
+    receivers.reloadDropRates = [] { VyrCrateManager::sharedManager()->reloadDropRates(); };
+    receivers.eventFileDownloaded = [] { VyrEventManager::sharedManager()->onFileDownloaded(); };
+    VyrContentManager::setReceivers(receivers);
+}
+
+// The player state exists once the boot page made it; nothing below makes it early, before the
+// folders are known, and so loads the save from the wrong place.
+VyrUserManager* existingPlayer() { return dynamic_cast<VyrUserManager*>(KUserManager::peekInstance()); }
+
+void forwardCountry(const std::string& country) {
+    if (VyrUserManager* player = existingPlayer()) player->setLastDetectedCountry(country);
+}
+
+// What the game state calls in the layers above it, and what the lower services read of it.
+void linkGameState() {
+    VyrUserManager::Links player;
+    player.creditsEarned = &DebugStats::addCreditsEarned;
+    player.creditsSpent = &DebugStats::addCreditsSpent;
+    player.purchaseComplete = &AbstractScene::purchaseComplete;
+    VyrUserManager::setLinks(player);
+
+    LanguageManager::setCountryListener(&forwardCountry);
+
+    VyrEventTrackingManager::PlayerFacts facts = playerFacts();
+    facts.statisticText = [](int stat) {
+        return VyrObjectivesManager::sharedManager()->getValueForStat(static_cast<StatTypeNS::StatType>(stat))->toString();
+    };
+    facts.setStatisticText = [](int stat, const std::string& text) {
+        VyrObjectivesManager::sharedManager()->setCurrentValueForStat(BigNumber::createWithString(text),
+                                                                      static_cast<StatTypeNS::StatType>(stat));
+    };
+    facts.rank = [] { return static_cast<int>(VyrUserManager::sharedManager()->getRank()); };
+    facts.carbonDiamonds = [] { return static_cast<std::int64_t>(VyrUserManager::sharedManager()->getCarbonDiamonds()); };
+    facts.stage = [] { return VyrGameManager::sharedManager()->getStage(); };
+    facts.iamRewardedByPeriodHrs = [](int rewardType, int hours) {
+        return static_cast<int>(
+            VyrUserManager::sharedManager()->getIAMRewardedByPeriodHrs(rewardType, hours)->getValueAsLongLong());
+    };
+    facts.crateInternalName = [](int type) { return VyrCrateManager::sharedManager()->getInternalNameByType(type); };
+    facts.dropRatesSimulated = [] { return VyrCrateManager::DROP_RATES_SIMULATED; };
+    VyrEventTrackingManager::setPlayerFacts(facts);
+}
+
 }  // namespace
 
 void LibraryStartup::onLoad(JavaVM* vm) {
@@ -81,7 +140,6 @@ void LibraryStartup::wireLayers() {
     Preloader::setEffectPreloader(&VyrAudioManager::preloadForPreloader);
     Preloader::setParticleFactory(&KGraphicsKit::makeParticles);
     KGraphicsKit::install();
-    VyrEventTrackingManager::setPlayerFacts(playerFacts());
     // The Java layer's account-id callback reaches the store through these.
     VyrJniHelper::UserStore store;
     store.isReady = [] { return KUserManager::READY; };
@@ -90,4 +148,6 @@ void LibraryStartup::wireLayers() {
     VyrJniHelper::setUserStoreJNI(std::move(store));
     GamePlatformHost::installAll();
     observeBackground();
+    connectContentReceivers();
+    linkGameState();
 }

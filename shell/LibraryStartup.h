@@ -10,7 +10,7 @@
 ///
 /// The wiring is the one place where a higher layer registers itself with a lower one: the file
 /// layer's asynchronous writer (the Java writer), the preloader's effect and sound factories, the
-/// graphics kit's layout wrappers, the player facts event tracking reads and the saved store the
+/// graphics kit's layout wrappers, the player facts event tracking reads, the rules that hear of new content copies (the crate table, the timed event), the game state's links to the layers above it and the saved store the
 /// Java account-id callback reaches. Page classes and the page base's peers are bound here too as
 /// their subsystems arrive.
 class LibraryStartup {

@@ -96,6 +96,8 @@ KUserManager* KUserManager::sharedManager() {
     return instance;
 }
 
+KUserManager* KUserManager::peekInstance() { return instanceSlot().get(); }
+
 void KUserManager::setInstance(KUserManager* instance) {
     engine::RefPtr<KUserManager>& slot = instanceSlot();
     if (!instance || instance == slot.get()) return;

@@ -44,6 +44,8 @@ public:
     /// The single store: a plain `KUserManager` is made on first use when none was installed.
     /// Tries to load the file on every call (at once a no-op once loaded).
     static KUserManager* sharedManager();
+    /// The installed store as it is, without loading it; null before the first install.
+    static KUserManager* peekInstance();
     /// Installs `instance` as the single store and takes over the reference of a fresh `new`.
     /// Null or the current instance changes nothing. An installed other instance is first saved
     /// through its `flush()` when dirty, then released.

@@ -23,6 +23,9 @@
 #include "state/KUserManager.h"
 #include "tests/platform/AudioTestSupport.h"
 #include "tests/shell/PreloaderTestSupport.h"
+#include "foundation/VyrContentManager.h"
+#include "platform/VyrJniHelper.h"
+#include "state/VyrCrateManager.h"
 
 namespace {
 
@@ -141,6 +144,20 @@ TEST_F(LibraryStartupWiring, TheAccountIdCallbackWaitsForTheReadyStore) {
     VyrJniHelper::onReady();
     EXPECT_EQ(store->getGoogleUUID(), google);
     EXPECT_EQ(VyrJniHelper::pendingUUID(), "");
+}
+
+TEST_F(LibraryStartupTest, ANewCopyOfTheCrateTableIsReadAgain) {
+    LibraryStartup::onLoad(nullptr);
+    VyrCrateManager* crates = VyrCrateManager::sharedManager();
+    crates->parseBalancing(",_version,1\n+wooden\ndrops,1\nitems,SC\nweights,1\nquantities,1\ncost,1\ntime,1\n"
+                           "checked_by_tech,TRUE\n");
+    ASSERT_NE(nullptr, crates->getBalancingInfo(CrateTypeNS::WOODEN));
+    // No file to read here, so the table read again is empty.
+    VyrContentManager::sharedManager()->onGatchaRatesUpdated();
+    EXPECT_EQ(nullptr, crates->getBalancingInfo(CrateTypeNS::WOODEN));
+    VyrCrateManager::destroyForTesting();
+    VyrContentManager::destroyForTesting();
+    VyrContentManager::setReceivers(VyrContentManager::Receivers());
 }
 
 }  // namespace

@@ -227,6 +227,136 @@ def check_gatcha_rates(name, data):
     return faults
 
 
+# The registered powers and enemy kinds: internal names exactly as the game's registries hold them.
+POWERS = {
+    101: "EarthCoinIncrease", 102: "EarthDamageOverTime", 103: "EarthSoloDPSBoost", 104: "EarthTapBoost",
+    105: "EarthTeamDPSBoost", 106: "EarthTeamDPSIncrease", 107: "EarthUppercut", 199: "EarthX",
+    201: "FireCoinBoost", 202: "FireCoinIncrease", 203: "FireMeteor", 204: "FireSoloDPSBoost", 205: "FireTapBoost",
+    206: "FireTeamDPSBoost", 207: "FireTeamDPSIncrease", 301: "WindCoinBoost", 302: "WindCoinIncrease",
+    303: "WindCooldownReset", 304: "WindCooldownShorten", 305: "WindSoloDPSBoost", 306: "WindTeamDPSBoost",
+    307: "WindWhirlwind", 401: "WaterCooldownReset", 402: "WaterCooldownShorten", 403: "WaterDamageOverTime",
+    404: "WaterGeyser", 405: "WaterSoloDPSBoost", 406: "WaterTapBoost", 407: "WaterTeamDPSBoost", 501: "HeartBirds",
+    502: "HeartCooldownReset", 503: "HeartCooldownShorten", 504: "HeartOctopus", 505: "HeartSoloDPSBoost",
+    506: "HeartTeamDPSBoost", 507: "HeartTeamDPSIncrease"}
+ELEMENTS = {1: "Earth", 2: "Fire", 3: "Wind", 4: "Water", 5: "Heart"}
+POWER_TYPES = ("InstantDamage", "InstantDamageBoost", "InstantTeamDamageBoost", "InstantCreditsBoost",
+               "InstantTapDamageBoost", "InstantTeamRecharge", "PassiveCreditsBoost", "PassiveTeamDamageBoost",
+               "PassiveTeamRecharge")
+ENEMIES = ("Can", "Trash", "ToxicWaste", "Car", "Dumpster", "TrashPile", "BananaPeel", "CanCube", "FutureFlier",
+           "SmogMonster", "ChemicalFactory", "ChemicalFactory2", "Factory", "DrVexley", "Fallox", "Gorvash",
+           "Grabbard", "Oozmund", "Scurrik", "Clankrow", "Fallox2", "FalloxFace", "EvilOilrig", "FutureFlierSide",
+           "HoverVillain", "MetalBird", "MutantPlantFace", "MutantPlantSide", "MutantRat", "Scurrikcopter",
+           "OozmundSpray", "OozmundSprayFace", "SmogMonsterSide", "TentacleMutant", "ToxicMonster",
+           "ToxicMonsterSide", "ToxicSlime")
+# Ranks the battle relies on: the location bosses, the mini bosses, the other kinds of the rotation.
+ENEMY_BOSSES = ("DrVexley", "Fallox", "Gorvash", "Grabbard", "Clankrow", "Fallox2", "FalloxFace", "EvilOilrig",
+                "HoverVillain", "MetalBird", "MutantRat")
+ENEMY_MINI_BOSSES = ("Car", "FutureFlier", "SmogMonster", "TentacleMutant", "ToxicMonster", "ToxicSlime")
+ENEMY_ROTATION = ("FutureFlierSide", "MutantPlantFace", "MutantPlantSide", "Scurrikcopter", "OozmundSpray",
+                  "OozmundSprayFace", "SmogMonsterSide", "ToxicMonsterSide")
+ACHIEVEMENTS = ("recycling_champ", "defeater_of_pollution", "drovasz", "level_up_bronze", "vantrel", "supercharged",
+                "gladions_assemble", "loot_boss", "kelmiraun", "millionaire", "questing_champion", "ostrevan",
+                "master_recycler", "rebuilder_of_hope", "yelkori", "level_up_silver", "billionaire",
+                "questing_royalty", "ultracharged", "orvenas_helper", "enlightened", "knowledgable", "hacker",
+                "level_up_gold", "trillionaire")
+
+
+def _balancing_rows(data):
+    return [cells for cells in _csv_rows(data)[1:] if cells[0] and not cells[0].startswith("checked_by_tech")]
+
+
+def check_ability_balancing(name, data):
+    """One row of at least eight cells per power, a positive cost and cooldown, no negative value."""
+    faults = []
+    rows = {cells[0]: cells for cells in _balancing_rows(data)}
+    for power in POWERS.values():
+        cells = rows.get(power)
+        if cells is None:
+            faults.append(f"{name}: no row for {power}")
+            continue
+        if len(cells) < 8:
+            faults.append(f"{name}: {power} has {len(cells)} cells; the reader needs 8")
+            continue
+        if _atoi(cells[1]) < 1 or _atoi(cells[3]) < 1:
+            faults.append(f"{name}: {power} needs a positive initial cost and cooldown")
+        try:
+            if any(float(cell) < 0 for cell in cells[4:8]):
+                faults.append(f"{name}: {power} has a negative value")
+        except ValueError:
+            faults.append(f"{name}: {power} has a value that is not a number")
+    for power in rows:
+        if power not in POWERS.values():
+            faults.append(f"{name}: {power} is not a registered power")
+    return faults
+
+
+def check_abilities(name, data):
+    """Every power described, for the hero of its id, with a known kind and two to five stars."""
+    faults = []
+    abilities = json.loads(data.decode("utf-8")).get("abilities", {})
+    stars_seen = set()
+    for power_id, power in POWERS.items():
+        entry = abilities.get(power)
+        if not isinstance(entry, dict):
+            faults.append(f"{name}: no description of {power}")
+            continue
+        if entry.get("element") != ELEMENTS[power_id // 100]:
+            faults.append(f"{name}: {power} belongs to {ELEMENTS[power_id // 100]}")
+        if entry.get("type") not in POWER_TYPES:
+            faults.append(f"{name}: {power} has the unknown type {entry.get('type')!r}")
+        stars = entry.get("stars")
+        if not isinstance(stars, int) or not 2 <= stars <= 5:
+            faults.append(f"{name}: {power} needs 2 to 5 stars")
+        else:
+            stars_seen.add(stars)
+        for key in ("name", "desc", "bonus_desc", "upgrade"):
+            if "%" in str(entry.get(key, "")):
+                faults.append(f"{name}: {power} {key} holds a per-cent sign")
+    for stars in range(2, 6):
+        if stars not in stars_seen:
+            faults.append(f"{name}: no power of {stars} stars for the crates to draw")
+    for power in abilities:
+        if power not in POWERS.values():
+            faults.append(f"{name}: {power} is not a registered power")
+    return faults
+
+
+def check_enemy_balancing(name, data):
+    """One row per registered kind, ranked as the battle needs its bosses and mini bosses."""
+    faults = []
+    rows = {cells[0]: cells for cells in _balancing_rows(data) if not cells[0].startswith("_version")}
+    for enemy in ENEMIES:
+        cells = rows.get(enemy)
+        if cells is None or len(cells) < 3:
+            faults.append(f"{name}: no name and rank for {enemy}")
+            continue
+        rank = cells[2]
+        wanted = (("Boss",) if enemy in ENEMY_BOSSES else ("MiniBoss",) if enemy in ENEMY_MINI_BOSSES
+                  else ("Boss", "MiniBoss") if enemy in ENEMY_ROTATION else ("Normal",))
+        if rank not in wanted:
+            faults.append(f"{name}: {enemy} is ranked {rank!r}, the battle needs {' or '.join(wanted)}")
+        if "%" in cells[1]:
+            faults.append(f"{name}: {enemy}'s name holds a per-cent sign")
+    for enemy in rows:
+        if enemy not in ENEMIES:
+            faults.append(f"{name}: {enemy} is not a registered enemy kind")
+    return faults
+
+
+def check_achievements(name, data):
+    """Exactly the achievements with a built-in check, each with its game-service id."""
+    faults = []
+    achievements = json.loads(data.decode("utf-8")).get("achievements", {})
+    for achievement in ACHIEVEMENTS:
+        entry = achievements.get(achievement)
+        if not isinstance(entry, dict) or not entry.get("android_id"):
+            faults.append(f"{name}: {achievement} needs an entry with its android_id")
+    for achievement in achievements:
+        if achievement not in ACHIEVEMENTS:
+            faults.append(f"{name}: {achievement} has no check and can never be earned")
+    return faults
+
+
 def check_data_file(name, data):
     """Every rule for one data file of the package, by its kind."""
     if name.endswith(".csv"):
@@ -235,9 +365,18 @@ def check_data_file(name, data):
             faults += check_gdpr_whitelist(name, data)
         if name == "gatcha_rates.csv":
             faults += check_gatcha_rates(name, data)
+        if name == "ability-balancing.csv":
+            faults += check_ability_balancing(name, data)
+        if name == "enemy-balancing.csv":
+            faults += check_enemy_balancing(name, data)
         return faults
     if name.endswith(".json"):
-        return check_json(name, data)
+        faults = check_json(name, data)
+        if not faults and name == "abilities.json":
+            faults += check_abilities(name, data)
+        if not faults and name == "achievements.json":
+            faults += check_achievements(name, data)
+        return faults
     return check_file_data(name, data)
 
 

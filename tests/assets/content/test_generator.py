@@ -81,6 +81,36 @@ class ByteRules(unittest.TestCase):
         missing = good.replace(b"+elite", b"+Elite")
         self.assertEqual(len(checks.check_gatcha_rates("gatcha_rates.csv", missing)), 2)
 
+    def test_the_power_and_enemy_tables_need_every_registered_name_and_rank(self):
+        rows = "".join(f"{name},1,10,60,0,0,0.5,0.1\n" for name in checks.POWERS.values())
+        good = f",_version,1\n{rows}checked_by_tech,TRUE\n".encode()
+        self.assertEqual(checks.check_data_file("ability-balancing.csv", good), [])
+        short = good.replace(b"FireMeteor,1,10,60,0,0,0.5,0.1", b"FireMeteor,1,10,60,0,0,0.5")
+        self.assertEqual(len(checks.check_ability_balancing("ability-balancing.csv", short)), 1)
+        ranks = {name: "Normal" for name in checks.ENEMIES}
+        ranks.update({name: "Boss" for name in checks.ENEMY_BOSSES + checks.ENEMY_ROTATION})
+        ranks.update({name: "MiniBoss" for name in checks.ENEMY_MINI_BOSSES})
+        enemies = "".join(f"{name},{name},{rank}\n" for name, rank in ranks.items())
+        good = f",_version,1\n{enemies}checked_by_tech,TRUE\n".encode()
+        self.assertEqual(checks.check_data_file("enemy-balancing.csv", good), [])
+        demoted = good.replace(b"Grabbard,Grabbard,Boss", b"Grabbard,Grabbard,Normal")
+        self.assertEqual(len(checks.check_enemy_balancing("enemy-balancing.csv", demoted)), 1)
+
+    def test_powers_and_achievements_are_described_as_their_checks_read_them(self):
+        powers = {name: {"element": checks.ELEMENTS[power // 100], "type": "InstantDamage", "stars": 2 + power % 4,
+                         "name": name} for power, name in checks.POWERS.items()}
+        good = json.dumps({"abilities": powers}).encode()
+        self.assertEqual(checks.check_data_file("abilities.json", good), [])
+        powers["FireMeteor"]["element"] = "Earth"
+        powers["FireMeteor"]["name"] = "100% hot"
+        self.assertEqual(len(checks.check_abilities("abilities.json", json.dumps({"abilities": powers}).encode())), 2)
+        achievements = {name: {"android_id": "G" + name} for name in checks.ACHIEVEMENTS}
+        self.assertEqual(checks.check_data_file("achievements.json", json.dumps({"achievements": achievements}).encode()), [])
+        achievements["made_up"] = {"android_id": "X"}
+        del achievements["hacker"]
+        faults = checks.check_achievements("achievements.json", json.dumps({"achievements": achievements}).encode())
+        self.assertEqual(len(faults), 2, faults)
+
     def test_content_check_kinds(self):
         png = b"\x89PNG\r\n\x1a\n" + b"\x00" * 20 + b"IEND\xaeB`\x82"
         self.assertEqual(checks.check_file_data("a_b.png", png), [])
