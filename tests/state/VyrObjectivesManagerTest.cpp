@@ -65,8 +65,11 @@ TEST_F(Statistics, IdsWithoutARowAddAndStartAtZero) {
 }
 
 TEST_F(Statistics, ATimestampKeepsAllItsDigits) {
-    stats()->setCurrentValueForStat(static_cast<int>(kNow), StatTypeNS::LAST_MEGA_BOSS_ICON_SHOWN_TIMESTAMP);
+    stats()->setCurrentValueForStat(kNow, StatTypeNS::LAST_MEGA_BOSS_ICON_SHOWN_TIMESTAMP);
     EXPECT_EQ(kNow, stats()->getLongValueForStat(StatTypeNS::LAST_MEGA_BOSS_ICON_SHOWN_TIMESTAMP));
+    const std::int64_t late = 4102444800;  // past the 32-bit range
+    stats()->setHighestValueForStat(late, StatTypeNS::PRESTIGE_RUN_TIME_SECONDS_MAX);
+    EXPECT_EQ(late, stats()->getLongValueForStat(StatTypeNS::PRESTIGE_RUN_TIME_SECONDS_MAX));
     BigNumber* huge = BigNumber::create("12.5omg");
     stats()->setHighestValueForStat(huge, StatTypeNS::HIGHEST_CREDITS);
     EXPECT_TRUE(stats()->getValueForStat(StatTypeNS::HIGHEST_CREDITS)->equals(huge));
