@@ -576,8 +576,9 @@ bool VyrAbilityManager::getIsActive(int ability) const {
 int VyrAbilityManager::getNumberOfActiveAbilities() const {
     if (!links().battleExists || !links().battleExists()) return 0;
     int count = 0;
-    for (int hero = 1; hero <= 5; ++hero) {
-        const int equipped = links().equippedAbility ? links().equippedAbility(hero) : 0;
+    VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
+    for (int hero = GladionNS::TAVO; hero <= GladionNS::PEMO; ++hero) {
+        const int equipped = heroes->getCurrentAbilityForGladion(static_cast<GladionNS::Gladion>(hero));
         if (equipped != 0 && getIsActive(equipped)) ++count;
     }
     return count;

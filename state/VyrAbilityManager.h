@@ -27,12 +27,11 @@ public:
 
     /// Builds a power attack clip for a power (the battle layer registers one per class).
     using PowerAttackFactory = std::function<AbstractPowerAttack*(int ability)>;
-    /// What the manager calls in the battle: whether it runs, its tap hint, and the equipped power
-    /// of a hero. Unset links answer no battle and no power.
+    /// What the manager calls in the battle: whether it runs and its tap hint. Unset links answer
+    /// no battle.
     struct Links {
         std::function<bool()> battleExists;
         std::function<void(float x, float y, int ability)> showTapHint;
-        std::function<int(int hero)> equippedAbility;
     };
     static void setLinks(Links links);
     /// Registers the clip class of a power that has a power attack.

@@ -174,13 +174,12 @@ TEST_F(Powers, TeamBoostsAddToEveryHeroAndASoloBoostToItsOwn) {
 TEST_F(Powers, APassivePowerRunsUntilEndedAndCountsWhenEquipped) {
     VyrAbilityManager::Links links;
     links.battleExists = [] { return true; };
-    links.equippedAbility = [](int hero) { return hero == 3 ? 302 : 0; };
     VyrAbilityManager::setLinks(links);
     balance("WindCoinIncrease", "1,0,60,0,0,0.1,0.05");
     powers()->setLevel(302, 1);
     // Not equipped yet: no effect.
     EXPECT_FALSE(powers()->getIsActive(302));
-    powers()->startAbility(302);
+    heroes()->setCurrentAbilityForGladion(302, GladionNS::NESSA);
     EXPECT_FLOAT_EQ(powers()->getPassiveCreditsMultiplier(), 1.1f);
     // Raising the level of the running power raises its effect.
     powers()->setLevel(302, 2);
