@@ -511,6 +511,23 @@ int VyrAbilityManager::getAbilityCooldown(int ability) const {
     return kMinCooldownFrames;
 }
 
+int VyrAbilityManager::getAbilityCount(int ability) const {
+    const auto found = balancing_.find(ability);
+    if (found == balancing_.end()) return -1;
+    return found->second.duration * 60 + 60 * std::max(0, getLevel(ability) - 1);
+}
+
+float VyrAbilityManager::getMultiplier(int ability) const {
+    if (ability == AbilityNS::EARTH_UPPERCUT) return 10.0f;
+    if (ability == AbilityNS::FIRE_METEOR) return 7.5f;
+    return 1.0f;
+}
+
+int VyrAbilityManager::getAbilityActiveCount(int ability) const {
+    const auto found = activeCounts_.find(ability);
+    return found == activeCounts_.end() ? 0 : found->second;
+}
+
 // ----- Running effects -----
 
 void VyrAbilityManager::startAbility(int ability) {

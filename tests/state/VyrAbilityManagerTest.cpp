@@ -219,6 +219,19 @@ TEST_F(Powers, DisplayedValuesClampTheLevelAndFollowTheFormat) {
     EXPECT_EQ(powers()->getDurationString(107), "Instant");
 }
 
+TEST_F(Powers, CountersGrowASecondPerLevel) {
+    balance("FireMeteor", "1,3,60,8,0,2,1");
+    powers()->setLevel(203, 4);
+    EXPECT_EQ(powers()->getAbilityCount(203), 3 * 60 + 3 * 60);
+    EXPECT_EQ(powers()->getAbilityCount(999), -1);
+    EXPECT_FLOAT_EQ(powers()->getMultiplier(203), 7.5f);
+    EXPECT_FLOAT_EQ(powers()->getMultiplier(107), 10.0f);
+    EXPECT_FLOAT_EQ(powers()->getMultiplier(104), 1.0f);
+    EXPECT_EQ(powers()->getAbilityActiveCount(203), 0);
+    powers()->setAbilityActiveCount(203, 2);
+    EXPECT_EQ(powers()->getAbilityActiveCount(203), 2);
+}
+
 TEST_F(Powers, TapPowersAskTheBattleForItsTapHint) {
     std::vector<int> hints;
     VyrAbilityManager::Links links;
