@@ -645,6 +645,25 @@ TEST_F(UserStore, TheMarksAreSaltedDigestsAndTheSecondIsBoundToTheSave) {
     EXPECT_EQ(store->monkify("abc").find_first_not_of("0123456789abcdef"), std::string::npos);
 }
 
+TEST_F(UserStore, TheMarksConstantsNeverReachTheLog) {
+    const bool development = DebugManager::DEBUG_ENABLED;
+    DebugManager::DEBUG_ENABLED = true;
+    ::testing::internal::CaptureStderr();
+    writeSave(R"({"user_uuid":"edited","thumb6":"0"})");
+    KUserManager* store = KUserManager::sharedManager();
+    store->monkify("purchase");
+    store->mergeGoogleAndUserUUID(true);
+    store->setNeedsFlush();
+    store->flushIfNecessary();
+    writeSave("[1,2]");
+    KUserManager::resetForTesting();
+    KUserManager::sharedManager()->monkify_simplify("x");
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    DebugManager::DEBUG_ENABLED = development;
+    EXPECT_EQ(logged.find(SOLVANE_SAVE_MARK_SALT), std::string::npos) << logged;
+    EXPECT_EQ(logged.find(SOLVANE_SAVE_MARK_PREFIX), std::string::npos) << logged;
+}
+
 TEST_F(UserStore, AStorePurchaseMayStartByDefault) {
     EXPECT_TRUE(KUserManager::sharedManager()->getCanPurchaseProduct("com.halvard.solvane.starterpack"));
 }
