@@ -68,6 +68,53 @@ SortRecord sortRecord(const std::string& key, std::size_t index) {
 
 thread_local std::vector<SortRecord> t_order;
 
+// The six-significant-digit text of numbers written without an exponent (1e-4 <= |v| < 999999.5)
+// straight from the digits, which is many times faster than the general conversion. Scaled so
+// that six digits stand before the point, the number is rounded to an integer in double; that
+// product is within 1e-10 of the exact one, so only a fraction near one half could round the
+// other way, and those go to the general conversion. Null when the fast form does not apply.
+char* writeShortNumber(char* out, double value) {
+    static constexpr double kScale[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr std::uint64_t kPower[] = {1, 10, 100, 1000, 10000, 100000, 1000000,
+                                               10000000, 100000000, 1000000000};
+    double magnitude = value < 0 ? -value : value;
+    if (magnitude == 0.0) {
+        if (std::signbit(value)) *out++ = '-';
+        *out++ = '0';
+        return out;
+    }
+    if (!(magnitude >= 1e-4 && magnitude < 999999.5)) return nullptr;
+    // Each decade below 1e5 takes one more decimal. The doubles nearest 0.1, 0.01 and 0.001 lie
+    // above the decimal values, so a number equal to one of them is placed as its exact value is.
+    static constexpr double kDecade[] = {1e5, 1e4, 1e3, 1e2, 1e1, 1.0, 1e-1, 1e-2, 1e-3};
+    int decimals = 0;
+    while (decimals < 9 && magnitude < kDecade[decimals]) ++decimals;
+    const double scaled = magnitude * kScale[decimals];
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (fraction > 0.4999 && fraction < 0.5001) return nullptr;
+    std::uint64_t digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (decimals == 0 && digits >= 1000000) return nullptr;  // rounds up to the exponent form
+    // Drop the trailing zeros of the fraction, then the point.
+    while (decimals > 0 && digits % 10 == 0) {
+        digits /= 10;
+        --decimals;
+    }
+    if (value < 0) *out++ = '-';
+    const std::uint64_t integer = digits / kPower[decimals];
+    std::uint64_t fractionDigits = digits % kPower[decimals];
+    out = std::to_chars(out, out + 8, integer).ptr;
+    if (decimals > 0) {
+        *out++ = '.';
+        for (int i = decimals - 1; i >= 0; --i) {
+            out[i] = static_cast<char>('0' + fractionDigits % 10);
+            fractionDigits /= 10;
+        }
+        out += decimals;
+    }
+    return out;
+}
+
 }  // namespace
 
 struct JSONValue::ObjectEntry {
@@ -175,8 +222,9 @@ void JSONValue::appendNumber(std::string& out, double value) {
         return;
     }
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    out.append(buffer, result.ptr);
+    char* end = writeShortNumber(buffer, value);
+    if (!end) end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
+    out.append(buffer, end);
 }
 
 void JSONValue::appendString(std::string& out, const char* text, std::size_t length) {

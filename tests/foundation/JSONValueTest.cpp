@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/JSONValue.h"
 #include "foundation/SimpleJSON.h"
@@ -194,6 +197,34 @@ TEST(JSONWriter, WritesNumbersWithSixSignificantDigits) {
     };
     for (const Case& c : cases) EXPECT_EQ(JSONValue(c.value).Stringify(), c.text) << c.value;
     EXPECT_TRUE(std::isfinite(number(JSONValue(std::numeric_limits<double>::infinity()).Stringify())));
+}
+
+// The writer's number text is that of an output stream with default formatting; compare both
+// over every decade the plain form covers, the edges where the form or the digit count changes,
+// and numbers whose seventh digit is a five.
+TEST(JSONWriter, WritesNumbersAsAStreamDoes) {
+    std::vector<double> values = {999999.4,  999999.5,  999999.6, 99999.95,  99999.949, 9.9999995, 0.1,
+                                  0.01,      0.001,     1e-4,     9.9999e-5, 0.099999996, 1.0000005,
+                                  2.0000015, 123.4565,  0.5,      1.5,       1e5,       1e6 - 1,
+                                  0.12345649999999999, 1700000000.0, 3.0000000000000004};
+    std::mt19937_64 random(25);
+    for (int i = 0; i < 200000; ++i) {
+        const double mantissa = std::uniform_real_distribution<double>(1.0, 10.0)(random);
+        const int exponent = static_cast<int>(random() % 14) - 6;
+        double value = mantissa * std::pow(10.0, exponent);
+        if (i % 3 == 0) value = std::round(value * 1000.0) / 1000.0;  // few decimals, as stored
+        if (i % 7 == 0) value = static_cast<double>(static_cast<float>(value));  // widened floats
+        if (i % 2 == 0) value = -value;
+        values.push_back(value);
+    }
+    int mismatches = 0;
+    for (double value : values) {
+        std::ostringstream stream;
+        stream << value;
+        const std::string written = JSONValue(value).Stringify();
+        if (written != stream.str() && ++mismatches <= 5) ADD_FAILURE() << stream.str() << " written as " << written;
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(JSONWriter, EscapesStrings) {
