@@ -40,6 +40,8 @@ public:
     /// Removes the entry without destroying its value.
     void erase(iterator it) { map_.erase(it); }
     std::size_t size() const { return map_.size(); }
+    /// Exchanges the entries of the two objects; no value is copied or destroyed.
+    void swap(JSONObject& other) { map_.swap(other.map_); }
 
     /// Null when the key is missing.
     JSONValue* valueForKey(const std::string& key) const;
