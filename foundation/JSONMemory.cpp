@@ -46,7 +46,8 @@ struct ThreadPools {
 
     void grow(std::size_t sizeClass) {
         const std::size_t blockSize = (sizeClass + 1) * kGrain;
-        auto* slab = static_cast<unsigned char*>(::operator new(kSlabBytes));
+        // Aligned to cache lines, so each 64-byte value lies in exactly one.
+        auto* slab = static_cast<unsigned char*>(::operator new(kSlabBytes, std::align_val_t(64)));
         registerSlab(slab);
         // Highest address first, so the slab is handed out in ascending order.
         const std::size_t blocks = kSlabBytes / blockSize;

@@ -127,13 +127,13 @@ std::vector<JSONValue::ObjectEntry>& JSONValue::scratchEntries() {
     return entries;
 }
 
-static_assert(sizeof(JSONValue) <= JSONMemory::MAX_POOLED, "a value fits a pooled block");
+static_assert(sizeof(JSONValue) <= 64, "a value fits one 64-byte pooled block");
 
 void* JSONValue::operator new(std::size_t size) { return JSONMemory::take(size); }
 
 void JSONValue::operator delete(void* block, std::size_t size) { JSONMemory::give(block, size); }
 
-JSONValue::JSONValue() { ++g_liveValues; }
+JSONValue::JSONValue() : number_(0.0) { ++g_liveValues; }
 
 JSONValue::JSONValue(const char* text) : type_(TYPE_STRING), string_(text ? text : "") {
     ++g_liveValues;
@@ -145,7 +145,7 @@ JSONValue::JSONValue(std::string&& text) : type_(TYPE_STRING), string_(std::move
     ++g_liveValues;
 }
 
-JSONValue::JSONValue(bool value) : type_(TYPE_BOOL), bool_(value) { ++g_liveValues; }
+JSONValue::JSONValue(bool value) : type_(TYPE_BOOL), bool_(value), number_(0.0) { ++g_liveValues; }
 
 JSONValue::JSONValue(double value) : type_(TYPE_NUMBER), number_(value) {
     ++g_liveValues;
@@ -166,20 +166,59 @@ JSONValue::JSONValue(const JSONObject& object) : type_(TYPE_OBJECT), object_(obj
 
 JSONValue::~JSONValue() {
     --g_liveValues;
-    if (recursiveDestroy_) destroyChildren();
+    switch (type_) {
+        case TYPE_STRING: string_.~basic_string(); break;
+        case TYPE_ARRAY:
+            if (recursiveDestroy_) {
+                for (JSONValue* item : items_) delete item;
+            }
+            items_.~vector();
+            break;
+        case TYPE_OBJECT:
+            if (recursiveDestroy_) {
+                const auto end = object_.map_.end();
+                for (auto it = object_.map_.begin(); it != end;) {
+                    JSONValue* value = it->second;
+                    // Values live apart from their entries: fetch the next one while this one goes.
+                    if (++it != end) __builtin_prefetch(it->second);
+                    delete value;
+                }
+            }
+            object_.~JSONObject();
+            break;
+        default: break;
+    }
 }
 
-void JSONValue::destroyChildren() {
-    for (JSONValue* item : items_) delete item;
-    items_.clear();
-    const auto end = object_.map_.end();
-    for (auto it = object_.map_.begin(); it != end;) {
-        JSONValue* value = it->second;
-        // Values live apart from their entries: fetch the next one while this one goes.
-        if (++it != end) __builtin_prefetch(it->second);
-        delete value;
-    }
-    object_.map_.clear();
+JSONValue* JSONValue::makeArray() { return new JSONValue(std::vector<JSONValue*>()); }
+
+JSONValue* JSONValue::makeObject() {
+    JSONValue* object = new JSONValue();
+    object->type_ = TYPE_OBJECT;
+    new (&object->object_) JSONObject();
+    return object;
+}
+
+const std::string& JSONValue::emptyString() {
+    static const std::string* empty = new std::string();
+    return *empty;
+}
+
+const std::vector<JSONValue*>& JSONValue::emptyItems() {
+    static const std::vector<JSONValue*>* empty = new std::vector<JSONValue*>();
+    return *empty;
+}
+
+const JSONObject& JSONValue::emptyObject() {
+    static const JSONObject* empty = new JSONObject();
+    return *empty;
+}
+
+JSONObject& JSONValue::strayObject() {
+    thread_local JSONObject* stray = new JSONObject();
+    for (auto& entry : stray->map_) delete entry.second;
+    stray->map_.clear();
+    return *stray;
 }
 
 std::string JSONValue::stringValue() const {
@@ -324,8 +363,7 @@ JSONValue* JSONValue::parseAt(const char** cursor, int depth) {
     char c = *p;
     if (c == '"') {
         ++p;
-        JSONValue* value = new JSONValue();
-        value->type_ = TYPE_STRING;
+        JSONValue* value = new JSONValue(std::string());
         if (!SimpleJSON::ExtractString(&p, value->string_)) {
             delete value;
             return malformed("JSON: malformed string");
@@ -396,8 +434,7 @@ JSONValue* JSONValue::parseArray(const char** cursor, int depth) {
     if (depth > MAX_DEPTH) return malformed("JSON: nesting too deep");
     const char* p = *cursor + 1;
     if (*p == 0) return malformed("JSON: unterminated array");
-    JSONValue* array = new JSONValue();
-    array->type_ = TYPE_ARRAY;
+    JSONValue* array = makeArray();
     // Short arrays gather on the stack and allocate their items once, at their exact size.
     constexpr std::size_t kLocal = 16;
     JSONValue* local[kLocal];
@@ -467,9 +504,7 @@ JSONValue* JSONValue::parseObject(const char** cursor, int depth) {
         }
         if (entries.size() == start && *p == '}') {
             *cursor = p + 1;
-            JSONValue* object = new JSONValue();
-            object->type_ = TYPE_OBJECT;
-            return object;
+            return makeObject();
         }
         if (*p != '"') {
             fail();
@@ -519,8 +554,7 @@ JSONValue* JSONValue::buildObject(std::size_t start) {
             break;
         }
     }
-    JSONValue* object = new JSONValue();
-    object->type_ = TYPE_OBJECT;
+    JSONValue* object = makeObject();
     JSONObject::Map& map = object->object_.map_;
     if (ordered) {
         for (auto it = first; it != last; ++it) map.emplace_hint(map.end(), std::move(it->key), it->value);
