@@ -44,7 +44,8 @@ struct FreeStack {
 struct ThreadPools {
     FreeStack free[kClasses];
 
-    void grow(std::size_t sizeClass) {
+    // Out of line, so that taking a block stays a leaf without register saves.
+    __attribute__((noinline)) void grow(std::size_t sizeClass) {
         const std::size_t blockSize = (sizeClass + 1) * kGrain;
         // Aligned to cache lines, so each 64-byte value lies in exactly one.
         auto* slab = static_cast<unsigned char*>(::operator new(kSlabBytes, std::align_val_t(64)));

@@ -49,6 +49,25 @@ constexpr WriterTable kWriter;
 
 const char kHex[] = "0123456789ABCDEF";
 
+// The end of the run of bytes at p that are written as they stand: words of eight such bytes
+// are passed whole, the rest byte by byte.
+const unsigned char* skipWritable(const unsigned char* p, const unsigned char* end) {
+    for (;;) {
+        while (p + 8 <= end) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & SimpleJSON::kHighs) | SimpleJSON::hasControl(word) | SimpleJSON::hasByte(word, '"') |
+                SimpleJSON::hasByte(word, '\\') | SimpleJSON::hasByte(word, '/')) {
+                break;
+            }
+            p += 8;
+        }
+        for (int i = 0; i < 8; ++i, ++p) {
+            if (p == end || kWriter.kind[*p] != 0) return p;
+        }
+    }
+}
+
 // One entry of an object whose keys must be sorted: the key's first 16 bytes, big-endian and
 // padded with zeros, order as the keys do whenever they differ.
 struct SortRecord {
@@ -272,7 +291,7 @@ void JSONValue::appendString(std::string& out, const char* text, std::size_t len
     out += '"';
     while (p < end) {
         const unsigned char* run = p;
-        while (p < end && kWriter.kind[*p] == 0) ++p;
+        p = skipWritable(p, end);
         if (p != run) out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
         if (p == end) break;
         unsigned char c = *p;
@@ -355,16 +374,17 @@ void JSONValue::appendTo(std::string& out) const {
 
 JSONValue* JSONValue::Parse(const char** cursor) {
     if (!cursor || !*cursor) return malformed("JSON: no text");
-    return parseAt(cursor, 0);
+    // Knowing where the text ends lets strings be scanned a word at a time.
+    return parseAt(cursor, *cursor + std::strlen(*cursor), 0);
 }
 
-JSONValue* JSONValue::parseAt(const char** cursor, int depth) {
+JSONValue* JSONValue::parseAt(const char** cursor, const char* end, int depth) {
     const char* p = *cursor;
     char c = *p;
     if (c == '"') {
         ++p;
         JSONValue* value = new JSONValue(std::string());
-        if (!SimpleJSON::ExtractString(&p, value->string_)) {
+        if (!SimpleJSON::extractString(&p, end, value->string_)) {
             delete value;
             return malformed("JSON: malformed string");
         }
@@ -372,8 +392,8 @@ JSONValue* JSONValue::parseAt(const char** cursor, int depth) {
         return value;
     }
     if (c == '-' || isDigit(c)) return parseNumber(cursor);
-    if (c == '[') return parseArray(cursor, depth + 1);
-    if (c == '{') return parseObject(cursor, depth + 1);
+    if (c == '[') return parseArray(cursor, end, depth + 1);
+    if (c == '{') return parseObject(cursor, end, depth + 1);
     if (matchesNoCase(p, "true")) {
         *cursor = p + 4;
         return new JSONValue(true);
@@ -430,7 +450,7 @@ JSONValue* JSONValue::parseNumber(const char** cursor) {
     return number;
 }
 
-JSONValue* JSONValue::parseArray(const char** cursor, int depth) {
+JSONValue* JSONValue::parseArray(const char** cursor, const char* end, int depth) {
     if (depth > MAX_DEPTH) return malformed("JSON: nesting too deep");
     const char* p = *cursor + 1;
     if (*p == 0) return malformed("JSON: unterminated array");
@@ -460,7 +480,7 @@ JSONValue* JSONValue::parseArray(const char** cursor, int depth) {
             *cursor = p + 1;
             return array;
         }
-        JSONValue* item = parseAt(&p, depth);
+        JSONValue* item = parseAt(&p, end, depth);
         if (!item) {
             fail();
             return nullptr;
@@ -484,7 +504,7 @@ JSONValue* JSONValue::parseArray(const char** cursor, int depth) {
     }
 }
 
-JSONValue* JSONValue::parseObject(const char** cursor, int depth) {
+JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int depth) {
     if (depth > MAX_DEPTH) return malformed("JSON: nesting too deep");
     const char* p = *cursor + 1;
     if (*p == 0) return malformed("JSON: unterminated object");
@@ -513,7 +533,7 @@ JSONValue* JSONValue::parseObject(const char** cursor, int depth) {
         ++p;
         const std::size_t index = entries.size();
         entries.emplace_back();
-        if (!SimpleJSON::ExtractString(&p, entries[index].key)) {
+        if (!SimpleJSON::extractString(&p, end, entries[index].key)) {
             fail();
             return malformed("JSON: malformed key");
         }
@@ -524,7 +544,7 @@ JSONValue* JSONValue::parseObject(const char** cursor, int depth) {
         }
         ++p;
         SimpleJSON::SkipWhitespace(&p);
-        JSONValue* value = parseAt(&p, depth);
+        JSONValue* value = parseAt(&p, end, depth);
         if (!value) {
             fail();
             return nullptr;

@@ -91,9 +91,9 @@ public:
 private:
     static void appendString(std::string& out, const char* text, std::size_t length);
     static void appendNumber(std::string& out, double value);
-    static JSONValue* parseAt(const char** cursor, int depth);
-    static JSONValue* parseArray(const char** cursor, int depth);
-    static JSONValue* parseObject(const char** cursor, int depth);
+    static JSONValue* parseAt(const char** cursor, const char* end, int depth);
+    static JSONValue* parseArray(const char** cursor, const char* end, int depth);
+    static JSONValue* parseObject(const char** cursor, const char* end, int depth);
     static JSONValue* parseNumber(const char** cursor);
     struct ObjectEntry;
     /// The reader's per-thread stack of object entries still to be placed.

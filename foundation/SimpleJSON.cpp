@@ -1,5 +1,8 @@
 #include "foundation/SimpleJSON.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "foundation/JSONValue.h"
 #include "shell/DebugManager.h"
 
@@ -14,6 +17,27 @@ struct PlainTable {
     }
 };
 constexpr PlainTable kPlain;
+
+// The end of the run of plain bytes at p. Words of eight bytes that hold no quote, backslash
+// or control character are passed whole while they lie before end; the bytes of the others,
+// and every byte when end is null, go through the table (the NUL stops it).
+const unsigned char* skipPlain(const unsigned char* p, const unsigned char* end) {
+    for (;;) {
+        if (end) {
+            while (p + 8 <= end) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                if (SimpleJSON::hasControl(word) | SimpleJSON::hasByte(word, '"') | SimpleJSON::hasByte(word, '\\')) {
+                    break;
+                }
+                p += 8;
+            }
+        }
+        for (int i = 0; i < 8; ++i, ++p) {
+            if (!kPlain.plain[*p]) return p;
+        }
+    }
+}
 
 int hexDigit(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -77,11 +101,14 @@ std::string SimpleJSON::Stringify(const JSONValue* value) {
     return value ? value->Stringify() : std::string();
 }
 
-bool SimpleJSON::ExtractString(const char** cursor, std::string& out) {
+bool SimpleJSON::ExtractString(const char** cursor, std::string& out) { return extractString(cursor, nullptr, out); }
+
+bool SimpleJSON::extractString(const char** cursor, const char* textEnd, std::string& out) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(*cursor);
+    const unsigned char* end = reinterpret_cast<const unsigned char*>(textEnd);
     for (;;) {
         const unsigned char* run = p;
-        while (kPlain.plain[*p]) ++p;
+        p = skipPlain(p, end);
         if (p != run) out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
         unsigned char c = *p;
         if (c == '"') {

@@ -248,6 +248,35 @@ TEST(JSONWriter, EscapesStrings) {
     for (const Case& c : cases) EXPECT_EQ(JSONValue::StringifyString(c.bytes), c.text) << c.text;
 }
 
+// Plain runs are scanned eight bytes at a time: a special byte at every offset of strings of
+// every length around a word must be met exactly where it stands, by the writer and the reader.
+TEST(JSONStrings, MeetSpecialBytesAtEveryOffset) {
+    const std::string specials[] = {"\"", "\\", "/", "\n", "\t", "\x01", "\x1f", "\xc3\xa9", "\xff", "\x7f"};
+    for (std::size_t length = 1; length <= 34; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const std::string& special : specials) {
+                std::string text(length, 'a');
+                text.replace(at, 1, special);
+                const std::string written = JSONValue(text).Stringify();
+                std::unique_ptr<JSONValue> back(SimpleJSON::Parse(written.c_str()));
+                ASSERT_TRUE(back && back->IsString()) << written;
+                EXPECT_EQ(back->AsString(), text) << written;
+                // Raw in the text, a quote, a backslash or a control byte other than tab is malformed;
+                // everything else stays.
+                std::unique_ptr<JSONValue> raw(SimpleJSON::Parse(("[\"" + text + "\"]").c_str()));
+                const bool refused = special == "\n" || special == "\x01" || special == "\x1f" ||
+                                     special == "\"" || special == "\\";
+                if (refused) {
+                    EXPECT_FALSE(raw) << length << " " << at;
+                } else {
+                    ASSERT_TRUE(raw) << length << " " << at;
+                    EXPECT_EQ(raw->AsArray()[0]->AsString(), text);
+                }
+            }
+        }
+    }
+}
+
 TEST(JSONWriter, RoundTripsEveryByte) {
     std::string all;
     for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
