@@ -29,15 +29,17 @@ struct FreeStack {
     std::size_t capacity = 0;
 
     void push(void* block) {
-        if (count == capacity) {
-            const std::size_t larger = capacity ? capacity * 2 : 512;
-            auto** grown = static_cast<void**>(::operator new(larger * sizeof(void*)));
-            if (count) std::memcpy(grown, blocks, count * sizeof(void*));
-            ::operator delete(blocks);
-            blocks = grown;
-            capacity = larger;
-        }
+        if (count == capacity) enlarge();
         blocks[count++] = block;
+    }
+
+    __attribute__((noinline)) void enlarge() {
+        const std::size_t larger = capacity ? capacity * 2 : 512;
+        auto** grown = static_cast<void**>(::operator new(larger * sizeof(void*)));
+        if (count) std::memcpy(grown, blocks, count * sizeof(void*));
+        ::operator delete(blocks);
+        blocks = grown;
+        capacity = larger;
     }
 };
 

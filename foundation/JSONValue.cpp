@@ -569,7 +569,7 @@ JSONValue* JSONValue::buildObject(std::size_t start) {
     auto last = entries.end();
     bool ordered = true;
     for (auto it = first; it + 1 < last; ++it) {
-        if (!(it->key < (it + 1)->key)) {
+        if (!JSONObject::KeyOrder()(it->key, (it + 1)->key)) {
             ordered = false;
             break;
         }

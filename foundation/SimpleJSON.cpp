@@ -106,6 +106,7 @@ bool SimpleJSON::ExtractString(const char** cursor, std::string& out) { return e
 bool SimpleJSON::extractString(const char** cursor, const char* textEnd, std::string& out) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(*cursor);
     const unsigned char* end = reinterpret_cast<const unsigned char*>(textEnd);
+    bool reserved = false;
     for (;;) {
         const unsigned char* run = p;
         p = skipPlain(p, end);
@@ -116,6 +117,13 @@ bool SimpleJSON::extractString(const char** cursor, const char* textEnd, std::st
             return true;
         }
         if (c != '\\') return false;  // end of text or a raw control character
+        if (end && !reserved) {
+            // Escapes only shrink: the raw rest bounds the text, so it grows once, not per escape.
+            reserved = true;
+            const unsigned char* q = p;
+            while (*q && *q != '"') q += q[0] == '\\' && q[1] ? 2 : 1;
+            out.reserve(out.size() + static_cast<std::size_t>(q - p));
+        }
         ++p;
         switch (*p) {
             case '"': out += '"'; break;
