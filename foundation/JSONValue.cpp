@@ -601,8 +601,9 @@ JSONValue* JSONValue::buildObject(std::size_t start) {
         }
     }
     entries.resize(start);
-    // Keep the scratch stack from holding on to the memory of one huge text.
-    if (start == 0 && entries.capacity() > 65536) {
+    // Keep the scratch stack from holding on to the memory of a large object: a saved state
+    // would otherwise keep a fifth of its size here between loads.
+    if (start == 0 && entries.capacity() > 4096) {
         std::vector<ObjectEntry>().swap(entries);
         std::vector<SortRecord>().swap(t_order);
     }
