@@ -263,108 +263,183 @@ void JSONValue::logGlobalCount() {
 
 // ---- writer ----
 
+// The writer's output: bytes gather in a block on the stack and go into the text a block at a
+// time, so writing a byte is a store, not a call with a capacity check.
+struct JSONValue::Sink {
+    explicit Sink(std::string& text) : out(text) {}
+    ~Sink() { flush(); }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+
+    static constexpr std::size_t kCapacity = 4096;
+    // The most one step of the writer puts in at once: an escape or a number.
+    static constexpr std::size_t kStep = 64;
+
+    // Room for one step.
+    char* reserve() {
+        if (used + kStep > kCapacity) flush();
+        return block + used;
+    }
+    void put(char c) {
+        if (used == kCapacity) flush();
+        block[used++] = c;
+    }
+    void put(const char* bytes, std::size_t length) {
+        if (length > kCapacity - used) {
+            flush();
+            if (length > kCapacity) {
+                out.append(bytes, length);
+                return;
+            }
+        }
+        std::memcpy(block + used, bytes, length);
+        used += length;
+    }
+    void flush() {
+        out.append(block, used);
+        used = 0;
+    }
+
+    std::string& out;
+    std::size_t used = 0;
+    char block[kCapacity];
+};
+
+namespace {
+
+void writeNumber(char* buffer, char*& end, double value) {
+    // Non-finite numbers are written as the largest finite double so the text reads back.
+    if (std::isnan(value)) {
+        *buffer = '0';
+        end = buffer + 1;
+        return;
+    }
+    if (std::isinf(value)) {
+        const char* text = value < 0 ? "-1.79769e+308" : "1.79769e+308";
+        const std::size_t length = std::strlen(text);
+        std::memcpy(buffer, text, length);
+        end = buffer + length;
+        return;
+    }
+    end = writeShortNumber(buffer, value);
+    if (!end) end = std::to_chars(buffer, buffer + 32, value, std::chars_format::general, 6).ptr;
+}
+
+}  // namespace
+
 std::string JSONValue::Stringify() const {
     std::string out;
     appendTo(out);
     return out;
 }
 
-void JSONValue::appendNumber(std::string& out, double value) {
-    // Non-finite numbers are written as the largest finite double so the text reads back.
-    if (std::isnan(value)) {
-        out += '0';
-        return;
-    }
-    if (std::isinf(value)) {
-        out += value < 0 ? "-1.79769e+308" : "1.79769e+308";
-        return;
-    }
-    char buffer[32];
-    char* end = writeShortNumber(buffer, value);
-    if (!end) end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
-    out.append(buffer, end);
+void JSONValue::appendTo(std::string& out) const {
+    Sink sink(out);
+    writeTo(sink);
 }
 
-void JSONValue::appendString(std::string& out, const char* text, std::size_t length) {
+void JSONValue::writeString(Sink& sink, const char* text, std::size_t length) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* end = p + length;
-    out += '"';
+    sink.put('"');
     while (p < end) {
         const unsigned char* run = p;
         p = skipWritable(p, end);
-        if (p != run) out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+        if (p != run) sink.put(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
         if (p == end) break;
         unsigned char c = *p;
+        char* at = sink.reserve();
         if (kWriter.kind[c] == 2) {
             int n = SimpleJSON::utf8SequenceLength(p, end);
             if (n > 0) {
-                out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
+                std::memcpy(at, p, static_cast<std::size_t>(n));
+                sink.used += static_cast<std::size_t>(n);
                 p += n;
                 continue;
             }
             // Not UTF-8: the reader's raw-byte escape keeps the byte exactly and the text valid.
-            char escape[6] = {'\\', 'u', 'F', 'F', kHex[c >> 4], kHex[c & 15]};
-            out.append(escape, 6);
+            const char escape[6] = {'\\', 'u', 'F', 'F', kHex[c >> 4], kHex[c & 15]};
+            std::memcpy(at, escape, 6);
+            sink.used += 6;
             ++p;
             continue;
         }
+        char letter = 0;
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '/': out += "\\/"; break;
-            case 8: out += "\\b"; break;
-            case 9: out += "\\t"; break;
-            case 10: out += "\\n"; break;
-            case 12: out += "\\f"; break;
-            case 13: out += "\\r"; break;
-            default: {
-                char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-                out.append(escape, 6);
-            }
+            case '"': letter = '"'; break;
+            case '\\': letter = '\\'; break;
+            case '/': letter = '/'; break;
+            case 8: letter = 'b'; break;
+            case 9: letter = 't'; break;
+            case 10: letter = 'n'; break;
+            case 12: letter = 'f'; break;
+            case 13: letter = 'r'; break;
+            default: break;
+        }
+        if (letter) {
+            at[0] = '\\';
+            at[1] = letter;
+            sink.used += 2;
+        } else {
+            const char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+            std::memcpy(at, escape, 6);
+            sink.used += 6;
         }
         ++p;
     }
-    out += '"';
+    sink.put('"');
 }
 
 std::string JSONValue::StringifyString(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 2);
-    appendString(out, text.data(), text.size());
+    Sink sink(out);
+    writeString(sink, text.data(), text.size());
+    sink.flush();
     return out;
 }
 
-void JSONValue::appendTo(std::string& out) const {
+void JSONValue::writeTo(Sink& sink) const {
     switch (type_) {
-        case TYPE_NULL: out += "null"; break;
-        case TYPE_STRING: appendString(out, string_.data(), string_.size()); break;
-        case TYPE_BOOL: out += bool_ ? "true" : "false"; break;
-        case TYPE_NUMBER: appendNumber(out, number_); break;
+        case TYPE_NULL: sink.put("null", 4); break;
+        case TYPE_STRING: writeString(sink, string_.data(), string_.size()); break;
+        case TYPE_BOOL:
+            if (bool_) sink.put("true", 4); else sink.put("false", 5);
+            break;
+        case TYPE_NUMBER: {
+            char* at = sink.reserve();
+            char* end = at;
+            writeNumber(at, end, number_);
+            sink.used += static_cast<std::size_t>(end - at);
+            break;
+        }
         case TYPE_ARRAY: {
-            out += '[';
-            bool first = true;
-            for (const JSONValue* item : items_) {
-                if (!first) out += ',';
-                first = false;
+            sink.put('[');
+            const std::size_t count = items_.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                if (i) sink.put(',');
+                // Items live apart: fetch a few ahead while this one is written.
+                if (i + 4 < count) __builtin_prefetch(items_[i + 4]);
+                const JSONValue* item = items_[i];
                 // A null slot cannot come from the reader; it stands for null.
-                if (item) item->appendTo(out); else out += "null";
+                if (item) item->writeTo(sink); else sink.put("null", 4);
             }
-            out += ']';
+            sink.put(']');
             break;
         }
         case TYPE_OBJECT: {
-            out += '{';
+            sink.put('{');
             const auto end = object_.map_.end();
             for (auto it = object_.map_.begin(); it != end;) {
                 const JSONValue* value = it->second;
-                appendString(out, it->first.data(), it->first.size());
-                out += ':';
+                writeString(sink, it->first.data(), it->first.size());
+                sink.put(':');
                 // Values live apart from their entries: fetch the next one while this one is written.
                 if (++it != end) __builtin_prefetch(it->second);
-                if (value) value->appendTo(out); else out += "null";
-                if (it != end) out += ',';
+                if (value) value->writeTo(sink); else sink.put("null", 4);
+                if (it != end) sink.put(',');
             }
-            out += '}';
+            sink.put('}');
             break;
         }
     }

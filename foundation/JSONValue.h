@@ -89,8 +89,9 @@ public:
     static void logGlobalCount();
 
 private:
-    static void appendString(std::string& out, const char* text, std::size_t length);
-    static void appendNumber(std::string& out, double value);
+    struct Sink;
+    void writeTo(Sink& sink) const;
+    static void writeString(Sink& sink, const char* text, std::size_t length);
     static JSONValue* parseAt(const char** cursor, const char* end, int depth);
     static JSONValue* parseArray(const char** cursor, const char* end, int depth);
     static JSONValue* parseObject(const char** cursor, const char* end, int depth);
