@@ -189,18 +189,26 @@ JSONValue::~JSONValue() {
         case TYPE_STRING: string_.~basic_string(); break;
         case TYPE_ARRAY:
             if (recursiveDestroy_) {
-                for (JSONValue* item : items_) delete item;
+                const std::size_t count = items_.size();
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (i + 4 < count) __builtin_prefetch(items_[i + 4]);
+                    delete items_[i];
+                }
             }
             items_.~vector();
             break;
         case TYPE_OBJECT:
             if (recursiveDestroy_) {
+                // Values live apart from their entries: fetch a few ahead while this one goes.
                 const auto end = object_.map_.end();
-                for (auto it = object_.map_.begin(); it != end;) {
-                    JSONValue* value = it->second;
-                    // Values live apart from their entries: fetch the next one while this one goes.
-                    if (++it != end) __builtin_prefetch(it->second);
-                    delete value;
+                auto ahead = object_.map_.begin();
+                for (int i = 0; i < 6 && ahead != end; ++i, ++ahead) __builtin_prefetch(ahead->second);
+                for (auto it = object_.map_.begin(); it != end; ++it) {
+                    if (ahead != end) {
+                        __builtin_prefetch(ahead->second);
+                        ++ahead;
+                    }
+                    delete it->second;
                 }
             }
             object_.~JSONObject();
@@ -430,14 +438,20 @@ void JSONValue::writeTo(Sink& sink) const {
         case TYPE_OBJECT: {
             sink.put('{');
             const auto end = object_.map_.end();
+            // Values live apart from their entries: a second iterator runs a few entries ahead
+            // and fetches their values, so their cache misses overlap instead of queueing.
+            auto ahead = object_.map_.begin();
+            for (int i = 0; i < 6 && ahead != end; ++i, ++ahead) __builtin_prefetch(ahead->second);
             for (auto it = object_.map_.begin(); it != end;) {
                 const JSONValue* value = it->second;
+                if (ahead != end) {
+                    __builtin_prefetch(ahead->second);
+                    ++ahead;
+                }
                 writeString(sink, it->first.data(), it->first.size());
                 sink.put(':');
-                // Values live apart from their entries: fetch the next one while this one is written.
-                if (++it != end) __builtin_prefetch(it->second);
                 if (value) value->writeTo(sink); else sink.put("null", 4);
-                if (it != end) sink.put(',');
+                if (++it != end) sink.put(',');
             }
             sink.put('}');
             break;
