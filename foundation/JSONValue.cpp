@@ -598,20 +598,24 @@ JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int dept
     const char* p = *cursor + 1;
     if (*p == 0) return malformed("JSON: unterminated object");
     // Entries gather on a per-thread stack (nested objects above their parent's) and go into
-    // the map in key order at the end: a run of in-order keys, as our writer makes them, then
-    // costs no searching, and keys in any other order are sorted in one go.
+    // the map in key order a batch at a time: a run of in-order keys, as our writer makes them,
+    // then costs no searching, keys in any other order are sorted a batch at a time, and a
+    // large object never holds more than one batch on the stack.
+    constexpr std::size_t kBatch = 64;
     std::vector<ObjectEntry>& entries = scratchEntries();
     const std::size_t start = entries.size();
+    JSONValue* object = nullptr;
     auto fail = [&]() {
         for (std::size_t i = start; i < entries.size(); ++i) delete entries[i].value;
         entries.resize(start);
+        delete object;
     };
     for (;;) {
         if (!SimpleJSON::SkipWhitespace(&p)) {
             fail();
             return malformed("JSON: unterminated object");
         }
-        if (entries.size() == start && *p == '}') {
+        if (entries.size() == start && !object && *p == '}') {
             *cursor = p + 1;
             return makeObject();
         }
@@ -640,31 +644,35 @@ JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int dept
         }
         entries[index].value = value;
         SimpleJSON::SkipWhitespace(&p);
-        if (*p == '}') {
-            *cursor = p + 1;
-            return buildObject(start);
-        }
-        if (*p != ',' || p[1] == 0) {
+        const bool last = *p == '}';
+        if (!last && (*p != ',' || p[1] == 0)) {
             fail();
             return malformed("JSON: malformed object");
+        }
+        if (last || entries.size() - start >= kBatch) {
+            if (!object) object = makeObject();
+            placeEntries(object->object_.map_, start);
+        }
+        if (last) {
+            // Keep the scratch stack from holding on to the memory of a deeply nested text.
+            if (start == 0 && entries.capacity() > 4096) {
+                std::vector<ObjectEntry>().swap(entries);
+                std::vector<SortRecord>().swap(t_order);
+            }
+            *cursor = p + 1;
+            return object;
         }
         ++p;
     }
 }
 
-JSONValue* JSONValue::buildObject(std::size_t start) {
+void JSONValue::placeEntries(JSONObject::Map& map, std::size_t start) {
     std::vector<ObjectEntry>& entries = scratchEntries();
     auto first = entries.begin() + static_cast<std::ptrdiff_t>(start);
     auto last = entries.end();
-    bool ordered = true;
-    for (auto it = first; it + 1 < last; ++it) {
-        if (!JSONObject::KeyOrder()(it->key, (it + 1)->key)) {
-            ordered = false;
-            break;
-        }
-    }
-    JSONValue* object = makeObject();
-    JSONObject::Map& map = object->object_.map_;
+    const JSONObject::KeyOrder before;
+    bool ordered = map.empty() || first == last || before(map.rbegin()->first, first->key);
+    for (auto it = first; ordered && it + 1 < last; ++it) ordered = before(it->key, (it + 1)->key);
     if (ordered) {
         for (auto it = first; it != last; ++it) map.emplace_hint(map.end(), std::move(it->key), it->value);
     } else {
@@ -686,15 +694,13 @@ JSONValue* JSONValue::buildObject(std::size_t start) {
                 delete entry.value;  // a key met again replaces the earlier entry
                 continue;
             }
-            map.emplace_hint(map.end(), std::move(entry.key), entry.value);
+            // An entry of an earlier batch under the same key was met before: this one wins.
+            auto placed = map.emplace_hint(map.end(), std::move(entry.key), entry.value);
+            if (placed->second != entry.value) {
+                delete placed->second;
+                placed->second = entry.value;
+            }
         }
     }
     entries.resize(start);
-    // Keep the scratch stack from holding on to the memory of a large object: a saved state
-    // would otherwise keep a fifth of its size here between loads.
-    if (start == 0 && entries.capacity() > 4096) {
-        std::vector<ObjectEntry>().swap(entries);
-        std::vector<SortRecord>().swap(t_order);
-    }
-    return object;
 }

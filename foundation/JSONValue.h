@@ -99,7 +99,9 @@ private:
     struct ObjectEntry;
     /// The reader's per-thread stack of object entries still to be placed.
     static std::vector<ObjectEntry>& scratchEntries();
-    static JSONValue* buildObject(std::size_t start);
+    /// Moves the scratch entries from start on into map, in key order; of repeated keys the one
+    /// met last wins, also over an entry already in the map.
+    static void placeEntries(JSONObject::Map& map, std::size_t start);
     static JSONValue* makeArray();
     static JSONValue* makeObject();
     static const std::string& emptyString();

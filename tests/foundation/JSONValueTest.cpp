@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -104,6 +106,44 @@ TEST(JSONReader, SortsKeysInAnyOrderAndKeepsTheLastRepeat) {
     long before = JSONValue::globalCount();
     object.reset();
     EXPECT_EQ(JSONValue::globalCount(), before - 9);
+}
+
+// Large objects are placed a few dozen entries at a time: repeats and disorder that span those
+// batches must give the same object as a map filled in text order, last repeat winning.
+TEST(JSONReader, PlacesLargeObjectsLikeAMapFilledInTextOrder) {
+    std::mt19937 random(12);
+    for (int round = 0; round < 40; ++round) {
+        const int count = 1 + static_cast<int>(random() % 400);
+        const bool sorted = round % 2 == 0;
+        std::vector<std::string> keys;
+        for (int i = 0; i < count; ++i) keys.push_back("key_" + std::to_string(random() % (sorted ? 100000 : 300)));
+        if (sorted) {
+            std::sort(keys.begin(), keys.end());
+            keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+            if (round % 4 == 0 && !keys.empty()) keys.push_back(keys[random() % keys.size()]);  // a late repeat
+        }
+        std::map<std::string, int> expected;
+        std::string text = "{";
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            text += (i ? ",\"" : "\"") + keys[i] + "\":" + std::to_string(i);
+            expected[keys[i]] = static_cast<int>(i);
+        }
+        text += "}";
+        const long before = JSONValue::globalCount();
+        {
+            std::unique_ptr<JSONValue> value(SimpleJSON::Parse(text.c_str()));
+            ASSERT_TRUE(value && value->IsObject()) << round;
+            ASSERT_EQ(value->AsObject().size(), expected.size()) << round;
+            auto want = expected.begin();
+            for (const auto& entry : value->AsObject()) {
+                EXPECT_EQ(entry.first, want->first) << round;
+                EXPECT_EQ(entry.second->intValue(), want->second) << round << " " << entry.first;
+                ++want;
+            }
+            EXPECT_EQ(JSONValue::globalCount(), before + static_cast<long>(expected.size()) + 1) << round;
+        }
+        EXPECT_EQ(JSONValue::globalCount(), before) << round;
+    }
 }
 
 TEST(JSONReader, RecoversFullyAfterAFailureInsideNestedObjects) {
