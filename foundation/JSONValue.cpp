@@ -201,14 +201,10 @@ JSONValue::~JSONValue() {
             if (recursiveDestroy_) {
                 // Values live apart from their entries: fetch a few ahead while this one goes.
                 const auto end = object_.map_.end();
-                auto ahead = object_.map_.begin();
-                for (int i = 0; i < 6 && ahead != end; ++i, ++ahead) __builtin_prefetch(ahead->second);
-                for (auto it = object_.map_.begin(); it != end; ++it) {
-                    if (ahead != end) {
-                        __builtin_prefetch(ahead->second);
-                        ++ahead;
-                    }
-                    delete it->second;
+                for (auto it = object_.map_.begin(); it != end;) {
+                    JSONValue* value = it->second;
+                    if (++it != end) __builtin_prefetch(it->second);
+                    delete value;
                 }
             }
             object_.~JSONObject();
