@@ -596,8 +596,8 @@ JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int dept
     // Entries gather on a per-thread stack (nested objects above their parent's) and go into
     // the map in key order a batch at a time: a run of in-order keys, as our writer makes them,
     // then costs no searching, keys in any other order are sorted a batch at a time, and a
-    // large object never holds more than one batch on the stack.
-    constexpr std::size_t kBatch = 64;
+    // large object never holds more than one batch (some 40 KB) on the stack.
+    constexpr std::size_t kBatch = 1024;
     std::vector<ObjectEntry>& entries = scratchEntries();
     const std::size_t start = entries.size();
     JSONValue* object = nullptr;

@@ -113,10 +113,10 @@ TEST(JSONReader, SortsKeysInAnyOrderAndKeepsTheLastRepeat) {
 TEST(JSONReader, PlacesLargeObjectsLikeAMapFilledInTextOrder) {
     std::mt19937 random(12);
     for (int round = 0; round < 40; ++round) {
-        const int count = 1 + static_cast<int>(random() % 400);
+        const int count = 1 + static_cast<int>(random() % 3000);
         const bool sorted = round % 2 == 0;
         std::vector<std::string> keys;
-        for (int i = 0; i < count; ++i) keys.push_back("key_" + std::to_string(random() % (sorted ? 100000 : 300)));
+        for (int i = 0; i < count; ++i) keys.push_back("key_" + std::to_string(random() % (sorted ? 100000 : 2000)));
         if (sorted) {
             std::sort(keys.begin(), keys.end());
             keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
