@@ -87,6 +87,64 @@ SortRecord sortRecord(const std::string& key, std::size_t index) {
 
 thread_local std::vector<SortRecord> t_order;
 
+// The six-significant-digit text of numbers written with an exponent, 1e-17 <= |v| < 1e22:
+// scaled by an exact power of ten so that six digits stand before the point, with the same
+// rounding guard as the plain form. Null when the fast form does not apply (also for a number
+// just below 1e-4 whose rounding brings it back to the plain form).
+char* writeExponentNumber(char* out, double value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double magnitude = value < 0 ? -value : value;
+    int exponent;
+    double scaled;
+    if (magnitude >= 999999.5 && magnitude < 1e22) {
+        exponent = 5;
+        while (exponent < 21 && magnitude >= kPowers[exponent + 1]) ++exponent;
+        scaled = magnitude / kPowers[exponent - 5];
+    } else if (magnitude >= 1e-17 && magnitude < 1e-4) {
+        int shift = 9;
+        do {
+            ++shift;
+            scaled = magnitude * kPowers[shift];
+        } while (scaled < 1e5 && shift < 22);
+        if (scaled < 1e5) return nullptr;
+        exponent = 5 - shift;
+    } else {
+        return nullptr;
+    }
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (fraction > 0.4999 && fraction < 0.5001) return nullptr;
+    std::uint64_t digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (digits >= 1000000) {
+        digits /= 10;
+        ++exponent;
+    }
+    if (exponent >= -4 && exponent < 6) return nullptr;
+    if (value < 0) *out++ = '-';
+    *out++ = static_cast<char>('0' + digits / 100000);
+    std::uint64_t rest = digits % 100000;
+    int decimals = 5;
+    while (decimals > 0 && rest % 10 == 0) {
+        rest /= 10;
+        --decimals;
+    }
+    if (decimals > 0) {
+        *out++ = '.';
+        for (int i = decimals - 1; i >= 0; --i) {
+            out[i] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        out += decimals;
+    }
+    *out++ = 'e';
+    *out++ = exponent < 0 ? '-' : '+';
+    const int shown = exponent < 0 ? -exponent : exponent;
+    if (shown < 10) *out++ = '0';
+    return std::to_chars(out, out + 4, shown).ptr;
+}
+
 // The six-significant-digit text of numbers written without an exponent (1e-4 <= |v| < 999999.5)
 // straight from the digits, which is many times faster than the general conversion. Scaled so
 // that six digits stand before the point, the number is rounded to an integer in double; that
@@ -326,6 +384,7 @@ void writeNumber(char* buffer, char*& end, double value) {
         return;
     }
     end = writeShortNumber(buffer, value);
+    if (!end) end = writeExponentNumber(buffer, value);
     if (!end) end = std::to_chars(buffer, buffer + 32, value, std::chars_format::general, 6).ptr;
 }
 

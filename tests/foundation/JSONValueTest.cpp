@@ -240,17 +240,20 @@ TEST(JSONWriter, WritesNumbersWithSixSignificantDigits) {
 }
 
 // The writer's number text is that of an output stream with default formatting; compare both
-// over every decade the plain form covers, the edges where the form or the digit count changes,
+// over the decades both forms cover fast, the edges where the form or the digit count changes,
 // and numbers whose seventh digit is a five.
 TEST(JSONWriter, WritesNumbersAsAStreamDoes) {
     std::vector<double> values = {999999.4,  999999.5,  999999.6, 99999.95,  99999.949, 9.9999995, 0.1,
                                   0.01,      0.001,     1e-4,     9.9999e-5, 0.099999996, 1.0000005,
                                   2.0000015, 123.4565,  0.5,      1.5,       1e5,       1e6 - 1,
-                                  0.12345649999999999, 1700000000.0, 3.0000000000000004};
+                                  0.12345649999999999, 1700000000.0, 3.0000000000000004,
+                                  9.9999996e-5, 9.99999949e-5, 1e-5,     1.5e-17,   1e-17,     9.9999e-18,
+                                  1e22,      9.999995e21, 9.9999949e21, 1234567.0, 1e6,  -2.5e-300,
+                                  1.79e308,  4.9e-324,  123456789012.0};
     std::mt19937_64 random(25);
     for (int i = 0; i < 200000; ++i) {
         const double mantissa = std::uniform_real_distribution<double>(1.0, 10.0)(random);
-        const int exponent = static_cast<int>(random() % 14) - 6;
+        const int exponent = static_cast<int>(random() % 50) - 25;
         double value = mantissa * std::pow(10.0, exponent);
         if (i % 3 == 0) value = std::round(value * 1000.0) / 1000.0;  // few decimals, as stored
         if (i % 7 == 0) value = static_cast<double>(static_cast<float>(value));  // widened floats
