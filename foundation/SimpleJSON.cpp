@@ -164,7 +164,15 @@ bool SimpleJSON::extractString(const char** cursor, const char* textEnd, std::st
 
 double SimpleJSON::ParseInt(const char** cursor) {
     const char* p = *cursor;
-    double value = 0.0;
+    // Up to 15 digits every step of the double accumulation is an exact integer below 2^53, so
+    // accumulating in an integer gives the same value with cheaper steps.
+    std::uint64_t whole = 0;
+    int count = 0;
+    while (count < 15 && *p >= '0' && *p <= '9') {
+        whole = whole * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        ++count;
+    }
+    double value = static_cast<double>(whole);
     while (*p >= '0' && *p <= '9') value = value * 10.0 + (*p++ - '0');
     *cursor = p;
     return value;

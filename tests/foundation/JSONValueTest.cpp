@@ -398,6 +398,26 @@ TEST(JSONValueModel, TreesMayDieOnAnotherThread) {
     EXPECT_EQ(JSONValue::globalCount(), before);
 }
 
+// Integer parts accumulate as v = v x 10 + digit in double; long runs of digits, past the
+// point where doubles stop holding every integer, must round at the same steps.
+TEST(JSONPrimitives, IntegerPartsAccumulateAsDoublesDo) {
+    std::mt19937_64 random(53);
+    std::vector<std::string> texts = {"9007199254740993", "999999999999999", "9999999999999999",
+                                      "18446744073709551617", "123456789012345678901234567890"};
+    for (int i = 0; i < 5000; ++i) {
+        std::string digits(1 + random() % 30, '0');
+        for (char& c : digits) c = static_cast<char>('0' + random() % 10);
+        texts.push_back(digits);
+    }
+    for (const std::string& text : texts) {
+        double expected = 0.0;
+        for (char c : text) expected = expected * 10.0 + (c - '0');
+        const char* p = text.c_str();
+        EXPECT_EQ(SimpleJSON::ParseInt(&p), expected) << text;
+        EXPECT_EQ(p, text.c_str() + text.size());
+    }
+}
+
 TEST(JSONPrimitives, ScanDigitsAndWhiteSpace) {
     const char* p = "1234x";
     EXPECT_EQ(SimpleJSON::ParseInt(&p), 1234.0);
