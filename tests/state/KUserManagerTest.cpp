@@ -4,14 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
+#include "foundation/JSONDocument.h"
 #include "foundation/JSONUtil.h"
 #include "foundation/JSONValue.h"
 #include "foundation/NumberUtil.h"
-#include "foundation/SimpleJSON.h"
 #include "foundation/StringUtil.h"
 #include "state/KUserManager.h"
 #include "tests/foundation/FileTestSupport.h"
@@ -59,14 +60,12 @@ protected:
     void writeSave(const std::string& text) { writeWholeFile(userFile(), text); }
     // The saved file parsed; an empty object when it is missing or unreadable.
     JSONObject savedObject() {
-        JSONValue* root = SimpleJSON::Parse(readWholeFile(userFile()).c_str());
+        JSONDocument root = JSONDocument::parse(readWholeFile(userFile()));
         JSONObject copy;
-        if (root && root->IsObject()) {
-            for (const auto& entry : root->AsObject()) keys_.push_back(entry.first);
-            saved_.reset(root);
-            copy = root->AsObject();
-        } else {
-            delete root;
+        if (root.object()) {
+            for (const auto& entry : *root.object()) keys_.push_back(entry.first);
+            copy = *root.object();
+            saved_ = std::move(root);
         }
         return copy;
     }
@@ -75,7 +74,7 @@ protected:
     }
 
     FreshFolders folders_;
-    std::unique_ptr<JSONValue> saved_;
+    JSONDocument saved_;
     std::vector<std::string> keys_;
 };
 
