@@ -2,10 +2,10 @@
 
 #include "platform/PlatformHost.h"
 
-/// The game's answers to the platform services, from the layers that exist: the key-value store
-/// (`KUserManager`) and the page framework's statics. What the player state, the battle and the
-/// pages will add (purchase records, synced values, consent, the page on screen, the battle's
-/// message flags) keeps the neutral answers of `PlatformHost` until their owners override them.
+/// The game's answers to the platform services: the key-value store (`KUserManager`), the player's
+/// saved state (`VyrUserManager`) and its rule managers, and the page framework's statics. What the
+/// battle and the pages add (the page on screen, the battle's message flags) keeps the neutral
+/// answers of `PlatformHost` until their owners override them.
 class GamePlatformHost : public PlatformHost {
 public:
     /// Installs the host and connects the Java natives and the content manager's receivers to the
@@ -26,6 +26,45 @@ public:
     std::string getUserFileJSONString() override;
     bool restoreFromText(const std::string& text) override;
     bool getCanPurchaseProduct(const std::string& productId) override;
+    bool getHasTransactionAlreadyBeenHandled(const std::string& transactionId) override;
+    void addIAP(const std::string& productId, const std::string& transactionId, int diamonds) override;
+    int getFirstPurchaseBonusForIAP(const std::string& productId) override;
+    int getAB() override;
+    bool getIsDailyPackIdentifier(const std::string& productId) override;
+    std::int64_t getCarbonCount() override;
+    std::int64_t getTotalDiamonds() override;
+    std::int64_t getStage() override;
+    void disableFlush(int reason, bool on) override;
+    int isFlushDisabled() override;
+    std::int64_t getProgressAmount() override;
+    void setProgressAmount(std::int64_t amount) override;
+    std::int64_t computeProgressAmount() override;
+    void updateSyncedValues() override;
+    std::string getTotalCreditsSyncedText() override;
+    std::int64_t getTotalDiamondsSynced() override;
+    std::int64_t getTotalPrestigePointsSynced() override;
+    std::int64_t getRankSynced() override;
+    std::int64_t getPrestigeCountSynced() override;
+    bool isGDPROptedIn() override;
+    bool acceptedPrivacyPerformance() override;
+    bool acceptedPrivacyTargetedAds() override;
+    void setGDPROptedIn(bool optedIn) override;
+    void setPrivacySettingPerformance(bool accepted) override;
+    void setPrivacySettingTargetedAds(bool accepted) override;
+    void setPrivacyPopupTriggered() override;
+    bool hasPrivacyPopupTriggered() override;
+    void setCloudSaveAccepted() override;
+    void setCloudSaveEnabled(bool enabled) override;
+    void triggerCloudSave() override;
+    std::int64_t getIAMRewardedByPeriodHrs(int rewardType, int hours) override;
+    void addToTotalDiamonds(int amount, const std::string& source) override;
+    void addToTotalPrestigePoints(int amount, int trackingSource) override;
+    void addToTotalCredits(const std::string& amountText, const std::string& source) override;
+    std::string getAchievementLocalIDFromServerID(const std::string& serverId) override;
+    std::string getAchievementServerIDFromLocalID(const std::string& localId) override;
+    bool hasAchievement(const std::string& localId) override;
+    void addAchievement(const std::string& localId) override;
+    std::vector<std::string> getAchievementKeys() override;
     bool pageTapBlocked() override;
     void resetMessagePolling() override;
 };

@@ -11,16 +11,19 @@
 #include "engine/jni/JavaUtils.h"
 #include "engine/jni/JniHelper.h"
 #include "foundation/ApplicationUtil.h"
+#include "foundation/BigNumber.h"
 #include "foundation/FileUtil.h"
 #include "foundation/GameFiles.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/ServerConfig.h"
 #include "foundation/VyrContentManager.h"
+#include "platform/IAPManagerWrapper.h"
 #include "platform/InAppMessageManager.h"
 #include "platform/VyrAdvertisementManager.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrCloudSaveManager.h"
 #include "platform/VyrEventTrackingManager.h"
+#include "platform/VyrGDPRManager.h"
 #include "platform/VyrJniHelper.h"
 #include "scenes/kit/KGraphicsKit.h"
 #include "scenes/pages/AbstractScene.h"
@@ -92,6 +95,15 @@ void linkGameState() {
     player.creditsEarned = &DebugStats::addCreditsEarned;
     player.creditsSpent = &DebugStats::addCreditsSpent;
     player.purchaseComplete = &AbstractScene::purchaseComplete;
+    player.cloudSaveInvalidate = [] { VyrCloudSaveManager::sharedManager()->invalidate(); };
+    player.productIndex = [](const std::string& productId) {
+        return IAPManagerWrapper::sharedManager()->getIndexByProductId(productId);
+    };
+    player.productCredits = [](const std::string& productId) {
+        BigNumber* credits = IAPManagerWrapper::sharedManager()->getPlanetoidsByProductId(productId);
+        return credits ? credits->toString() : std::string();
+    };
+    player.gdprOptedIn = [](bool optedIn, bool, bool) { VyrGDPRManager::setGDPROptedIn(optedIn); };
     VyrUserManager::setLinks(player);
 
     LanguageManager::setCountryListener(&forwardCountry);

@@ -129,6 +129,16 @@ void addToStat(std::int64_t amount, int stat) {
                                     static_cast<StatTypeNS::StatType>(stat));
 }
 
+// The in-app-message tallies overwrite their statistic (their period resets them to 0), so a grant
+// is added to the stored value and written back whole.
+void addToTally(std::int64_t amount, int stat) {
+    if (amount <= 0) return;
+    const auto id = static_cast<StatTypeNS::StatType>(stat);
+    BigNumber* tally = objectives()->getValueForStat(id);
+    tally->add(BigNumber::create(std::to_string(amount)));
+    objectives()->setCurrentValueForStat(tally, id);
+}
+
 // A large number that a damaged file may have made negative or not finite reads as zero.
 BigNumber* nonNegative(BigNumber* number) {
     const double value = number->getApproximateValue();
@@ -261,7 +271,7 @@ void VyrUserManager::addToTotalDiamonds(std::int64_t amount, const std::string& 
     setLongValueForKey(std::max<std::int64_t>(0, getNonNegativeLong("user_diamonds") + amount), "user_diamonds");
     if (!isTrackedSource(source) || amount <= 0) return;
     getTotalDiamonds();
-    if (source == "IAM.reward") addToStat(amount, kStatHCIAMRewarded);
+    if (source == "IAM.reward") addToTally(amount, kStatHCIAMRewarded);
     tracking()->trackEventWithParameters("gain_diamonds", {{"source", source}, {"amount", std::to_string(amount)}});
 }
 
@@ -306,7 +316,7 @@ void VyrUserManager::addToTotalPrestigePoints(std::int64_t amount, int trackingS
         case TrackingSourceNS::Boss: parameters["amount_pp_boss"] = text; break;
         case TrackingSourceNS::Chests: parameters["amount_pp_chests"] = text; break;
         case TrackingSourceNS::Murkhul: parameters["amount_pp_Murkhul"] = text; break;
-        case TrackingSourceNS::InAppMessage: addToStat(amount, kStatPPIAMRewarded); break;
+        case TrackingSourceNS::InAppMessage: addToTally(amount, kStatPPIAMRewarded); break;
         default: break;
     }
     tracking()->trackEventWithParameters("pp_earned", parameters);
