@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/files/Files.h"
+#include "engine/jni/JavaRenderer.h"
 #include "engine/jni/JavaUtils.h"
 #include "engine/jni/JniHelper.h"
 #include "foundation/ApplicationUtil.h"
@@ -13,6 +14,9 @@
 #include "foundation/GameFiles.h"
 #include "foundation/ServerConfig.h"
 #include "platform/VyrJniHelper.h"
+#include "scenes/PageRegistry.h"
+#include "shell/GameApplication.h"
+#include "shell/KIntroPage.h"
 
 namespace {
 
@@ -38,4 +42,8 @@ void LibraryStartup::onLoad(JavaVM* vm) {
     engine::Files::shared().setMissingFilePopup(false);
     FileUtil::setAsyncWriter(&writeThroughJavaWriter);
     ServerConfig::configureFromBuildSettings();
+    engine::JavaRenderer::setInitHandler(&GameApplication::rendererInit);
+    registerPages();
 }
+
+void LibraryStartup::registerPages() { PageRegistry::bindClass("KIntroPage", &createAbstractScene<KIntroPage>); }
