@@ -183,6 +183,19 @@ ZipTypedEntry ZipFile::nextTypedEntry() {
     return entry;
 }
 
+ZipTypedEntry ZipFile::nextEntry() {
+    ZipTypedEntry entry;
+    std::string name;
+    FileTypeNS::FileType type = FileTypeNS::Other;
+    unsigned long long size = 0;
+    if (!selectNextEntry(name, type, size)) return entry;
+    entry.name = name;
+    entry.type = type;
+    entry.declaredSize = size;
+    entry.data = readSelectedEntry(size);
+    return entry;
+}
+
 engine::Object* ZipFile::spriteFromSelectedEntry(const std::string& name, unsigned long long size) {
     engine::TextureCache& cache = engine::TextureCache::shared();
     engine::Texture* texture = cache.find(name);
