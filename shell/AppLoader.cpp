@@ -118,7 +118,8 @@ void AppLoader::emptyInstallFolder() {
 }
 
 void AppLoader::installEntry(const ZipTypedEntry& entry) {
-    if (entry.name.compare(0, kAssetsPrefixLength, kAssetsPrefix) != 0) return;
+    // Folders and empty files hold nothing to install.
+    if (entry.name.compare(0, kAssetsPrefixLength, kAssetsPrefix) != 0 || entry.declaredSize == 0) return;
     const std::string name = entry.name.substr(kAssetsPrefixLength);
     const std::string target = installFolder_ + name;
     if (entry.declaredSize > 0 && entry.data.empty()) {
