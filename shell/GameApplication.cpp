@@ -1,6 +1,7 @@
 #include "shell/GameApplication.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -109,8 +110,15 @@ void GameApplication::rendererInit(int width, int height) {
         director.setGLView(view);
     }
     if (sharedApplication()) return;
+    applyDevelopmentOptions();
     instanceSlot() = std::make_unique<GameApplication>();
     instanceSlot()->run();
+}
+
+void GameApplication::applyDevelopmentOptions() {
+    const std::string skipIntro = engine::JavaRenderer::option("skip_intro");
+    if (!DebugManager::DEBUG_ENABLED || skipIntro.empty()) return;
+    DebugManager::DEBUG_SKIP_INTRO = std::atoi(skipIntro.c_str());
 }
 
 bool GameApplication::onLaunchFinished() {

@@ -51,6 +51,10 @@ public:
     /// and the storage permission is missing (the boot page when that popup cannot be built).
     static engine::Scene* createFirstScene();
 
+    /// Development builds: the desktop run's "skip_intro" option (an integer) becomes the boot
+    /// page's intro switch before the game starts; release builds and an unset option keep the build's.
+    static void applyDevelopmentOptions();
+
     /// Tests: the resume count back to 0.
     static void resetForTesting();
 

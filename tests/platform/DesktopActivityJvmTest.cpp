@@ -42,7 +42,7 @@ TEST(DesktopActivityJvm, StartsTheLibraryHeadlessAndStepsTheFramesAskedFor) {
     ASSERT_EQ(std::system(("mkdir -p '" + data + "/files'").c_str()), 0);
     std::ofstream(data + "/files/settings.properties") << "gameService.account=0123456789abcdef0123456789abcdef\n"
                                                          "notification.tap=crate_ready_reminder\n";
-    ActivityRun run = runActivity("--headless --unpaced --frames 30 --tap 3:10,20 --key 4:4 --screenshot-at 10 "
+    ActivityRun run = runActivity("--headless --unpaced --frames 30 --tap 3:10,20 --key 4:21 --screenshot-at 10 "
                                   "--screenshots '" + data + "/shots' --data '" + data + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("starting 720x1280 headless"), std::string::npos) << run.output;
