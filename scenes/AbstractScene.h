@@ -16,9 +16,14 @@
 namespace engine {
 class ColorLayer;
 class Node;
+class RenderTexture;
+class Sprite;
 class Touch;
 class TouchSet;
+class TTFLabel;
 }  // namespace engine
+
+class TextLabel;
 
 /// A new engine scene holding a new page of class T: the registry's factory for T's ids.
 template <class T>
@@ -60,6 +65,18 @@ public:
         std::function<void()> clearIamBlocked;
         /// `VyrReloadScenePage::LAST_KNOWN_PAGE`; missing: empty.
         std::function<PageId()> lastKnownPage;
+        /// Whether the advert service has a video to show (`!VyrAdvertisementManager::isNoAdvert`);
+        /// missing: false.
+        std::function<bool()> advertAvailable;
+        /// `VyrAdvertisementManager::poke`; missing: nothing.
+        std::function<void()> pokeAdverts;
+        /// Reads and clears `VyrWatchVideoPage::DID_FAIL_TO_START`; missing: false.
+        std::function<bool()> takeVideoStartFailure;
+        /// `VyrLocationManager::createByType`: a new location background scene; missing: none.
+        std::function<engine::Node*(int location)> createLocationBackground;
+        /// `PlanetEngine::TIMESCALE`, read and written; missing: 1 and nothing.
+        std::function<float()> battleTimeScale;
+        std::function<void(float)> setBattleTimeScale;
     };
 
     // Class-wide state
@@ -75,6 +92,12 @@ public:
     static int BRAZE_IAM_POLLING_FRAME;
     /// Development builds: the translation page name of the last translated text.
     static std::string PAGE_TRANS_ID;
+    /// Set by the social login; consumed by `updateDidLogInToFacebook`.
+    static bool DID_LOG_IN_TO_FACEBOOK;
+    static bool DID_LOG_IN_TO_FACEBOOK_FIRST_TIME;
+    /// The connection warning holds at its "stop" frame for this many advert updates.
+    static constexpr int CONNECTION_WARNING_HOLD = 120;
+    static constexpr const char* CONNECTION_WARNING_LAYOUT = "VyrConnectionWarningPopup.zip";
 
     /// Replaces the peers; registers the page-state hooks of the menu scene.
     static void setPeers(Peers peers);
@@ -258,7 +281,66 @@ public:
     static void setTargetEffectsVolume(float volume);
     static void setTargetMenuMusicVolume(float) {}
 
+    // Adverts
+    /// True when connected and a video is there (the warning, if shown, is hidden). Otherwise the
+    /// advert service is poked and the connection warning plays, saying which of the two failed
+    /// (a connected page without a video also retests the connection); answers false.
+    bool attemptToShowAdvert();
+    /// Every frame on pages that offer a video: connection tests on the 2nd call and every 60th
+    /// from the 120th; the warning plays to "stop", holds about two seconds and plays out; a
+    /// video that failed to start shows the not-connected warning.
+    void updateAdverts();
+    /// The connection warning once made, else none.
+    QuillanMenuScene* getConnectionWarningPopup() const { return connectionWarning_.get(); }
+    int getAdvertUpdateCount() const { return advertUpdateCount_; }
+
+    // Location backgrounds
+    /// Once per page: the location's animated background (location 1 for 1 or less) added to
+    /// the scene, with its "parallaxSprite2" hidden. Nothing for no page or scene, or without a
+    /// background maker.
+    static void addLocationBackground(AbstractScene* page, engine::Node* scene, int location);
+    /// Steps the background by 1/60 s at a tenth of the battle's time scale.
+    void updateLocationBackground();
+    engine::Node* getLocationBackground() const { return locationBackground_.get(); }
+
+    // Screen captures
+    /// A half-size capture of the running scene, smeared when `blur` is not 0, tinted grey and
+    /// centred on the design stage, added to the parent (the page when none); none when no
+    /// render texture can be made.
+    engine::RenderTexture* addScreenshot(engine::Node* parent, int blur) { return addScreenshotOld(parent, blur); }
+    engine::RenderTexture* addScreenshotNew(engine::Node* parent, int blur) { return addScreenshotOld(parent, blur); }
+    engine::RenderTexture* addScreenshotOld(engine::Node* parent, int blur);
+
     // Utilities
+    /// Frees what can be rebuilt before a heavy page: unused textures and frames, the file,
+    /// particle and render-texture caches, three times over.
+    static void onBeforeIntenseScene();
+    /// A colour layer of the content scale factor's size centred on the point, scaled to width x
+    /// height, added to the parent (not added without one).
+    static engine::ColorLayer* addWhiteQuad(engine::Node* parent, const engine::Point& point, float width, float height,
+                                            const engine::Color4B& colour);
+    /// A new sprite on the same texture with the position, scales and anchor; none for none.
+    static engine::Sprite* duplicateSprite(engine::Sprite* sprite);
+    /// A new label with the same text, font, size, width, alignments, placement, colour and
+    /// user object; none for none.
+    static engine::TTFLabel* duplicateText(engine::TTFLabel* label);
+    /// The label's shadow copy inserted below it; none for none.
+    static TextLabel* createShadowWithText(TextLabel* label);
+    /// The translation id for the label's name ("noname" without one); empty for no label.
+    std::string getTranslationIdForTextField(engine::Node* label);
+    /// "location_%d.jpg" (or "location_thumb_%d.jpg") centred on the design stage and scaled to
+    /// its height, added to the page; none when the picture is missing.
+    engine::Sprite* addLocationSprite(int location, bool thumbnail);
+    /// The collected-item flourish: spins in, holds, drops and fades, then removes the sprite.
+    static void applyGotAnimation(engine::Sprite* sprite);
+    /// Consumes the login flags: true once after a first login.
+    static bool updateDidLogInToFacebook();
+    /// The translation name the data file "translationNameByZipName.json" gives a layout; empty
+    /// when it is not listed or the file is missing.
+    static std::string getTranslationNameByZipName(const std::string& zipName);
+    /// Tests: the table of `getTranslationNameByZipName` is read again.
+    static void resetTranslationNamesForTesting();
+
     /// The product id of the last completed purchase, for the shop pages.
     static std::string PURCHASE_COMPLETE;
     static void purchaseComplete(const std::string& productId) { PURCHASE_COMPLETE = productId; }
@@ -301,4 +383,15 @@ protected:
     std::string devIdText_;
     std::string translationName_;
     bool blackFrameAdded_ = false;
+
+private:
+    /// The centre of the design stage, in the page's coordinates.
+    engine::Point designCentre() const;
+    QuillanMenuScene* createConnectionWarning();
+    void showConnectionWarning(bool connected);
+
+    engine::RefPtr<engine::Node> locationBackground_;
+    engine::RefPtr<QuillanMenuScene> connectionWarning_;
+    int warningHoldCount_ = 0;
+    int advertUpdateCount_ = 0;
 };

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/String.h"
+#include "engine/core/Director.h"
+#include "engine/files/Files.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/text/TTFLabel.h"
+#include "foundation/FileUtil.h"
+#include "foundation/GameFiles.h"
+#include "foundation/HttpClient.h"
+#include "foundation/LanguageManager.h"
+#include "foundation/NumberUtil.h"
+#include "foundation/VyrContentManager.h"
+#include "scenes/AbstractScene.h"
+#include "tests/engine/render/GlSceneFixture.h"
+#include "tests/foundation/FileTestSupport.h"
+#include "tests/foundation/LanguageTestSupport.h"
+
+#ifdef SOLVANE_PACKAGE_DIR
+
+namespace {
+
+// A page over the built package's layouts, with no servers and the clock in the test's hands.
+class AbstractSceneServicesGl : public gltest::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        useNoServers();
+        VyrContentManager::destroyForTesting();
+        LanguageManager::destroyForTesting();
+        GameFiles::install();
+        FileUtil::setBundlePath(std::string(SOLVANE_PACKAGE_DIR) + "/");
+        NumberUtil::setFixedTime(now_);
+        page_ = AbstractScene::create();
+        scene()->addChild(page_.get());
+    }
+    void TearDown() override {
+        page_.reset();
+        AbstractScene::setPeers({});
+        VyrContentManager::destroyForTesting();
+        LanguageManager::destroyForTesting();
+        NumberUtil::useRealTime();
+        engine::TextureCache::shared().removeAll();
+        engine::Files::setShared(nullptr);
+        SceneFixture::TearDown();
+    }
+    void tick(int seconds) { NumberUtil::setFixedTime(now_ += seconds); }
+
+    FreshFolders folders_;
+    engine::RefPtr<AbstractScene> page_;
+    std::int64_t now_ = 1700000000;
+};
+
+TEST_F(AbstractSceneServicesGl, AdvertUpdatesTestTheConnectionOnTheSecondCallAndEverySixtiethFrom120) {
+    HttpClient* client = HttpClient::sharedManager();
+    VyrContentManager::sharedManager();
+    std::vector<int> tested;
+    for (int call = 1; call <= 240; ++call) {
+        // Far enough apart that the manager's own pacing never holds a test back.
+        tick(10);
+        const int before = client->getPendingCount();
+        page_->updateAdverts();
+        if (client->getPendingCount() > before) tested.push_back(call);
+    }
+    EXPECT_EQ(tested, (std::vector<int>{2, 120, 180, 240}));
+}
+
+TEST_F(AbstractSceneServicesGl, WithoutAConnectionTheWarningSaysSoHoldsTwoSecondsAndPlaysOut) {
+    int pokes = 0;
+    AbstractScene::Peers peers;
+    peers.advertAvailable = [] { return true; };
+    peers.pokeAdverts = [&] { ++pokes; };
+    AbstractScene::setPeers(peers);
+
+    EXPECT_FALSE(page_->attemptToShowAdvert());
+    EXPECT_EQ(pokes, 1);
+    QuillanMenuScene* warning = page_->getConnectionWarningPopup();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->getStringForText("unable_to_connect_txt"), "UNABLE TO CONNECT!");
+    EXPECT_EQ(warning->getStringForText("check_connection_txt"), "Please check your internet connection.");
+    engine::Node* block = warning->getChildByName("clickblock");
+    ASSERT_NE(block, nullptr);
+    // The click block catches taps but is never drawn.
+    EXPECT_FALSE(block->isDrawEnabled());
+
+    const int stop = warning->getFrameByLabel("stop");
+    ASSERT_GT(stop, 1);
+    int held = 0;
+    for (int call = 0; call < 400 && warning->currentFrame() <= stop; ++call) {
+        page_->updateAdverts();
+        held += warning->currentFrame() == stop ? 1 : 0;
+        if (warning->currentFrame() <= stop) {
+            EXPECT_TRUE(block->isVisible());
+        }
+    }
+    EXPECT_GE(held, AbstractScene::CONNECTION_WARNING_HOLD);
+    EXPECT_LE(held, AbstractScene::CONNECTION_WARNING_HOLD + 2);
+    EXPECT_FALSE(block->isVisible());
+}
+
+TEST_F(AbstractSceneServicesGl, AFailedVideoStartShowsTheNotConnectedWarning) {
+    bool failed = true;
+    AbstractScene::Peers peers;
+    peers.takeVideoStartFailure = [&] {
+        const bool was = failed;
+        failed = false;
+        return was;
+    };
+    AbstractScene::setPeers(peers);
+    EXPECT_EQ(page_->getConnectionWarningPopup(), nullptr);
+    page_->updateAdverts();
+    ASSERT_NE(page_->getConnectionWarningPopup(), nullptr);
+    EXPECT_EQ(page_->getConnectionWarningPopup()->getStringForText("unable_to_connect_txt"), "UNABLE TO CONNECT!");
+    EXPECT_FALSE(failed);
+}
+
+TEST_F(AbstractSceneServicesGl, ALocationBackgroundIsAddedOnceAndStepsAtATenthOfTheBattlesPace) {
+    std::vector<int> made;
+    float timeScale = 1.0f;
+    std::vector<float> scalesSeen;
+    class Background : public engine::Node {
+    public:
+        std::vector<float>* seen = nullptr;
+        float* scaleNow = nullptr;
+        void update(float) override { seen->push_back(*scaleNow); }
+    };
+    AbstractScene::Peers peers;
+    peers.createLocationBackground = [&](int location) -> engine::Node* {
+        made.push_back(location);
+        auto* node = new Background;
+        node->seen = &scalesSeen;
+        node->scaleNow = &timeScale;
+        node->autorelease();
+        engine::Node* parallax = engine::Node::create();
+        parallax->setUserObject(engine::String::create("parallaxSprite2"));
+        node->addChild(parallax);
+        return node;
+    };
+    peers.battleTimeScale = [&] { return timeScale; };
+    peers.setBattleTimeScale = [&](float value) { timeScale = value; };
+    AbstractScene::setPeers(peers);
+
+    AbstractScene::addLocationBackground(page_.get(), scene(), 0);
+    AbstractScene::addLocationBackground(page_.get(), scene(), 7);
+    EXPECT_EQ(made, std::vector<int>{1});
+    ASSERT_NE(page_->getLocationBackground(), nullptr);
+    EXPECT_FALSE(page_->getLocationBackground()->children().front()->isVisible());
+    page_->updateLocationBackground();
+    EXPECT_EQ(scalesSeen, std::vector<float>{0.1f});
+    EXPECT_FLOAT_EQ(timeScale, 1.0f);
+}
+
+TEST_F(AbstractSceneServicesGl, AScreenCaptureShowsTheSceneDimmedAtFullSize) {
+    engine::ColorLayer* red = engine::ColorLayer::create(engine::Color4B(255, 0, 0, 255), 720, 640);
+    scene()->addChild(red);
+    frames(1);
+    engine::RenderTexture* capture = page_->addScreenshot(nullptr, 1);
+    ASSERT_NE(capture, nullptr);
+    // Without a parent the capture goes onto the page, covering the window at the page's scale.
+    EXPECT_EQ(capture->parent(), page_.get());
+    red->removeFromParent();
+    frames(1);
+    // The lower half was red: the capture shows it tinted to about 155 of 255.
+    gltest::Rgba lower = atGL(360, 100);
+    EXPECT_GT(lower.r, 120);
+    EXPECT_LT(lower.r, 190);
+    EXPECT_LT(lower.g, 30);
+    gltest::Rgba upper = atGL(360, 1100);
+    EXPECT_LT(upper.r, 30);
+}
+
+TEST(AbstractSceneUtilities, CopiesKeepWhatTheOriginalShows) {
+    EXPECT_EQ(AbstractScene::duplicateSprite(nullptr), nullptr);
+    EXPECT_EQ(AbstractScene::duplicateText(nullptr), nullptr);
+    EXPECT_EQ(AbstractScene::createShadowWithText(nullptr), nullptr);
+
+    AbstractScene::DID_LOG_IN_TO_FACEBOOK = true;
+    AbstractScene::DID_LOG_IN_TO_FACEBOOK_FIRST_TIME = true;
+    EXPECT_TRUE(AbstractScene::updateDidLogInToFacebook());
+    EXPECT_FALSE(AbstractScene::updateDidLogInToFacebook());
+    AbstractScene::DID_LOG_IN_TO_FACEBOOK = true;
+    EXPECT_FALSE(AbstractScene::updateDidLogInToFacebook());
+    EXPECT_FALSE(AbstractScene::DID_LOG_IN_TO_FACEBOOK);
+}
+
+TEST_F(AbstractSceneServicesGl, TextAndSpriteCopiesMatchTheirOriginals) {
+    engine::TTFLabel* label = engine::TTFLabel::create("Copy me", "DejaVuSans.ttf", 24, engine::Size(300, 80),
+                                                       engine::TextAlignH::Right);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(10, 20);
+    label->setRotation(15);
+    label->setColor(engine::Color3B(1, 2, 3));
+    label->setUserObject(engine::String::create("title_txt"));
+    engine::TTFLabel* copy = AbstractScene::duplicateText(label);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->string(), "Copy me");
+    EXPECT_FLOAT_EQ(copy->fontSize(), 24);
+    EXPECT_FLOAT_EQ(copy->dimensions().width, 300);
+    EXPECT_FLOAT_EQ(copy->dimensions().height, 0);
+    EXPECT_EQ(copy->horizontalAlignment(), engine::TextAlignH::Right);
+    EXPECT_FLOAT_EQ(copy->rotation(), 15);
+    EXPECT_EQ(copy->color().b, 3);
+    EXPECT_EQ(page_->getTranslationIdForTextField(copy), "menus.unknown.title_txt");
+    EXPECT_EQ(page_->getTranslationIdForTextField(engine::Node::create()), "menus.unknown.noname");
+    EXPECT_EQ(page_->getTranslationIdForTextField(nullptr), "");
+
+    engine::Sprite* sprite = engine::Sprite::create("halvard_splash.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScaleX(2);
+    sprite->setAnchorPoint(engine::Point(0, 1));
+    engine::Sprite* twin = AbstractScene::duplicateSprite(sprite);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->texture(), sprite->texture());
+    EXPECT_FLOAT_EQ(twin->scaleX(), 2);
+    EXPECT_FLOAT_EQ(twin->anchorPoint().y, 1);
+}
+
+}  // namespace
+
+#endif
