@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Log.h"
 #include "engine/render/GLState.h"
 #include "foundation/FileUtil.h"
 #include "foundation/StringUtil.h"
@@ -184,6 +185,10 @@ void ParticleSystem::updateQuadWithParticle_new(engine::Particle& p, const engin
 }
 
 void ParticleSystem::postStep() { postStep_old(); }
+
+void ParticleSystem::logGlobalCount() {
+    engine::log(engine::LogPriority::Info, "particle systems: %ld", engine::ParticleEmitter::liveCount());
+}
 
 void ParticleSystem::postStep_old() {
     engine::ParticleEmitter::postStep();
