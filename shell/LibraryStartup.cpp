@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
@@ -14,7 +15,9 @@
 #include "foundation/GameFiles.h"
 #include "foundation/ServerConfig.h"
 #include "platform/VyrJniHelper.h"
+#include "scenes/AbstractScene.h"
 #include "scenes/PageRegistry.h"
+#include "screens/progression/VyrReloadScenePage.h"
 #include "shell/GameApplication.h"
 #include "shell/KIntroPage.h"
 
@@ -46,4 +49,12 @@ void LibraryStartup::onLoad(JavaVM* vm) {
     registerPages();
 }
 
-void LibraryStartup::registerPages() { PageRegistry::bindClass("KIntroPage", &createAbstractScene<KIntroPage>); }
+void LibraryStartup::registerPages() {
+    PageRegistry::bindClass("KIntroPage", &createAbstractScene<KIntroPage>);
+    PageRegistry::bindClass("VyrReloadScenePage", &createAbstractScene<VyrReloadScenePage>);
+
+    AbstractScene::Peers peers;
+    peers.setLastKnownLocation = &VyrReloadScenePage::setLastKnownLocation;
+    peers.lastKnownPage = [] { return VyrReloadScenePage::LAST_KNOWN_PAGE; };
+    AbstractScene::setPeers(std::move(peers));
+}
