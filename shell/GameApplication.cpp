@@ -187,6 +187,7 @@ void GameApplication::onEnteredBackground() {
     if (musicEnabled()) {
         if (VyrAudioManager* audio = VyrAudioManager::sharedManager()) audio->pauseBackgroundMusic();
     }
+    if (PlatformUtils* utils = PlatformUtils::sharedUtils()) utils->registerForLocalNotifications();
     setNotifications();
 }
 
