@@ -353,7 +353,12 @@ void KIntroPage::showOutOfDateScreen() {
     splash_->setOpacity(255);
 
     if (engine::TTFLabel* message = addOutOfDateText()) {
-        message->setScale(1.5f / scaleFactor);
+        float messageScale = 1.5f / scaleFactor;
+        // The layout assumes a high-resolution screen; at a content scale of 1 the message would
+        // run off the sides, so it is narrowed to the window.
+        const float netWidth = message->contentSize().width * messageScale * holder->scale();
+        if (netWidth > 0.9f * window.width) messageScale *= 0.9f * window.width / netWidth;
+        message->setScale(messageScale);
         message->setAnchorPoint(engine::Point(0.5f, 1.0f));
         message->setPosition(0, -105);
         KDisplayObjectUtil::moveNode(message, holder);
@@ -361,6 +366,8 @@ void KIntroPage::showOutOfDateScreen() {
 
     scene->setVisible(true);
     engine::Menu* menu = engine::Menu::create();
+    // Menus place their items about the window's centre.
+    if (menu) menu->setPosition(window.width / 2, window.height / 2);
     engine::ImageButton* button = engine::ImageButton::create(
         kStoreButtonUp, kStoreButtonDown, {}, [this](engine::MenuItem* sender) { _onMenuItemPressed(sender); });
     if (menu && button) {

@@ -19,6 +19,7 @@
 #include "shell/KIntroPage.h"
 #include "shell/PerformanceConfig.h"
 #include "shell/Preloader.h"
+#include "shell/VyrVersionManager.h"
 #include "state/KUserManager.h"
 #include "tests/engine/render/GlSceneFixture.h"
 #include "tests/foundation/FileTestSupport.h"
@@ -185,6 +186,30 @@ TEST_F(KIntroPageGl, WithoutItsNextPageTheBootPageKeepsTheWallpaper) {
     EXPECT_FALSE(page_->isReplacementPending());
     EXPECT_GT(at(360, 300).b, 35);
     EXPECT_GT(at(360, 1200).g, 100);
+}
+
+TEST_F(KIntroPageGl, AnOutOfDateBuildStaysOnTheUpdateScreenWithItsStoreButton) {
+    PageRegistry::bindClass("VyrIntroductionPage", &countingIntroduction);
+    const int version = VyrVersionManager::GAME_VERSION;
+    VyrVersionManager::GAME_VERSION = VyrVersionManager::sharedManager()->getMinimumVersion() - 1;
+    start();
+    advanceTo(371);
+    frames(3);
+    VyrVersionManager::GAME_VERSION = version;
+    EXPECT_TRUE(page_->isShowingOutOfDateScreen());
+    EXPECT_EQ(page_->getSplashName(), KIntroPage::OLD_VERSION_SPLASH);
+    EXPECT_EQ(g_introductionScenes, 0);
+    EXPECT_FALSE(page_->isReplacementPending());
+    engine::Node* store = AbstractScene::findChildByName(KIntroPage::STORE_BUTTON, scene());
+    ASSERT_NE(store, nullptr);
+    // The old-version card in the middle, its message below it, the store button lower still.
+    gltest::Rgba card = at(360, 760);
+    EXPECT_GT(card.r, card.b + 15);
+    EXPECT_LT(card.g, 60);
+    // The message, light text just below the card.
+    int light = 0;
+    for (int x = 150; x < 570; ++x) light += at(x, 898).r > 200 ? 1 : 0;
+    EXPECT_GT(light, 10);
 }
 
 TEST(KIntroPageText, TheUpdateMessageFollowsThePreferredLanguage) {
