@@ -164,6 +164,16 @@ TEST_F(BootE2e, ADamagedPackageIsReportedAndThePlayersSaveIsKept) {
     EXPECT_NE(readWholeFile(data + "/files/_user.json").find("\"probe_kept\""), std::string::npos);
 }
 
+TEST_F(BootE2e, ADataFolderThatCannotBeMadeStopsTheGameWithOneLine) {
+    const std::string made = data;
+    data = "/proc/solvane_no_such_folder";
+    GameRun refused = run("--frames 5");
+    EXPECT_EQ(refused.status, 1) << refused.log;
+    EXPECT_NE(refused.log.find("cannot make the folder /proc/solvane_no_such_folder/files"), std::string::npos)
+        << refused.log;
+    data = made;
+}
+
 }  // namespace
 
 #endif
