@@ -1,5 +1,7 @@
 #include "shell/KIntroPage.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 
 #include "engine/base/Log.h"
@@ -163,6 +165,10 @@ void KIntroPage::onEnterTransitionDidFinish() {
         addFadeInFromBlack();
     }
     VyrJniHelper::doFreeSpaceCheckJNI();
+    if (DebugManager::DEBUG_ENABLED && DebugManager::DEBUG_ASSERT) {
+        const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
+        DebugManager::check(curl && (curl->features & CURL_VERSION_IPV6) != 0, "KIntroPage: the HTTP library has no IPv6");
+    }
     unscheduleUpdate();
     scheduleUpdate();
 }
