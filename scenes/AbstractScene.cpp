@@ -1019,16 +1019,7 @@ engine::ColorLayer* AbstractScene::addWhiteQuad(engine::Node* parent, const engi
     return quad;
 }
 
-engine::Sprite* AbstractScene::duplicateSprite(engine::Sprite* sprite) {
-    if (!sprite || !sprite->texture()) return nullptr;
-    engine::Sprite* copy = engine::Sprite::create(sprite->texture(), sprite->textureRect());
-    if (!copy) return nullptr;
-    copy->setPosition(sprite->position());
-    copy->setScaleX(sprite->scaleX());
-    copy->setScaleY(sprite->scaleY());
-    copy->setAnchorPoint(sprite->anchorPoint());
-    return copy;
-}
+engine::Sprite* AbstractScene::duplicateSprite(engine::Sprite* sprite) { return KDisplayObjectUtil::duplicateSprite(sprite); }
 
 engine::TTFLabel* AbstractScene::duplicateText(engine::TTFLabel* label) {
     if (!label) return nullptr;
@@ -1047,7 +1038,16 @@ engine::TTFLabel* AbstractScene::duplicateText(engine::TTFLabel* label) {
 }
 
 TextLabel* AbstractScene::createShadowWithText(TextLabel* label) {
-    return label ? KDisplayObjectUtil::createShadowCopy(label) : nullptr;
+    TextLabel* shadow = label ? KDisplayObjectUtil::createShadowCopy(label) : nullptr;
+    engine::Node* parent = label ? label->parent() : nullptr;
+    if (!shadow || !parent) return shadow;
+    // Same z, placed just before the label in the child list: drawn right below it.
+    parent->addChild(shadow, label->zOrder());
+    auto& children = parent->children();
+    auto at = std::find_if(children.begin(), children.end(),
+                           [label](const engine::RefPtr<engine::Node>& child) { return child.get() == label; });
+    if (at != children.end()) std::rotate(at, children.end() - 1, children.end());
+    return shadow;
 }
 
 std::string AbstractScene::getTranslationIdForTextField(engine::Node* label) {

@@ -226,6 +226,9 @@ public:
     engine::Sprite* createOverrideSprite(const std::string& name) override;
     /// Set before loading to resolve the layout through `getPath`.
     bool useRemoteLayout = false;
+    /// Set by a page when one of its buttons leaves the page; its press handler then keeps the
+    /// pressed button in its pressed look.
+    bool leaving = false;
 
     // Backgrounds
     /// A centred sprite of the image tinted (grey, grey, grey), stretched to the window and added;
@@ -319,12 +322,13 @@ public:
     /// height, added to the parent (not added without one).
     static engine::ColorLayer* addWhiteQuad(engine::Node* parent, const engine::Point& point, float width, float height,
                                             const engine::Color4B& colour);
-    /// A new sprite on the same texture with the position, scales and anchor; none for none.
+    /// A new sprite on the same texture with the placement (the kit's copy); none for none.
     static engine::Sprite* duplicateSprite(engine::Sprite* sprite);
     /// A new label with the same text, font, size, width, alignments, placement, colour and
     /// user object; none for none.
     static engine::TTFLabel* duplicateText(engine::TTFLabel* label);
-    /// The label's shadow copy inserted below it; none for none.
+    /// The label's shadow copy, added to the label's parent just below it (not added when the
+    /// label has no parent); none for none.
     static TextLabel* createShadowWithText(TextLabel* label);
     /// The translation id for the label's name ("noname" without one); empty for no label.
     std::string getTranslationIdForTextField(engine::Node* label);

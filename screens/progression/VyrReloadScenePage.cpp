@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/MenuItem.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/MathUtil.h"
 #include "state/KUserManager.h"
@@ -134,6 +135,9 @@ void VyrReloadScenePage::flickerSplats() {
 
 void VyrReloadScenePage::onMenuItemPressed(engine::Node* sender) {
     auto* name = sender ? dynamic_cast<engine::String*>(sender->userObject()) : nullptr;
-    if (name && name->str() == "ABC") return;
+    if (name && name->str() == "ABC") {
+        if (auto* item = dynamic_cast<engine::MenuItem*>(sender); item && leaving) item->select();
+        return;
+    }
     AbstractScene::onMenuItemPressed(sender);
 }

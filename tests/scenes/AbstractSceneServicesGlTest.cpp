@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/base/String.h"
@@ -17,6 +18,7 @@
 #include "foundation/NumberUtil.h"
 #include "foundation/VyrContentManager.h"
 #include "scenes/AbstractScene.h"
+#include "scenes/TextLabel.h"
 #include "tests/engine/render/GlSceneFixture.h"
 #include "tests/foundation/FileTestSupport.h"
 #include "tests/foundation/LanguageTestSupport.h"
@@ -219,6 +221,21 @@ TEST_F(AbstractSceneServicesGl, TextAndSpriteCopiesMatchTheirOriginals) {
     EXPECT_EQ(twin->texture(), sprite->texture());
     EXPECT_FLOAT_EQ(twin->scaleX(), 2);
     EXPECT_FLOAT_EQ(twin->anchorPoint().y, 1);
+
+    TextLabel* title = TextLabel::create("Title", "DejaVuSans.ttf", 24, engine::Size(200, 0),
+                                         engine::TextAlignH::Center, engine::TextAlignV::Top, false);
+    ASSERT_NE(title, nullptr);
+    page_->addChild(engine::Node::create());
+    page_->addChild(title);
+    page_->addChild(engine::Node::create());
+    TextLabel* shadow = AbstractScene::createShadowWithText(title);
+    ASSERT_NE(shadow, nullptr);
+    const auto& children = page_->children();
+    auto at = [&](engine::Node* node) {
+        return std::find_if(children.begin(), children.end(), [node](const auto& c) { return c.get() == node; });
+    };
+    ASSERT_NE(at(shadow), children.end());
+    EXPECT_EQ(at(shadow) + 1, at(title));
 }
 
 }  // namespace
