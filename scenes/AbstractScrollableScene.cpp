@@ -76,19 +76,19 @@ AbstractScrollableScene* AbstractScrollableScene::create() {
     return page;
 }
 
-AbstractScrollableScene::AbstractScrollableScene() {
-    // The self-check runs a second after construction, in development builds only: it calls
-    // operations of a live page.
-    if (DebugManager::DEBUG_ENABLED) {
-        runAction(engine::Sequence::create({engine::Delay::create(1.0f), engine::Call::create([this] { runTests(); })}));
-    }
-}
+AbstractScrollableScene::AbstractScrollableScene() = default;
 
 AbstractScrollableScene::~AbstractScrollableScene() { deallocTouch(); }
 
 bool AbstractScrollableScene::init() {
     if (!AbstractScene::init()) return false;
     initTouch();
+    // The self-check runs a second after the page is made, in development builds only: it calls
+    // operations of a live page.
+    if (DebugManager::DEBUG_ENABLED && !checkScheduled_) {
+        checkScheduled_ = true;
+        runAction(engine::Sequence::create({engine::Delay::create(1.0f), engine::Call::create([this] { runTests(); })}));
+    }
     return true;
 }
 

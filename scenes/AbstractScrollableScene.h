@@ -134,4 +134,5 @@ private:
     bool ranTouchesBegan_ = false;
     bool ranPress_ = false;
     bool checked_ = false;
+    bool checkScheduled_ = false;
 };
