@@ -7,9 +7,11 @@
 #include "engine/files/Files.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "engine/text/BitmapFontLabel.h"
 #include "foundation/FileUtil.h"
 #include "foundation/GameFiles.h"
 #include "foundation/LanguageManager.h"
+#include "foundation/StringUtil.h"
 #include "foundation/VyrContentManager.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrEventTrackingManager.h"
@@ -144,6 +146,22 @@ TEST_F(KIntroPageGl, ATapAtFrameFiveJumpsToTheStudioSplash) {
     EXPECT_EQ(page_->getFrameCounter(), 69);
     frames(1);
     EXPECT_EQ(page_->getSplashName(), KIntroPage::STUDIO_SPLASH);
+}
+
+TEST_F(KIntroPageGl, DevelopmentToolsShowTheInstallersProgressWithWideSpaces) {
+    DebugManager::DEBUG_SHOW_DEV_TOOLS = true;
+    start();
+    advanceTo(4);
+    engine::BitmapFontLabel* progress = page_->getProgressLabel();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->parent(), scene());
+    EXPECT_EQ(progress->opacity(), 55);
+    // "installed N files", each space widened to four.
+    const std::string text = progress->string();
+    EXPECT_EQ(text.compare(0, 13, "installed    "), 0) << text;
+    EXPECT_EQ(StringUtil::replaceAll(text, "    ", "").find(' '), std::string::npos) << text;
+    advanceTo(70);
+    EXPECT_EQ(progress->string(), " ");
 }
 
 TEST_F(KIntroPageGl, ALowMemoryDeviceSkipsThePreloader) {
