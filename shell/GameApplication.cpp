@@ -19,6 +19,7 @@
 #include "foundation/VyrContentManager.h"
 #include "platform/PlatformUtils.h"
 #include "platform/VyrAudioManager.h"
+#include "platform/VyrEventTrackingManager.h"
 #include "platform/VyrJniHelper.h"
 #include "platform/VyrNotificationsManager.h"
 #include "scenes/AbstractScene.h"
@@ -210,7 +211,11 @@ void GameApplication::onWillEnterForeground() {
     }
 }
 
-void GameApplication::onFocusLost() {}
+void GameApplication::onFocusLost() {
+    if (VyrEventTrackingManager* tracking = VyrEventTrackingManager::sharedManager()) {
+        tracking->trackBrazeEventWithParameters("game_close", {});
+    }
+}
 
 void GameApplication::onFocusRegained() {}
 
