@@ -87,7 +87,12 @@ bool AppLoader::startPass() {
     }
     const std::string package = FileUtil::getPackagePath();
     signature_ = packageSignature(package, versionQuery()());
-    upToDate_ = StringUtil::getString(INSTALL_MARK_NAME) == signature_;
+    const std::string installed = StringUtil::getString(INSTALL_MARK_NAME);
+    upToDate_ = installed == signature_;
+    if (!upToDate_ && installed.size() > 3) {
+        engine::log(engine::LogPriority::Info, "AppLoader: the installed copy came from another package (%s); installing %s",
+                    installed.c_str(), signature_.c_str());
+    }
     if (!upToDate_) {
         StringUtil::writeString(PASS_UNDER_WAY_MARK, INSTALL_MARK_NAME);
         emptyInstallFolder();

@@ -132,6 +132,20 @@ TEST_F(BootE2e, AFreshStartInstallsShowsBothSplashesAndWaitsForTheIntroduction) 
     GameRun second = run("--skip-intro 0 --frames 20");
     ASSERT_EQ(second.status, 0) << second.log;
     EXPECT_NE(second.log.find("AppLoader: up to date, 0 of"), std::string::npos) << second.log;
+
+    // A package of another build (here: another modification time) is installed anew, and the
+    // player's file stays.
+    const std::string other = data + "/other.zip";
+    ASSERT_EQ(std::system(("cp '" + std::string(SOLVANE_PACKAGE_ZIP) + "' '" + other + "' && touch -d 2020-01-01 '" +
+                           other + "'").c_str()),
+              0);
+    GameRun third = run("--frames 20", other);
+    ASSERT_EQ(third.status, 0) << third.log;
+    EXPECT_NE(third.log.find("AppLoader: the installed copy came from another package"), std::string::npos)
+        << third.log;
+    EXPECT_NE(third.log.find("AppLoader: installed"), std::string::npos);
+    std::unique_ptr<JSONValue> kept(SimpleJSON::Parse(readWholeFile(data + "/files/_user.json").c_str()));
+    EXPECT_TRUE(kept && kept->IsObject());
 }
 
 TEST_F(BootE2e, ATapDuringTheStudiosFadeInShowsItInFull) {
