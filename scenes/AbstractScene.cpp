@@ -164,22 +164,9 @@ void AbstractScene::resetClassStateForTesting() {
     PAGE_TRANS_ID.clear();
 }
 
-AbstractScene* AbstractScene::create() {
-    auto* page = new AbstractScene;
-    if (!page->init()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
-}
+AbstractScene* AbstractScene::create() { return createInitialisedPage<AbstractScene>(); }
 
-engine::Scene* AbstractScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    AbstractScene* page = create();
-    if (scene && page) scene->addChild(page);
-    return scene;
-}
+engine::Scene* AbstractScene::scene() { return sceneWithPage<AbstractScene>(); }
 
 AbstractScene::AbstractScene() { installPageStateHooks(); }
 

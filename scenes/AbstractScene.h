@@ -31,6 +31,30 @@ engine::Scene* createAbstractScene() {
     return T::scene();
 }
 
+/// The `create()` of every page class: a new page of class T, initialised and released at the
+/// end of the frame; null when its initialisation fails.
+template <class T>
+T* createInitialisedPage() {
+    T* page = new T;
+    if (!page->init()) {
+        // Released, not deleted: the failed initialisation may have left it with the scheduler.
+        page->release();
+        return nullptr;
+    }
+    page->autorelease();
+    return page;
+}
+
+/// The `scene()` of every page class: a new engine scene holding a new page of class T (the
+/// scene stays empty when the page cannot be made).
+template <class T>
+engine::Scene* sceneWithPage() {
+    engine::Scene* scene = engine::Scene::create();
+    T* page = T::create();
+    if (scene && page) scene->addChild(page);
+    return scene;
+}
+
 /// The base of every page and popup and of the battle, island and recycling scenes.
 ///
 /// Life cycle: `init` → entered → entrance finished (`started`, per-frame update running) →

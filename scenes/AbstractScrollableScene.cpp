@@ -59,22 +59,9 @@ void AbstractScrollableScene::resetSharedStateForTesting() {
     g_stillFrames = 0;
 }
 
-engine::Scene* AbstractScrollableScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    AbstractScrollableScene* page = create();
-    if (scene && page) scene->addChild(page);
-    return scene;
-}
+engine::Scene* AbstractScrollableScene::scene() { return sceneWithPage<AbstractScrollableScene>(); }
 
-AbstractScrollableScene* AbstractScrollableScene::create() {
-    auto* page = new AbstractScrollableScene;
-    if (!page->init()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
-}
+AbstractScrollableScene* AbstractScrollableScene::create() { return createInitialisedPage<AbstractScrollableScene>(); }
 
 AbstractScrollableScene::AbstractScrollableScene() = default;
 

@@ -93,22 +93,9 @@ engine::Sprite* createSplashSprite(const char* name) {
 
 }  // namespace
 
-engine::Scene* KIntroPage::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    KIntroPage* page = create();
-    if (scene && page) scene->addChild(page);
-    return scene;
-}
+engine::Scene* KIntroPage::scene() { return sceneWithPage<KIntroPage>(); }
 
-KIntroPage* KIntroPage::create() {
-    auto* page = new KIntroPage;
-    if (!page->init()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
-}
+KIntroPage* KIntroPage::create() { return createInitialisedPage<KIntroPage>(); }
 
 bool KIntroPage::init() {
     if (!AbstractScene::init()) return false;

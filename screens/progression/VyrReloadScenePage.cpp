@@ -56,22 +56,9 @@ void VyrReloadScenePage::resetForTesting() {
     g_lastSplat = 0;
 }
 
-engine::Scene* VyrReloadScenePage::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    VyrReloadScenePage* page = create();
-    if (scene && page) scene->addChild(page);
-    return scene;
-}
+engine::Scene* VyrReloadScenePage::scene() { return sceneWithPage<VyrReloadScenePage>(); }
 
-VyrReloadScenePage* VyrReloadScenePage::create() {
-    auto* page = new VyrReloadScenePage;
-    if (!page->init()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
-}
+VyrReloadScenePage* VyrReloadScenePage::create() { return createInitialisedPage<VyrReloadScenePage>(); }
 
 bool VyrReloadScenePage::init() {
     if (!AbstractScene::init()) return false;
