@@ -12,16 +12,13 @@
 #include "foundation/JSONValue.h"
 #include "foundation/SimpleJSON.h"
 #include "tests/foundation/FileTestSupport.h"
+#include "tests/support/CommandRun.h"
 
 #if defined(SOLVANE_JAVA) && defined(SOLVANE_JAR) && defined(SOLVANE_LIBRARY) && defined(SOLVANE_PACKAGE_ZIP) && \
     defined(SOLVANE_PACKAGE_DIR)
 
 namespace {
 
-struct GameRun {
-    int status = -1;
-    std::string log;
-};
 
 int countFiles(const std::string& folder) {
     DIR* dir = opendir(folder.c_str());
@@ -51,20 +48,11 @@ protected:
         }
     }
 
-    GameRun run(const std::string& arguments, const std::string& package = SOLVANE_PACKAGE_ZIP) {
-        const std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + SOLVANE_JAVA +
-                                    "' -jar '" + SOLVANE_JAR + "' --library '" + SOLVANE_LIBRARY + "' --package '" +
-                                    package + "' --headless --unpaced --data '" + data + "' --screenshots '" + shots +
-                                    "' " + arguments + " 2>&1";
-        GameRun result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return result;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.log.append(buffer, n);
-        const int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+    CommandRun run(const std::string& arguments, const std::string& package = SOLVANE_PACKAGE_ZIP) {
+        return runCommand(std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + SOLVANE_JAVA + "' -jar '" +
+                          SOLVANE_JAR + "' --library '" + SOLVANE_LIBRARY + "' --package '" + package +
+                          "' --headless --unpaced --data '" + data + "' --screenshots '" + shots + "' " + arguments +
+                          " 2>&1");
     }
 
     // A pixel of a screenshot, from the top-left corner.
@@ -89,12 +77,12 @@ protected:
 };
 
 TEST_F(BootE2e, AFreshStartInstallsShowsBothSplashesAndWaitsForTheIntroduction) {
-    GameRun first = run("--skip-intro 0 --frames 400 --screenshot-at 40,200,395");
-    ASSERT_EQ(first.status, 0) << first.log;
-    EXPECT_NE(first.log.find("AppLoader: installed"), std::string::npos) << first.log;
+    CommandRun first = run("--skip-intro 0 --frames 400 --screenshot-at 40,200,395");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("AppLoader: installed"), std::string::npos) << first.output;
     // A new player would see the introduction, which this build does not have yet.
-    EXPECT_NE(first.log.find("KIntroPage: the page \"introductionPage\" cannot be built yet"), std::string::npos);
-    EXPECT_NE(first.log.find("stopped after 400 frame(s)"), std::string::npos);
+    EXPECT_NE(first.output.find("KIntroPage: the page \"introductionPage\" cannot be built yet"), std::string::npos);
+    EXPECT_NE(first.output.find("stopped after 400 frame(s)"), std::string::npos);
 
     EXPECT_EQ(countFiles(data + "/cache/__installed"), countFiles(SOLVANE_PACKAGE_DIR));
     EXPECT_EQ(readWholeFile(data + "/cache/__installed.string").compare(0, 11, "installed: "), 0);
@@ -129,9 +117,9 @@ TEST_F(BootE2e, AFreshStartInstallsShowsBothSplashesAndWaitsForTheIntroduction) 
     EXPECT_GT(pixel(*after, 600, 750).r, 40);
 
     // A second start finds the installation done and writes nothing.
-    GameRun second = run("--skip-intro 0 --frames 20");
-    ASSERT_EQ(second.status, 0) << second.log;
-    EXPECT_NE(second.log.find("AppLoader: up to date, 0 of"), std::string::npos) << second.log;
+    CommandRun second = run("--skip-intro 0 --frames 20");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(second.output.find("AppLoader: up to date, 0 of"), std::string::npos) << second.output;
 
     // A package of another build (here: another modification time) is installed anew, and the
     // player's file stays.
@@ -139,19 +127,19 @@ TEST_F(BootE2e, AFreshStartInstallsShowsBothSplashesAndWaitsForTheIntroduction) 
     ASSERT_EQ(std::system(("cp '" + std::string(SOLVANE_PACKAGE_ZIP) + "' '" + other + "' && touch -d 2020-01-01 '" +
                            other + "'").c_str()),
               0);
-    GameRun third = run("--frames 20", other);
-    ASSERT_EQ(third.status, 0) << third.log;
-    EXPECT_NE(third.log.find("AppLoader: the installed copy came from another package"), std::string::npos)
-        << third.log;
-    EXPECT_NE(third.log.find("AppLoader: installed"), std::string::npos);
+    CommandRun third = run("--frames 20", other);
+    ASSERT_EQ(third.status, 0) << third.output;
+    EXPECT_NE(third.output.find("AppLoader: the installed copy came from another package"), std::string::npos)
+        << third.output;
+    EXPECT_NE(third.output.find("AppLoader: installed"), std::string::npos);
     std::unique_ptr<JSONValue> kept(SimpleJSON::Parse(readWholeFile(data + "/files/_user.json").c_str()));
     EXPECT_TRUE(kept && kept->IsObject());
 }
 
 TEST_F(BootE2e, ATapDuringTheStudiosFadeInShowsItInFull) {
     // The studio's splash fades in over the page's frames 70 to 130; a tap there jumps to its end.
-    GameRun tapped = run("--skip-intro 0 --frames 110 --tap 100:360,640 --screenshot-at 105");
-    ASSERT_EQ(tapped.status, 0) << tapped.log;
+    CommandRun tapped = run("--skip-intro 0 --frames 110 --tap 100:360,640 --screenshot-at 105");
+    ASSERT_EQ(tapped.status, 0) << tapped.output;
     std::unique_ptr<engine::Image> shot = screenshot(105);
     ASSERT_TRUE(shot);
     // Half faded in, the green rim would still be dim.
@@ -170,10 +158,10 @@ TEST_F(BootE2e, ADamagedPackageIsReportedAndThePlayersSaveIsKept) {
     const std::string damaged = data + "/damaged.zip";
     writeWholeFile(damaged, bytes);
 
-    GameRun broken = run("--frames 30", damaged);
-    EXPECT_NE(broken.log.find("AppLoader: the package entry assets/castrel_splash.png is damaged"), std::string::npos)
-        << broken.log;
-    EXPECT_NE(broken.log.find("the installation into"), std::string::npos);
+    CommandRun broken = run("--frames 30", damaged);
+    EXPECT_NE(broken.output.find("AppLoader: the package entry assets/castrel_splash.png is damaged"), std::string::npos)
+        << broken.output;
+    EXPECT_NE(broken.output.find("the installation into"), std::string::npos);
     EXPECT_EQ(readWholeFile(data + "/cache/__installed.string"), "...");
     EXPECT_NE(readWholeFile(data + "/files/_user.json").find("\"probe_kept\""), std::string::npos);
 }
@@ -181,10 +169,10 @@ TEST_F(BootE2e, ADamagedPackageIsReportedAndThePlayersSaveIsKept) {
 TEST_F(BootE2e, ADataFolderThatCannotBeMadeStopsTheGameWithOneLine) {
     const std::string made = data;
     data = "/proc/solvane_no_such_folder";
-    GameRun refused = run("--frames 5");
-    EXPECT_EQ(refused.status, 1) << refused.log;
-    EXPECT_NE(refused.log.find("cannot make the folder /proc/solvane_no_such_folder/files"), std::string::npos)
-        << refused.log;
+    CommandRun refused = run("--frames 5");
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_NE(refused.output.find("cannot make the folder /proc/solvane_no_such_folder/files"), std::string::npos)
+        << refused.output;
     data = made;
 }
 

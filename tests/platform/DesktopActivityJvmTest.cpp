@@ -8,27 +8,16 @@
 #include <fstream>
 
 #include "tests/foundation/FileTestSupport.h"
+#include "tests/support/CommandRun.h"
 
 namespace {
 
-struct ActivityRun {
-    int status = -1;
-    std::string output;
-};
+using ActivityRun = CommandRun;
 
 // Starts the activity in its own Java process, as the run script does.
 ActivityRun runActivity(const std::string& arguments) {
-    std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + SOLVANE_JAVA + "' -Xcheck:jni -jar '" +
-                          SOLVANE_JAR + "' --library '" + SOLVANE_LIBRARY + "' " + arguments + " 2>&1";
-    ActivityRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return runCommand(std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + SOLVANE_JAVA + "' -Xcheck:jni -jar '" +
+                      SOLVANE_JAR + "' --library '" + SOLVANE_LIBRARY + "' " + arguments + " 2>&1");
 }
 
 bool isFolder(const std::string& path) {
