@@ -239,6 +239,10 @@ public:
     void setTranslationForText(const std::string& id, const std::string& name);
 
     // Layouts
+    /// The menu scene's text setter, as pages call it.
+    void setStringForText(const std::string& text, const std::string& name) override {
+        QuillanMenuScene::setStringForText(text, name);
+    }
     /// Loads the layout (the newest downloaded copy with `useRemoteLayout`), then lands a pending
     /// deep link that names this page.
     void useZippedMenu(const std::string& name) override;

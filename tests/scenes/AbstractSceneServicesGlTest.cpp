@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "engine/base/String.h"
@@ -175,6 +176,50 @@ TEST_F(AbstractSceneServicesGl, AScreenCaptureShowsTheSceneDimmedAtFullSize) {
     EXPECT_LT(lower.g, 30);
     gltest::Rgba upper = atGL(360, 1100);
     EXPECT_LT(upper.r, 30);
+}
+
+TEST_F(AbstractSceneServicesGl, ACollectedItemSpinsInHoldsThenDropsAwayAndGoes) {
+    engine::Sprite* item = engine::Sprite::create("halvard_splash.png");
+    ASSERT_NE(item, nullptr);
+    item->setScale(2.0f);
+    page_->addChild(item);
+    AbstractScene::applyGotAnimation(item);
+    EXPECT_FLOAT_EQ(item->rotation(), -170.0f);
+    EXPECT_EQ(item->opacity(), 0);
+    frames(20);  // a third of a second
+    EXPECT_NEAR(item->rotation(), 0.0f, 0.5f);
+    EXPECT_NEAR(item->scale(), 2.0f, 0.01f);
+    EXPECT_EQ(item->opacity(), 255);
+    const float held = item->positionY();
+    frames(60);
+    EXPECT_LT(item->positionY(), held);
+    frames(30);
+    EXPECT_EQ(item->parent(), nullptr);
+}
+
+TEST_F(AbstractSceneServicesGl, AWhiteQuadCoversTheAskedRectangleAroundItsPoint) {
+    engine::ColorLayer* quad =
+        AbstractScene::addWhiteQuad(scene(), engine::Point(200, 300), 100, 40, engine::Color4B(255, 255, 255, 255));
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->parent(), scene());
+    frames(1);
+    EXPECT_GT(atGL(200, 300).g, 250);
+    EXPECT_GT(atGL(245, 315).g, 250);
+    EXPECT_LT(atGL(260, 300).g, 100);
+    EXPECT_LT(atGL(200, 330).g, 100);
+}
+
+TEST_F(AbstractSceneServicesGl, LayoutTranslationNamesComeFromTheirDataFile) {
+    const std::string bundle = folders_.base + "names/";
+    ASSERT_EQ(std::system(("mkdir -p '" + bundle + "'").c_str()), 0);
+    FileUtil::setBundlePath(bundle);
+    AbstractScene::resetTranslationNamesForTesting();
+    EXPECT_EQ(AbstractScene::getTranslationNameByZipName("VyrShopPage.zip"), "");
+    writeWholeFile(bundle + "translationNameByZipName.json", "{\"names\":{\"VyrShopPage.zip\":\"shop\"}}");
+    FileUtil::purgeCachedEntries();
+    EXPECT_EQ(AbstractScene::getTranslationNameByZipName("VyrShopPage.zip"), "shop");
+    EXPECT_EQ(AbstractScene::getTranslationNameByZipName("VyrHud.zip"), "");
+    AbstractScene::resetTranslationNamesForTesting();
 }
 
 TEST(AbstractSceneUtilities, CopiesKeepWhatTheOriginalShows) {
