@@ -179,7 +179,9 @@ TEST_F(AbstractSceneServicesGl, AScreenCaptureShowsTheSceneDimmedAtFullSize) {
 }
 
 TEST_F(AbstractSceneServicesGl, ACollectedItemSpinsInHoldsThenDropsAwayAndGoes) {
-    engine::Sprite* item = engine::Sprite::create("halvard_splash.png");
+    // Kept here, so the sprite can still be asked once the flourish has removed it.
+    engine::RefPtr<engine::Sprite> kept = engine::Sprite::create("halvard_splash.png");
+    engine::Sprite* item = kept.get();
     ASSERT_NE(item, nullptr);
     item->setScale(2.0f);
     page_->addChild(item);
