@@ -147,6 +147,15 @@ TEST_F(BootE2e, ATapDuringTheStudiosFadeInShowsItInFull) {
     EXPECT_LT(pixel(*shot, 600, 750).r, 40);
 }
 
+TEST_F(BootE2e, TheBackKeyOnTheBootPageEndsTheGameAfterSaving) {
+    CommandRun quit = run("--frames 300 --key 40:4");
+    ASSERT_EQ(quit.status, 0) << quit.output;
+    EXPECT_EQ(quit.output.find("stopped after 300 frame(s)"), std::string::npos) << quit.output;
+    EXPECT_NE(quit.output.find("stopped after 4"), std::string::npos) << quit.output;
+    std::unique_ptr<JSONValue> saved(SimpleJSON::Parse(readWholeFile(data + "/files/_user.json").c_str()));
+    EXPECT_TRUE(saved && saved->IsObject());
+}
+
 TEST_F(BootE2e, ADamagedPackageIsReportedAndThePlayersSaveIsKept) {
     writeWholeFile(data + "/files/_user.json", "{\"probe_kept\":\"yes\"}");
     std::string bytes = readWholeFile(SOLVANE_PACKAGE_ZIP);
