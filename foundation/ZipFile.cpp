@@ -140,6 +140,19 @@ ZipTypedEntry ZipFile::nextTypedEntry() {
     return entry;
 }
 
+ZipTypedEntry ZipFile::nextEntry() {
+    ZipTypedEntry entry;
+    if (!advance()) return entry;
+    if (!DebugManager::check(precachedNames_.empty(), "ZipFile: entry walk of a precached reader")) return entry;
+    const std::string& name = entryNames_[static_cast<std::size_t>(currentIndex_)];
+    if (!engine::ZipArchive::isSafeName(name)) return entry;
+    entry.name = name;
+    entry.type = getTypeWithFileName(name);
+    entry.declaredSize = archive_->sizeOf(name);
+    entry.data = readEntry(name);
+    return entry;
+}
+
 engine::Object* ZipFile::spriteFromEntry(const std::string& name) {
     engine::TextureCache& cache = engine::TextureCache::shared();
     engine::Texture* texture = cache.find(name);

@@ -30,6 +30,8 @@ struct ZipTypedEntry {
     std::string name;
     FileTypeNS::FileType type = FileTypeNS::Other;
     FileData data;
+    /// The size the archive declares for the entry (its data is empty when it could not be read).
+    unsigned long long declaredSize = 0;
 };
 
 /// Reads a zip archive entry by entry, and writes the one-entry archives that hold local copies
@@ -75,6 +77,11 @@ public:
     /// not accepted give an empty result with the walk going on); callers loop until
     /// `isComplete`. A precached reader gives only empty results.
     ZipTypedEntry nextTypedEntry();
+    /// The next entry of any kind with its bytes read, one entry in memory at a time (the
+    /// streaming form of `precache` and `nextFileData`). An entry that cannot be read, such as
+    /// one failing its checksum, comes with its name and declared size but no data; an entry
+    /// with an unsafe name comes empty. Not for a precached reader.
+    ZipTypedEntry nextEntry();
     bool isComplete() const { return finished_ || complete_; }
     /// The archive exists but its directory is damaged; the reader is then complete at once.
     bool isDamaged() const { return damaged_; }

@@ -54,9 +54,7 @@ std::string AppLoader::packageSignature(const std::string& packagePath, const st
 
 std::string AppLoader::getCurrentFileName() const {
     if (ready_) return StringUtil::formatString("installed %d files", writtenCount_);
-    if (archive_) {
-        return StringUtil::formatString("%s(%d)", archive_->getFileNameByIndex(entryCount_).c_str(), writtenCount_);
-    }
+    if (archive_) return StringUtil::formatString("%s(%d)", currentName_.c_str(), writtenCount_);
     return StringUtil::formatString("apploader %d", entryCount_);
 }
 
@@ -67,12 +65,13 @@ void AppLoader::update() {
 
     const std::int64_t started = NumberUtil::getCurrentTime();
     for (int handled = 1; handled <= MAX_ENTRIES_PER_UPDATE; ++handled) {
-        ZipFileEntry entry = archive_->nextFileData();
+        ZipTypedEntry entry = archive_->nextEntry();
         if (archive_->isComplete()) {
             finishPass();
             return;
         }
         ++entryCount_;
+        currentName_ = entry.name;
         installEntry(entry);
         // Keeps the splash animation running on a slow device.
         if (handled >= MIN_ENTRIES_PER_UPDATE && NumberUtil::getCurrentTime() != started) return;
@@ -88,7 +87,12 @@ bool AppLoader::startPass() {
     }
     const std::string package = FileUtil::getPackagePath();
     signature_ = packageSignature(package, versionQuery()());
-    upToDate_ = StringUtil::getString(INSTALL_MARK_NAME) == signature_;
+    const std::string installed = StringUtil::getString(INSTALL_MARK_NAME);
+    upToDate_ = installed == signature_;
+    if (!upToDate_ && installed.size() > 3) {
+        engine::log(engine::LogPriority::Info, "AppLoader: the installed copy came from another package (%s); installing %s",
+                    installed.c_str(), signature_.c_str());
+    }
     if (!upToDate_) {
         StringUtil::writeString(PASS_UNDER_WAY_MARK, INSTALL_MARK_NAME);
         emptyInstallFolder();
@@ -103,7 +107,13 @@ bool AppLoader::startPass() {
     }
     archive_ = std::make_unique<ZipFile>();
     archive_->init(package);
-    archive_->precache();
+    if (archive_->isComplete()) {
+        engine::log(engine::LogPriority::Error, "AppLoader: the application package %s cannot be read; assets stay unavailable",
+                    package.c_str());
+        writeFailed_ = true;
+        finishPass();
+        return false;
+    }
     return true;
 }
 
@@ -112,27 +122,38 @@ void AppLoader::emptyInstallFolder() {
     for (const std::string& name : FileUtil::getContentsAtPath(installFolder_)) FileUtil::removeFile(installFolder_ + name);
 }
 
-void AppLoader::installEntry(const ZipFileEntry& entry) {
-    if (entry.name.compare(0, kAssetsPrefixLength, kAssetsPrefix) != 0) return;
+void AppLoader::installEntry(const ZipTypedEntry& entry) {
+    // Folders and empty files hold nothing to install.
+    if (entry.name.compare(0, kAssetsPrefixLength, kAssetsPrefix) != 0 || entry.declaredSize == 0) return;
     const std::string name = entry.name.substr(kAssetsPrefixLength);
     const std::string target = installFolder_ + name;
-    if (upToDate_) {
-        if (FileUtil::getFileSize(target) != entry.size) writeEntry(target, entry);
+    if (entry.declaredSize > 0 && entry.data.empty()) {
+        engine::log(engine::LogPriority::Error, "AppLoader: the package entry %s is damaged", entry.name.c_str());
+        markFailed();
         return;
     }
-    if (!DebugManager::check(entry.size >= 1 && name.size() >= kMinimumFreshNameLength,
+    const long size = static_cast<long>(entry.data.size());
+    if (upToDate_) {
+        if (FileUtil::getFileSize(target) != size) writeEntry(target, entry);
+        return;
+    }
+    if (!DebugManager::check(size >= 1 && name.size() >= kMinimumFreshNameLength,
                              "AppLoader: empty asset or asset name too short")) {
         return;
     }
     writeEntry(target, entry);
 }
 
-void AppLoader::writeEntry(const std::string& target, const ZipFileEntry& entry) {
-    if (FileUtil::writeFileDataToDisk(target.c_str(), entry.bytes, entry.size)) {
+void AppLoader::writeEntry(const std::string& target, const ZipTypedEntry& entry) {
+    if (FileUtil::writeFileDataToDisk(target.c_str(), entry.data.data(), static_cast<long>(entry.data.size()))) {
         ++writtenCount_;
         return;
     }
     engine::log(engine::LogPriority::Warn, "AppLoader: could not write %s", target.c_str());
+    markFailed();
+}
+
+void AppLoader::markFailed() {
     // The next start must not take this copy for complete, so it installs everything again.
     if (!writeFailed_) StringUtil::writeString(PASS_UNDER_WAY_MARK, INSTALL_MARK_NAME);
     writeFailed_ = true;
@@ -141,6 +162,16 @@ void AppLoader::writeEntry(const std::string& target, const ZipFileEntry& entry)
 void AppLoader::finishPass() {
     ready_ = true;
     archive_.reset();
+    currentName_.clear();
     FileUtil::setBundlePath(installFolder_);
-    if (!writeFailed_) StringUtil::writeString(signature_, INSTALL_MARK_NAME);
+    if (writeFailed_) {
+        engine::log(engine::LogPriority::Error,
+                    "AppLoader: the installation into %s is incomplete (a damaged package or a full or read-only disk); "
+                    "the next start installs again",
+                    installFolder_.c_str());
+        return;
+    }
+    StringUtil::writeString(signature_, INSTALL_MARK_NAME);
+    engine::log(engine::LogPriority::Info, "AppLoader: %s, %d of %d files written", upToDate_ ? "up to date" : "installed",
+                writtenCount_, entryCount_);
 }

@@ -36,13 +36,15 @@ public:
     AppLoader& operator=(const AppLoader&) = delete;
 
     /// One installation step, called once a frame by the boot page until `isReady()`. The first
-    /// call reads the whole package into memory; each call then handles 5 to 16 entries. While
+    /// call opens the package; each call then reads and handles 5 to 16 entries, one in memory at a
+    /// time. A damaged entry or a failed write leaves the pass incomplete (logged once at its end):
+    /// the install mark then stays "...", so the next start installs again. While
     /// the folders are unset nothing is written: the pass ends at once and assets keep coming
     /// from the package.
     void update();
     /// The pass has finished (and, with the folders set, the bundle folder is the installed copy).
     bool isReady() const { return ready_; }
-    /// Progress text for development builds: "installed %d files" when ready, the current
+    /// Progress text for development builds: "installed %d files" when ready, the last handled
     /// entry's name followed by "(%d)" files written during the pass, "apploader %d" before it.
     std::string getCurrentFileName() const;
 
@@ -64,13 +66,15 @@ private:
     /// Answers false when the pass ended at once.
     bool startPass();
     void emptyInstallFolder();
-    void installEntry(const ZipFileEntry& entry);
-    void writeEntry(const std::string& target, const ZipFileEntry& entry);
+    void installEntry(const ZipTypedEntry& entry);
+    void writeEntry(const std::string& target, const ZipTypedEntry& entry);
+    void markFailed();
     void finishPass();
 
     std::unique_ptr<ZipFile> archive_;
     std::string installFolder_;
     std::string signature_;
+    std::string currentName_;
     bool ready_ = false;
     bool upToDate_ = false;
     bool writeFailed_ = false;

@@ -21,7 +21,9 @@
 
 namespace {
 KUserManager* store() { return KUserManager::sharedManager(); }
-VyrUserManager* player() { return VyrUserManager::sharedManager(); }
+// The player's state once the boot page made it; before that the platform gets neutral answers,
+// and nothing here makes it early (that would drop the plain store others still hold).
+VyrUserManager* player() { return dynamic_cast<VyrUserManager*>(KUserManager::peekInstance()); }
 std::int64_t whole(BigNumber* number) { return number ? number->getValueAsLongLong() : 0; }
 }  // namespace
 
@@ -74,36 +76,57 @@ bool GamePlatformHost::pageTapBlocked() { return AbstractScene::IAM_TAP_BLOCKED;
 void GamePlatformHost::resetMessagePolling() { AbstractScene::BRAZE_IAM_POLLING_FRAME = 0; }
 
 bool GamePlatformHost::getHasTransactionAlreadyBeenHandled(const std::string& transactionId) {
-    return player()->getHasTransactionAlreadyBeenHandled(transactionId);
+    VyrUserManager* state = player();
+    return state ? state->getHasTransactionAlreadyBeenHandled(transactionId) : false;
 }
 
 void GamePlatformHost::addIAP(const std::string& productId, const std::string& transactionId, int diamonds) {
-    player()->addIAP(productId, transactionId, diamonds);
+    if (VyrUserManager* state = player()) state->addIAP(productId, transactionId, diamonds);
 }
 
 int GamePlatformHost::getFirstPurchaseBonusForIAP(const std::string& productId) {
-    return player()->getFirstPurchaseBonusForIAP(productId);
+    VyrUserManager* state = player();
+    return state ? state->getFirstPurchaseBonusForIAP(productId) : 0;
 }
 
-int GamePlatformHost::getAB() { return player()->getAB(); }
+int GamePlatformHost::getAB() {
+    VyrUserManager* state = player();
+    return state ? state->getAB() : 0;
+}
 
 bool GamePlatformHost::getIsDailyPackIdentifier(const std::string& productId) {
     return VyrUserManager::getIsDailyPackIdentifier(productId);
 }
 
-std::int64_t GamePlatformHost::getCarbonCount() { return player()->getCarbonCount(); }
+std::int64_t GamePlatformHost::getCarbonCount() {
+    VyrUserManager* state = player();
+    return state ? state->getCarbonCount() : 0;
+}
 
-std::int64_t GamePlatformHost::getTotalDiamonds() { return player()->getTotalDiamonds(); }
+std::int64_t GamePlatformHost::getTotalDiamonds() {
+    VyrUserManager* state = player();
+    return state ? state->getTotalDiamonds() : 0;
+}
 
 std::int64_t GamePlatformHost::getStage() { return VyrGameManager::sharedManager()->getStage(); }
 
-void GamePlatformHost::disableFlush(int reason, bool on) { player()->disableFlush(reason, on); }
+void GamePlatformHost::disableFlush(int reason, bool on) {
+    if (VyrUserManager* state = player()) state->disableFlush(reason, on);
+}
 
-int GamePlatformHost::isFlushDisabled() { return static_cast<int>(player()->isFlushDisabled()); }
+int GamePlatformHost::isFlushDisabled() {
+    VyrUserManager* state = player();
+    return state ? static_cast<int>(state->isFlushDisabled()) : 0;
+}
 
-std::int64_t GamePlatformHost::getProgressAmount() { return player()->getProgressAmount(); }
+std::int64_t GamePlatformHost::getProgressAmount() {
+    VyrUserManager* state = player();
+    return state ? state->getProgressAmount() : 0;
+}
 
-void GamePlatformHost::setProgressAmount(std::int64_t amount) { player()->setProgressAmount(amount); }
+void GamePlatformHost::setProgressAmount(std::int64_t amount) {
+    if (VyrUserManager* state = player()) state->setProgressAmount(amount);
+}
 
 std::int64_t GamePlatformHost::computeProgressAmount() {
     const std::int64_t runs = VyrBalancingManager::getPrestigeCount() + VyrBalancingManager::getMurkhulStage();
@@ -113,8 +136,9 @@ std::int64_t GamePlatformHost::computeProgressAmount() {
 }
 
 void GamePlatformHost::updateSyncedValues() {
-    VyrBalancingManager::updatePrestigeCountSynced();
     VyrUserManager* state = player();
+    if (!state) return;
+    VyrBalancingManager::updatePrestigeCountSynced();
     state->updateRankSynced();
     state->updateTotalDiamondsSynced();
     state->updateTotalCreditsSynced();
@@ -123,55 +147,93 @@ void GamePlatformHost::updateSyncedValues() {
 }
 
 std::string GamePlatformHost::getTotalCreditsSyncedText() {
-    BigNumber* credits = player()->getTotalCreditsSynced();
+    VyrUserManager* state = player();
+    BigNumber* credits = state ? state->getTotalCreditsSynced() : nullptr;
     return credits ? credits->toPrettyString() : std::string();
 }
 
-std::int64_t GamePlatformHost::getTotalDiamondsSynced() { return player()->getTotalDiamondsSynced(); }
+std::int64_t GamePlatformHost::getTotalDiamondsSynced() {
+    VyrUserManager* state = player();
+    return state ? state->getTotalDiamondsSynced() : 0;
+}
 
-std::int64_t GamePlatformHost::getTotalPrestigePointsSynced() { return player()->getTotalPrestigePointsSynced(); }
+std::int64_t GamePlatformHost::getTotalPrestigePointsSynced() {
+    VyrUserManager* state = player();
+    return state ? state->getTotalPrestigePointsSynced() : 0;
+}
 
-std::int64_t GamePlatformHost::getRankSynced() { return player()->getRankSynced(); }
+std::int64_t GamePlatformHost::getRankSynced() {
+    VyrUserManager* state = player();
+    return state ? state->getRankSynced() : 0;
+}
 
 std::int64_t GamePlatformHost::getPrestigeCountSynced() { return VyrBalancingManager::getPrestigeCountSynced(); }
 
-bool GamePlatformHost::isGDPROptedIn() { return player()->isGDPROptedIn(); }
+bool GamePlatformHost::isGDPROptedIn() {
+    VyrUserManager* state = player();
+    return state ? state->isGDPROptedIn() : false;
+}
 
-bool GamePlatformHost::acceptedPrivacyPerformance() { return player()->acceptedPrivacyPerformance(); }
+bool GamePlatformHost::acceptedPrivacyPerformance() {
+    VyrUserManager* state = player();
+    return state ? state->acceptedPrivacyPerformance() : false;
+}
 
-bool GamePlatformHost::acceptedPrivacyTargetedAds() { return player()->acceptedPrivacyTargetedAds(); }
+bool GamePlatformHost::acceptedPrivacyTargetedAds() {
+    VyrUserManager* state = player();
+    return state ? state->acceptedPrivacyTargetedAds() : false;
+}
 
-void GamePlatformHost::setGDPROptedIn(bool optedIn) { player()->setGDPROptedIn(optedIn); }
+void GamePlatformHost::setGDPROptedIn(bool optedIn) {
+    if (VyrUserManager* state = player()) state->setGDPROptedIn(optedIn);
+}
 
-void GamePlatformHost::setPrivacySettingPerformance(bool accepted) { player()->setPrivacySettingPerformance(accepted); }
+void GamePlatformHost::setPrivacySettingPerformance(bool accepted) {
+    if (VyrUserManager* state = player()) state->setPrivacySettingPerformance(accepted);
+}
 
-void GamePlatformHost::setPrivacySettingTargetedAds(bool accepted) { player()->setPrivacySettingTargetedAds(accepted); }
+void GamePlatformHost::setPrivacySettingTargetedAds(bool accepted) {
+    if (VyrUserManager* state = player()) state->setPrivacySettingTargetedAds(accepted);
+}
 
-void GamePlatformHost::setPrivacyPopupTriggered() { player()->setPrivacyPopupTriggered(); }
+void GamePlatformHost::setPrivacyPopupTriggered() {
+    if (VyrUserManager* state = player()) state->setPrivacyPopupTriggered();
+}
 
-bool GamePlatformHost::hasPrivacyPopupTriggered() { return player()->hasPrivacyPopupTriggered(); }
+bool GamePlatformHost::hasPrivacyPopupTriggered() {
+    VyrUserManager* state = player();
+    return state ? state->hasPrivacyPopupTriggered() : false;
+}
 
-void GamePlatformHost::setCloudSaveAccepted() { player()->setCloudSaveAccepted(); }
+void GamePlatformHost::setCloudSaveAccepted() {
+    if (VyrUserManager* state = player()) state->setCloudSaveAccepted();
+}
 
-void GamePlatformHost::setCloudSaveEnabled(bool enabled) { player()->setCloudSaveEnabled(enabled); }
+void GamePlatformHost::setCloudSaveEnabled(bool enabled) {
+    if (VyrUserManager* state = player()) state->setCloudSaveEnabled(enabled);
+}
 
-void GamePlatformHost::triggerCloudSave() { player()->triggerCloudSave(); }
+void GamePlatformHost::triggerCloudSave() {
+    if (VyrUserManager* state = player()) state->triggerCloudSave();
+}
 
 std::int64_t GamePlatformHost::getIAMRewardedByPeriodHrs(int rewardType, int hours) {
-    return whole(player()->getIAMRewardedByPeriodHrs(rewardType, hours));
+    VyrUserManager* state = player();
+    return state ? whole(state->getIAMRewardedByPeriodHrs(rewardType, hours)) : 0;
 }
 
 void GamePlatformHost::addToTotalDiamonds(int amount, const std::string& source) {
-    player()->addToTotalDiamonds(amount, source);
+    if (VyrUserManager* state = player()) state->addToTotalDiamonds(amount, source);
 }
 
 void GamePlatformHost::addToTotalPrestigePoints(int amount, int trackingSource) {
-    player()->addToTotalPrestigePoints(amount, trackingSource);
+    if (VyrUserManager* state = player()) state->addToTotalPrestigePoints(amount, trackingSource);
 }
 
 void GamePlatformHost::addToTotalCredits(const std::string& amountText, const std::string& source) {
     BigNumber* amount = BigNumber::createWithString(amountText);
-    if (amount) player()->addToTotalCredits(amount, source);
+    VyrUserManager* state = player();
+    if (state && amount) state->addToTotalCredits(amount, source);
 }
 
 std::string GamePlatformHost::getAchievementLocalIDFromServerID(const std::string& serverId) {
@@ -182,13 +244,20 @@ std::string GamePlatformHost::getAchievementServerIDFromLocalID(const std::strin
     return VyrAchievementsManager::sharedManager()->getAchievementServerIDFromLocalIDAndroid(localId);
 }
 
-bool GamePlatformHost::hasAchievement(const std::string& localId) { return player()->hasAchievement(localId); }
+bool GamePlatformHost::hasAchievement(const std::string& localId) {
+    VyrUserManager* state = player();
+    return state ? state->hasAchievement(localId) : false;
+}
 
-void GamePlatformHost::addAchievement(const std::string& localId) { player()->addAchievement(localId); }
+void GamePlatformHost::addAchievement(const std::string& localId) {
+    if (VyrUserManager* state = player()) state->addAchievement(localId);
+}
 
 std::vector<std::string> GamePlatformHost::getAchievementKeys() {
     std::vector<std::string> keys;
-    const JSONObject achievements = player()->getAchievements();
+    VyrUserManager* state = player();
+    if (!state) return keys;
+    const JSONObject achievements = state->getAchievements();
     for (const auto& entry : achievements) keys.push_back(entry.first);
     return keys;
 }

@@ -3,11 +3,13 @@
 #include <clocale>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/files/Files.h"
+#include "engine/jni/JavaRenderer.h"
 #include "engine/jni/JavaUtils.h"
 #include "engine/jni/JniHelper.h"
 #include "foundation/ApplicationUtil.h"
@@ -27,8 +29,12 @@
 #include "platform/VyrJniHelper.h"
 #include "scenes/kit/KGraphicsKit.h"
 #include "scenes/pages/AbstractScene.h"
+#include "scenes/pages/PageRegistry.h"
+#include "screens/progression/VyrReloadScenePage.h"
 #include "shell/DebugStats.h"
+#include "shell/GameApplication.h"
 #include "shell/GamePlatformHost.h"
+#include "shell/KIntroPage.h"
 #include "shell/Preloader.h"
 #include "state/KUserManager.h"
 #include "state/VyrCrateManager.h"
@@ -162,4 +168,16 @@ void LibraryStartup::wireLayers() {
     observeBackground();
     connectContentReceivers();
     linkGameState();
+    engine::JavaRenderer::setInitHandler(&GameApplication::rendererInit);
+    registerPages();
+}
+
+void LibraryStartup::registerPages() {
+    PageRegistry::bindClass("KIntroPage", &createAbstractScene<KIntroPage>);
+    PageRegistry::bindClass("VyrReloadScenePage", &createAbstractScene<VyrReloadScenePage>);
+
+    AbstractScene::Peers peers;
+    peers.setLastKnownLocation = &VyrReloadScenePage::setLastKnownLocation;
+    peers.lastKnownPage = [] { return VyrReloadScenePage::LAST_KNOWN_PAGE; };
+    AbstractScene::setPeers(std::move(peers));
 }

@@ -10,9 +10,10 @@
 ///
 /// The wiring is the one place where a higher layer registers itself with a lower one: the file
 /// layer's asynchronous writer (the Java writer), the preloader's effect and sound factories, the
-/// graphics kit's layout wrappers, the player facts event tracking reads, the rules that hear of new content copies (the crate table, the timed event), the game state's links to the layers above it and the saved store the
-/// Java account-id callback reaches. Page classes and the page base's peers are bound here too as
-/// their subsystems arrive.
+/// graphics kit's layout wrappers, the player facts event tracking reads, the rules that hear of
+/// new content copies (the crate table, the timed event), the game state's links to the layers
+/// above it, the saved store the Java account-id callback reaches, the renderer init's body
+/// (`GameApplication`), and the page classes of the registry with the page base's peers.
 class LibraryStartup {
 public:
     /// Runs once from the load hook; a second call sets the same up again. A null VM leaves both
@@ -20,4 +21,6 @@ public:
     static void onLoad(JavaVM* vm);
     /// Registers every higher layer with the lower layers' registration points; part of `onLoad`.
     static void wireLayers();
+    /// Binds the page classes of the layers above the page registry to their ids; part of `wireLayers`.
+    static void registerPages();
 };

@@ -24,7 +24,7 @@ import zipfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contentgen import checks, images, lang, layouts, requirements, synth, zipout  # noqa: E402
+from contentgen import checks, images, lang, layouts, requirements, svgart, synth, zipout  # noqa: E402
 from contentgen.source import SourceError, Tokens, read_lines  # noqa: E402
 
 
@@ -82,6 +82,10 @@ def step_images(args, baker):
     path = os.path.join(args.src, "images.txt")
     for name, width, height, recipe, _ in images.parse_images(path):
         art = os.path.join(args.src, "art", name)
+        drawn = svgart.source_for(os.path.join(args.src, "art"), name)
+        if drawn:
+            write(args.out, name, svgart.render(drawn, width, height, name, baker.jpeg, recipe.quality))
+            continue
         if os.path.isfile(art):
             shutil.copyfile(art, os.path.join(args.out, name))
             continue

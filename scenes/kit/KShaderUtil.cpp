@@ -135,3 +135,5 @@ void KShaderUtil::resetShaderForSprite(engine::Sprite* sprite) {
 }
 
 void KShaderUtil::purgeSources() { sources().clear(); }
+
+void KShaderUtil::removeProgram(const std::string& key) { engine::ProgramCache::shared().remove(key); }

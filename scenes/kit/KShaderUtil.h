@@ -3,6 +3,7 @@
 #include <string>
 
 namespace engine {
+class Object;
 class ShaderProgram;
 class Sprite;
 }
@@ -33,6 +34,12 @@ public:
     static void updateBlurForSprite(engine::Sprite* sprite, float amount);
     /// The standard program again, unless the sprite already has it.
     static void resetShaderForSprite(engine::Sprite* sprite);
+
+    /// The shader cache's removal of the program kept under a key; nothing when none is kept.
+    static void removeProgram(const std::string& key);
+    /// What a program does when the app goes to the background: nothing, since every program is
+    /// rebuilt in place after a lost context.
+    static void listenToBackground(engine::Object*) {}
 
     /// Forgets the kept shader sources (tests; a changed file is read again).
     static void purgeSources();

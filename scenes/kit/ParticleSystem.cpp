@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/base/Create.h"
+#include "engine/base/Log.h"
 #include "engine/render/GLState.h"
 #include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
@@ -181,6 +182,10 @@ void ParticleSystem::updateQuadWithParticle_new(engine::Particle& p, const engin
 }
 
 void ParticleSystem::postStep() { postStep_old(); }
+
+void ParticleSystem::logGlobalCount() {
+    engine::log(engine::LogPriority::Info, "particle systems: %ld", engine::ParticleEmitter::liveCount());
+}
 
 void ParticleSystem::postStep_old() {
     engine::ParticleEmitter::postStep();

@@ -39,6 +39,17 @@ public:
     void update_new(float dt);
     void updateQuadWithParticle_new(engine::Particle& particle, const engine::Point& position);
     void postStep_old();
+    // The other variants of the three steps; nothing dispatches to them.
+    /// The engine's own step.
+    void update_old(float dt) { engine::ParticleEmitter::update(dt); }
+    /// The engine's own quad writer (tint and opacity of the system applied).
+    void updateQuadWithParticle_old(engine::Particle& particle, const engine::Point& position) {
+        engine::ParticleEmitter::updateQuad(particle, position);
+    }
+    /// The upload without the GL error check.
+    void postStep_new() { engine::ParticleEmitter::postStep(); }
+    /// Writes the number of live particle systems to the log.
+    static void logGlobalCount();
 
 protected:
     ParticleSystem() = default;

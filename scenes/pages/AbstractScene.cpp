@@ -8,8 +8,29 @@
 #include <utility>
 
 #include "engine/actions/Call.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
 #include "engine/actions/FadeTo.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/SineIn.h"
+#include "engine/actions/SineOut.h"
+#include "engine/actions/Spawn.h"
+#include "engine/render/FrameCache.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/TextureCache.h"
+#include "foundation/FileUtil.h"
+#include "foundation/JSONObject.h"
+#include "foundation/JSONUtil.h"
+#include "foundation/JSONValue.h"
+#include "scenes/kit/KDisplayObjectUtil.h"
+#include "scenes/kit/KParticleManager.h"
+#include "scenes/kit/RenderTextureUtil.h"
+#include "foundation/PerformanceConfig.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/String.h"
 #include "engine/core/Director.h"
@@ -41,6 +62,8 @@ int AbstractScene::TAP_BLOCK_CHECK_FRAME = 0;
 int AbstractScene::BRAZE_IAM_POLLING_FRAME = 0;
 std::string AbstractScene::PAGE_TRANS_ID;
 std::string AbstractScene::PURCHASE_COMPLETE;
+bool AbstractScene::DID_LOG_IN_TO_FACEBOOK = false;
+bool AbstractScene::DID_LOG_IN_TO_FACEBOOK_FIRST_TIME = false;
 
 namespace {
 
@@ -141,22 +164,9 @@ void AbstractScene::resetClassStateForTesting() {
     PAGE_TRANS_ID.clear();
 }
 
-AbstractScene* AbstractScene::create() {
-    auto* page = new AbstractScene;
-    if (!page->init()) {
-        delete page;
-        return nullptr;
-    }
-    page->autorelease();
-    return page;
-}
+AbstractScene* AbstractScene::create() { return createInitialisedPage<AbstractScene>(); }
 
-engine::Scene* AbstractScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    AbstractScene* page = create();
-    if (scene && page) scene->addChild(page);
-    return scene;
-}
+engine::Scene* AbstractScene::scene() { return sceneWithPage<AbstractScene>(); }
 
 AbstractScene::AbstractScene() { installPageStateHooks(); }
 
@@ -768,3 +778,321 @@ engine::Node* AbstractScene::findChildByName(const std::string& name, engine::No
     }
     return nullptr;
 }
+
+engine::Point AbstractScene::designCentre() const {
+    return engine::Point(static_cast<float>(getTargetWidth()) / 2.0f, static_cast<float>(getTargetHeight()) / 2.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adverts
+
+namespace {
+
+constexpr int kAdvertSound = 14;
+constexpr int kFirstAdvertTest = 2;
+constexpr int kAdvertTestInterval = 60;
+const char* const kStopLabel = "stop";
+const char* const kClickBlock = "clickblock";
+
+struct WarningText {
+    const char* key;
+    const char* english;
+};
+
+// What the connection warning says: not connected, or connected without a video to show.
+const WarningText kWarningTitles[2] = {{"connectionWarningPopup.unable_to_connect_1_txt", "UNABLE TO CONNECT!"},
+                                        {"connectionWarningPopup.unable_to_connect_2_txt", "NO ADVERTS!"}};
+const WarningText kWarningLines[2] = {
+    {"connectionWarningPopup.check_connection_1_txt", "Please check your internet connection."},
+    {"connectionWarningPopup.check_connection_2_txt", "Please try again later."}};
+
+std::string localised(const WarningText& text) {
+    LanguageManager* languages = LanguageManager::sharedManager();
+    return languages ? languages->getText(text.key, text.english) : std::string(text.english);
+}
+
+}  // namespace
+
+QuillanMenuScene* AbstractScene::createConnectionWarning() {
+    QuillanMenuScene* warning = QuillanMenuScene::create();
+    if (!warning) return nullptr;
+    // The page steps it from `updateAdverts`.
+    warning->autoUpdate = false;
+    warning->useZippedMenu(CONNECTION_WARNING_LAYOUT);
+    warning->animify("");
+    warning->setPosition(designCentre());
+    if (engine::Node* block = warning->getChildByName(kClickBlock)) block->setDrawEnabled(false);
+    addChild(warning);
+    connectionWarning_ = warning;
+    return warning;
+}
+
+void AbstractScene::showConnectionWarning(bool connected) {
+    QuillanMenuScene* warning = connectionWarning_ ? connectionWarning_.get() : createConnectionWarning();
+    if (!warning) return;
+    warning->gotoAndPlay(1);
+    warningHoldCount_ = 0;
+    warning->setVisible(true);
+    const int kind = connected ? 1 : 0;
+    warning->setStringForText(localised(kWarningTitles[kind]), "unable_to_connect_txt");
+    warning->setStringForText(localised(kWarningLines[kind]), "check_connection_txt");
+}
+
+bool AbstractScene::attemptToShowAdvert() {
+    VyrContentManager* content = VyrContentManager::sharedManager();
+    const bool connected = content && content->isConnected(false);
+    const bool advert = peers().advertAvailable && peers().advertAvailable();
+    if (connected && advert) {
+        if (connectionWarning_) connectionWarning_->setVisible(false);
+        return true;
+    }
+    if (peers().pokeAdverts) peers().pokeAdverts();
+    showConnectionWarning(connected);
+    if (connected && content) content->testConnectionImmediately();
+    playSound(kAdvertSound, false, 1.0f, 30);
+    return false;
+}
+
+void AbstractScene::updateAdverts() {
+    const int previous = advertUpdateCount_++;
+    if (VyrContentManager* content = VyrContentManager::sharedManager()) {
+        if (advertUpdateCount_ == kFirstAdvertTest) content->testConnectionImmediately();
+        if (previous >= kAdvertTestInterval && advertUpdateCount_ % kAdvertTestInterval == 0) content->testConnection();
+    }
+    if (QuillanMenuScene* warning = connectionWarning_.get()) {
+        warning->update(1.0f / 60.0f);
+        const int stop = warning->getFrameByLabel(kStopLabel);
+        if (stop > 0 && warning->currentFrame() == stop) {
+            if (warningHoldCount_ >= CONNECTION_WARNING_HOLD) {
+                warning->gotoAndPlay(stop + 1);
+            } else {
+                warning->stop();
+                ++warningHoldCount_;
+            }
+        }
+        if (engine::Node* block = warning->getChildByName(kClickBlock)) {
+            block->setVisible(stop <= 0 || warning->currentFrame() <= stop);
+        }
+    }
+    if (peers().takeVideoStartFailure && peers().takeVideoStartFailure()) showConnectionWarning(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Location backgrounds
+
+void AbstractScene::addLocationBackground(AbstractScene* page, engine::Node* scene, int location) {
+    if (!page || !scene || page->locationBackground_ || !peers().createLocationBackground) return;
+    engine::Node* background = peers().createLocationBackground(location <= 1 ? 1 : location);
+    if (!background) return;
+    scene->addChild(background);
+    page->locationBackground_ = background;
+    if (engine::Node* parallax = findChildByName("parallaxSprite2", background)) parallax->setVisible(false);
+}
+
+void AbstractScene::updateLocationBackground() {
+    engine::Node* background = locationBackground_.get();
+    if (!background) return;
+    const float saved = peers().battleTimeScale ? peers().battleTimeScale() : 1.0f;
+    // The background drifts slowly behind a page.
+    if (peers().setBattleTimeScale) peers().setBattleTimeScale(0.1f);
+    background->update(1.0f / 60.0f);
+    if (peers().setBattleTimeScale) peers().setBattleTimeScale(saved);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen captures
+
+namespace {
+
+constexpr int kSmearCopies = 28;
+constexpr float kSmearFirstOffset = -5.25f;
+constexpr float kSmearStep = 0.25f;
+constexpr std::uint8_t kSmearOpacity = 20;
+
+engine::RenderTexture* makeCaptureTarget(float width, float height) {
+    engine::RenderTexture* target = engine::RenderTexture::create(width, height, PerformanceConfig::OPAQUE_TEXTURE_FORMAT,
+                                                                  static_cast<unsigned>(PerformanceConfig::STENCIL_FORMAT));
+    if (!target) return nullptr;
+    target->sprite()->setFiltering(engine::Texture::Filter::Linear);
+    target->sprite()->setBlend(engine::Blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+    target->sprite()->setOpacityModifyRGB(false);
+    return target;
+}
+
+// Draws the image into the open target once per offset along one axis, faintly.
+void smear(engine::Sprite* image, const engine::Point& centre, bool horizontal) {
+    image->setOpacity(kSmearOpacity);
+    for (int i = 0; i < kSmearCopies; ++i) {
+        const float offset = kSmearFirstOffset + kSmearStep * static_cast<float>(i);
+        image->setPosition(centre + (horizontal ? engine::Point(offset, 0) : engine::Point(0, offset)));
+        image->visit(engine::Mat4::identity());
+    }
+    image->setOpacity(255);
+    image->setPosition(centre);
+}
+
+}  // namespace
+
+engine::RenderTexture* AbstractScene::addScreenshotOld(engine::Node* parent, int blur) {
+    engine::Director& director = engine::Director::shared();
+    const engine::Size window = director.winSize();
+    const float width = window.width / 2, height = window.height / 2;
+    engine::RefPtr<engine::RenderTexture> first = makeCaptureTarget(width, height);
+    engine::RenderTexture* second = makeCaptureTarget(width, height);
+    if (!first || !second) return nullptr;
+    const engine::Director::Projection projection = director.projection();
+    director.setProjection(engine::Director::Projection::TwoD);
+    const engine::Point centre(width / 2, height / 2);
+
+    first->begin(engine::Color4F(0, 0, 0, 1));
+    if (engine::Scene* running = director.runningScene()) running->visit(engine::Mat4::scaling(0.5f, 0.5f, 1.0f));
+    first->end();
+
+    engine::Sprite* image = first->sprite();
+    second->begin(engine::Color4F(0, 0, 0, 0));
+    image->setPosition(centre);
+    image->setOpacity(255);
+    image->visit(engine::Mat4::identity());
+    if (blur != 0) smear(image, centre, true);
+    second->end();
+    if (blur != 0) {
+        engine::Sprite* smeared = second->sprite();
+        first->begin(engine::Color4F(0, 0, 0, 1));
+        smeared->setPosition(centre);
+        smeared->visit(engine::Mat4::identity());
+        first->end();
+        second->begin();
+        smear(image, centre, false);
+        second->end();
+        smeared->setPosition(engine::Point());
+    }
+    director.setProjection(projection);
+
+    const float pageScale = scale() != 0 ? scale() : 1.0f;
+    second->setScale(2.0f / pageScale);
+    second->setPosition(designCentre());
+    engine::Sprite* result = second->sprite();
+    result->setPosition(engine::Point());
+    result->setOpacity(255);
+    result->setColor(engine::Color3B(155, 155, 155));
+    (parent ? parent : this)->addChild(second);
+    PlatformUtils::sharedUtils()->logMemory();
+    return second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Utilities
+
+void AbstractScene::onBeforeIntenseScene() {
+    for (int pass = 0; pass < 3; ++pass) {
+        engine::TextureCache::shared().removeUnused();
+        engine::FrameCache::shared().removeUnused();
+        FileUtil::purgeCachedEntries();
+        KParticleManager::sharedManager()->purgeCache();
+        RenderTextureUtil::purgeCache();
+    }
+}
+
+engine::ColorLayer* AbstractScene::addWhiteQuad(engine::Node* parent, const engine::Point& point, float width,
+                                                float height, const engine::Color4B& colour) {
+    const float side = engine::Director::shared().contentScaleFactor();
+    engine::ColorLayer* quad = engine::ColorLayer::create(colour, side, side);
+    if (!quad) return nullptr;
+    quad->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    quad->setPosition(point);
+    quad->setScaleX(width / side);
+    quad->setScaleY(height / side);
+    if (parent) parent->addChild(quad);
+    return quad;
+}
+
+engine::Sprite* AbstractScene::duplicateSprite(engine::Sprite* sprite) { return KDisplayObjectUtil::duplicateSprite(sprite); }
+
+engine::TTFLabel* AbstractScene::duplicateText(engine::TTFLabel* label) {
+    if (!label) return nullptr;
+    engine::TTFLabel* copy = engine::TTFLabel::create(label->string(), label->fontName(), label->fontSize(),
+                                                      engine::Size(label->dimensions().width, 0),
+                                                      label->horizontalAlignment(), label->verticalAlignment());
+    if (!copy) return nullptr;
+    copy->setPosition(label->position());
+    copy->setAnchorPoint(label->anchorPoint());
+    copy->setRotation(label->rotation());
+    copy->setScaleX(label->scaleX());
+    copy->setScaleY(label->scaleY());
+    copy->setColor(label->color());
+    copy->setUserObject(label->userObject());
+    return copy;
+}
+
+TextLabel* AbstractScene::createShadowWithText(TextLabel* label) {
+    TextLabel* shadow = label ? KDisplayObjectUtil::createShadowCopy(label) : nullptr;
+    engine::Node* parent = label ? label->parent() : nullptr;
+    if (!shadow || !parent) return shadow;
+    // Same z, placed just before the label in the child list: drawn right below it.
+    parent->addChild(shadow, label->zOrder());
+    auto& children = parent->children();
+    auto at = std::find_if(children.begin(), children.end(),
+                           [label](const engine::RefPtr<engine::Node>& child) { return child.get() == label; });
+    if (at != children.end()) std::rotate(at, children.end() - 1, children.end());
+    return shadow;
+}
+
+std::string AbstractScene::getTranslationIdForTextField(engine::Node* label) {
+    if (!label) return std::string();
+    auto* name = dynamic_cast<engine::String*>(label->userObject());
+    return getTranslationIdForText(name && !name->str().empty() ? name->str() : "noname");
+}
+
+engine::Sprite* AbstractScene::addLocationSprite(int location, bool thumbnail) {
+    engine::Sprite* sprite = engine::Sprite::create(fs(thumbnail ? "location_thumb_%d.jpg" : "location_%d.jpg", location));
+    if (!sprite) return nullptr;
+    sprite->setPosition(designCentre());
+    const float height = static_cast<float>(getTargetHeight());
+    if (sprite->contentSize().height > 0) sprite->setScale(height / sprite->contentSize().height);
+    addChild(sprite);
+    return sprite;
+}
+
+void AbstractScene::applyGotAnimation(engine::Sprite* sprite) {
+    if (!sprite) return;
+    sprite->stopAllActions();
+    const float target = sprite->scale();
+    sprite->setRotation(-170.0f);
+    sprite->setScale(target * 0.78f);
+    sprite->setOpacity(0);
+    auto* arrive = engine::Spawn::create({engine::SineOut::create(engine::RotateBy::create(0.25f, 170.0f)),
+                                         engine::ScaleTo::create(0.25f, target),
+                                         engine::SineOut::create(engine::FadeIn::create(0.25f))});
+    auto* leave = engine::Spawn::create({engine::SineIn::create(engine::MoveBy::create(0.4f, engine::Point(0, -20))),
+                                        engine::SineIn::create(engine::RotateBy::create(0.4f, 5.0f)),
+                                        engine::FadeOut::create(0.4f)});
+    sprite->runAction(engine::Sequence::create({arrive, engine::Delay::create(0.75f), leave, engine::RemoveSelf::create()}));
+}
+
+bool AbstractScene::updateDidLogInToFacebook() {
+    const bool firstLogin = DID_LOG_IN_TO_FACEBOOK && DID_LOG_IN_TO_FACEBOOK_FIRST_TIME;
+    DID_LOG_IN_TO_FACEBOOK = false;
+    DID_LOG_IN_TO_FACEBOOK_FIRST_TIME = false;
+    return firstLogin;
+}
+
+namespace {
+std::map<std::string, std::string>& translationNamesByZip() {
+    static std::map<std::string, std::string> names;
+    return names;
+}
+}  // namespace
+
+std::string AbstractScene::getTranslationNameByZipName(const std::string& zipName) {
+    std::map<std::string, std::string>& names = translationNamesByZip();
+    if (names.empty()) {
+        std::unique_ptr<JSONValue> root(JSONUtil::getJSONFromDisk(FileUtil::fullPathFromRelativePath("translationNameByZipName.json")));
+        JSONObject* object = JSONUtil::valueAsObject(root.get());
+        JSONObject table = object ? JSONUtil::objectValueForKey("names", object) : JSONObject();
+        for (const auto& entry : table) names[entry.first] = JSONUtil::valueAsString(entry.second);
+    }
+    auto found = names.find(zipName);
+    return found == names.end() ? std::string() : found->second;
+}
+
+void AbstractScene::resetTranslationNamesForTesting() { translationNamesByZip().clear(); }

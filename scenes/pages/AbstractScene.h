@@ -16,14 +16,43 @@
 namespace engine {
 class ColorLayer;
 class Node;
+class RenderTexture;
+class Sprite;
 class Touch;
 class TouchSet;
+class TTFLabel;
 }  // namespace engine
+
+class TextLabel;
 
 /// A new engine scene holding a new page of class T: the registry's factory for T's ids.
 template <class T>
 engine::Scene* createAbstractScene() {
     return T::scene();
+}
+
+/// The `create()` of every page class: a new page of class T, initialised and released at the
+/// end of the frame; null when its initialisation fails.
+template <class T>
+T* createInitialisedPage() {
+    T* page = new T;
+    if (!page->init()) {
+        // Released, not deleted: the failed initialisation may have left it with the scheduler.
+        page->release();
+        return nullptr;
+    }
+    page->autorelease();
+    return page;
+}
+
+/// The `scene()` of every page class: a new engine scene holding a new page of class T (the
+/// scene stays empty when the page cannot be made).
+template <class T>
+engine::Scene* sceneWithPage() {
+    engine::Scene* scene = engine::Scene::create();
+    T* page = T::create();
+    if (scene && page) scene->addChild(page);
+    return scene;
 }
 
 /// The base of every page and popup and of the battle, island and recycling scenes.
@@ -60,6 +89,18 @@ public:
         std::function<void()> clearIamBlocked;
         /// `VyrReloadScenePage::LAST_KNOWN_PAGE`; missing: empty.
         std::function<PageId()> lastKnownPage;
+        /// Whether the advert service has a video to show (`!VyrAdvertisementManager::isNoAdvert`);
+        /// missing: false.
+        std::function<bool()> advertAvailable;
+        /// `VyrAdvertisementManager::poke`; missing: nothing.
+        std::function<void()> pokeAdverts;
+        /// Reads and clears `VyrWatchVideoPage::DID_FAIL_TO_START`; missing: false.
+        std::function<bool()> takeVideoStartFailure;
+        /// `VyrLocationManager::createByType`: a new location background scene; missing: none.
+        std::function<engine::Node*(int location)> createLocationBackground;
+        /// `PlanetEngine::TIMESCALE`, read and written; missing: 1 and nothing.
+        std::function<float()> battleTimeScale;
+        std::function<void(float)> setBattleTimeScale;
     };
 
     // Class-wide state
@@ -75,6 +116,12 @@ public:
     static int BRAZE_IAM_POLLING_FRAME;
     /// Development builds: the translation page name of the last translated text.
     static std::string PAGE_TRANS_ID;
+    /// Set by the social login; consumed by `updateDidLogInToFacebook`.
+    static bool DID_LOG_IN_TO_FACEBOOK;
+    static bool DID_LOG_IN_TO_FACEBOOK_FIRST_TIME;
+    /// The connection warning holds at its "stop" frame for this many advert updates.
+    static constexpr int CONNECTION_WARNING_HOLD = 120;
+    static constexpr const char* CONNECTION_WARNING_LAYOUT = "VyrConnectionWarningPopup.zip";
 
     /// Replaces the peers; registers the page-state hooks of the menu scene.
     static void setPeers(Peers peers);
@@ -192,6 +239,10 @@ public:
     void setTranslationForText(const std::string& id, const std::string& name);
 
     // Layouts
+    /// The menu scene's text setter, as pages call it.
+    void setStringForText(const std::string& text, const std::string& name) override {
+        QuillanMenuScene::setStringForText(text, name);
+    }
     /// Loads the layout (the newest downloaded copy with `useRemoteLayout`), then lands a pending
     /// deep link that names this page.
     void useZippedMenu(const std::string& name) override;
@@ -203,6 +254,9 @@ public:
     engine::Sprite* createOverrideSprite(const std::string& name) override;
     /// Set before loading to resolve the layout through `getPath`.
     bool useRemoteLayout = false;
+    /// Set by a page when one of its buttons leaves the page; its press handler then keeps the
+    /// pressed button in its pressed look.
+    bool leaving = false;
 
     // Backgrounds
     /// A centred sprite of the image tinted (grey, grey, grey), stretched to the window and added;
@@ -258,7 +312,67 @@ public:
     static void setTargetEffectsVolume(float volume);
     static void setTargetMenuMusicVolume(float) {}
 
+    // Adverts
+    /// True when connected and a video is there (the warning, if shown, is hidden). Otherwise the
+    /// advert service is poked and the connection warning plays, saying which of the two failed
+    /// (a connected page without a video also retests the connection); answers false.
+    bool attemptToShowAdvert();
+    /// Every frame on pages that offer a video: connection tests on the 2nd call and every 60th
+    /// from the 120th; the warning plays to "stop", holds about two seconds and plays out; a
+    /// video that failed to start shows the not-connected warning.
+    void updateAdverts();
+    /// The connection warning once made, else none.
+    QuillanMenuScene* getConnectionWarningPopup() const { return connectionWarning_.get(); }
+    int getAdvertUpdateCount() const { return advertUpdateCount_; }
+
+    // Location backgrounds
+    /// Once per page: the location's animated background (location 1 for 1 or less) added to
+    /// the scene, with its "parallaxSprite2" hidden. Nothing for no page or scene, or without a
+    /// background maker.
+    static void addLocationBackground(AbstractScene* page, engine::Node* scene, int location);
+    /// Steps the background by 1/60 s at a tenth of the battle's time scale.
+    void updateLocationBackground();
+    engine::Node* getLocationBackground() const { return locationBackground_.get(); }
+
+    // Screen captures
+    /// A half-size capture of the running scene, smeared when `blur` is not 0, tinted grey and
+    /// centred on the design stage, added to the parent (the page when none); none when no
+    /// render texture can be made.
+    engine::RenderTexture* addScreenshot(engine::Node* parent, int blur) { return addScreenshotOld(parent, blur); }
+    engine::RenderTexture* addScreenshotNew(engine::Node* parent, int blur) { return addScreenshotOld(parent, blur); }
+    engine::RenderTexture* addScreenshotOld(engine::Node* parent, int blur);
+
     // Utilities
+    /// Frees what can be rebuilt before a heavy page: unused textures and frames, the file,
+    /// particle and render-texture caches, three times over.
+    static void onBeforeIntenseScene();
+    /// A colour layer of the content scale factor's size centred on the point, scaled to width x
+    /// height, added to the parent (not added without one).
+    static engine::ColorLayer* addWhiteQuad(engine::Node* parent, const engine::Point& point, float width, float height,
+                                            const engine::Color4B& colour);
+    /// A new sprite on the same texture with the placement (the kit's copy); none for none.
+    static engine::Sprite* duplicateSprite(engine::Sprite* sprite);
+    /// A new label with the same text, font, size, width, alignments, placement, colour and
+    /// user object; none for none.
+    static engine::TTFLabel* duplicateText(engine::TTFLabel* label);
+    /// The label's shadow copy, added to the label's parent just below it (not added when the
+    /// label has no parent); none for none.
+    static TextLabel* createShadowWithText(TextLabel* label);
+    /// The translation id for the label's name ("noname" without one); empty for no label.
+    std::string getTranslationIdForTextField(engine::Node* label);
+    /// "location_%d.jpg" (or "location_thumb_%d.jpg") centred on the design stage and scaled to
+    /// its height, added to the page; none when the picture is missing.
+    engine::Sprite* addLocationSprite(int location, bool thumbnail);
+    /// The collected-item flourish: spins in, holds, drops and fades, then removes the sprite.
+    static void applyGotAnimation(engine::Sprite* sprite);
+    /// Consumes the login flags: true once after a first login.
+    static bool updateDidLogInToFacebook();
+    /// The translation name the data file "translationNameByZipName.json" gives a layout; empty
+    /// when it is not listed or the file is missing.
+    static std::string getTranslationNameByZipName(const std::string& zipName);
+    /// Tests: the table of `getTranslationNameByZipName` is read again.
+    static void resetTranslationNamesForTesting();
+
     /// The product id of the last completed purchase, for the shop pages.
     static std::string PURCHASE_COMPLETE;
     static void purchaseComplete(const std::string& productId) { PURCHASE_COMPLETE = productId; }
@@ -301,4 +415,15 @@ protected:
     std::string devIdText_;
     std::string translationName_;
     bool blackFrameAdded_ = false;
+
+private:
+    /// The centre of the design stage, in the page's coordinates.
+    engine::Point designCentre() const;
+    QuillanMenuScene* createConnectionWarning();
+    void showConnectionWarning(bool connected);
+
+    engine::RefPtr<engine::Node> locationBackground_;
+    engine::RefPtr<QuillanMenuScene> connectionWarning_;
+    int warningHoldCount_ = 0;
+    int advertUpdateCount_ = 0;
 };

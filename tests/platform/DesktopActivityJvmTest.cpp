@@ -8,27 +8,16 @@
 #include <fstream>
 
 #include "tests/foundation/FileTestSupport.h"
+#include "tests/support/CommandRun.h"
 
 namespace {
 
-struct ActivityRun {
-    int status = -1;
-    std::string output;
-};
+using ActivityRun = CommandRun;
 
 // Starts the activity in its own Java process, as the run script does.
 ActivityRun runActivity(const std::string& arguments) {
-    std::string command = std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + SOLVANE_JAVA + "' -Xcheck:jni -jar '" +
-                          SOLVANE_JAR + "' --library '" + SOLVANE_LIBRARY + "' " + arguments + " 2>&1";
-    ActivityRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return runCommand(std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + SOLVANE_JAVA + "' -Xcheck:jni -jar '" +
+                      SOLVANE_JAR + "' --library '" + SOLVANE_LIBRARY + "' " + arguments + " 2>&1");
 }
 
 bool isFolder(const std::string& path) {
@@ -42,7 +31,7 @@ TEST(DesktopActivityJvm, StartsTheLibraryHeadlessAndStepsTheFramesAskedFor) {
     ASSERT_EQ(std::system(("mkdir -p '" + data + "/files'").c_str()), 0);
     std::ofstream(data + "/files/settings.properties") << "gameService.account=0123456789abcdef0123456789abcdef\n"
                                                          "notification.tap=crate_ready_reminder\n";
-    ActivityRun run = runActivity("--headless --unpaced --frames 30 --tap 3:10,20 --key 4:4 --screenshot-at 10 "
+    ActivityRun run = runActivity("--headless --unpaced --frames 30 --tap 3:10,20 --key 4:21 --screenshot-at 10 "
                                   "--screenshots '" + data + "/shots' --data '" + data + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("starting 720x1280 headless"), std::string::npos) << run.output;

@@ -179,7 +179,7 @@ TEST_F(AppLoaderTest, EachCallHandlesSixteenEntriesWhileTheClockStandsStill) {
     loader.update();
     EXPECT_EQ(16, loader.getEntryCount());
     EXPECT_EQ(16, loader.getWrittenCount());
-    EXPECT_EQ("assets/file_016.txt(16)", loader.getCurrentFileName());
+    EXPECT_EQ("assets/file_015.txt(16)", loader.getCurrentFileName());
     loader.update();
     EXPECT_EQ(32, loader.getEntryCount());
     EXPECT_FALSE(loader.isReady());
@@ -300,6 +300,29 @@ TEST_F(AppLoaderTest, ABrokenPackageEndsThePassWithoutTouchingTheWritableFolder)
     EXPECT_TRUE(loader.isReady());
     EXPECT_EQ(0, loader.getWrittenCount());
     EXPECT_EQ("{\"credits\":\"12K\"}", readWholeFile(folders.writable + "_user.json"));
+}
+
+TEST_F(AppLoaderTest, ADamagedEntryLeavesTheMarkUnderWayAndTheOtherEntriesInstalled) {
+    writePackage({{"assets/first.txt", std::string(200, 'a')},
+                  {"assets/second.txt", std::string(200, 'b')},
+                  {"assets/third.txt", std::string(200, 'c')}});
+    // Flip a byte of the second entry's data, just past its local header's name.
+    std::string bytes = readWholeFile(package);
+    const std::size_t header = bytes.find("assets/second.txt");
+    ASSERT_NE(header, std::string::npos);
+    const std::size_t data = header + std::string("assets/second.txt").size() + 2;
+    bytes[data] = static_cast<char>(bytes[data] ^ 0x5a);
+    writeWholeFile(package, bytes);
+    FileUtil::setPackagePath(package);
+
+    AppLoader loader;
+    runPass(loader);
+    EXPECT_TRUE(loader.isReady());
+    EXPECT_EQ(2, loader.getWrittenCount());
+    EXPECT_TRUE(fileExists(install + "first.txt"));
+    EXPECT_FALSE(fileExists(install + "second.txt"));
+    EXPECT_TRUE(fileExists(install + "third.txt"));
+    EXPECT_EQ(AppLoader::PASS_UNDER_WAY_MARK, mark());
 }
 
 TEST_F(AppLoaderTest, TheProcessHasOneInstaller) {

@@ -7,6 +7,7 @@
 #include "foundation/BigNumber.h"
 #include "platform/PlatformHost.h"
 #include "shell/GamePlatformHost.h"
+#include "state/KUserManager.h"
 #include "state/VyrGameManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "tests/state/PlayerStateTestSupport.h"
@@ -18,6 +19,7 @@ class GamePlatformHostState : public PlayerStateFixture {
 protected:
     void SetUp() override {
         PlayerStateFixture::SetUp();
+        user();  // the boot page makes the player's state before any platform service asks
         PlatformHost::install(std::make_unique<GamePlatformHost>());
     }
     void TearDown() override {
@@ -84,6 +86,18 @@ TEST_F(GamePlatformHostState, AchievementsRecordedThroughTheHostAreListedByKey) 
     std::vector<std::string> keys = host().getAchievementKeys();
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::string>{"Ach_10", "Ach_3"}));
+}
+
+TEST(GamePlatformHostBeforeBoot, AnswersNeutrallyAndLeavesThePlainStoreInPlace) {
+    KUserManager::resetForTesting();
+    KUserManager* store = KUserManager::sharedManager();
+    GamePlatformHost host;
+    EXPECT_FALSE(host.getHasTransactionAlreadyBeenHandled("GPA.1"));
+    EXPECT_EQ(host.getTotalDiamonds(), 0);
+    host.addToTotalDiamonds(10, "IAM.reward");
+    EXPECT_TRUE(host.getAchievementKeys().empty());
+    EXPECT_EQ(KUserManager::peekInstance(), store);
+    KUserManager::resetForTesting();
 }
 
 }  // namespace

@@ -40,7 +40,14 @@ TEST(NativeEntryPointsJvm, TheLoadHookAnswers14AndKeepsNumbersInTheCLocale) {
                              "Java_com_solvane_engine_EngineUtils_nativeSetCachePath",
                              "Java_com_solvane_engine_EngineUtils_nativeSetObbPath",
                              "Java_com_solvane_engine_EngineUtils_nativeSetPackagePath",
-                             "Java_com_solvane_engine_EngineHelper_nativePlayEffect"}) {
+                             "Java_com_solvane_engine_EngineHelper_nativePlayEffect",
+                             "Java_com_android_game_SensorGraphJNI_init",
+                             "Java_com_android_game_SensorGraphJNI_surfaceCreated",
+                             "Java_com_android_game_SensorGraphJNI_surfaceChanged",
+                             "Java_com_android_game_SensorGraphJNI_drawFrame",
+                             "Java_com_android_game_SensorGraphJNI_pause",
+                             "Java_com_android_game_SensorGraphJNI_resume",
+                             "Java_com_android_game_SensorGraphJNI_keyChanged"}) {
         EXPECT_NE(dlsym(library, name), nullptr) << name;
     }
 }

@@ -11,6 +11,7 @@ import json
 import os
 
 from . import recipe as recipes
+from . import svgart
 from .source import SourceError, Tokens, read_lines
 
 FIELDS = ("x", "y", "sx", "sy", "rot", "opacity", "r", "g", "b", "depth")
@@ -358,6 +359,10 @@ def _image(layout, item, suffix, art_dir, encode_jpeg, images, darken):
         return name
     width = max(1, int(round(item.w)))
     height = max(1, int(round(item.h)))
+    drawn = svgart.source_for(art_dir, name)
+    if drawn:
+        images[name] = svgart.render(drawn, width, height, name, encode_jpeg, item.recipe.quality)
+        return name
     recipe = item.recipe
     if darken:
         recipe = _darkened(recipe)

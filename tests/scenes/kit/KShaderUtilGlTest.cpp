@@ -83,6 +83,14 @@ TEST_F(KShaderUtilGl, CachingSharesOneProgramPerFile) {
     KShaderUtil::applyColorToSprite(fourth, 0.5f, 0.0f, false, kCheapColour);
     EXPECT_NE(third->program(), fourth->program());
     EXPECT_EQ(engine::ProgramCache::shared().find(kCheapColour), nullptr);
+    // Removed from the cache, the next cached use builds a new program; the sprites keep theirs.
+    engine::ShaderProgram* shared = first->program();
+    KShaderUtil::removeProgram(kColour);
+    EXPECT_EQ(engine::ProgramCache::shared().find(kColour), nullptr);
+    KShaderUtil::applyColorToSprite(fourth, 0.5f, 0.0f, true, kColour);
+    EXPECT_NE(fourth->program(), shared);
+    EXPECT_EQ(first->program(), shared);
+    KShaderUtil::removeProgram("never.fsh");
 }
 
 TEST_F(KShaderUtilGl, AnEmptyNameAddressesTheDefaultColourProgram) {

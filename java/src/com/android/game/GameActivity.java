@@ -49,6 +49,7 @@ public final class GameActivity {
         String packagePath;
         String library;
         String settings;
+        String skipIntro;  // development builds: the boot page's intro switch
     }
 
     /** The largest window side --size takes. */
@@ -89,7 +90,8 @@ public final class GameActivity {
             + "  --screenshots DIR     folder for screenshots (default ./screenshots)\n"
             + "  --screenshot-at F,..  save a screenshot after these frames\n"
             + "  --tap F:X,Y           touch at window point X,Y at frame F (released one frame later)\n"
-            + "  --key F:CODE          press key CODE (Android code, back = 4) at frame F\n";
+            + "  --key F:CODE          press key CODE (Android code, back = 4) at frame F\n"
+            + "  --skip-intro N        development builds: 0 shows the splashes, 1 skips them, 2 also opens the battle\n";
     }
 
     static Options parse(String[] args) {
@@ -109,6 +111,7 @@ public final class GameActivity {
                 case "--package": o.packagePath = value(args, ++i, a); break;
                 case "--library": o.library = value(args, ++i, a); break;
                 case "--settings": o.settings = value(args, ++i, a); break;
+                case "--skip-intro": o.skipIntro = String.valueOf(parseLong(value(args, ++i, a), a)); break;
                 case "--screenshots": o.screenshotFolder = value(args, ++i, a); break;
                 case "--screenshot-at":
                     for (String f : value(args, ++i, a).split(",")) o.screenshotFrames.add(parseLong(f.trim(), a));
@@ -210,6 +213,7 @@ public final class GameActivity {
         }
         EngineRenderer.nativeSetOption("headless", headless ? "1" : "0");
         if (o.unpaced) EngineRenderer.nativeSetFixedDelta(1.0 / 60.0);
+        if (o.skipIntro != null) EngineRenderer.nativeSetOption("skip_intro", o.skipIntro);
         EngineLog.i(TAG, "starting " + o.width + "x" + o.height + (headless ? " headless" : "") + ", data in " + writable);
         EngineRenderer.nativeInit(o.width, o.height);
 

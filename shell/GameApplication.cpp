@@ -1,0 +1,232 @@
+#include "shell/GameApplication.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Scene.h"
+#include "engine/files/Files.h"
+#include "engine/jni/JavaRenderer.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/render/GLView.h"
+#include "engine/render/TextureCache.h"
+#include "foundation/FileUtil.h"
+#include "foundation/GameConfig.h"
+#include "foundation/HttpClient.h"
+#include "foundation/NumberUtil.h"
+#include "foundation/VyrContentManager.h"
+#include "platform/PlatformUtils.h"
+#include "platform/VyrAudioManager.h"
+#include "platform/VyrEventTrackingManager.h"
+#include "platform/VyrJniHelper.h"
+#include "platform/VyrNotificationsManager.h"
+#include "scenes/pages/AbstractScene.h"
+#include "foundation/DebugManager.h"
+#include "shell/DebugStats.h"
+#include "shell/KIntroPage.h"
+#include "state/KUserManager.h"
+
+namespace {
+
+constexpr const char* kRendererClass = "com/solvane/engine/EngineRenderer";
+// The storage permission of the Java layer's permission ids.
+constexpr int kNecessaryPermissions = 1;
+constexpr int kDefaultWidth = 720;
+constexpr int kDefaultHeight = 1280;
+
+int& resumeCount() {
+    static int count = 0;
+    return count;
+}
+
+bool musicEnabled() { return GameConfig::SOUND_ENABLED && GameConfig::BACKGROUND_MUSIC_ENABLED; }
+
+void saveUserState() {
+    if (KUserManager* users = KUserManager::sharedManager()) users->flushIfNecessary();
+}
+
+// The Java side's renderer class is looked up first, as its native's owner; a missing class is
+// only worth a line in the log, since the frames come from whoever called.
+void lookUpRendererClass() {
+    JNIEnv* env = engine::JniHelper::env();
+    if (!env) return;
+    jclass found = engine::JniHelper::findClass(env, kRendererClass);
+    if (!found) {
+        engine::log(engine::LogPriority::Warn, "renderer init: no Java class %s", kRendererClass);
+        return;
+    }
+    env->DeleteLocalRef(found);
+}
+
+engine::GLView* makeView(int width, int height) {
+    engine::GLView::Options options;
+    options.width = width;
+    options.height = height;
+    options.title = "Solvane";
+    // Screenshots read the finished frame after the swap, which only a framebuffer object keeps.
+    options.forceFramebuffer = true;
+    return engine::GLView::create(options);
+}
+
+}  // namespace
+
+std::unique_ptr<GameApplication>& GameApplication::instanceSlot() {
+    static std::unique_ptr<GameApplication> instance;
+    return instance;
+}
+
+GameApplication* GameApplication::sharedApplication() { return instanceSlot().get(); }
+
+void GameApplication::destroyForTesting() { instanceSlot().reset(); }
+
+int GameApplication::getResumeCount() { return resumeCount(); }
+
+void GameApplication::resetForTesting() { resumeCount() = 0; }
+
+void GameApplication::rendererInit(int width, int height) {
+    if (width < 1 || height < 1) {
+        width = kDefaultWidth;
+        height = kDefaultHeight;
+    }
+    lookUpRendererClass();
+    engine::Director& director = engine::Director::shared();
+    if (director.hasGLView() && sharedApplication()) {
+        // The context was lost and made anew: only its objects come back.
+        engine::GLView::reloadResources();
+        engine::NotificationCenter::shared().post(engine::Application::kComeToForeground);
+        director.restoreGLDefaults();
+        return;
+    }
+    if (!director.hasGLView()) {
+        engine::GLView* view = engine::GLView::current();
+        if (!view) view = makeView(width, height);
+        if (!view) {
+            engine::log(engine::LogPriority::Error, "renderer init: no OpenGL ES 2 view of %dx%d could be opened",
+                        width, height);
+            return;
+        }
+        view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        director.setGLView(view);
+    }
+    if (sharedApplication()) return;
+    applyDevelopmentOptions();
+    instanceSlot() = std::make_unique<GameApplication>();
+    instanceSlot()->run();
+}
+
+void GameApplication::applyDevelopmentOptions() {
+    const std::string skipIntro = engine::JavaRenderer::option("skip_intro");
+    if (!DebugManager::DEBUG_ENABLED || skipIntro.empty()) return;
+    DebugManager::DEBUG_SKIP_INTRO = std::atoi(skipIntro.c_str());
+}
+
+bool GameApplication::onLaunchFinished() {
+    engine::Director& director = engine::Director::shared();
+    if (!director.hasGLView()) {
+        if (engine::GLView* view = engine::GLView::current()) director.setGLView(view);
+    }
+    director.setHighResolution(true);
+    director.showStats(false);
+    director.setAnimationInterval(static_cast<double>(1.0f / 60.0f));
+    engine::Files::shared().setMissingFilePopup(false);
+
+    const engine::Size window = director.winSize();
+    classifyDevice(platformKind(), window.width, window.height);
+    seedRandom(NumberUtil::getCurrentTime());
+    DebugStats::sharedStats();
+    if (DebugManager::DEBUG_CONNECTION_WITH_CHARLES) HttpClient::DEBUG_CONNECTION_WITH_CHARLES = true;
+
+    director.runScene(createFirstScene());
+
+    if (PlatformUtils* utils = PlatformUtils::sharedUtils()) utils->getFreeMB();
+    clearNotifications();
+    return true;
+}
+
+void GameApplication::classifyDevice(int kind, float width, float height) {
+    const float ratio = width > 0.0f ? height / width : 0.0f;
+    switch (kind) {
+        case kIPad:
+            GameConfig::DEVICE_SIZE = 9.7f;
+            break;
+        case kMac:
+            GameConfig::DEVICE_SIZE = 0.0f;
+            if (ratio > 2.0f) GameConfig::MARGINS = engine::Rect(44, 0, 34, 0);
+            break;
+        case kAndroid:
+            if (width > 1000.0f) GameConfig::DEVICE_SIZE = 6.0f;
+            if (ratio > 1.96f) GameConfig::MARGINS = engine::Rect(32, 0, 40, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+int GameApplication::seedRandom(std::int64_t seconds) {
+    std::srand(static_cast<unsigned>(seconds % 4096));
+    int draws = static_cast<int>(seconds % 64);
+    if (draws < 1) draws = 1;
+    for (int i = 0; i < draws; ++i) (void)std::rand();
+    return draws;
+}
+
+engine::Scene* GameApplication::createFirstScene() {
+    if (FileUtil::canAccessDisk() || VyrJniHelper::hasUserGrantedPermissionJNI(kNecessaryPermissions)) {
+        return KIntroPage::scene();
+    }
+    if (engine::Scene* popup = AbstractScene::createAbstractSceneByName(PageIdNS::PERMISSIONS_POPUP)) return popup;
+    return KIntroPage::scene();
+}
+
+void GameApplication::onEnteredBackground() {
+    // A process killed in the background keeps what the player had: nothing else saves here.
+    saveUserState();
+    engine::TextureCache::shared().removeUnused();
+    engine::Director::shared().stopAnimation();
+    if (musicEnabled()) {
+        if (VyrAudioManager* audio = VyrAudioManager::sharedManager()) audio->pauseBackgroundMusic();
+    }
+    if (PlatformUtils* utils = PlatformUtils::sharedUtils()) utils->registerForLocalNotifications();
+    setNotifications();
+}
+
+void GameApplication::onWillEnterForeground() {
+    const int resume = ++resumeCount();
+    engine::TextureCache::shared().removeUnused();
+    engine::Director::shared().startAnimation();
+    VyrContentManager* content = VyrContentManager::sharedManager();
+    if (resume >= 2 && content) content->testConnectionImmediately();
+    if (musicEnabled()) {
+        if (VyrAudioManager* audio = VyrAudioManager::sharedManager()) audio->resumeBackgroundMusic();
+    }
+    if (VyrNotificationsManager* notifications = VyrNotificationsManager::sharedManager()) {
+        const std::string tapped = notifications->getLastNotificationData();
+        if (!tapped.empty()) notifications->handleLocalNotification(std::string(tapped));
+    }
+    if (resume >= 2) {
+        setNotifications();
+        if (content) content->onResume();
+    }
+}
+
+void GameApplication::onFocusLost() {
+    if (VyrEventTrackingManager* tracking = VyrEventTrackingManager::sharedManager()) {
+        tracking->trackBrazeEventWithParameters("game_close", {});
+    }
+}
+
+void GameApplication::onFocusRegained() {}
+
+void GameApplication::setNotifications() {
+    if (VyrNotificationsManager* notifications = VyrNotificationsManager::sharedManager()) {
+        notifications->scheduleReminders();
+    }
+}
+
+void GameApplication::clearNotifications() {
+    if (VyrNotificationsManager* notifications = VyrNotificationsManager::sharedManager()) {
+        notifications->clearNotifications();
+    }
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "foundation/FileUtil.h"
+#include "foundation/GameConfig.h"
+#include "foundation/NumberUtil.h"
+#include "platform/PlatformUtils.h"
+#include "platform/VyrNotificationsManager.h"
+#include "shell/GameApplication.h"
+#include "state/KUserManager.h"
+#include "tests/foundation/FileTestSupport.h"
+
+namespace {
+
+struct DeviceCase {
+    int kind;
+    float width;
+    float height;
+    float deviceSize;
+    engine::Rect margins;
+};
+
+class GameApplicationDevice : public ::testing::TestWithParam<DeviceCase> {
+protected:
+    void SetUp() override {
+        GameConfig::DEVICE_SIZE = 3.5f;
+        GameConfig::MARGINS = engine::Rect();
+    }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_P(GameApplicationDevice, TakesItsSizeClassAndMarginsFromTheWindow) {
+    const DeviceCase& c = GetParam();
+    GameApplication::classifyDevice(c.kind, c.width, c.height);
+    EXPECT_FLOAT_EQ(GameConfig::DEVICE_SIZE, c.deviceSize);
+    EXPECT_FLOAT_EQ(GameConfig::MARGINS.origin.x, c.margins.origin.x);
+    EXPECT_FLOAT_EQ(GameConfig::MARGINS.size.width, c.margins.size.width);
+    EXPECT_FLOAT_EQ(GameConfig::MARGINS.origin.y, 0.0f);
+    EXPECT_FLOAT_EQ(GameConfig::MARGINS.size.height, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, GameApplicationDevice,
+    ::testing::Values(
+        // A tall Android phone of 1080 points: the large class and both insets.
+        DeviceCase{engine::Application::kAndroid, 1080, 2220, 6.0f, engine::Rect(32, 0, 40, 0)},
+        // 16:9 (1.78 is not above 1.96): the default class, no insets.
+        DeviceCase{engine::Application::kAndroid, 720, 1280, 3.5f, engine::Rect()},
+        // Exactly 1000 points is not wider than 1000.
+        DeviceCase{engine::Application::kAndroid, 1000, 1600, 3.5f, engine::Rect()},
+        DeviceCase{engine::Application::kAndroid, 720, 1440, 3.5f, engine::Rect(32, 0, 40, 0)},
+        DeviceCase{engine::Application::kIPad, 768, 1024, 9.7f, engine::Rect()},
+        DeviceCase{engine::Application::kMac, 375, 812, 0.0f, engine::Rect(44, 0, 34, 0)},
+        DeviceCase{engine::Application::kMac, 375, 667, 0.0f, engine::Rect()},
+        DeviceCase{engine::Application::kLinux, 1080, 2220, 3.5f, engine::Rect()}));
+
+// What `std::rand` gives next after seeding with t mod 4096 and discarding `draws` values.
+int nextAfter(long long t, int draws) {
+    std::srand(static_cast<unsigned>(t % 4096));
+    for (int i = 0; i < draws; ++i) (void)std::rand();
+    return std::rand();
+}
+
+TEST(GameApplicationSeed, DiscardsTheTimeModulo64DrawsButAtLeastOne) {
+    struct Case {
+        long long t;
+        int draws;
+    };
+    for (Case c : {Case{1700000000LL - 1700000000LL % 64, 1}, Case{1700000000LL - 1700000000LL % 64 + 1, 1},
+                   Case{1700000000LL - 1700000000LL % 64 + 63, 63}, Case{4096 + 5, 5}}) {
+        const int expected = nextAfter(c.t, c.draws);
+        EXPECT_EQ(GameApplication::seedRandom(c.t), c.draws) << c.t;
+        EXPECT_EQ(std::rand(), expected) << c.t;
+    }
+    // One draw more or less would give another sequence.
+    EXPECT_NE(nextAfter(4096 + 5, 4), nextAfter(4096 + 5, 5));
+}
+
+class GameApplicationLifeCycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KUserManager::resetForTesting();
+        VyrNotificationsManager::destroyForTesting();
+        PlatformUtils::destroyForTesting();
+        FileUtil::setAsyncWriter(nullptr);
+        GameApplication::resetForTesting();
+        VyrNotificationsManager::READY = false;
+    }
+    void TearDown() override {
+        KUserManager::resetForTesting();
+        VyrNotificationsManager::destroyForTesting();
+        GameApplication::resetForTesting();
+        VyrNotificationsManager::READY = false;
+    }
+
+    std::int64_t reminderDue() {
+        return VyrNotificationsManager::sharedManager()->getLongValueForKey(VyrNotificationsManager::FIRST_REWARD_REMINDER);
+    }
+
+    FreshFolders folders_;
+};
+
+TEST_F(GameApplicationLifeCycle, TheFirstResumeSchedulesNothingAndLaterOnesReschedule) {
+    GameApplication app;
+    app.onWillEnterForeground();
+    EXPECT_EQ(GameApplication::getResumeCount(), 1);
+    EXPECT_EQ(reminderDue(), 0);
+    app.onWillEnterForeground();
+    EXPECT_EQ(GameApplication::getResumeCount(), 2);
+    EXPECT_GT(reminderDue(), NumberUtil::getCurrentTime());
+}
+
+TEST_F(GameApplicationLifeCycle, GoingToTheBackgroundSavesThePlayerAndSchedulesTheReminders) {
+    KUserManager::READY = true;
+    KUserManager* users = KUserManager::sharedManager();
+    ASSERT_NE(users, nullptr);
+    users->setStringValueForKey("kept through a kill", "probe");
+    ASSERT_TRUE(users->isDirty());
+    GameApplication app;
+    app.onEnteredBackground();
+    EXPECT_FALSE(users->isDirty());
+    EXPECT_NE(readWholeFile(folders_.writable + "_user.json").find("kept through a kill"), std::string::npos);
+    EXPECT_TRUE(VyrNotificationsManager::READY);
+    EXPECT_GT(reminderDue(), NumberUtil::getCurrentTime());
+}
+
+}  // namespace
