@@ -17,8 +17,11 @@
 #include "foundation/HttpClient.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/VyrContentManager.h"
+#include "platform/IAPManagerWrapper.h"
+#include "platform/InAppMessageManager.h"
 #include "platform/PlatformUtils.h"
 #include "platform/VyrAudioManager.h"
+#include "platform/VyrCloudSaveManager.h"
 #include "platform/VyrEventTrackingManager.h"
 #include "platform/VyrJniHelper.h"
 #include "platform/VyrNotificationsManager.h"
@@ -27,6 +30,7 @@
 #include "shell/DebugStats.h"
 #include "shell/KIntroPage.h"
 #include "state/KUserManager.h"
+#include "state/VyrUserManager.h"
 
 namespace {
 
@@ -181,13 +185,17 @@ engine::Scene* GameApplication::createFirstScene() {
 }
 
 void GameApplication::onEnteredBackground() {
-    // A process killed in the background keeps what the player had: nothing else saves here.
+    // A waiting in-app reward is credited and saved first: a process killed in the background
+    // keeps what the player had.
+    InAppMessageManager::sharedManager()->onEnteredBackground();
     saveUserState();
+    if (VyrUserManager::IS_READY_TO_PLAY) VyrCloudSaveManager::sharedManager()->onAppPause();
     engine::TextureCache::shared().removeUnused();
     engine::Director::shared().stopAnimation();
     if (musicEnabled()) {
         if (VyrAudioManager* audio = VyrAudioManager::sharedManager()) audio->pauseBackgroundMusic();
     }
+    if (VyrUserManager::IS_READY_TO_PLAY) VyrUserManager::sharedManager()->onEnterBackground();
     if (PlatformUtils* utils = PlatformUtils::sharedUtils()) utils->registerForLocalNotifications();
     setNotifications();
 }
@@ -201,6 +209,8 @@ void GameApplication::onWillEnterForeground() {
     if (musicEnabled()) {
         if (VyrAudioManager* audio = VyrAudioManager::sharedManager()) audio->resumeBackgroundMusic();
     }
+    if (resume >= 2 && VyrUserManager::IS_READY_TO_PLAY) VyrUserManager::sharedManager()->onEnterForeground();
+    IAPManagerWrapper::sharedManager()->onResume();
     if (VyrNotificationsManager* notifications = VyrNotificationsManager::sharedManager()) {
         const std::string tapped = notifications->getLastNotificationData();
         if (!tapped.empty()) notifications->handleLocalNotification(std::string(tapped));

@@ -20,18 +20,28 @@
 #include "foundation/LanguageManager.h"
 #include "foundation/StringUtil.h"
 #include "foundation/VyrContentManager.h"
+#include "foundation/DebugManager.h"
+#include "foundation/PerformanceConfig.h"
+#include "platform/CloudSaveManager.h"
+#include "platform/GameCenterManager.h"
+#include "platform/IAPManagerWrapper.h"
 #include "platform/PlatformUtils.h"
-#include "platform/VyrEventTrackingManager.h"
+#include "platform/VyrAdvertisementManager.h"
 #include "platform/VyrAudioManager.h"
+#include "platform/VyrCloudSaveManager.h"
+#include "platform/VyrEventTrackingManager.h"
 #include "platform/VyrJniHelper.h"
 #include "platform/VyrNotificationsManager.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "shell/AppLoader.h"
-#include "foundation/DebugManager.h"
-#include "foundation/PerformanceConfig.h"
 #include "shell/Preloader.h"
 #include "shell/VyrVersionManager.h"
 #include "state/KUserManager.h"
+#include "state/VyrBalancingManager.h"
+#include "state/VyrCharacterManager.h"
+#include "state/VyrInventoryManager.h"
+#include "state/VyrObjectivesManager.h"
+#include "state/VyrUserManager.h"
 
 bool KIntroPage::FADE_IN = false;
 
@@ -162,23 +172,34 @@ void KIntroPage::onEnterTransitionDidFinish() {
 
 void KIntroPage::createManagers() {
     LanguageManager::sharedManager();
-    KUserManager* users = KUserManager::sharedManager();
+    VyrUserManager* player = VyrUserManager::sharedManager();
+    player->firstRun();
     KUserManager::READY = true;
-    if (users) {
-        users->setNeedsFlush();
-        users->flushIfNecessary();
-    }
+    player->setNeedsFlush();
+    player->flushIfNecessary();
+    player->onEnterForeground();
     GameConfig::restore();
+    IAPManagerWrapper::sharedManager();
+    GameCenterManager::getInstance();
+    VyrObjectivesManager::sharedManager();
+    VyrBalancingManager::sharedManager();
+    VyrInventoryManager::sharedManager();
     BigNumber::runTests();
+    VyrAdvertisementManager::sharedManager()->initializeSDK();
     VyrContentManager::sharedManager();
     if (PlatformUtils::sharedUtils()->hasPermissionForLocalNotifications()) VyrNotificationsManager::READY = true;
-    const bool mute = users && users->getBoolValueForKey("mute");
+    const bool mute = player->getMute();
     if (VyrAudioManager* audio = VyrAudioManager::sharedManager()) {
         audio->setBackgroundMusicMute(mute);
         audio->setEffectsMute(mute);
     }
     if (VyrEventTrackingManager* tracking = VyrEventTrackingManager::sharedManager()) tracking->firstRun();
+    VyrUserManager::IS_READY_TO_PLAY = true;
     VyrJniHelper::onReady();
+    CloudSaveManager::sharedManager()->isUsingCloudSave();
+    VyrCloudSaveManager::sharedManager()->attemptToResolveKeyInfo(false);
+    const std::string google = player->getGoogleUUID();
+    if (google.size() >= 32) VyrCloudSaveManager::sharedManager()->setCloudID(google);
 }
 
 void KIntroPage::update(float) {
@@ -196,6 +217,10 @@ void KIntroPage::update(float) {
         }
         updateProgressLabel();
         engine::TextureCache::shared().removeUnused();
+    }
+    if (n == kSignInFrame) {
+        GameCenterManager& games = GameCenterManager::getInstance();
+        if (!games.isAuthenticated()) games.triggerGoodTimeToAuthenticate();
     }
     if (n == kJumpFrame) n = frame_ = FIRST_SPLASH_FRAME;
 
@@ -294,8 +319,9 @@ void KIntroPage::updateProgressLabel() {
 }
 
 void KIntroPage::doPlay() {
-    // A returning player (a hero or a prestige) goes to the battle once the battle can say so.
-    const bool returning = DebugManager::DEBUG_SKIP_INTRO > 1;
+    const bool returning = VyrCharacterManager::sharedManager()->getGladionCount() > 0 ||
+                           VyrObjectivesManager::sharedManager()->getLongValueForStat(StatTypeNS::PRESTIGE_COUNT) > 0 ||
+                           DebugManager::DEBUG_SKIP_INTRO > 1;
     const PageId& next = returning ? PageIdNS::ENGINE : PageIdNS::INTRODUCTION_PAGE;
     engine::Scene* scene = createAbstractSceneByName(next);
     if (scene) {

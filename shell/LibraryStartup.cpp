@@ -7,7 +7,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
-#include "engine/core/NotificationCenter.h"
 #include "engine/files/Files.h"
 #include "engine/jni/JavaRenderer.h"
 #include "engine/jni/JavaUtils.h"
@@ -21,6 +20,7 @@
 #include "foundation/VyrContentManager.h"
 #include "platform/IAPManagerWrapper.h"
 #include "platform/InAppMessageManager.h"
+#include "platform/InAppMessageManagerBridge.h"
 #include "platform/VyrAdvertisementManager.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrCloudSaveManager.h"
@@ -40,6 +40,7 @@
 #include "state/VyrCrateManager.h"
 #include "state/VyrEventManager.h"
 #include "state/VyrGameManager.h"
+#include "state/VyrLocationManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 
@@ -65,16 +66,6 @@ VyrEventTrackingManager::PlayerFacts playerFacts() {
         if (KUserManager* store = KUserManager::sharedManager()) store->setLongValueForKey(value, key);
     };
     return facts;
-}
-
-// Going to the background credits a waiting in-app-message reward and saves, so that a process
-// ended in the background loses neither.
-void observeBackground() {
-    static engine::Object* observer = new engine::Object();
-    engine::NotificationCenter::shared().removeObserver(observer, engine::Application::kComeToBackground);
-    engine::NotificationCenter::shared().addObserver(
-        observer, [](engine::Object*) { InAppMessageManager::sharedManager()->onEnteredBackground(); },
-        engine::Application::kComeToBackground);
 }
 
 // What the content service tells the rules when a new copy has been stored.
@@ -165,7 +156,6 @@ void LibraryStartup::wireLayers() {
     store.getGoogleUUID = [] { return KUserManager::sharedManager()->getGoogleUUID(); };
     VyrJniHelper::setUserStoreJNI(std::move(store));
     GamePlatformHost::installAll();
-    observeBackground();
     connectContentReceivers();
     linkGameState();
     engine::JavaRenderer::setInitHandler(&GameApplication::rendererInit);
@@ -179,5 +169,18 @@ void LibraryStartup::registerPages() {
     AbstractScene::Peers peers;
     peers.setLastKnownLocation = &VyrReloadScenePage::setLastKnownLocation;
     peers.lastKnownPage = [] { return VyrReloadScenePage::LAST_KNOWN_PAGE; };
+    peers.iamRemainingOnStack = [] { return InAppMessageManagerBridge::sharedManager()->IAMRemainingOnStack(); };
+    peers.iamCanShowCurrentPage = [] { return InAppMessageManager::sharedManager()->canShowCurrentPage(); };
+    peers.iamShowNowPreferred = [] {
+        return InAppMessageManager::sharedManager()->displayPreferenceCurrentPage() ==
+               InAppMessageManagerBridge::sharedManager()->preferenceNow();
+    };
+    peers.iamShowNext = [] { InAppMessageManagerBridge::sharedManager()->showNext(); };
+    peers.clearIamBlocked = [] { InAppMessageManager::IAM_BLOCKED = false; };
+    peers.advertAvailable = [] { return !VyrAdvertisementManager::sharedManager()->isNoAdvert(); };
+    peers.pokeAdverts = [] { VyrAdvertisementManager::sharedManager()->poke(); };
+    peers.createLocationBackground = [](int location) {
+        return VyrLocationManager::sharedManager()->createByType(static_cast<LocationNS::Location>(location));
+    };
     AbstractScene::setPeers(std::move(peers));
 }

@@ -13,6 +13,7 @@
 #include "foundation/ApplicationUtil.h"
 #include "foundation/FileUtil.h"
 #include "platform/InAppMessageManager.h"
+#include "shell/GameApplication.h"
 #include "shell/LibraryStartup.h"
 #include "tests/engine/jni/TestJvm.h"
 #include "tests/foundation/FileTestSupport.h"
@@ -143,11 +144,12 @@ TEST(LibraryStartupBackgroundJvm, GoingToTheBackgroundCreditsAWaitingMessageRewa
     JavaVM* vm = nullptr;
     ASSERT_EQ(env->GetJavaVM(&vm), JNI_OK);
     LibraryStartup::onLoad(vm);
-    LibraryStartup::onLoad(vm);  // a second set-up observes once, not twice
+    LibraryStartup::onLoad(vm);  // a second set-up credits once, not twice
     FakePlatformHost* host = FakePlatformHost::install();
     InAppMessageManager::destroyForTesting();
     InAppMessageManager::REWARD.diamonds = 30;
-    engine::NotificationCenter::shared().post(engine::Application::kComeToBackground);
+    GameApplication app;
+    app.onEnteredBackground();
     EXPECT_EQ(host->diamonds, 30);
     EXPECT_EQ(host->flushes, 1);
     EXPECT_EQ(InAppMessageManager::REWARD_COUNT_FOR_SESSION, 1);
