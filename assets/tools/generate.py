@@ -4,7 +4,9 @@
 Each step writes one staging folder (emptied first) and a stamp; the last step checks every
 staged file and writes the package zip, every entry under "assets/".
 
+    generate.py art --src ASSETS --out DIR --bake TOOL [--sheet PICTURE.png]
     generate.py layouts|images|sounds|music|fonts|lang|data --src ASSETS --out DIR [--bake TOOL]
+                [--art DIR]   (the art step's folder: drawn pictures replace generated ones)
     generate.py package --src ASSETS --stage DIR... --dir PACKAGE_DIR --zip PACKAGE_ZIP
     generate.py check --src ASSETS --zip PACKAGE_ZIP
     generate.py preview --zip LAYOUT_ZIP [--frame N] --out PICTURE.png   (a rough look at a frame)
@@ -24,7 +26,7 @@ import zipfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contentgen import checks, images, lang, layouts, requirements, synth, zipout  # noqa: E402
+from contentgen import art, checks, images, lang, layouts, requirements, synth, zipout  # noqa: E402
 from contentgen.source import SourceError, Tokens, read_lines  # noqa: E402
 
 
@@ -68,11 +70,71 @@ def all_layouts(src):
     return [layouts.parse_layout(path, os.path.join(src, "layouts", "fragments")) for path in paths]
 
 
+def art_folders(args):
+    """Where drawn pictures are found: the art step's rasters first, then files in art/."""
+    folders = [args.art] if args.art else []
+    return folders + [os.path.join(args.src, "art")]
+
+
+def picture_demands(src):
+    """Every picture the package draws, by file name: (width, height, JPEG quality, pressed,
+    clear). A clear picture (an invisible touch area) is not counted as missing art."""
+    demands = {}
+    for layout in all_layouts(src):
+        for item in layout.objects:
+            if item.kind not in ("sprite", "button") or item.images:
+                continue
+            size = (max(1, int(round(item.w))), max(1, int(round(item.h))), item.recipe.quality)
+            demands[layouts.image_name(layout, item)] = size + (False, item.recipe.clear)
+            if item.kind == "button":
+                demands[layouts.image_name(layout, item, "_down")] = size + (True, item.recipe.clear)
+    for name, width, height, recipe, _ in images.parse_images(os.path.join(src, "images.txt")):
+        demands[name] = (width, height, recipe.quality, False, recipe.clear)
+    return demands
+
+
+def sheet_frame_count(src):
+    return sum(len(sheet.frames) for sheet in images.parse_sheets(os.path.join(src, "sheets.txt")))
+
+
 # --- steps ---
+
+def step_art(args, baker):
+    art_dir = os.path.join(args.src, "art")
+    drawn = art.pictures(art_dir)
+    library = art.Library(os.path.join(art_dir, "lib"))
+    jobs, generated, used = [], [], set()
+    for name, (width, height, quality, pressed, clear) in sorted(picture_demands(args.src).items()):
+        stem = name.rsplit(".", 1)[0]
+        picture = drawn.get(stem)
+        darkened = False
+        if picture is None and pressed:
+            picture = drawn.get(stem[:-len("_down")])
+            darkened = picture is not None
+        if picture is None:
+            if not clear and not os.path.isfile(os.path.join(art_dir, name)):
+                generated.append(name)
+            continue
+        used.add(picture.stem)
+        jobs.append(art.Job(picture, name, width, height, darkened, quality))
+    waiting = [picture for stem, picture in sorted(drawn.items()) if stem not in used]
+    os.makedirs(os.path.join(args.out, "waiting"))
+    jobs += [art.Job(picture, os.path.join("waiting", picture.stem + ".png"), *picture.size)
+             for picture in waiting]
+    art.rasterise(jobs, library, args.out, baker.tool)
+    if args.sheet:
+        entries = [(os.path.basename(job.name), os.path.join(args.out, job.name))
+                   for job in jobs if not job.pressed]
+        entries.sort(key=lambda entry: entry[0])
+        art.contact_sheet(entries, args.sheet, baker.tool)
+    still = len(generated) + sheet_frame_count(args.src)
+    print(f"art: {len(drawn)} pictures drawn ({len(waiting)} wait for a layout); "
+          f"{still} pictures still generated")
+
 
 def step_layouts(args, baker):
     for layout in all_layouts(args.src):
-        document, layout_images = layouts.build(layout, os.path.join(args.src, "art"), baker.jpeg)
+        document, layout_images = layouts.build(layout, art_folders(args), baker.jpeg)
         entries = dict(layout_images)
         entries["layout.json"] = document
         write(args.out, f"{layout.name}.zip", zipout.zip_bytes(entries))
@@ -81,9 +143,10 @@ def step_layouts(args, baker):
 def step_images(args, baker):
     path = os.path.join(args.src, "images.txt")
     for name, width, height, recipe, _ in images.parse_images(path):
-        art = os.path.join(args.src, "art", name)
-        if os.path.isfile(art):
-            shutil.copyfile(art, os.path.join(args.out, name))
+        drawn = [os.path.join(folder, name) for folder in art_folders(args)]
+        drawn = [candidate for candidate in drawn if os.path.isfile(candidate)]
+        if drawn:
+            shutil.copyfile(drawn[0], os.path.join(args.out, name))
             continue
         write(args.out, name, images.render_image(name, width, height, recipe, baker.jpeg))
     for sheet in images.parse_sheets(os.path.join(args.src, "sheets.txt")):
@@ -367,7 +430,7 @@ def step_preview(args):
     print(f"{args.out}: frame {args.frame}; labels {labels}")
 
 
-STEPS = {"layouts": step_layouts, "images": step_images, "sounds": step_sounds, "music": step_music,
+STEPS = {"art": step_art, "layouts": step_layouts, "images": step_images, "sounds": step_sounds, "music": step_music,
          "fonts": step_fonts, "lang": step_lang, "data": step_data}
 
 
@@ -382,6 +445,8 @@ def main(argv):
     parser.add_argument("--dir", help="folder receiving the package's files")
     parser.add_argument("--zip", help="the package zip")
     parser.add_argument("--stamp", help="file touched when the step succeeds")
+    parser.add_argument("--art", help="the art step's folder of drawn pictures")
+    parser.add_argument("--sheet", help="art: the contact sheet to write")
     args = parser.parse_args(argv)
     try:
         if args.step != "preview" and not args.src:

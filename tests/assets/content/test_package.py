@@ -94,5 +94,43 @@ class BuiltPackage(unittest.TestCase):
         self.assertEqual(sorted(listed), sorted(name for name in self.assets if name.endswith(".wav")))
 
 
+SHEET = os.environ.get("SOLVANE_ART_SHEET", "")
+ART_OUT = os.environ.get("SOLVANE_ART_DIR", "")
+
+
+@unittest.skipUnless(os.path.isfile(PACKAGE) and os.path.isdir(ASSETS), "the package is not built")
+class BuiltArt(unittest.TestCase):
+    def test_every_drawn_picture_is_rasterised_and_packaged_or_waiting(self):
+        from contentgen import art
+        drawn = art.pictures(os.path.join(ASSETS, "art"))
+        self.assertTrue(drawn)
+        bodies = {}
+        with zipfile.ZipFile(PACKAGE) as archive:
+            for info in archive.infolist():
+                name, body = info.filename[len("assets/"):], archive.read(info)
+                bodies[name] = body
+                if name.endswith(".zip") and not name.startswith("lang_"):
+                    with zipfile.ZipFile(io.BytesIO(body)) as inner:
+                        bodies.update({entry: inner.read(entry) for entry in inner.namelist()})
+        for stem in drawn:
+            with self.subTest(picture=stem):
+                packaged = [name for name in (f"{stem}.png", f"{stem}.jpg") if name in bodies]
+                if packaged:
+                    with open(os.path.join(ART_OUT, packaged[0]), "rb") as handle:
+                        self.assertEqual(bodies[packaged[0]], handle.read())
+                else:
+                    self.assertTrue(os.path.isfile(os.path.join(ART_OUT, "waiting", f"{stem}.png")))
+
+    def test_the_contact_sheet_shows_every_drawn_picture(self):
+        with open(SHEET, "rb") as handle:
+            head = handle.read(24)
+        self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+        from contentgen import art
+        count = len(art.pictures(os.path.join(ASSETS, "art")))
+        width, height = int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+        self.assertEqual(width, 10 * 180)
+        self.assertEqual(height, 48 + 196 * ((count + 9) // 10))
+
+
 if __name__ == "__main__":
     unittest.main()
