@@ -102,7 +102,7 @@ def sheet_frame_count(src):
 def step_art(args, baker):
     art_dir = os.path.join(args.src, "art")
     drawn = art.pictures(art_dir)
-    library = art.Library(os.path.join(art_dir, "lib"))
+    library = art.Library(os.path.join(art_dir, "lib"), art_dir)
     jobs, generated, used = [], [], set()
     for name, (width, height, quality, pressed, clear) in sorted(picture_demands(args.src).items()):
         stem = name.rsplit(".", 1)[0]

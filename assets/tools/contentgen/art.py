@@ -5,7 +5,8 @@
                               NAME_PART.png, drawn on the whole canvas with the other parts hidden,
                               so the parts of one character line up when placed at one spot
     art/lib/*.svg             shared symbols, gradients, filters and the look's style sheet; a
-                              picture refers to them by "#id" and gets a copy of what it uses
+                              picture refers to them by "#id" and gets a copy of what it uses;
+                              every part of a parts file is shared as "#NAME_PART" as well
 
 A picture is drawn at the size its layout object or images.txt line asks for, else at its own
 width and height (then it waits for a layout and goes only onto the contact sheet). A button's
@@ -61,10 +62,22 @@ def _parse(path):
 class Library:
     """The shared definitions of art/lib/: elements by id, and the style sheet text."""
 
-    def __init__(self, lib_dir):
+    def __init__(self, lib_dir, art_dir=None):
         self.elements = {}
         self.origin = {}
         self.styles = []
+        # Every part of a character is a shared fragment too, under its picture name, so a story
+        # panel or a portrait can show the very drawing the battle uses.
+        for path in sorted(_svgs(art_dir or "")):
+            if not path.endswith(".parts.svg"):
+                continue
+            base = os.path.basename(path)[:-len(".parts.svg")]
+            for child in _parse(path):
+                if _tag(child) == "g" and child.get("id"):
+                    fragment = copy.deepcopy(child)
+                    fragment.set("id", f"{base}_{child.get('id')}")
+                    self.elements[fragment.get("id")] = fragment
+                    self.origin[fragment.get("id")] = path
         for path in sorted(_svgs(lib_dir)):
             root = _parse(path)
             for node in root.iter():
