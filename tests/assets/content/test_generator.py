@@ -374,7 +374,9 @@ def png_size(path):
     return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
 
 
-class DrawnArt(unittest.TestCase):
+class ArtFixture(unittest.TestCase):
+    """A source folder with a small shape library and empty image and sheet tables."""
+
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         self.src = os.path.join(self.folder.name, "assets")
@@ -394,6 +396,8 @@ class DrawnArt(unittest.TestCase):
             handle.write(textwrap.dedent(text))
         return path
 
+
+class DrawnArt(ArtFixture):
     def test_a_picture_carries_the_library_shapes_it_uses_and_only_those(self):
         self.put("icon_dot.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">'
                                  '<use href="#dot" class="hot"/></svg>')
@@ -443,7 +447,7 @@ BAKE = os.environ.get("SOLVANE_CONTENTBAKE", "")
 
 
 @unittest.skipUnless(os.path.isfile(BAKE), "SOLVANE_CONTENTBAKE names no contentbake tool")
-class ArtStep(DrawnArt):
+class ArtStep(ArtFixture):
     def run_art(self):
         out = os.path.join(self.folder.name, "out")
         sheet = os.path.join(self.folder.name, "sheet.png")
