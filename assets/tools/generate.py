@@ -121,10 +121,22 @@ def step_art(args, baker):
     os.makedirs(os.path.join(args.out, "waiting"))
     jobs += [art.Job(picture, os.path.join("waiting", picture.stem + ".png"), *picture.size)
              for picture in waiting]
-    art.rasterise(jobs, library, args.out, baker.tool)
+    # Each character also whole, for the sheet only.
+    wholes = {}
+    for picture in drawn.values():
+        if picture.part is not None and picture.path not in wholes:
+            base = os.path.basename(picture.path)[:-len(".parts.svg")]
+            wholes[picture.path] = art.Job(art.Picture(base, picture.path, None, picture.size),
+                                           os.path.join("whole", base + ".png"), *picture.size)
+    if wholes:
+        os.makedirs(os.path.join(args.out, "whole"))
+    boxes = art.rasterise(jobs + list(wholes.values()), library, args.out, baker.tool)
     if args.sheet:
-        entries = [(os.path.basename(job.name), os.path.join(args.out, job.name))
-                   for job in jobs if not job.pressed]
+        shown = [job for job in jobs if not job.pressed]
+        entries = [(os.path.basename(job.name), os.path.join(args.out, job.name), (job.width, job.height),
+                    boxes.get(job.name, (0, 0, job.width, job.height))) for job in shown]
+        entries += [(f"{job.picture.stem} (whole)", os.path.join(args.out, job.name), job.picture.size,
+                     boxes.get(job.name, (0, 0) + job.picture.size)) for job in wholes.values()]
         entries.sort(key=lambda entry: entry[0])
         art.contact_sheet(entries, args.sheet, baker.tool)
     still = len(generated) + sheet_frame_count(args.src)

@@ -33,6 +33,23 @@ std::string takeMessage(GError* gerror, const char* fallback) {
     return message;
 }
 
+// The smallest box holding every pixel that is not fully transparent; the whole picture when
+// nothing is drawn.
+SvgRasteriser::Bounds drawnBounds(const std::vector<uint8_t>& rgba, int width, int height) {
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] == 0) continue;
+            if (x < left) left = x;
+            if (x > right) right = x;
+            if (y < top) top = y;
+            if (y > bottom) bottom = y;
+        }
+    }
+    if (right < 0) return {0, 0, width, height};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -40,7 +57,7 @@ bool endsWith(const std::string& text, const std::string& tail) {
 }  // namespace
 
 bool SvgRasteriser::render(const std::string& svgPath, const std::string& outPath, int width, int height,
-                           int quality, std::string& error) {
+                           int quality, std::string& error, Bounds* bounds) {
     if (width <= 0 || height <= 0 || width > 8192 || height > 16384) {
         error = "size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range";
         return false;
@@ -95,6 +112,7 @@ bool SvgRasteriser::render(const std::string& svgPath, const std::string& outPat
     const bool written = jpeg ? JpegWriter::write(outPath, width, height, pixels, quality)
                               : PngWriter::write(outPath, width, height, pixels);
     if (!written) error = "cannot write " + outPath;
+    if (written && bounds) *bounds = jpeg ? Bounds{0, 0, width, height} : drawnBounds(pixels, width, height);
     return written;
 }
 
@@ -118,11 +136,14 @@ bool SvgRasteriser::renderList(const std::string& listPath) {
             continue;
         }
         std::string error;
+        Bounds bounds;
         if (!render(fields[0], fields[1], std::atoi(fields[2].c_str()), std::atoi(fields[3].c_str()),
-                    std::atoi(fields[4].c_str()), error)) {
+                    std::atoi(fields[4].c_str()), error, &bounds)) {
             std::fprintf(stderr, "%s: %s\n", fields[0].c_str(), error.c_str());
             allGood = false;
+            continue;
         }
+        std::printf("%s\t%d\t%d\t%d\t%d\n", fields[1].c_str(), bounds.x, bounds.y, bounds.width, bounds.height);
     }
     return allGood;
 }

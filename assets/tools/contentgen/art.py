@@ -11,6 +11,7 @@
 A picture is drawn at the size its layout object or images.txt line asks for, else at its own
 width and height (then it waits for a layout and goes only onto the contact sheet). A button's
 pressed image is its SVG NAME_down.svg when there is one, else the same drawing darkened.
+The contact sheet shows every picture cropped to what it draws, and each parts file whole.
 """
 
 import base64
@@ -206,9 +207,10 @@ class Job:
 
 
 def rasterise(jobs, library, out_dir, bake, workers=8):
-    """Writes every job's file into out_dir; a source that does not render fails the step."""
+    """Writes every job's file into out_dir; a source that does not render fails the step.
+    Answers the box of drawn pixels of each written file, by job name: (x, y, width, height)."""
     if not jobs:
-        return
+        return {}
     if not bake:
         raise SystemExit("generate.py: drawing the art needs --bake TOOL")
     with tempfile.TemporaryDirectory() as work:
@@ -241,10 +243,20 @@ def rasterise(jobs, library, out_dir, bake, workers=8):
                 faults.append("contentbake svg failed")
         if faults:
             raise SystemExit("\n".join(["art: pictures that do not render:"] + faults))
+        by_target = {os.path.join(out_dir, job.name): job.name for job in jobs}
+        boxes = {}
+        for result in results:
+            for line in result.stdout.splitlines():
+                fields = line.split("\t")
+                if len(fields) == 5 and fields[0] in by_target:
+                    boxes[by_target[fields[0]]] = tuple(int(value) for value in fields[1:])
+        return boxes
 
 
 def contact_sheet(entries, path, bake, columns=10, cell=(180, 196)):
-    """A labelled grid of every drawn picture: entries are (label, PNG or JPEG file)."""
+    """A labelled grid of every drawn picture: entries are (label, PNG or JPEG file, its size,
+    the box of its drawn pixels); each cell shows the drawn box, so a small part on a big
+    canvas still reads."""
     cell_w, cell_h = cell
     rows = max(1, (len(entries) + columns - 1) // columns)
     width, height = columns * cell_w, rows * cell_h + 48
@@ -255,7 +267,7 @@ def contact_sheet(entries, path, bake, columns=10, cell=(180, 196)):
              f'<rect width="{width}" height="{height}" fill="#2b2f3a"/>',
              f'<text x="16" y="32" font-family="DejaVu Sans" font-weight="bold" font-size="22" '
              f'fill="#ffffff">Solvane art: {len(entries)} drawn pictures</text>']
-    for index, (label, file_path) in enumerate(entries):
+    for index, (label, file_path, size, box) in enumerate(entries):
         x = (index % columns) * cell_w
         y = 48 + (index // columns) * cell_h
         mime = "image/jpeg" if file_path.endswith(".jpg") else "image/png"
@@ -264,8 +276,10 @@ def contact_sheet(entries, path, bake, columns=10, cell=(180, 196)):
         text = label if len(label) <= 30 else label[:28] + "..."
         parts.append(f'<rect x="{x + 6}" y="{y + 6}" width="{cell_w - 12}" height="{cell_h - 40}" '
                      'fill="url(#check)" rx="6"/>')
-        parts.append(f'<image x="{x + 10}" y="{y + 10}" width="{cell_w - 20}" height="{cell_h - 48}" '
-                     f'preserveAspectRatio="xMidYMid meet" xlink:href="data:{mime};base64,{data}"/>')
+        parts.append(f'<svg x="{x + 10}" y="{y + 10}" width="{cell_w - 20}" height="{cell_h - 48}" '
+                     f'viewBox="{box[0]} {box[1]} {max(1, box[2])} {max(1, box[3])}" '
+                     f'preserveAspectRatio="xMidYMid meet"><image width="{size[0]}" height="{size[1]}" '
+                     f'xlink:href="data:{mime};base64,{data}"/></svg>')
         parts.append(f'<text x="{x + cell_w / 2}" y="{y + cell_h - 16}" text-anchor="middle" '
                      f'font-family="DejaVu Sans" font-size="10" fill="#e8ecf4">{_escape(text)}</text>')
     parts.append("</svg>")

@@ -121,12 +121,14 @@ class BuiltArt(unittest.TestCase):
                 else:
                     self.assertTrue(os.path.isfile(os.path.join(ART_OUT, "waiting", f"{stem}.png")))
 
-    def test_the_contact_sheet_shows_every_drawn_picture(self):
+    def test_the_contact_sheet_shows_every_drawn_picture_and_each_character_whole(self):
         with open(SHEET, "rb") as handle:
             head = handle.read(24)
         self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
         from contentgen import art
-        count = len(art.pictures(os.path.join(ASSETS, "art")))
+        drawn = art.pictures(os.path.join(ASSETS, "art"))
+        wholes = {picture.path for picture in drawn.values() if picture.part is not None}
+        count = len(drawn) + len(wholes)
         width, height = int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
         self.assertEqual(width, 10 * 180)
         self.assertEqual(height, 48 + 196 * ((count + 9) // 10))
