@@ -139,9 +139,12 @@ def step_art(args, baker):
                      boxes.get(job.name, (0, 0) + job.picture.size)) for job in wholes.values()]
         entries.sort(key=lambda entry: entry[0])
         art.contact_sheet(entries, args.sheet, baker.tool)
+    with open(os.path.join(args.out, "generated.txt"), "w", encoding="utf-8") as handle:
+        handle.write("".join(f"{name}\n" for name in generated))
     still = len(generated) + sheet_frame_count(args.src)
     print(f"art: {len(drawn)} pictures drawn ({len(waiting)} wait for a layout); "
-          f"{still} pictures still generated")
+          f"{still} pictures still generated (listed in {os.path.join(args.out, 'generated.txt')}, "
+          "besides the sprite sheets' frames)")
 
 
 def step_layouts(args, baker):

@@ -472,6 +472,8 @@ class ArtStep(ArtFixture):
         self.assertEqual(png_size(os.path.join(out, "waiting", "waiting_hero.png")), (30, 40))
         self.assertFalse(os.path.exists(os.path.join(out, "icon_plain.png")))
         self.assertIn("3 pictures drawn (1 wait for a layout); 1 pictures still generated", said)
+        with open(os.path.join(out, "generated.txt"), encoding="utf-8") as handle:
+            self.assertEqual(handle.read(), "icon_plain.png\n")
         with open(sheet, "rb") as handle:
             self.assertEqual(handle.read(8), b"\x89PNG\r\n\x1a\n")
 
