@@ -27,6 +27,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from contentgen import art, checks, images, lang, layouts, requirements, synth, zipout  # noqa: E402
+from contentgen.pngout import Canvas  # noqa: E402
 from contentgen.source import SourceError, Tokens, read_lines  # noqa: E402
 
 
@@ -77,8 +78,9 @@ def art_folders(args):
 
 
 def picture_demands(src):
-    """Every picture the package draws, by file name: (width, height, JPEG quality, pressed,
-    clear). A clear picture (an invisible touch area) is not counted as missing art."""
+    """Every picture the package draws (layout images, loose images, sheet frames), by file
+    name: (width, height, JPEG quality, pressed, clear). A clear picture (an invisible touch
+    area) is not counted as missing art."""
     demands = {}
     for layout in all_layouts(src):
         for item in layout.objects:
@@ -90,11 +92,10 @@ def picture_demands(src):
                 demands[layouts.image_name(layout, item, "_down")] = size + (True, item.recipe.clear)
     for name, width, height, recipe, _ in images.parse_images(os.path.join(src, "images.txt")):
         demands[name] = (width, height, recipe.quality, False, recipe.clear)
+    for sheet in images.parse_sheets(os.path.join(src, "sheets.txt")):
+        for name, width, height, recipe in sheet.frames:
+            demands[name] = (width, height, recipe.quality, False, recipe.clear)
     return demands
-
-
-def sheet_frame_count(src):
-    return sum(len(sheet.frames) for sheet in images.parse_sheets(os.path.join(src, "sheets.txt")))
 
 
 # --- steps ---
@@ -124,7 +125,7 @@ def step_art(args, baker):
     # Each character also whole, for the sheet only.
     wholes = {}
     for picture in drawn.values():
-        if picture.part is not None and picture.path not in wholes:
+        if picture.part is not None and picture.whole and picture.path not in wholes:
             base = os.path.basename(picture.path)[:-len(".parts.svg")]
             wholes[picture.path] = art.Job(art.Picture(base, picture.path, None, picture.size),
                                            os.path.join("whole", base + ".png"), *picture.size)
@@ -141,10 +142,9 @@ def step_art(args, baker):
         art.contact_sheet(entries, args.sheet, baker.tool)
     with open(os.path.join(args.out, "generated.txt"), "w", encoding="utf-8") as handle:
         handle.write("".join(f"{name}\n" for name in generated))
-    still = len(generated) + sheet_frame_count(args.src)
+    still = len(generated)
     print(f"art: {len(drawn)} pictures drawn ({len(waiting)} wait for a layout); "
-          f"{still} pictures still generated (listed in {os.path.join(args.out, 'generated.txt')}, "
-          "besides the sprite sheets' frames)")
+          f"{still} pictures still generated (listed in {os.path.join(args.out, 'generated.txt')})")
 
 
 def step_layouts(args, baker):
@@ -164,8 +164,19 @@ def step_images(args, baker):
             shutil.copyfile(drawn[0], os.path.join(args.out, name))
             continue
         write(args.out, name, images.render_image(name, width, height, recipe, baker.jpeg))
+    def drawn_frame(name, width, height):
+        for folder in art_folders(args):
+            candidate = os.path.join(folder, name)
+            if os.path.isfile(candidate):
+                with open(candidate, "rb") as handle:
+                    canvas = Canvas.from_png(handle.read())
+                if canvas is not None and (canvas.width, canvas.height) == (width, height):
+                    return canvas
+                raise SystemExit(f"{candidate}: a sheet frame must be an RGBA PNG of {width} x {height}")
+        return None
+
     for sheet in images.parse_sheets(os.path.join(args.src, "sheets.txt")):
-        texture, plist = images.build_sheet(sheet)
+        texture, plist = images.build_sheet(sheet, drawn_frame)
         write(args.out, f"{sheet.name}.png", texture)
         write(args.out, f"{sheet.name}.plist", plist)
 

@@ -3,7 +3,9 @@
     art/NAME.svg              one picture, NAME.png or NAME.jpg wherever the package asks for it
     art/NAME.parts.svg        a character in parts: every top-level <g id="PART"> is the picture
                               NAME_PART.png, drawn on the whole canvas with the other parts hidden,
-                              so the parts of one character line up when placed at one spot
+                              so the parts of one character line up when placed at one spot; a
+                              root class "alternatives" marks parts that are separate pictures on
+                              one canvas (island items), never shown together
     art/lib/*.svg             shared symbols, gradients, filters and the look's style sheet; a
                               picture refers to them by "#id" and gets a copy of what it uses;
                               every part of a parts file is shared as "#NAME_PART" as well
@@ -11,7 +13,7 @@
 A picture is drawn at the size its layout object or images.txt line asks for, else at its own
 width and height (then it waits for a layout and goes only onto the contact sheet). A button's
 pressed image is its SVG NAME_down.svg when there is one, else the same drawing darkened.
-The contact sheet shows every picture cropped to what it draws, and each parts file whole.
+The contact sheet shows every picture cropped to what it draws, and each character whole.
 """
 
 import base64
@@ -131,11 +133,12 @@ def _size(root, path):
 class Picture:
     """One drawn picture: its name without extension, its source file and, for parts, its part."""
 
-    def __init__(self, stem, path, part, size):
+    def __init__(self, stem, path, part, size, whole=True):
         self.stem = stem
         self.path = path
         self.part = part
         self.size = size
+        self.whole = whole   # a parts file of one figure (not of alternatives)
 
     def document(self, library, pressed=False):
         """The stand-alone SVG text of the picture, library definitions included."""
@@ -187,10 +190,11 @@ def pictures(art_dir):
             entries = [(f"{base}_{part}", part) for part in parts]
         else:
             entries = [(name, None)]
+        whole = "alternatives" not in (root.get("class") or "").split()
         for stem, part in entries:
             if stem in found:
                 raise SourceError(path, 1, f"{stem} is drawn by {found[stem].path} too")
-            found[stem] = Picture(stem, path, part, size)
+            found[stem] = Picture(stem, path, part, size, whole)
     return found
 
 

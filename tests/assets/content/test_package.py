@@ -5,6 +5,7 @@ import glob
 import io
 import json
 import os
+import re
 import unittest
 import wave
 import zipfile
@@ -112,10 +113,17 @@ class BuiltArt(unittest.TestCase):
                 if name.endswith(".zip") and not name.startswith("lang_"):
                     with zipfile.ZipFile(io.BytesIO(body)) as inner:
                         bodies.update({entry: inner.read(entry) for entry in inner.namelist()})
+        framed = set()
+        for name, body in bodies.items():
+            if name.endswith(".plist"):
+                framed.update(re.findall(r"<key>([^<]+\.png)</key>\s*<dict>", body.decode("utf-8", "replace")))
         for stem in drawn:
             with self.subTest(picture=stem):
                 packaged = [name for name in (f"{stem}.png", f"{stem}.jpg") if name in bodies]
-                if packaged:
+                if f"{stem}.png" in framed:
+                    # A sprite sheet's frame: drawn by the art step, packed into the sheet.
+                    self.assertTrue(os.path.isfile(os.path.join(ART_OUT, f"{stem}.png")))
+                elif packaged:
                     with open(os.path.join(ART_OUT, packaged[0]), "rb") as handle:
                         self.assertEqual(bodies[packaged[0]], handle.read())
                 else:
@@ -127,7 +135,7 @@ class BuiltArt(unittest.TestCase):
         self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
         from contentgen import art
         drawn = art.pictures(os.path.join(ASSETS, "art"))
-        wholes = {picture.path for picture in drawn.values() if picture.part is not None}
+        wholes = {picture.path for picture in drawn.values() if picture.part is not None and picture.whole}
         count = len(drawn) + len(wholes)
         width, height = int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
         self.assertEqual(width, 10 * 180)
