@@ -140,6 +140,11 @@ def step_art(args, baker):
                      boxes.get(job.name, (0, 0) + job.picture.size)) for job in wholes.values()]
         entries.sort(key=lambda entry: entry[0])
         art.contact_sheet(entries, args.sheet, baker.tool)
+    # The anchors a timeline turns the parts about, for the layouts that place them.
+    with open(os.path.join(args.out, "anchors.txt"), "w", encoding="utf-8") as handle:
+        for stem, picture in sorted(drawn.items()):
+            if picture.anchor() is not None:
+                handle.write("%s %d %d %.3f %.3f\n" % ((stem,) + picture.size + picture.anchor()))
     with open(os.path.join(args.out, "generated.txt"), "w", encoding="utf-8") as handle:
         handle.write("".join(f"{name}\n" for name in generated))
     still = len(generated)

@@ -5,7 +5,8 @@
                               NAME_PART.png, drawn on the whole canvas with the other parts hidden,
                               so the parts of one character line up when placed at one spot; a
                               root class "alternatives" marks parts that are separate pictures on
-                              one canvas (island items), never shown together
+                              one canvas (island items), never shown together; a part's
+                              data-pivot="X Y" is the joint it turns about (canvas units)
     art/lib/*.svg             shared symbols, gradients, filters and the look's style sheet; a
                               picture refers to them by "#id" and gets a copy of what it uses;
                               every part of a parts file is shared as "#NAME_PART" as well
@@ -133,12 +134,19 @@ def _size(root, path):
 class Picture:
     """One drawn picture: its name without extension, its source file and, for parts, its part."""
 
-    def __init__(self, stem, path, part, size, whole=True):
+    def __init__(self, stem, path, part, size, whole=True, pivot=None):
         self.stem = stem
         self.path = path
         self.part = part
         self.size = size
         self.whole = whole   # a parts file of one figure (not of alternatives)
+        self.pivot = pivot   # the joint a part turns about, in canvas units (x right, y down)
+
+    def anchor(self):
+        """The pivot as a layout anchor: fractions of the size, y from the bottom."""
+        if self.pivot is None:
+            return None
+        return (self.pivot[0] / self.size[0], 1.0 - self.pivot[1] / self.size[1])
 
     def document(self, library, pressed=False):
         """The stand-alone SVG text of the picture, library definitions included."""
@@ -182,20 +190,32 @@ def pictures(art_dir):
         if root.tag != f"{{{SVG}}}svg":
             raise SourceError(path, 1, f"the root element must be <svg> in the {SVG} namespace")
         size = _size(root, path)
+        pivots = {}
         if name.endswith(".parts"):
             base = name[:-len(".parts")]
-            parts = [child.get("id") for child in root if _tag(child) == "g" and child.get("id")]
-            if not parts:
+            groups = [child for child in root if _tag(child) == "g" and child.get("id")]
+            if not groups:
                 raise SourceError(path, 1, "a parts file needs top-level <g id=\"PART\"> groups")
-            entries = [(f"{base}_{part}", part) for part in parts]
+            entries = [(f"{base}_{group.get('id')}", group.get("id")) for group in groups]
+            for group in groups:
+                if group.get("data-pivot") is not None:
+                    pivots[group.get("id")] = _pivot(group.get("data-pivot"), path)
         else:
             entries = [(name, None)]
         whole = "alternatives" not in (root.get("class") or "").split()
         for stem, part in entries:
             if stem in found:
                 raise SourceError(path, 1, f"{stem} is drawn by {found[stem].path} too")
-            found[stem] = Picture(stem, path, part, size, whole)
+            found[stem] = Picture(stem, path, part, size, whole, pivots.get(part))
     return found
+
+
+def _pivot(text, path):
+    try:
+        x, y = (float(value) for value in text.split())
+    except ValueError:
+        raise SourceError(path, 1, f"data-pivot {text!r} is not two numbers") from None
+    return (x, y)
 
 
 class Job:

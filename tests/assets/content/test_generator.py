@@ -427,10 +427,13 @@ class DrawnArt(ArtFixture):
         self.put("enemy_Blob.parts.svg", """\
             <svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
               <g id="enemy"><rect width="10" height="10"/></g>
-              <g id="eye1_l"><circle r="1"/></g>
+              <g id="eye1_l" data-pivot="2 8"><circle r="1"/></g>
             </svg>""")
         found = art.pictures(self.art)
         self.assertEqual(sorted(found), ["enemy_Blob_enemy", "enemy_Blob_eye1_l"])
+        for got, expected in zip(found["enemy_Blob_eye1_l"].anchor(), (0.2, 0.2)):
+            self.assertAlmostEqual(got, expected)
+        self.assertIsNone(found["enemy_Blob_enemy"].anchor())
         document = ElementTree.fromstring(found["enemy_Blob_eye1_l"].document(art.Library(os.path.join(self.art, "lib"))))
         shown = {node.get("id"): node.get("display") for node in document if node.get("id") in ("enemy", "eye1_l")}
         self.assertEqual(shown, {"enemy": "none", "eye1_l": None})
