@@ -19,6 +19,7 @@ The contact sheet shows every picture cropped to what it draws, and each charact
 
 import base64
 import copy
+import math
 import os
 import re
 import subprocess
@@ -277,11 +278,13 @@ def rasterise(jobs, library, out_dir, bake, workers=8):
         return boxes
 
 
-def contact_sheet(entries, path, bake, columns=10, cell=(180, 196)):
+def contact_sheet(entries, path, bake, cell=(180, 196)):
     """A labelled grid of every drawn picture: entries are (label, PNG or JPEG file, its size,
     the box of its drawn pixels); each cell shows the drawn box, so a small part on a big
     canvas still reads."""
     cell_w, cell_h = cell
+    # Roughly square, at least ten across, so a growing set never outgrows the drawing surface.
+    columns = max(10, int(math.ceil(math.sqrt(len(entries) * cell_h / cell_w))))
     rows = max(1, (len(entries) + columns - 1) // columns)
     width, height = columns * cell_w, rows * cell_h + 48
     parts = [f'<svg xmlns="{SVG}" xmlns:xlink="{XLINK}" width="{width}" height="{height}">',

@@ -138,8 +138,10 @@ class BuiltArt(unittest.TestCase):
         wholes = {picture.path for picture in drawn.values() if picture.part is not None and picture.whole}
         count = len(drawn) + len(wholes)
         width, height = int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
-        self.assertEqual(width, 10 * 180)
-        self.assertEqual(height, 48 + 196 * ((count + 9) // 10))
+        columns, leftover = divmod(width, 180)
+        self.assertEqual(leftover, 0)
+        self.assertGreaterEqual(columns, 10)
+        self.assertEqual(height, 48 + 196 * ((count + columns - 1) // columns))
 
 
 if __name__ == "__main__":
