@@ -203,12 +203,33 @@ def pictures(art_dir):
                     pivots[group.get("id")] = _pivot(group.get("data-pivot"), path)
         else:
             entries = [(name, None)]
+        if name.startswith("enemy_") and name.endswith(".parts"):
+            _check_look_variants(path, [part for _, part in entries])
         whole = "alternatives" not in (root.get("class") or "").split()
         for stem, part in entries:
             if stem in found:
                 raise SourceError(path, 1, f"{stem} is drawn by {found[stem].path} too")
             found[stem] = Picture(stem, path, part, size, whole, pivots.get(part))
     return found
+
+
+_VARIANT = re.compile(r"(arm|eye|mouth|wing)([1-9][0-9]*)_")
+
+
+def _check_look_variants(path, parts):
+    """An enemy clip shows one look number for every part family at once (arm, eye, mouth,
+    wing): a family lacking a number another family has would vanish in that look."""
+    numbers = {}
+    for part in parts:
+        found = _VARIANT.match(part)
+        if found:
+            numbers.setdefault(found.group(1), set()).add(int(found.group(2)))
+    every = set().union(*numbers.values()) if numbers else set()
+    for family, have in sorted(numbers.items()):
+        if have != every:
+            missing = ", ".join(f"{family}{number}_" for number in sorted(every - have))
+            raise SourceError(path, 1, f"look {sorted(every - have)} has no {family} part ({missing}): "
+                                       "it would show without one")
 
 
 def _pivot(text, path):

@@ -438,6 +438,20 @@ class DrawnArt(ArtFixture):
         shown = {node.get("id"): node.get("display") for node in document if node.get("id") in ("enemy", "eye1_l")}
         self.assertEqual(shown, {"enemy": "none", "eye1_l": None})
 
+    def test_every_look_of_an_enemy_has_each_part_family(self):
+        self.put("enemy_Blob.parts.svg", """\
+            <svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
+              <g id="enemy"/><g id="arm1_l"/><g id="arm2_l"/><g id="eye1_l"/><g id="mouth1_"/>
+            </svg>""")
+        with self.assertRaisesRegex(SourceError, "eye2_"):
+            art.pictures(self.art)
+        self.put("enemy_Blob.parts.svg", """\
+            <svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
+              <g id="enemy"/><g id="arm1_l"/><g id="arm2_l"/><g id="eye1_l"/><g id="eye2_l"/>
+              <g id="arm_free"/>
+            </svg>""")
+        self.assertIn("enemy_Blob_arm2_l", art.pictures(self.art))
+
     def test_one_picture_drawn_twice_is_refused(self):
         self.put("enemy_Blob_enemy.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>')
         self.put("enemy_Blob.parts.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">'
