@@ -251,6 +251,17 @@ class Requirements(unittest.TestCase):
     def test_an_unlisted_layout_fails(self):
         self.assertTrue(requirements.check_layout("VyrPopup", self.data, None, set()))
 
+    def test_a_picture_the_layout_names_must_be_in_the_archive_or_the_package(self):
+        path = write_lay(self.folder.name, "VyrBadge", """\
+            sprite badge 10 10 64 64 image icon_boss_Grabbard.png
+        """)
+        data = build_zip(layouts.parse_layout(path))
+        requirement = requirements.Requirement("VyrBadge", path, 1)
+        faults = requirements.check_layout("VyrBadge", data, requirement, set())
+        self.assertEqual(len(faults), 1)
+        self.assertIn("icon_boss_Grabbard.png", faults[0])
+        self.assertEqual(requirements.check_layout("VyrBadge", data, requirement, {"icon_boss_Grabbard.png"}), [])
+
 
 class Packs(unittest.TestCase):
     def test_keys_nest_outermost_first_and_read_back(self):
