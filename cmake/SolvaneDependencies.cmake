@@ -17,6 +17,8 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+# librsvg draws the SVG art of the package at build time (the content tool only).
+pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
 find_package(JPEG REQUIRED)
 
 # jni.h comes from the JDK; the libraries never link the JVM (only tests that start one do).

@@ -4,7 +4,9 @@
 Each step writes one staging folder (emptied first) and a stamp; the last step checks every
 staged file and writes the package zip, every entry under "assets/".
 
+    generate.py art --src ASSETS --out DIR --bake TOOL [--sheet PICTURE.png]
     generate.py layouts|images|sounds|music|fonts|lang|data --src ASSETS --out DIR [--bake TOOL]
+                [--art DIR]   (the art step's folder: drawn pictures replace generated ones)
     generate.py package --src ASSETS --stage DIR... --dir PACKAGE_DIR --zip PACKAGE_ZIP
     generate.py check --src ASSETS --zip PACKAGE_ZIP
     generate.py preview --zip LAYOUT_ZIP [--frame N] --out PICTURE.png   (a rough look at a frame)
@@ -24,7 +26,8 @@ import zipfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from contentgen import checks, images, lang, layouts, requirements, svgart, synth, zipout  # noqa: E402
+from contentgen import art, checks, images, lang, layouts, requirements, synth, zipout  # noqa: E402
+from contentgen.pngout import Canvas  # noqa: E402
 from contentgen.source import SourceError, Tokens, read_lines  # noqa: E402
 
 
@@ -68,11 +71,90 @@ def all_layouts(src):
     return [layouts.parse_layout(path, os.path.join(src, "layouts", "fragments")) for path in paths]
 
 
+def art_folders(args):
+    """Where drawn pictures are found: the art step's rasters first, then files in art/."""
+    folders = [args.art] if args.art else []
+    return folders + [os.path.join(args.src, "art")]
+
+
+def picture_demands(src):
+    """Every picture the package draws (layout images, loose images, sheet frames), by file
+    name: (width, height, JPEG quality, pressed, clear). A clear picture (an invisible touch
+    area) is not counted as missing art."""
+    demands = {}
+    for layout in all_layouts(src):
+        for item in layout.objects:
+            if item.kind not in ("sprite", "button") or item.images:
+                continue
+            size = (max(1, int(round(item.w))), max(1, int(round(item.h))), item.recipe.quality)
+            demands[layouts.image_name(layout, item)] = size + (False, item.recipe.clear)
+            if item.kind == "button":
+                demands[layouts.image_name(layout, item, "_down")] = size + (True, item.recipe.clear)
+    for name, width, height, recipe, _ in images.parse_images(os.path.join(src, "images.txt")):
+        demands[name] = (width, height, recipe.quality, False, recipe.clear)
+    for sheet in images.parse_sheets(os.path.join(src, "sheets.txt")):
+        for name, width, height, recipe in sheet.frames:
+            demands[name] = (width, height, recipe.quality, False, recipe.clear)
+    return demands
+
+
 # --- steps ---
+
+def step_art(args, baker):
+    art_dir = os.path.join(args.src, "art")
+    drawn = art.pictures(art_dir)
+    library = art.Library(os.path.join(art_dir, "lib"), art_dir)
+    jobs, generated, used = [], [], set()
+    for name, (width, height, quality, pressed, clear) in sorted(picture_demands(args.src).items()):
+        stem = name.rsplit(".", 1)[0]
+        picture = drawn.get(stem)
+        darkened = False
+        if picture is None and pressed:
+            picture = drawn.get(stem[:-len("_down")])
+            darkened = picture is not None
+        if picture is None:
+            if not clear and not os.path.isfile(os.path.join(art_dir, name)):
+                generated.append(name)
+            continue
+        used.add(picture.stem)
+        jobs.append(art.Job(picture, name, width, height, darkened, quality))
+    waiting = [picture for stem, picture in sorted(drawn.items()) if stem not in used]
+    os.makedirs(os.path.join(args.out, "waiting"))
+    jobs += [art.Job(picture, os.path.join("waiting", picture.stem + ".png"), *picture.size)
+             for picture in waiting]
+    # Each character also whole, for the sheet only.
+    wholes = {}
+    for picture in drawn.values():
+        if picture.part is not None and picture.whole and picture.path not in wholes:
+            base = os.path.basename(picture.path)[:-len(".parts.svg")]
+            wholes[picture.path] = art.Job(art.Picture(base, picture.path, None, picture.size),
+                                           os.path.join("whole", base + ".png"), *picture.size)
+    if wholes:
+        os.makedirs(os.path.join(args.out, "whole"))
+    boxes = art.rasterise(jobs + list(wholes.values()), library, args.out, baker.tool)
+    if args.sheet:
+        shown = [job for job in jobs if not job.pressed]
+        entries = [(os.path.basename(job.name), os.path.join(args.out, job.name), (job.width, job.height),
+                    boxes.get(job.name, (0, 0, job.width, job.height))) for job in shown]
+        entries += [(f"{job.picture.stem} (whole)", os.path.join(args.out, job.name), job.picture.size,
+                     boxes.get(job.name, (0, 0) + job.picture.size)) for job in wholes.values()]
+        entries.sort(key=lambda entry: entry[0])
+        art.contact_sheet(entries, args.sheet, baker.tool)
+    # The anchors a timeline turns the parts about, for the layouts that place them.
+    with open(os.path.join(args.out, "anchors.txt"), "w", encoding="utf-8") as handle:
+        for stem, picture in sorted(drawn.items()):
+            if picture.anchor() is not None:
+                handle.write("%s %d %d %.3f %.3f\n" % ((stem,) + picture.size + picture.anchor()))
+    with open(os.path.join(args.out, "generated.txt"), "w", encoding="utf-8") as handle:
+        handle.write("".join(f"{name}\n" for name in generated))
+    still = len(generated)
+    print(f"art: {len(drawn)} pictures drawn ({len(waiting)} wait for a layout); "
+          f"{still} pictures still generated (listed in {os.path.join(args.out, 'generated.txt')})")
+
 
 def step_layouts(args, baker):
     for layout in all_layouts(args.src):
-        document, layout_images = layouts.build(layout, os.path.join(args.src, "art"), baker.jpeg)
+        document, layout_images = layouts.build(layout, art_folders(args), baker.jpeg)
         entries = dict(layout_images)
         entries["layout.json"] = document
         write(args.out, f"{layout.name}.zip", zipout.zip_bytes(entries))
@@ -81,17 +163,25 @@ def step_layouts(args, baker):
 def step_images(args, baker):
     path = os.path.join(args.src, "images.txt")
     for name, width, height, recipe, _ in images.parse_images(path):
-        art = os.path.join(args.src, "art", name)
-        drawn = svgart.source_for(os.path.join(args.src, "art"), name)
+        drawn = [os.path.join(folder, name) for folder in art_folders(args)]
+        drawn = [candidate for candidate in drawn if os.path.isfile(candidate)]
         if drawn:
-            write(args.out, name, svgart.render(drawn, width, height, name, baker.jpeg, recipe.quality))
-            continue
-        if os.path.isfile(art):
-            shutil.copyfile(art, os.path.join(args.out, name))
+            shutil.copyfile(drawn[0], os.path.join(args.out, name))
             continue
         write(args.out, name, images.render_image(name, width, height, recipe, baker.jpeg))
+    def drawn_frame(name, width, height):
+        for folder in art_folders(args):
+            candidate = os.path.join(folder, name)
+            if os.path.isfile(candidate):
+                with open(candidate, "rb") as handle:
+                    canvas = Canvas.from_png(handle.read())
+                if canvas is not None and (canvas.width, canvas.height) == (width, height):
+                    return canvas
+                raise SystemExit(f"{candidate}: a sheet frame must be an RGBA PNG of {width} x {height}")
+        return None
+
     for sheet in images.parse_sheets(os.path.join(args.src, "sheets.txt")):
-        texture, plist = images.build_sheet(sheet)
+        texture, plist = images.build_sheet(sheet, drawn_frame)
         write(args.out, f"{sheet.name}.png", texture)
         write(args.out, f"{sheet.name}.plist", plist)
 
@@ -371,7 +461,7 @@ def step_preview(args):
     print(f"{args.out}: frame {args.frame}; labels {labels}")
 
 
-STEPS = {"layouts": step_layouts, "images": step_images, "sounds": step_sounds, "music": step_music,
+STEPS = {"art": step_art, "layouts": step_layouts, "images": step_images, "sounds": step_sounds, "music": step_music,
          "fonts": step_fonts, "lang": step_lang, "data": step_data}
 
 
@@ -386,6 +476,8 @@ def main(argv):
     parser.add_argument("--dir", help="folder receiving the package's files")
     parser.add_argument("--zip", help="the package zip")
     parser.add_argument("--stamp", help="file touched when the step succeeds")
+    parser.add_argument("--art", help="the art step's folder of drawn pictures")
+    parser.add_argument("--sheet", help="art: the contact sheet to write")
     args = parser.parse_args(argv)
     try:
         if args.step != "preview" and not args.src:

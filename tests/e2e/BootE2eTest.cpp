@@ -91,14 +91,14 @@ TEST_F(BootE2e, AFreshStartInstallsShowsBothSplashesAndWaitsForTheIntroduction) 
     std::unique_ptr<JSONValue> parsed(SimpleJSON::Parse(saved.c_str()));
     ASSERT_TRUE(parsed && parsed->IsObject()) << saved;
 
-    // The publisher's light card over the night-sky wallpaper.
+    // The publisher's light card over the dusk-sky wallpaper.
     std::unique_ptr<engine::Image> publisher = screenshot(40);
     ASSERT_TRUE(publisher);
     ASSERT_EQ(publisher->width(), 720);
     Pixel card = pixel(*publisher, 600, 750);
     EXPECT_GT(card.r, 150);
     EXPECT_GT(card.b, 170);
-    Pixel sky = pixel(*publisher, 360, 250);
+    Pixel sky = pixel(*publisher, 100, 200);
     EXPECT_GT(sky.b, 35);
     EXPECT_GT(sky.b, sky.r + 10);
     EXPECT_GT(pixel(*publisher, 360, 1200).g, 100);
@@ -108,7 +108,7 @@ TEST_F(BootE2e, AFreshStartInstallsShowsBothSplashesAndWaitsForTheIntroduction) 
     Pixel studioCard = pixel(*studio, 600, 750);
     EXPECT_LT(studioCard.r, 60);
     EXPECT_GT(studioCard.b, studioCard.r);
-    Pixel rim = pixel(*studio, 40, 640);
+    Pixel rim = pixel(*studio, 12, 640);
     EXPECT_GT(rim.g, 150);
     // After the splashes the wallpaper stays: never a black frame.
     std::unique_ptr<engine::Image> after = screenshot(395);
@@ -117,7 +117,7 @@ TEST_F(BootE2e, AFreshStartInstallsShowsBothSplashesAndWaitsForTheIntroduction) 
     EXPECT_GT(pixel(*after, 600, 750).r, 40);
 
     // A second start finds the installation done and writes nothing.
-    CommandRun second = run("--skip-intro 0 --frames 20");
+    CommandRun second = run("--skip-intro 0 --frames 200");
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_NE(second.output.find("AppLoader: up to date, 0 of"), std::string::npos) << second.output;
 
@@ -127,7 +127,7 @@ TEST_F(BootE2e, AFreshStartInstallsShowsBothSplashesAndWaitsForTheIntroduction) 
     ASSERT_EQ(std::system(("cp '" + std::string(SOLVANE_PACKAGE_ZIP) + "' '" + other + "' && touch -d 2020-01-01 '" +
                            other + "'").c_str()),
               0);
-    CommandRun third = run("--frames 20", other);
+    CommandRun third = run("--frames 200", other);
     ASSERT_EQ(third.status, 0) << third.output;
     EXPECT_NE(third.output.find("AppLoader: the installed copy came from another package"), std::string::npos)
         << third.output;
@@ -143,7 +143,7 @@ TEST_F(BootE2e, ATapDuringTheStudiosFadeInShowsItInFull) {
     std::unique_ptr<engine::Image> shot = screenshot(105);
     ASSERT_TRUE(shot);
     // Half faded in, the green rim would still be dim.
-    EXPECT_GT(pixel(*shot, 40, 640).g, 180);
+    EXPECT_GT(pixel(*shot, 12, 640).g, 180);
     EXPECT_LT(pixel(*shot, 600, 750).r, 40);
 }
 
@@ -167,7 +167,7 @@ TEST_F(BootE2e, ADamagedPackageIsReportedAndThePlayersSaveIsKept) {
     const std::string damaged = data + "/damaged.zip";
     writeWholeFile(damaged, bytes);
 
-    CommandRun broken = run("--frames 30", damaged);
+    CommandRun broken = run("--frames 200", damaged);
     EXPECT_NE(broken.output.find("AppLoader: the package entry assets/castrel_splash.png is damaged"), std::string::npos)
         << broken.output;
     EXPECT_NE(broken.output.find("the installation into"), std::string::npos);

@@ -180,8 +180,8 @@ TEST_F(KIntroPageGl, TheSplashesAreDrawnOverTheWallpaper) {
     EXPECT_GT(card.r, 180);
     EXPECT_GT(card.g, 180);
     EXPECT_GT(card.b, 200);
-    // Above it the night sky of the wallpaper, not a black frame.
-    gltest::Rgba sky = at(360, 300);
+    // Above it the dusk sky of the wallpaper, not a black frame.
+    gltest::Rgba sky = at(100, 200);
     EXPECT_GT(sky.b, 35);
     EXPECT_GT(sky.b, sky.r);
     // The green hills at the bottom.
@@ -222,8 +222,8 @@ TEST_F(KIntroPageGl, AnOutOfDateBuildStaysOnTheUpdateScreenWithItsStoreButton) {
     ASSERT_NE(store, nullptr);
     // The old-version card in the middle, its message below it, the store button lower still.
     gltest::Rgba card = at(360, 760);
-    EXPECT_GT(card.r, card.b + 15);
-    EXPECT_LT(card.g, 60);
+    EXPECT_GT(card.b, card.r + 15);
+    EXPECT_LT(card.g, 120);
     // The message, light text just below the card.
     int light = 0;
     for (int x = 150; x < 570; ++x) light += at(x, 898).r > 200 ? 1 : 0;

@@ -3,6 +3,7 @@
 //   mp3   <in.wav> <out.mp3> <title>
 //   font  <font file> <face> <pixel size> <first> <last> <outline> <out.fnt>
 //   cover <font file> <text file>
+//   svg   <job list>   (lines IN OUT WIDTH HEIGHT QUALITY, tab separated)
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "GlyphCoverage.h"
 #include "JpegWriter.h"
 #include "Mp3Encoder.h"
+#include "SvgRasteriser.h"
 
 namespace {
 
@@ -21,7 +23,8 @@ int usage() {
                  "usage: contentbake jpeg IN.ppm OUT.jpg QUALITY\n"
                  "       contentbake mp3 IN.wav OUT.mp3 TITLE\n"
                  "       contentbake font FONT FACE PX FIRST LAST OUTLINE OUT.fnt\n"
-                 "       contentbake cover FONT TEXTFILE\n");
+                 "       contentbake cover FONT TEXTFILE\n"
+                 "       contentbake svg JOBLIST\n");
     return 2;
 }
 
@@ -72,5 +75,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (command == "cover" && argc == 4) return runCover(argv[2], argv[3]);
+    if (command == "svg" && argc == 3) return contentbake::SvgRasteriser::renderList(argv[2]) ? 0 : 1;
     return usage();
 }

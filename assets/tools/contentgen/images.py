@@ -104,8 +104,9 @@ def parse_sheets(path):
     return sheets
 
 
-def build_sheet(sheet):
-    """(texture PNG bytes, plist bytes): shelf packing, one pixel apart, never rotated."""
+def build_sheet(sheet, drawn=None):
+    """(texture PNG bytes, plist bytes): shelf packing, one pixel apart, never rotated.
+    `drawn(name, width, height)` may answer a canvas of drawn art for a frame, else None."""
     placed = []
     x = y = 1
     shelf = 0
@@ -124,7 +125,8 @@ def build_sheet(sheet):
         texture_height *= 2
     texture = Canvas(sheet.width, texture_height)
     for name, fx, fy, width, height, recipe in placed:
-        texture.blit(recipe.render(width, height), fx, fy)
+        picture = drawn(name, width, height) if drawn else None
+        texture.blit(picture or recipe.render(width, height), fx, fy)
     texture_name = f"{sheet.name}.png"
 
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',

@@ -11,7 +11,6 @@ import json
 import os
 
 from . import recipe as recipes
-from . import svgart
 from .source import SourceError, Tokens, read_lines
 
 FIELDS = ("x", "y", "sx", "sy", "rot", "opacity", "r", "g", "b", "depth")
@@ -294,8 +293,9 @@ def image_name(layout, item, suffix=""):
 def build(layout, art_dir, encode_jpeg):
     """Builds the layout: answers (layout JSON bytes, {image name: bytes}).
 
-    `encode_jpeg(canvas, quality)` turns a canvas into JPEG bytes; `art_dir` may hold hand-made
-    images that replace generated ones of the same name."""
+    `encode_jpeg(canvas, quality)` turns a canvas into JPEG bytes; `art_dir` (a folder or a list
+    of folders, searched in order) may hold drawn images that replace generated ones of the same
+    name."""
     images = {}
     objects = []
     depths = {}
@@ -352,17 +352,15 @@ def _image(layout, item, suffix, art_dir, encode_jpeg, images, darken):
     if item.images:
         return item.images[1 if suffix else 0]
     name = image_name(layout, item, suffix)
-    art = os.path.join(art_dir, name) if art_dir else None
-    if art and os.path.isfile(art):
-        with open(art, "rb") as handle:
-            images[name] = handle.read()
-        return name
+    folders = [art_dir] if isinstance(art_dir, str) else list(art_dir or [])
+    for folder in folders:
+        art = os.path.join(folder, name)
+        if os.path.isfile(art):
+            with open(art, "rb") as handle:
+                images[name] = handle.read()
+            return name
     width = max(1, int(round(item.w)))
     height = max(1, int(round(item.h)))
-    drawn = svgart.source_for(art_dir, name)
-    if drawn:
-        images[name] = svgart.render(drawn, width, height, name, encode_jpeg, item.recipe.quality)
-        return name
     recipe = item.recipe
     if darken:
         recipe = _darkened(recipe)

@@ -7,6 +7,54 @@ import zlib
 from . import pixelfont
 
 
+def decode_png(data):
+    """RGBA rows of an 8-bit RGB or RGBA PNG; None for anything else."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    at = 8
+    idat = b""
+    width = height = colour = 0
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (2, 6):
+                return None
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    channels = 4 if colour == 6 else 3
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - channels] if x >= channels else 0
+            up = previous[x]
+            corner = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        previous = line
+        if channels == 3:
+            rgba = bytearray(width * 4)
+            rgba[0::4], rgba[1::4], rgba[2::4] = line[0::3], line[1::3], line[2::3]
+            rgba[3::4] = b"\xff" * width
+            line = rgba
+        rows.append(line)
+    return width, height, rows
+
+
 class Canvas:
     """A width x height RGBA image; rows are bytearrays, top row first."""
 
@@ -17,6 +65,17 @@ class Canvas:
         self.height = height
         row = bytes(rgba) * width
         self.rows = [bytearray(row) for _ in range(height)]
+
+    @classmethod
+    def from_png(cls, data):
+        """The canvas of an 8-bit RGB or RGBA PNG; None for any other PNG."""
+        picture = decode_png(data)
+        if picture is None:
+            return None
+        width, height, rows = picture
+        canvas = cls(width, height)
+        canvas.rows = [bytearray(row) for row in rows]
+        return canvas
 
     def span(self, y, x0, x1, rgba):
         """Sets pixels x0..x1-1 of row y (clipped) to rgba."""

@@ -2,11 +2,9 @@
 without running the game: images placed by their keyframes (no rotation), text boxes outlined
 with their text in the pixel font. The game's own headless screenshots are the real thing."""
 
-import struct
-import zlib
 
 from . import pixelfont
-from .pngout import Canvas
+from .pngout import Canvas, decode_png
 from .requirements import labels_of, read_layout_zip
 
 DEFAULTS = [0.0, 0.0, 1.0, 1.0, 0.0, 0.0, 255.0, 255.0, 255.0, 0.0]
@@ -35,54 +33,6 @@ def keyframe_at(frames_text, frame):
     if not keyframes:
         return None
     return keyframes[min(max(frame, 1), len(keyframes)) - 1]
-
-
-def decode_png(data):
-    """RGBA rows of an 8-bit RGB or RGBA PNG; None for anything else."""
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        return None
-    at = 8
-    idat = b""
-    width = height = colour = 0
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour not in (2, 6):
-                return None
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-    raw = zlib.decompress(idat)
-    channels = 4 if colour == 6 else 3
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            left = line[x - channels] if x >= channels else 0
-            up = previous[x]
-            corner = previous[x - channels] if x >= channels else 0
-            if kind == 1:
-                line[x] = (line[x] + left) & 255
-            elif kind == 2:
-                line[x] = (line[x] + up) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        previous = line
-        if channels == 3:
-            rgba = bytearray(width * 4)
-            rgba[0::4], rgba[1::4], rgba[2::4] = line[0::3], line[1::3], line[2::3]
-            rgba[3::4] = b"\xff" * width
-            line = rgba
-        rows.append(line)
-    return width, height, rows
 
 
 def _blend(target, x, y, rgba, opacity):

@@ -10,7 +10,7 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 import zipfile
 
-from contentgen import checks, lang, layouts, preview, requirements, synth, zipout
+from contentgen import art, checks, lang, layouts, preview, requirements, synth, zipout
 from contentgen.source import SourceError
 
 GOOD_CSV = b",_version,3\n+wooden\ndrops,2\nchecked_by_tech,TRUE\n"
@@ -281,6 +281,17 @@ class Requirements(unittest.TestCase):
     def test_an_unlisted_layout_fails(self):
         self.assertTrue(requirements.check_layout("VyrPopup", self.data, None, set()))
 
+    def test_a_picture_the_layout_names_must_be_in_the_archive_or_the_package(self):
+        path = write_lay(self.folder.name, "VyrBadge", """\
+            sprite badge 10 10 64 64 image icon_boss_Grabbard.png
+        """)
+        data = build_zip(layouts.parse_layout(path))
+        requirement = requirements.Requirement("VyrBadge", path, 1)
+        faults = requirements.check_layout("VyrBadge", data, requirement, set())
+        self.assertEqual(len(faults), 1)
+        self.assertIn("icon_boss_Grabbard.png", faults[0])
+        self.assertEqual(requirements.check_layout("VyrBadge", data, requirement, {"icon_boss_Grabbard.png"}), [])
+
 
 class Packs(unittest.TestCase):
     def test_keys_nest_outermost_first_and_read_back(self):
@@ -387,6 +398,149 @@ class BuildSteps(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("problem with contents", errors)
 
+
+LIBRARY = """<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">
+  <style>.hot { fill: #ff0000; }</style>
+  <defs>
+    <linearGradient id="fade"><stop offset="0" stop-color="#fff"/></linearGradient>
+    <g id="dot"><circle r="3" fill="url(#fade)"/></g>
+    <g id="unused"><rect width="1" height="1"/></g>
+  </defs>
+</svg>"""
+
+
+def png_size(path):
+    with open(path, "rb") as handle:
+        head = handle.read(24)
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+class ArtFixture(unittest.TestCase):
+    """A source folder with a small shape library and empty image and sheet tables."""
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.src = os.path.join(self.folder.name, "assets")
+        self.art = os.path.join(self.src, "art")
+        os.makedirs(os.path.join(self.art, "lib"))
+        os.makedirs(os.path.join(self.src, "layouts"))
+        self.put("lib/shapes.svg", LIBRARY)
+        for name in ("images.txt", "sheets.txt"):
+            self.put(f"../{name}", "")
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def put(self, name, text):
+        path = os.path.normpath(os.path.join(self.art, name))
+        with open(path, "w", encoding="utf-8") as handle:
+            handle.write(textwrap.dedent(text))
+        return path
+
+
+class DrawnArt(ArtFixture):
+    def test_a_picture_carries_the_library_shapes_it_uses_and_only_those(self):
+        self.put("icon_dot.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">'
+                                 '<use href="#dot" class="hot"/></svg>')
+        picture = art.pictures(self.art)["icon_dot"]
+        document = ElementTree.fromstring(picture.document(art.Library(os.path.join(self.art, "lib"))))
+        ids = {node.get("id") for node in document.iter() if node.get("id")}
+        self.assertEqual(ids, {"dot", "fade"})
+        self.assertEqual(document.get("viewBox"), "0 0 20 10")
+        self.assertIn(".hot", "".join(node.text or "" for node in document.iter() if node.tag.endswith("style")))
+
+    def test_faulty_sources_are_refused(self):
+        cases = {
+            "unknown reference": '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><use href="#nowhere"/></svg>',
+            "no own size": '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4"><rect width="4" height="4"/></svg>',
+            "not an SVG document": '<svg width="4" height="4"/>',
+            "not well-formed": '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect></svg>',
+        }
+        for case, text in cases.items():
+            with self.subTest(case=case):
+                path = self.put("icon_bad.svg", text)
+                with self.assertRaises(SourceError):
+                    for picture in art.pictures(self.art).values():
+                        picture.document(art.Library(os.path.join(self.art, "lib")))
+                os.remove(path)
+
+    def test_a_parts_file_gives_one_picture_per_part_with_the_others_hidden(self):
+        self.put("enemy_Blob.parts.svg", """\
+            <svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
+              <g id="enemy"><rect width="10" height="10"/></g>
+              <g id="eye1_l" data-pivot="2 8"><circle r="1"/></g>
+            </svg>""")
+        found = art.pictures(self.art)
+        self.assertEqual(sorted(found), ["enemy_Blob_enemy", "enemy_Blob_eye1_l"])
+        for got, expected in zip(found["enemy_Blob_eye1_l"].anchor(), (0.2, 0.2)):
+            self.assertAlmostEqual(got, expected)
+        self.assertIsNone(found["enemy_Blob_enemy"].anchor())
+        document = ElementTree.fromstring(found["enemy_Blob_eye1_l"].document(art.Library(os.path.join(self.art, "lib"))))
+        shown = {node.get("id"): node.get("display") for node in document if node.get("id") in ("enemy", "eye1_l")}
+        self.assertEqual(shown, {"enemy": "none", "eye1_l": None})
+
+    def test_every_look_of_an_enemy_has_each_part_family(self):
+        self.put("enemy_Blob.parts.svg", """\
+            <svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
+              <g id="enemy"/><g id="arm1_l"/><g id="arm2_l"/><g id="eye1_l"/><g id="mouth1_"/>
+            </svg>""")
+        with self.assertRaisesRegex(SourceError, "eye2_"):
+            art.pictures(self.art)
+        self.put("enemy_Blob.parts.svg", """\
+            <svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
+              <g id="enemy"/><g id="arm1_l"/><g id="arm2_l"/><g id="eye1_l"/><g id="eye2_l"/>
+              <g id="arm_free"/>
+            </svg>""")
+        self.assertIn("enemy_Blob_arm2_l", art.pictures(self.art))
+
+    def test_one_picture_drawn_twice_is_refused(self):
+        self.put("enemy_Blob_enemy.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>')
+        self.put("enemy_Blob.parts.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">'
+                                         '<g id="enemy"/></svg>')
+        with self.assertRaises(SourceError):
+            art.pictures(self.art)
+
+
+BAKE = os.environ.get("SOLVANE_CONTENTBAKE", "")
+
+
+@unittest.skipUnless(os.path.isfile(BAKE), "SOLVANE_CONTENTBAKE names no contentbake tool")
+class ArtStep(ArtFixture):
+    def run_art(self):
+        out = os.path.join(self.folder.name, "out")
+        sheet = os.path.join(self.folder.name, "sheet.png")
+        import contextlib
+        with contextlib.redirect_stdout(io.StringIO()) as said, contextlib.redirect_stderr(io.StringIO()) as errors:
+            code = load_generator().main(["art", "--src", self.src, "--out", out, "--bake", BAKE, "--sheet", sheet])
+        return code, said.getvalue() + errors.getvalue(), out, sheet
+
+    def test_pictures_are_drawn_at_the_asked_size_and_the_rest_counted(self):
+        self.put("../images.txt", "icon_dot.png 64 32 clear\nicon_plain.png 8 8 fill 1 2 3\n")
+        self.put("../layouts/Popup.lay", "button ok_btn 10 10 40 20 clear\n")
+        self.put("icon_dot.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">'
+                                 '<use href="#dot" class="hot"/></svg>')
+        self.put("Popup_ok_btn.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="2">'
+                                     '<rect width="4" height="2" fill="#0f0"/></svg>')
+        self.put("waiting_hero.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="30" height="40"/>')
+        code, said, out, sheet = self.run_art()
+        self.assertEqual(code, 0, said)
+        self.assertEqual(png_size(os.path.join(out, "icon_dot.png")), (64, 32))
+        self.assertEqual(png_size(os.path.join(out, "Popup_ok_btn.png")), (40, 20))
+        self.assertEqual(png_size(os.path.join(out, "Popup_ok_btn_down.png")), (40, 20))
+        self.assertEqual(png_size(os.path.join(out, "waiting", "waiting_hero.png")), (30, 40))
+        self.assertFalse(os.path.exists(os.path.join(out, "icon_plain.png")))
+        self.assertIn("3 pictures drawn (1 wait for a layout); 1 pictures still generated", said)
+        with open(os.path.join(out, "generated.txt"), encoding="utf-8") as handle:
+            self.assertEqual(handle.read(), "icon_plain.png\n")
+        with open(sheet, "rb") as handle:
+            self.assertEqual(handle.read(8), b"\x89PNG\r\n\x1a\n")
+
+    def test_a_picture_that_cannot_be_drawn_at_its_size_fails_the_step(self):
+        self.put("../images.txt", "icon_dot.png 9000 16 clear\n")
+        self.put("icon_dot.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"/>')
+        code, said, _, _ = self.run_art()
+        self.assertEqual(code, 1)
+        self.assertIn("cannot draw icon_dot.png", said)
 
 if __name__ == "__main__":
     unittest.main()

@@ -5,6 +5,7 @@ import glob
 import io
 import json
 import os
+import re
 import unittest
 import wave
 import zipfile
@@ -92,6 +93,55 @@ class BuiltPackage(unittest.TestCase):
     def test_the_preloader_lists_every_effect(self):
         listed = json.loads(self.assets["preloader.json"])["soundsToLoad"]
         self.assertEqual(sorted(listed), sorted(name for name in self.assets if name.endswith(".wav")))
+
+
+SHEET = os.environ.get("SOLVANE_ART_SHEET", "")
+ART_OUT = os.environ.get("SOLVANE_ART_DIR", "")
+
+
+@unittest.skipUnless(os.path.isfile(PACKAGE) and os.path.isdir(ASSETS), "the package is not built")
+class BuiltArt(unittest.TestCase):
+    def test_every_drawn_picture_is_rasterised_and_packaged_or_waiting(self):
+        from contentgen import art
+        drawn = art.pictures(os.path.join(ASSETS, "art"))
+        self.assertTrue(drawn)
+        bodies = {}
+        with zipfile.ZipFile(PACKAGE) as archive:
+            for info in archive.infolist():
+                name, body = info.filename[len("assets/"):], archive.read(info)
+                bodies[name] = body
+                if name.endswith(".zip") and not name.startswith("lang_"):
+                    with zipfile.ZipFile(io.BytesIO(body)) as inner:
+                        bodies.update({entry: inner.read(entry) for entry in inner.namelist()})
+        framed = set()
+        for name, body in bodies.items():
+            if name.endswith(".plist"):
+                framed.update(re.findall(r"<key>([^<]+\.png)</key>\s*<dict>", body.decode("utf-8", "replace")))
+        for stem in drawn:
+            with self.subTest(picture=stem):
+                packaged = [name for name in (f"{stem}.png", f"{stem}.jpg") if name in bodies]
+                if f"{stem}.png" in framed:
+                    # A sprite sheet's frame: drawn by the art step, packed into the sheet.
+                    self.assertTrue(os.path.isfile(os.path.join(ART_OUT, f"{stem}.png")))
+                elif packaged:
+                    with open(os.path.join(ART_OUT, packaged[0]), "rb") as handle:
+                        self.assertEqual(bodies[packaged[0]], handle.read())
+                else:
+                    self.assertTrue(os.path.isfile(os.path.join(ART_OUT, "waiting", f"{stem}.png")))
+
+    def test_the_contact_sheet_shows_every_drawn_picture_and_each_character_whole(self):
+        with open(SHEET, "rb") as handle:
+            head = handle.read(24)
+        self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+        from contentgen import art
+        drawn = art.pictures(os.path.join(ASSETS, "art"))
+        wholes = {picture.path for picture in drawn.values() if picture.part is not None and picture.whole}
+        count = len(drawn) + len(wholes)
+        width, height = int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+        columns, leftover = divmod(width, 180)
+        self.assertEqual(leftover, 0)
+        self.assertGreaterEqual(columns, 10)
+        self.assertEqual(height, 48 + 196 * ((count + columns - 1) // columns))
 
 
 if __name__ == "__main__":
