@@ -28,6 +28,7 @@
 #include "scenes/pages/AbstractScene.h"
 #include "foundation/DebugManager.h"
 #include "shell/DebugStats.h"
+#include "shell/DevelopmentProbe.h"
 #include "shell/KIntroPage.h"
 #include "state/KUserManager.h"
 #include "state/VyrUserManager.h"
@@ -121,9 +122,14 @@ void GameApplication::rendererInit(int width, int height) {
 }
 
 void GameApplication::applyDevelopmentOptions() {
+    if (!DebugManager::DEBUG_ENABLED) return;
     const std::string skipIntro = engine::JavaRenderer::option("skip_intro");
-    if (!DebugManager::DEBUG_ENABLED || skipIntro.empty()) return;
-    DebugManager::DEBUG_SKIP_INTRO = std::atoi(skipIntro.c_str());
+    if (!skipIntro.empty()) DebugManager::DEBUG_SKIP_INTRO = std::atoi(skipIntro.c_str());
+    const std::string clockOffset = engine::JavaRenderer::option("clock_offset");
+    if (!clockOffset.empty()) {
+        DevelopmentProbe::setClockOffset(std::strtoll(clockOffset.c_str(), nullptr, 10));
+        engine::log(engine::LogPriority::Info, "the clock runs %s s ahead (development)", clockOffset.c_str());
+    }
 }
 
 bool GameApplication::onLaunchFinished() {

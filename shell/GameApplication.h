@@ -52,7 +52,8 @@ public:
     static engine::Scene* createFirstScene();
 
     /// Development builds: the desktop run's "skip_intro" option (an integer) becomes the boot
-    /// page's intro switch before the game starts; release builds and an unset option keep the build's.
+    /// page's intro switch before the game starts, and "clock_offset" (seconds) sets the game's
+    /// clock ahead of the real one; release builds and unset options keep the build's.
     static void applyDevelopmentOptions();
 
     /// Tests: the resume count back to 0.

@@ -3,6 +3,8 @@
 #include <jni.h>
 
 #include "engine/jni/JavaRenderer.h"
+#include "engine/jni/JniHelper.h"
+#include "shell/DevelopmentProbe.h"
 #include "shell/LibraryStartup.h"
 #include "shell/SensorGraph.h"
 
@@ -36,5 +38,19 @@ JNIEXPORT void JNICALL Java_com_android_game_SensorGraphJNI_resume(JNIEnv*, jcla
 JNIEXPORT void JNICALL Java_com_android_game_SensorGraphJNI_keyChanged(JNIEnv*, jclass, jint keyCode, jfloat value) {
     SensorGraph::shared().keyChanged(keyCode, value);
 }
+
+#if SOLVANE_DEVELOPMENT
+// The desktop script player's object lookup: {x, y, width, height} in window points from the
+// top-left corner, or null. Release builds leave the native out, and the player says so.
+JNIEXPORT jfloatArray JNICALL Java_com_android_game_GameActivity_nativeObjectRect(JNIEnv* env, jclass, jstring name) {
+    engine::Rect rect;
+    if (!DevelopmentProbe::objectRect(engine::JniHelper::jstringToString(env, name), rect)) return nullptr;
+    jfloatArray answer = env->NewFloatArray(4);
+    if (!answer) return nullptr;
+    const jfloat values[4] = {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
+    env->SetFloatArrayRegion(answer, 0, 4, values);
+    return answer;
+}
+#endif
 
 }  // extern "C"

@@ -59,6 +59,15 @@ final class AsyncFileWriter {
             temporary = Files.createTempFile(folder, target.getFileName().toString() + ".", ".tmp");
             try (FileChannel channel = FileChannel.open(temporary, StandardOpenOption.WRITE)) {
                 ByteBuffer buffer = ByteBuffer.wrap(contents);
+                // A test seam: the write of this file stops half-way, forced to the disk, and stays
+                // there, so a test can end the process in the middle of a save.
+                if (target.getFileName().toString().equals(System.getProperty("solvane.test.writerStallsIn"))) {
+                    buffer.limit(contents.length / 2);
+                    while (buffer.hasRemaining()) channel.write(buffer);
+                    channel.force(true);
+                    EngineLog.w(TAG, "write of " + target + " stalled half-way (test)");
+                    stall();
+                }
                 while (buffer.hasRemaining()) channel.write(buffer);
                 channel.force(true);
             }
@@ -86,6 +95,14 @@ final class AsyncFileWriter {
                     EngineLog.w(TAG, "cannot remove " + temporary + ": " + e.getMessage());
                 }
             }
+        }
+    }
+
+    private static void stall() {
+        try {
+            Thread.sleep(Long.MAX_VALUE);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
         }
     }
 

@@ -50,6 +50,11 @@ public final class GameActivity {
         String library;
         String settings;
         String skipIntro;  // development builds: the boot page's intro switch
+        String clockOffset;  // development builds: seconds the game's clock runs ahead
+        boolean driven;  // commands on standard input between frames (the script player's child)
+        String script;
+        String out;
+        final List<String> forwarded = new ArrayList<>();  // what a script's starts of the game get
     }
 
     /** The largest window side --size takes. */
@@ -74,6 +79,9 @@ public final class GameActivity {
             System.out.println(usage());
             return;
         }
+        if (options.script != null) {
+            System.exit(ScriptPlayer.play(options.script, options.out, options.dataFolder, options.forwarded));
+        }
         System.exit(run(options));
     }
 
@@ -91,13 +99,18 @@ public final class GameActivity {
             + "  --screenshot-at F,..  save a screenshot after these frames\n"
             + "  --tap F:X,Y           touch at window point X,Y at frame F (released one frame later)\n"
             + "  --key F:CODE          press key CODE (Android code, back = 4) at frame F\n"
-            + "  --skip-intro N        development builds: 0 shows the splashes, 1 skips them, 2 also opens the battle\n";
+            + "  --skip-intro N        development builds: 0 shows the splashes, 1 skips them, 2 also opens the battle\n"
+            + "  --clock-offset S      development builds: the game's clock runs S seconds ahead\n"
+            + "  --script FILE         play a player script (needs --data; each start of the game is a child process)\n"
+            + "  --out DIR             the script's log, checkpoint screenshots and saved files (default e2e/<script>)\n"
+            + "  --driven              take commands between frames on standard input (the script player's protocol)\n";
     }
 
     static Options parse(String[] args) {
         Options o = new Options();
         for (int i = 0; i < args.length; i++) {
             String a = args[i];
+            int first = i;
             switch (a) {
                 case "--help": case "-h": return null;
                 case "--headless": o.headless = true; break;
@@ -112,6 +125,10 @@ public final class GameActivity {
                 case "--library": o.library = value(args, ++i, a); break;
                 case "--settings": o.settings = value(args, ++i, a); break;
                 case "--skip-intro": o.skipIntro = String.valueOf(parseLong(value(args, ++i, a), a)); break;
+                case "--clock-offset": o.clockOffset = String.valueOf(parseLong(value(args, ++i, a), a)); break;
+                case "--driven": o.driven = true; break;
+                case "--script": o.script = value(args, ++i, a); continue;
+                case "--out": o.out = value(args, ++i, a); continue;
                 case "--screenshots": o.screenshotFolder = value(args, ++i, a); break;
                 case "--screenshot-at":
                     for (String f : value(args, ++i, a).split(",")) o.screenshotFrames.add(parseLong(f.trim(), a));
@@ -147,6 +164,10 @@ public final class GameActivity {
                     break;
                 }
                 default: throw new IllegalArgumentException("unknown option " + a);
+            }
+            // The player gives each start its own data folder and drive.
+            if (!a.equals("--data") && !a.equals("--driven")) {
+                for (int k = first; k <= i; k++) o.forwarded.add(args[k]);
             }
         }
         return o;
@@ -205,7 +226,7 @@ public final class GameActivity {
         EngineUtils.start();
 
         boolean headless = o.headless || (System.getenv("DISPLAY") == null && System.getenv("WAYLAND_DISPLAY") == null);
-        if (headless && !o.framesGiven) {
+        if (headless && !o.framesGiven && !o.driven) {
             // Nobody can close a headless run: it stops by itself and shows how it ended.
             o.frames = HEADLESS_FRAMES;
             if (o.screenshotFrames.isEmpty()) o.screenshotFrames.add(HEADLESS_FRAMES);
@@ -214,6 +235,7 @@ public final class GameActivity {
         EngineRenderer.nativeSetOption("headless", headless ? "1" : "0");
         if (o.unpaced) EngineRenderer.nativeSetFixedDelta(1.0 / 60.0);
         if (o.skipIntro != null) EngineRenderer.nativeSetOption("skip_intro", o.skipIntro);
+        if (o.clockOffset != null) EngineRenderer.nativeSetOption("clock_offset", o.clockOffset);
         EngineLog.i(TAG, "starting " + o.width + "x" + o.height + (headless ? " headless" : "") + ", data in " + writable);
         EngineRenderer.nativeInit(o.width, o.height);
 
@@ -247,7 +269,9 @@ public final class GameActivity {
         long next = System.nanoTime();
         List<float[]> released = new ArrayList<>();
         List<Integer> keysUp = new ArrayList<>();
+        ScriptDrive drive = o.driven ? new ScriptDrive() : null;
         while (o.frames < 0 || frame < o.frames) {
+            if (drive != null && !drive.nextFrame(frame, o)) break;
             RendererQueue.runDue();
             for (float[] p : released) EngineRenderer.nativeTouch(0, EngineRenderer.TOUCH_ENDED, p[0], p[1]);
             for (int code : keysUp) EngineRenderer.nativeKey(code, false);
@@ -376,4 +400,7 @@ public final class GameActivity {
     public static native void nativeSendLowMemoryWarning(String text);
     public static native void nativeHandleLocalNotification(String data);
     public static native void nativeSetUseLargeScale(boolean large);
+    /** Development builds: the window rectangle {x, y, width, height} of the current page's
+     *  visible object of that name, or null. Release builds do not define it. */
+    static native float[] nativeObjectRect(String name);
 }

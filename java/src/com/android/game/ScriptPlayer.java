@@ -1,0 +1,452 @@
+package com.android.game;
+
+import java.io.BufferedReader;
+import java.io.IOException;
+import java.io.InputStreamReader;
+import java.io.PrintStream;
+import java.io.Writer;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.StandardCopyOption;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Map;
+import java.util.TreeMap;
+import java.util.concurrent.BlockingQueue;
+import java.util.concurrent.LinkedBlockingQueue;
+import java.util.concurrent.TimeUnit;
+
+/**
+ * Plays a player script (see java/README.md, "Player scripts"): each start of the game is a child
+ * process of this one, driven frame by frame over its standard input (`--driven`), so the script
+ * can wait for log lines, quit and start again on the same data folder, move the clock between
+ * starts and kill the process outright. Everything the game writes goes to OUT/log.txt and to this
+ * process's standard error, with the player's own marks as lines beginning with "@".
+ */
+final class ScriptPlayer {
+    /** Frames a wait for a log line or an object takes when the script gives none. */
+    static final int DEFAULT_WITHIN = 600;
+    /** A child that answers nothing for this long is taken for hung. */
+    private static final long ANSWER_SECONDS = 120;
+
+    /** A script line cut into words; quoted words keep their spaces. */
+    static List<String> words(String line) {
+        List<String> out = new ArrayList<>();
+        StringBuilder word = null;
+        boolean quoted = false;
+        for (int i = 0; i < line.length(); i++) {
+            char c = line.charAt(i);
+            if (quoted) {
+                if (c == '"') quoted = false;
+                else if (c == '\\' && i + 1 < line.length()) word.append(line.charAt(++i));
+                else word.append(c);
+            } else if (c == '"') {
+                if (word == null) word = new StringBuilder();
+                quoted = true;
+            } else if (Character.isWhitespace(c)) {
+                if (word != null) out.add(word.toString());
+                word = null;
+            } else if (c == '#' && word == null) {
+                break;
+            } else {
+                if (word == null) word = new StringBuilder();
+                word.append(c);
+            }
+        }
+        if (quoted) throw new IllegalArgumentException("a quote is not closed");
+        if (word != null) out.add(word.toString());
+        return out;
+    }
+
+    private final List<String> script;
+    private final Path scriptFile;
+    private final Path out;
+    private final Path data;
+    private final List<String> gameArguments;
+    private final Map<String, String> settings = new TreeMap<>();
+    private long clockOffset;
+    private Process child;
+    private PrintStream childInput;
+    private BlockingQueue<String> childLines;
+    private Writer log;
+    private long frame;  // frames of the current start
+    private int starts;
+    private int checkpoints;
+    // The lines of this start, and where "until" looks from: after the line the last one found.
+    private final List<String> seen = new ArrayList<>();
+    private int searchFrom;
+
+    private ScriptPlayer(Path scriptFile, List<String> script, Path out, Path data, List<String> gameArguments) {
+        this.scriptFile = scriptFile;
+        this.script = script;
+        this.out = out;
+        this.data = data;
+        this.gameArguments = gameArguments;
+    }
+
+    /** Plays the file; answers the exit status: 0 played whole, 1 a step failed, 2 a bad script. */
+    static int play(String file, String outFolder, String dataFolder, List<String> gameArguments) {
+        Path scriptFile = Paths.get(file);
+        List<String> lines;
+        try {
+            lines = Files.readAllLines(scriptFile, StandardCharsets.UTF_8);
+        } catch (IOException e) {
+            System.err.println("solvane: cannot read the script " + file + ": " + e.getMessage());
+            return 2;
+        }
+        String name = scriptFile.getFileName().toString().replaceFirst("\\.[^.]*$", "");
+        Path out = Paths.get(outFolder != null ? outFolder : "e2e/" + name).toAbsolutePath();
+        if (dataFolder == null) {
+            System.err.println("solvane: a script wants --data DIR: its starts share that folder");
+            return 2;
+        }
+        ScriptPlayer player = new ScriptPlayer(scriptFile, lines, out, Paths.get(dataFolder).toAbsolutePath(), gameArguments);
+        try {
+            Files.createDirectories(out);
+            try (Writer w = Files.newBufferedWriter(out.resolve("log.txt"), StandardCharsets.UTF_8)) {
+                player.log = w;
+                return player.run();
+            }
+        } catch (IOException e) {
+            System.err.println("solvane: cannot write to " + out + ": " + e.getMessage());
+            return 1;
+        }
+    }
+
+    private int run() throws IOException {
+        int number = 0;
+        try {
+            for (String line : script) {
+                number++;
+                List<String> w = words(line);
+                if (w.isEmpty() || w.get(0).equals("expect")) continue;
+                step(w);
+            }
+            if (child != null) end();
+            mark("@done");
+            return 0;
+        } catch (IllegalArgumentException e) {
+            mark("@error " + scriptFile.getFileName() + ":" + number + ": " + e.getMessage());
+            stopChild();
+            return 2;
+        } catch (StepFailed e) {
+            mark("@failed " + scriptFile.getFileName() + ":" + number + ": " + e.getMessage());
+            stopChild();
+            return 1;
+        }
+    }
+
+    /** A step that could not be done: the script stops there. */
+    private static final class StepFailed extends Exception {
+        private static final long serialVersionUID = 1L;
+        StepFailed(String message) { super(message); }
+    }
+
+    private void step(List<String> w) throws IOException, StepFailed {
+        String command = w.get(0);
+        switch (command) {
+            case "setting":
+                want(w, 2, 3);
+                if (w.size() == 3) settings.put(w.get(1), w.get(2));
+                else settings.remove(w.get(1));
+                return;
+            case "clock":
+                want(w, 2, 2);
+                clockOffset += seconds(w.get(1));
+                return;
+            case "start":
+                want(w, 1, 1);
+                if (child != null) throw new IllegalArgumentException("the game is running: quit or kill it first");
+                start();
+                return;
+            case "quit":
+                want(w, 1, 1);
+                end();
+                return;
+            case "restart":
+                want(w, 1, 1);
+                if (child != null) end();
+                start();
+                return;
+            case "kill":
+                running();
+                if (w.size() == 1) {
+                    kill();
+                    return;
+                }
+                // kill when TEXT [within N]
+                if (!w.get(1).equals("when") || (w.size() != 3 && w.size() != 5)) {
+                    throw new IllegalArgumentException("kill wants nothing or: when TEXT [within FRAMES]");
+                }
+                awaitLine(w.get(2), within(w, 3));
+                kill();
+                return;
+            default:
+                break;
+        }
+        running();
+        switch (command) {
+            case "wait":
+                want(w, 2, 2);
+                frames(count(w.get(1)));
+                return;
+            case "until":
+                want(w, 2, 4);
+                awaitLine(w.get(1), within(w, 2));
+                return;
+            case "tap": {
+                want(w, 2, 4);
+                float[] at;
+                if (w.size() == 3 && isNumber(w.get(1)) && isNumber(w.get(2))) {
+                    at = new float[] {Float.parseFloat(w.get(1)), Float.parseFloat(w.get(2))};
+                } else {
+                    at = objectCentre(w.get(1), within(w, 2));
+                }
+                send("tap " + at[0] + " " + at[1]);
+                frames(2);
+                return;
+            }
+            case "key":
+                want(w, 2, 2);
+                send("key " + count(w.get(1)));
+                frames(2);
+                return;
+            case "checkpoint":
+                want(w, 2, 2);
+                checkpoint(w.get(1));
+                return;
+            default:
+                throw new IllegalArgumentException("unknown command " + command);
+        }
+    }
+
+    private void checkpoint(String name) throws IOException, StepFailed {
+        if (!name.matches("[A-Za-z0-9_-]+")) throw new IllegalArgumentException("a checkpoint name is letters, digits, _ and -");
+        checkpoints++;
+        String stem = String.format("%02d_%s", checkpoints, name);
+        Path shot = out.resolve(stem + ".png");
+        Files.deleteIfExists(shot);
+        send("shot " + shot);
+        frames(1);
+        // The saved file as it stands: the writer replaces it whole, so a copy is never half of one.
+        Path saved = data.resolve("files").resolve("_user.json");
+        Path copy = out.resolve(stem + ".json");
+        if (Files.isRegularFile(saved)) Files.copy(saved, copy, StandardCopyOption.REPLACE_EXISTING);
+        else Files.deleteIfExists(copy);
+        mark("@checkpoint " + checkpoints + " " + name + " start " + starts + " frame " + frame);
+    }
+
+    private float[] objectCentre(String name, int within) throws IOException, StepFailed {
+        for (int waited = 0;; waited++) {
+            send("rect " + name);
+            String answer = answer("@rect");
+            if (answer.equals("@rect unsupported")) {
+                throw new StepFailed("this library reports no objects (a release build): tap at a position");
+            }
+            if (!answer.equals("@rect none")) {
+                String[] r = answer.substring("@rect ".length()).split(" ");
+                float x = Float.parseFloat(r[0]);
+                float y = Float.parseFloat(r[1]);
+                return new float[] {x + Float.parseFloat(r[2]) / 2, y + Float.parseFloat(r[3]) / 2};
+            }
+            if (waited >= within) throw new StepFailed("no visible object " + name + " within " + within + " frame(s)");
+            frames(1);
+        }
+    }
+
+    private void awaitLine(String text, int within) throws IOException, StepFailed {
+        for (int waited = 0;; waited++) {
+            for (; searchFrom < seen.size(); searchFrom++) {
+                if (seen.get(searchFrom).contains(text)) {
+                    searchFrom++;
+                    return;
+                }
+            }
+            if (waited >= within) break;
+            frames(1);
+        }
+        throw new StepFailed("the log did not say \"" + text + "\" within " + within + " frame(s)");
+    }
+
+    private void start() throws IOException, StepFailed {
+        starts++;
+        frame = 0;
+        seen.clear();
+        searchFrom = 0;
+        List<String> command = new ArrayList<>();
+        command.add(Paths.get(System.getProperty("java.home"), "bin", "java").toString());
+        String libraryPath = System.getProperty("java.library.path");
+        if (libraryPath != null) command.add("-Djava.library.path=" + libraryPath);
+        for (Map.Entry<String, String> s : settings.entrySet()) command.add("-Dsolvane." + s.getKey() + "=" + s.getValue());
+        command.add("-cp");
+        command.add(System.getProperty("java.class.path"));
+        command.add(GameActivity.class.getName());
+        command.addAll(gameArguments);
+        command.add("--data");
+        command.add(data.toString());
+        command.add("--driven");
+        if (clockOffset != 0) {
+            command.add("--clock-offset");
+            command.add(Long.toString(clockOffset));
+        }
+        mark("@start " + starts + (clockOffset != 0 ? " clock +" + clockOffset + " s" : ""));
+        ProcessBuilder builder = new ProcessBuilder(command).redirectErrorStream(true);
+        child = builder.start();
+        childInput = new PrintStream(child.getOutputStream(), true, StandardCharsets.UTF_8);
+        BlockingQueue<String> lines = new LinkedBlockingQueue<>();
+        childLines = lines;
+        Process reading = child;
+        Thread reader = new Thread(() -> {
+            try (BufferedReader r = new BufferedReader(new InputStreamReader(reading.getInputStream(), StandardCharsets.UTF_8))) {
+                for (String line; (line = r.readLine()) != null;) lines.add(line);
+            } catch (IOException e) {
+                lines.add("@reader " + e.getMessage());
+            }
+            lines.add("@exit");
+        }, "script-reader");
+        reader.setDaemon(true);
+        reader.start();
+        answer("@ready");
+    }
+
+    /** Runs n frames and waits until the game is ready for the next command. */
+    private void frames(long n) throws IOException, StepFailed {
+        if (n <= 0) return;
+        send("frames " + n);
+        answer("@ready");
+        frame += n;
+    }
+
+    private void send(String command) throws StepFailed {
+        childInput.println(command);
+        if (childInput.checkError()) throw new StepFailed("the game stopped taking commands");
+    }
+
+    // Logs the lines the game writes until one starts with `prefix`, and answers it.
+    private String answer(String prefix) throws IOException, StepFailed {
+        while (true) {
+            String line;
+            try {
+                line = childLines.poll(ANSWER_SECONDS, TimeUnit.SECONDS);
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+                throw new StepFailed("interrupted");
+            }
+            if (line == null) throw new StepFailed("the game answered nothing for " + ANSWER_SECONDS + " s");
+            if (line.equals("@exit")) {
+                int status = waitFor();
+                throw new StepFailed("the game ended (status " + status + ") while the script expected " + prefix);
+            }
+            if (line.startsWith(prefix)) return line;
+            if (!line.startsWith("@")) {
+                seen.add(line);
+                record(line);
+            }
+        }
+    }
+
+    private void end() throws IOException, StepFailed {
+        running();
+        send("end");
+        // What the game logs while it closes belongs to this start.
+        while (true) {
+            String line;
+            try {
+                line = childLines.poll(ANSWER_SECONDS, TimeUnit.SECONDS);
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+                break;
+            }
+            if (line == null || line.equals("@exit")) break;
+            if (!line.startsWith("@")) record(line);
+        }
+        int status = waitFor();
+        mark("@end " + starts + " status " + status);
+        if (status != 0) throw new StepFailed("the game ended with status " + status);
+    }
+
+    private void kill() throws IOException {
+        child.destroyForcibly();  // SIGKILL: no shutdown, no flush
+        int status = waitFor();
+        // Lines already in the pipe were written before the kill.
+        for (String line; (line = childLines.poll()) != null;) {
+            if (!line.startsWith("@")) record(line);
+        }
+        mark("@killed " + starts + " status " + status);
+    }
+
+    private int waitFor() {
+        Process p = child;
+        child = null;
+        if (p == null) return -1;
+        try {
+            if (!p.waitFor(ANSWER_SECONDS, TimeUnit.SECONDS)) p.destroyForcibly().waitFor();
+            return p.exitValue();
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            return -1;
+        }
+    }
+
+    private void stopChild() {
+        if (child == null) return;
+        child.destroyForcibly();
+        waitFor();
+    }
+
+    private void running() {
+        if (child == null) throw new IllegalArgumentException("the game is not running: start it first");
+    }
+
+    private void record(String line) throws IOException {
+        log.write(line);
+        log.write('\n');
+        System.err.println(line);
+    }
+
+    private void mark(String line) throws IOException {
+        record(line);
+        log.flush();
+    }
+
+    private static void want(List<String> w, int least, int most) {
+        if (w.size() < least || w.size() > most) {
+            throw new IllegalArgumentException(w.get(0) + " wants " + (least - 1)
+                                               + (most > least ? " to " + (most - 1) : "") + " argument(s)");
+        }
+    }
+
+    // "within N" after the command's own words; DEFAULT_WITHIN without it.
+    private static int within(List<String> w, int at) {
+        if (w.size() == at) return DEFAULT_WITHIN;
+        if (w.size() != at + 2 || !w.get(at).equals("within")) {
+            throw new IllegalArgumentException(w.get(0) + ": after the text only \"within FRAMES\"");
+        }
+        return (int) count(w.get(at + 1));
+    }
+
+    private static boolean isNumber(String text) {
+        return text.matches("-?[0-9]+(\\.[0-9]+)?");
+    }
+
+    private static long count(String text) {
+        if (!text.matches("[0-9]{1,9}")) throw new IllegalArgumentException("not a count: " + text);
+        return Long.parseLong(text);
+    }
+
+    /** "+7200", "+2h", "+90m", "-30s": seconds. */
+    static long seconds(String text) {
+        java.util.regex.Matcher m = java.util.regex.Pattern.compile("([+-]?)([0-9]{1,9})([smhd]?)").matcher(text);
+        if (!m.matches()) throw new IllegalArgumentException("clock wants +N with s, m, h or d: " + text);
+        long n = Long.parseLong(m.group(2));
+        switch (m.group(3)) {
+            case "m": n *= 60; break;
+            case "h": n *= 3600; break;
+            case "d": n *= 86400; break;
+            default: break;
+        }
+        return m.group(1).equals("-") ? -n : n;
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Rect.h"
+
+/// Development builds: what the desktop script player asks of the running game. Release builds
+/// answer nothing (no rectangle, the real clock).
+class DevelopmentProbe {
+public:
+    /// The window rectangle (points, top-left origin) of the first visible object named `name` in
+    /// the running scene, searched depth first; false when there is none or in release builds.
+    static bool objectRect(const std::string& name, engine::Rect& out);
+    /// The game's clock runs `seconds` ahead of the real one from now on (0 returns to it), as if
+    /// the device's clock had been moved while the game was closed.
+    static void setClockOffset(std::int64_t seconds);
+    static std::int64_t clockOffset();
+};

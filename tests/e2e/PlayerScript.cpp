@@ -1,0 +1,354 @@
+#include "tests/e2e/PlayerScript.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+#include "engine/render/Image.h"
+#include "foundation/JSONValue.h"
+#include "foundation/SimpleJSON.h"
+#include "tests/foundation/FileTestSupport.h"
+#include "tests/support/CommandRun.h"
+
+namespace {
+
+// The player's word rules: blanks separate, double quotes keep blanks, '\' escapes within them,
+// '#' at the start of a word ends the line.
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"') quoted = false;
+            else if (c == '\\' && i + 1 < line.size()) word += line[++i];
+            else word += c;
+        } else if (c == '"') {
+            inWord = true;
+            quoted = true;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (inWord) out.push_back(word);
+            word.clear();
+            inWord = false;
+        } else if (c == '#' && !inWord) {
+            break;
+        } else {
+            inWord = true;
+            word += c;
+        }
+    }
+    if (inWord) out.push_back(word);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& w) {
+    std::string text;
+    for (const std::string& part : w) text += (text.empty() ? "" : " ") + part;
+    return text;
+}
+
+std::string html(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string shellWord(const std::string& text) { return "'" + text + "'"; }
+
+const JSONValue* at(const JSONValue* value, const std::string& path) {
+    std::stringstream parts(path);
+    std::string key;
+    while (value && std::getline(parts, key, '.')) {
+        if (value->IsObject()) {
+            const JSONObject& object = value->AsObject();
+            auto found = object.find(key);
+            value = found != object.end() ? found->second : nullptr;
+        } else if (value->IsArray() && !key.empty() && key.find_first_not_of("0123456789") == std::string::npos) {
+            const std::size_t index = std::strtoul(key.c_str(), nullptr, 10);
+            value = index < value->AsArray().size() ? value->AsArray()[index] : nullptr;
+        } else {
+            value = nullptr;
+        }
+    }
+    return value;
+}
+
+int channel(char name, int r, int g, int b) { return name == 'r' ? r : name == 'g' ? g : b; }
+
+}  // namespace
+
+PlayerScript::PlayerScript(const std::string& name)
+    : name_(name),
+      file_(std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e/" + name + ".script"),
+      out_(std::string(SOLVANE_BINARY_DIR) + "/e2e/" + name),
+      data_(::testing::TempDir() + "solvane_e2e_" + std::to_string(getpid()) + "_" + name) {}
+
+bool PlayerScript::parse() {
+    std::stringstream lines(readWholeFile(file_));
+    if (lines.str().empty()) {
+        problems_.push_back("the script " + file_ + " cannot be read");
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::vector<std::string> w = words(line);
+        if (w.empty()) continue;
+        if (w[0] == "checkpoint" && w.size() == 2) {
+            Checkpoint point;
+            point.name = w[1];
+            char stem[128];
+            std::snprintf(stem, sizeof stem, "%02d_%s", static_cast<int>(checkpoints_.size() + 1), w[1].c_str());
+            point.stem = stem;
+            checkpoints_.push_back(point);
+        } else if (w[0] == "expect") {
+            if (checkpoints_.empty() || w.size() < 2) {
+                problems_.push_back(file_ + ":" + std::to_string(number) + ": an expectation wants a checkpoint above it");
+                return false;
+            }
+            checkpoints_.back().expectations.emplace_back(w.begin() + 1, w.end());
+        }
+    }
+    return true;
+}
+
+bool PlayerScript::playAndCheck(const std::string& options) {
+    if (!parse()) return false;
+    if (std::system(("rm -rf " + shellWord(data_) + " " + shellWord(out_) + " && mkdir -p " + shellWord(data_ + "/files") + " " +
+                     shellWord(out_)).c_str()) != 0) {
+        problems_.push_back("cannot make the folders " + data_ + " and " + out_);
+        return false;
+    }
+    const CommandRun run = runCommand(std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen ") + shellWord(SOLVANE_JAVA) +
+                                      " -jar " + shellWord(SOLVANE_JAR) + " --library " + shellWord(SOLVANE_LIBRARY) +
+                                      " --package " + shellWord(SOLVANE_PACKAGE_ZIP) + " --headless --unpaced --data " +
+                                      shellWord(data_) + " --script " + shellWord(file_) + " --out " + shellWord(out_) + " " +
+                                      options + " 2>&1");
+    output_ = run.output;
+    status_ = run.status;
+    if (run.status != 0 || output_.find("\n@done") == std::string::npos) {
+        std::string why = "the player stopped (status " + std::to_string(run.status) + ")";
+        const std::size_t failed = output_.rfind("\n@failed ");
+        const std::size_t error = output_.rfind("\n@error ");
+        const std::size_t line = failed != std::string::npos ? failed : error;
+        if (line != std::string::npos) why += ": " + output_.substr(line + 1, output_.find('\n', line + 1) - line - 1);
+        problems_.push_back(why);
+    }
+    assignLog();
+    for (Checkpoint& point : checkpoints_) check(point);
+    writeIndex();
+    if (problems_.empty()) std::system(("rm -rf " + shellWord(data_)).c_str());
+    return problems_.empty();
+}
+
+void PlayerScript::assignLog() {
+    std::stringstream lines(readWholeFile(out_ + "/log.txt"));
+    std::string line;
+    std::size_t current = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("@checkpoint ", 0) == 0) {
+            if (current < checkpoints_.size()) checkpoints_[current].reached = true;
+            ++current;
+            continue;
+        }
+        if (current < checkpoints_.size()) checkpoints_[current].log.push_back(line);
+    }
+}
+
+void PlayerScript::check(Checkpoint& point) {
+    if (!point.reached) {
+        problems_.push_back(point.stem + ": not reached");
+        return;
+    }
+    for (const std::vector<std::string>& expectation : point.expectations) {
+        point.checks.push_back(checkOne(point, expectation));
+        const Check& done = point.checks.back();
+        if (!done.passed) problems_.push_back(point.stem + ": expect " + done.line + ": " + done.problem);
+    }
+}
+
+PlayerScript::Check PlayerScript::checkOne(const Checkpoint& point, const std::vector<std::string>& w) {
+    Check result;
+    result.line = joined(w);
+    const std::string& kind = w[0];
+    const auto logged = [&](const std::string& text) {
+        return std::any_of(point.log.begin(), point.log.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    if ((kind == "log" || kind == "no-log") && w.size() == 2) {
+        const bool found = logged(w[1]);
+        result.passed = found == (kind == "log");
+        if (!result.passed) result.problem = found ? "it was logged" : "not logged since the previous checkpoint";
+        return result;
+    }
+    const std::string shotPath = out_ + "/" + point.stem + ".png";
+    if (kind == "pixel" && w.size() >= 4) {
+        const std::string bytes = readWholeFile(shotPath);
+        std::unique_ptr<engine::Image> shot =
+            engine::Image::decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        if (!shot) {
+            result.problem = "no screenshot " + shotPath;
+            return result;
+        }
+        const int x = std::atoi(w[1].c_str());
+        const int y = std::atoi(w[2].c_str());
+        if (x < 0 || y < 0 || x >= shot->width() || y >= shot->height()) {
+            result.problem = "outside the screenshot";
+            return result;
+        }
+        const unsigned char* p = &shot->pixels()[static_cast<std::size_t>((y * shot->width() + x) * shot->bytesPerPixel())];
+        result.passed = true;
+        for (std::size_t i = 3; i < w.size() && result.passed; ++i) {
+            result.passed = pixelCondition(w[i], p[0], p[1], p[2], result.problem);
+        }
+        if (!result.passed && result.problem.empty()) {
+            result.problem = "the pixel is " + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+        }
+        return result;
+    }
+    if (kind == "image" && (w.size() == 2 || w.size() == 3)) {
+        const std::string reference = std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e/reference/" + w[1];
+        const std::string shotBytes = readWholeFile(shotPath);
+        const char* record = std::getenv("SOLVANE_E2E_RECORD");
+        if (record && std::string(record) == "1" && !shotBytes.empty()) writeWholeFile(reference, shotBytes);
+        const std::string referenceBytes = readWholeFile(reference);
+        std::unique_ptr<engine::Image> shot =
+            engine::Image::decode(reinterpret_cast<const unsigned char*>(shotBytes.data()), shotBytes.size());
+        std::unique_ptr<engine::Image> expected =
+            engine::Image::decode(reinterpret_cast<const unsigned char*>(referenceBytes.data()), referenceBytes.size());
+        if (!shot || !expected) {
+            result.problem = !shot ? "no screenshot " + shotPath
+                                   : "no reference " + reference + " (SOLVANE_E2E_RECORD=1 writes it from this run)";
+            return result;
+        }
+        const int tolerance = w.size() == 3 ? std::atoi(w[2].c_str()) : 24;
+        const int difference = blockDifference(*shot, *expected, 16);
+        result.passed = difference <= tolerance;
+        if (!result.passed) {
+            result.problem = "a block differs by " + std::to_string(difference) + " (tolerance " + std::to_string(tolerance) + ")";
+        }
+        return result;
+    }
+    const std::string saved = readWholeFile(out_ + "/" + point.stem + ".json");
+    if (kind == "saved" && w.size() <= 3) {
+        std::unique_ptr<JSONValue> parsed(SimpleJSON::Parse(saved.c_str()));
+        if (!parsed || !parsed->IsObject()) {
+            result.problem = saved.empty() ? "no saved file" : "the saved file is not a JSON object";
+            return result;
+        }
+        if (w.size() == 1) {
+            result.passed = true;
+            return result;
+        }
+        const JSONValue* value = at(parsed.get(), w[1]);
+        if (!value) {
+            result.problem = "no " + w[1] + " in the saved file";
+            return result;
+        }
+        const std::string text = value->IsString() || value->IsNumber() || value->IsBool() ? value->stringValue()
+                                                                                            : value->Stringify();
+        result.passed = w.size() == 2 || text == w[2];
+        if (!result.passed) result.problem = "it is " + text;
+        return result;
+    }
+    if (kind == "saved-same" && w.size() == 2) {
+        for (const Checkpoint& earlier : checkpoints_) {
+            if (&earlier == &point) break;
+            if (earlier.name != w[1]) continue;
+            const std::string before = readWholeFile(out_ + "/" + earlier.stem + ".json");
+            result.passed = !before.empty() && before == saved;
+            if (!result.passed) {
+                result.problem = before.empty() ? "checkpoint " + w[1] + " saw no saved file"
+                                                : "the saved file differs (" + std::to_string(saved.size()) + " bytes, before " +
+                                                      std::to_string(before.size()) + ")";
+            }
+            return result;
+        }
+        result.problem = "no earlier checkpoint " + w[1];
+        return result;
+    }
+    result.problem = "not an expectation this runner knows";
+    return result;
+}
+
+int PlayerScript::blockDifference(const engine::Image& a, const engine::Image& b, int block) {
+    if (a.width() != b.width() || a.height() != b.height() || block <= 0) return 256;
+    int worst = 0;
+    for (int by = 0; by < a.height(); by += block) {
+        for (int bx = 0; bx < a.width(); bx += block) {
+            long total = 0;
+            long count = 0;
+            for (int y = by; y < std::min(by + block, a.height()); ++y) {
+                for (int x = bx; x < std::min(bx + block, a.width()); ++x) {
+                    const unsigned char* p = &a.pixels()[static_cast<std::size_t>((y * a.width() + x) * a.bytesPerPixel())];
+                    const unsigned char* q = &b.pixels()[static_cast<std::size_t>((y * b.width() + x) * b.bytesPerPixel())];
+                    for (int c = 0; c < 3; ++c) total += std::abs(static_cast<int>(p[c]) - static_cast<int>(q[c]));
+                    count += 3;
+                }
+            }
+            if (count > 0) worst = std::max(worst, static_cast<int>(total / count));
+        }
+    }
+    return worst;
+}
+
+bool PlayerScript::pixelCondition(const std::string& condition, int r, int g, int b, std::string& problem) {
+    static const std::regex form("([rgb])([<>])([rgb]|[0-9]+)([+-][0-9]+)?");
+    std::smatch m;
+    if (!std::regex_match(condition, m, form)) {
+        problem = "a pixel condition is a channel, < or >, and a number or channel: " + condition;
+        return false;
+    }
+    const int left = channel(m[1].str()[0], r, g, b);
+    int right = m[3].str()[0] >= '0' && m[3].str()[0] <= '9' ? std::atoi(m[3].str().c_str())
+                                                              : channel(m[3].str()[0], r, g, b);
+    if (m[4].matched) right += std::atoi(m[4].str().c_str());
+    return m[2].str() == "<" ? left < right : left > right;
+}
+
+std::string PlayerScript::report() const {
+    std::string text;
+    for (const std::string& problem : problems_) text += problem + "\n";
+    text += "timeline: " + out_ + "/index.html\n";
+    return text;
+}
+
+void PlayerScript::writeIndex() const {
+    std::string page = "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>" + html(name_) +
+                       "</title>\n<style>body{font-family:sans-serif;background:#222;color:#ddd}"
+                       "figure{display:inline-block;vertical-align:top;margin:8px;width:260px}"
+                       "img{width:240px;border:1px solid #555}.pass{color:#7c7}.fail{color:#f77}"
+                       "li{font-size:12px}</style></head><body>\n<h1>" + html(name_) + "</h1>\n<p>" +
+                       (problems_.empty() ? "<span class=\"pass\">every checkpoint passed</span>"
+                                          : "<span class=\"fail\">" + std::to_string(problems_.size()) + " problem(s)</span>") +
+                       " &middot; player status " + std::to_string(status_) + " &middot; <a href=\"log.txt\">log</a></p>\n";
+    for (const Checkpoint& point : checkpoints_) {
+        page += "<figure><figcaption><b>" + html(point.stem) + "</b>" +
+                (point.reached ? "" : " <span class=\"fail\">not reached</span>") + "</figcaption>\n";
+        if (point.reached) page += "<a href=\"" + html(point.stem) + ".png\"><img src=\"" + html(point.stem) + ".png\"></a>\n";
+        page += "<ul>";
+        for (const Check& c : point.checks) {
+            page += "<li class=\"" + std::string(c.passed ? "pass" : "fail") + "\">" + html(c.line) +
+                    (c.passed ? "" : ": " + html(c.problem)) + "</li>";
+        }
+        page += "</ul></figure>\n";
+    }
+    page += "</body></html>\n";
+    writeWholeFile(out_ + "/index.html", page);
+}

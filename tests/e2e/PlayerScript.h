@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Image;
+}
+
+/// A player script of tests/e2e/ played through the real jar and library, and its checkpoints
+/// checked from outside: the log, the saved player file and the screenshots the player wrote to
+/// its output folder. The script's "expect" lines (which the player skips) belong to the
+/// checkpoint above them:
+///   expect log TEXT            a line logged since the previous checkpoint contains TEXT
+///   expect no-log TEXT         no line since the previous checkpoint contains TEXT
+///   expect pixel X Y COND...   the screenshot's pixel at X,Y (top-left origin): COND is a
+///                              channel, < or >, and a number or channel with an optional +N/-N
+///                              ("r>150", "b>r+10")
+///   expect image REF [TOL]     the screenshot looks like tests/e2e/reference/REF: no 16-pixel
+///                              block differs from it by more than TOL (default 24) on average
+///   expect saved [PATH [VALUE]] the saved file is a JSON object; PATH (keys joined by dots)
+///                              is in it; its text (a number or bool as JSON) is VALUE
+///   expect saved-same NAME     the saved file is byte for byte the one of checkpoint NAME
+/// SOLVANE_E2E_RECORD=1 in the environment writes the screenshots as the references they are
+/// compared with (review them, then commit them).
+class PlayerScript {
+public:
+    struct Check {
+        std::string line;  // as written, for the report
+        bool passed = false;
+        std::string problem;
+    };
+    struct Checkpoint {
+        std::string name;
+        std::string stem;  // "NN_name": the screenshot and the saved file in the output folder
+        std::vector<std::string> log;  // what the game logged since the previous checkpoint
+        std::vector<std::vector<std::string>> expectations;
+        std::vector<Check> checks;
+        bool reached = false;
+    };
+
+    /// Reads tests/e2e/<name>.script.
+    explicit PlayerScript(const std::string& name);
+
+    /// Plays it from a fresh data folder with the given extra game options, then checks every
+    /// checkpoint and writes the output folder's index.html. True when the player played the whole
+    /// script and every check passed.
+    bool playAndCheck(const std::string& options = "");
+
+    /// The problems found, one a line, for the test's failure message.
+    std::string report() const;
+    const std::string& outputFolder() const { return out_; }
+    const std::vector<Checkpoint>& checkpoints() const { return checkpoints_; }
+    /// What the player and the game logged.
+    const std::string& output() const { return output_; }
+
+    /// The largest mean difference (0 to 255) of a block of `block` x `block` pixels between two
+    /// images of one size; 256 when their sizes differ.
+    static int blockDifference(const engine::Image& a, const engine::Image& b, int block);
+    /// Whether one pixel condition holds of r, g, b; false with `problem` set for a malformed one.
+    static bool pixelCondition(const std::string& condition, int r, int g, int b, std::string& problem);
+
+private:
+    bool parse();
+    void assignLog();
+    void check(Checkpoint& point);
+    Check checkOne(const Checkpoint& point, const std::vector<std::string>& words);
+    void writeIndex() const;
+
+    std::string name_;
+    std::string file_;
+    std::string out_;
+    std::string data_;
+    std::string output_;
+    int status_ = -1;
+    std::vector<std::string> problems_;
+    std::vector<Checkpoint> checkpoints_;
+};

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Image.h"
+#include "tests/e2e/PlayerScript.h"
+
+#if defined(SOLVANE_JAVA) && defined(SOLVANE_JAR) && defined(SOLVANE_LIBRARY) && defined(SOLVANE_PACKAGE_ZIP)
+
+namespace {
+
+// Each script of tests/e2e/ played whole; its timeline is build/e2e/<script>/index.html.
+class PlayerScriptE2e : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PlayerScriptE2e, PlaysAndPassesEveryCheckpoint) {
+    PlayerScript script(GetParam());
+    EXPECT_TRUE(script.playAndCheck()) << script.report() << "\n" << script.output();
+    EXPECT_FALSE(script.checkpoints().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, PlayerScriptE2e,
+                         ::testing::Values("boot_install", "splashes_tapped", "quit_during_boot", "kill_during_save"),
+                         [](const ::testing::TestParamInfo<const char*>& script) { return std::string(script.param); });
+
+TEST(FirstSessionE2e, IntroductionBattleBossesRestartAndOfflineEarnings) {
+    GTEST_SKIP() << "first_session.script needs the introduction, battle and HUD pages and the hero, boss and "
+                    "offline-earnings screens, which this build does not have yet; remove this skip once they are in";
+    PlayerScript script("first_session");
+    EXPECT_TRUE(script.playAndCheck()) << script.report() << "\n" << script.output();
+}
+
+// The runner's own checks must be able to fail: a screen that renders black, empty or shifted.
+class PlayerScriptChecks : public ::testing::Test {
+protected:
+    static std::unique_ptr<engine::Image> stripes(int width, int height, int offset) {
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(width * height * 3));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned char v = ((x + offset) / 24) % 2 ? 220 : 30;
+                for (int c = 0; c < 3; ++c) pixels[static_cast<std::size_t>((y * width + x) * 3 + c)] = v;
+            }
+        }
+        return engine::Image::createWithPixels(pixels.data(), width, height, false);
+    }
+};
+
+TEST_F(PlayerScriptChecks, ImageComparisonToleratesNoiseButNotShiftsOrBlackScreens) {
+    std::unique_ptr<engine::Image> reference = stripes(96, 64, 0);
+    std::unique_ptr<engine::Image> noisy = stripes(96, 64, 0);
+    for (std::size_t i = 0; i < noisy->pixels().size(); i += 7) noisy->pixels()[i] ^= 0x07;  // rasteriser noise
+    std::unique_ptr<engine::Image> shifted = stripes(96, 64, 12);
+    std::unique_ptr<engine::Image> black = engine::Image::createWithPixels(
+        std::vector<unsigned char>(96 * 64 * 3, 0).data(), 96, 64, false);
+    std::unique_ptr<engine::Image> other = stripes(64, 96, 0);
+
+    EXPECT_EQ(PlayerScript::blockDifference(*reference, *reference, 16), 0);
+    EXPECT_LE(PlayerScript::blockDifference(*reference, *noisy, 16), 24);
+    EXPECT_GT(PlayerScript::blockDifference(*reference, *shifted, 16), 24);
+    EXPECT_GT(PlayerScript::blockDifference(*reference, *black, 16), 24);
+    EXPECT_EQ(PlayerScript::blockDifference(*reference, *other, 16), 256);
+}
+
+TEST_F(PlayerScriptChecks, PixelConditions) {
+    struct Case {
+        const char* condition;
+        bool holds;
+        bool wellFormed;
+    } cases[] = {{"r>150", true, true}, {"r<150", false, true}, {"b>r", false, true}, {"b>r-70", true, true},
+                 {"g<b+1", true, true}, {"g>b", false, true},  {"x>1", false, false}, {"r=>1", false, false}};
+    for (const Case& c : cases) {
+        std::string problem;
+        EXPECT_EQ(PlayerScript::pixelCondition(c.condition, 200, 40, 140, problem), c.holds) << c.condition;
+        EXPECT_EQ(problem.empty(), c.wellFormed) << c.condition;
+    }
+}
+
+}  // namespace
+
+#endif
