@@ -92,9 +92,9 @@ int channel(char name, int r, int g, int b) { return name == 'r' ? r : name == '
 
 }  // namespace
 
-PlayerScript::PlayerScript(const std::string& name)
+PlayerScript::PlayerScript(const std::string& name, const std::string& folder)
     : name_(name),
-      file_(std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e/" + name + ".script"),
+      file_((folder.empty() ? std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e" : folder) + "/" + name + ".script"),
       out_(std::string(SOLVANE_BINARY_DIR) + "/e2e/" + name),
       data_(::testing::TempDir() + "solvane_e2e_" + std::to_string(getpid()) + "_" + name) {}
 
@@ -144,10 +144,11 @@ bool PlayerScript::playAndCheck(const std::string& options) {
     status_ = run.status;
     if (run.status != 0 || output_.find("\n@done") == std::string::npos) {
         std::string why = "the player stopped (status " + std::to_string(run.status) + ")";
-        const std::size_t failed = output_.rfind("\n@failed ");
-        const std::size_t error = output_.rfind("\n@error ");
+        const std::string text = "\n" + output_;
+        const std::size_t failed = text.rfind("\n@failed ");
+        const std::size_t error = text.rfind("\n@error ");
         const std::size_t line = failed != std::string::npos ? failed : error;
-        if (line != std::string::npos) why += ": " + output_.substr(line + 1, output_.find('\n', line + 1) - line - 1);
+        if (line != std::string::npos) why += ": " + text.substr(line + 1, text.find('\n', line + 1) - line - 1);
         problems_.push_back(why);
     }
     assignLog();
@@ -267,6 +268,26 @@ PlayerScript::Check PlayerScript::checkOne(const Checkpoint& point, const std::v
         if (!result.passed) result.problem = "it is " + text;
         return result;
     }
+    if (kind == "saved-like" && w.size() >= 3) {
+        const std::string before = savedAt(w[1], point);
+        std::unique_ptr<JSONValue> now(SimpleJSON::Parse(saved.c_str()));
+        std::unique_ptr<JSONValue> then(SimpleJSON::Parse(before.c_str()));
+        if (!now || !then) {
+            result.problem = !now ? "no saved file" : "checkpoint " + w[1] + " (earlier) saw no saved file";
+            return result;
+        }
+        for (std::size_t i = 2; i < w.size(); ++i) {
+            const JSONValue* a = at(now.get(), w[i]);
+            const JSONValue* b = at(then.get(), w[i]);
+            if (!a || !b || a->Stringify() != b->Stringify()) {
+                result.problem = w[i] + " is " + (a ? a->Stringify() : "missing") + ", at " + w[1] + " " +
+                                 (b ? b->Stringify() : "missing");
+                return result;
+            }
+        }
+        result.passed = true;
+        return result;
+    }
     if (kind == "saved-same" && w.size() == 2) {
         for (const Checkpoint& earlier : checkpoints_) {
             if (&earlier == &point) break;
@@ -283,8 +304,28 @@ PlayerScript::Check PlayerScript::checkOne(const Checkpoint& point, const std::v
         result.problem = "no earlier checkpoint " + w[1];
         return result;
     }
+    if ((kind == "data-file" || kind == "no-data-file") && w.size() == 2) {
+        std::stringstream listing(readWholeFile(out_ + "/" + point.stem + ".files"));
+        const std::regex name(w[1]);
+        std::string entry;
+        bool found = false;
+        while (!found && std::getline(listing, entry)) {
+            found = std::regex_match(entry.substr(0, entry.rfind(' ')), name);
+        }
+        result.passed = found == (kind == "data-file");
+        if (!result.passed) result.problem = found ? "the data folder has it" : "no such file in the data folder";
+        return result;
+    }
     result.problem = "not an expectation this runner knows";
     return result;
+}
+
+std::string PlayerScript::savedAt(const std::string& name, const Checkpoint& before) const {
+    for (const Checkpoint& earlier : checkpoints_) {
+        if (&earlier == &before) break;
+        if (earlier.name == name) return readWholeFile(out_ + "/" + earlier.stem + ".json");
+    }
+    return "";
 }
 
 int PlayerScript::blockDifference(const engine::Image& a, const engine::Image& b, int block) {
@@ -341,7 +382,8 @@ void PlayerScript::writeIndex() const {
     for (const Checkpoint& point : checkpoints_) {
         page += "<figure><figcaption><b>" + html(point.stem) + "</b>" +
                 (point.reached ? "" : " <span class=\"fail\">not reached</span>") + "</figcaption>\n";
-        if (point.reached) page += "<a href=\"" + html(point.stem) + ".png\"><img src=\"" + html(point.stem) + ".png\"></a>\n";
+        if (point.reached && !readWholeFile(out_ + "/" + point.stem + ".png").empty())
+            page += "<a href=\"" + html(point.stem) + ".png\"><img src=\"" + html(point.stem) + ".png\"></a>\n";
         page += "<ul>";
         for (const Check& c : point.checks) {
             page += "<li class=\"" + std::string(c.passed ? "pass" : "fail") + "\">" + html(c.line) +

@@ -22,6 +22,9 @@ class Image;
 ///   expect saved [PATH [VALUE]] the saved file is a JSON object; PATH (keys joined by dots)
 ///                              is in it; its text (a number or bool as JSON) is VALUE
 ///   expect saved-same NAME     the saved file is byte for byte the one of checkpoint NAME
+///   expect saved-like NAME PATH...  these values of the saved file are those of checkpoint NAME
+///   expect data-file REGEX     a file of the data folder's files/ has a name matching REGEX
+///   expect no-data-file REGEX  none has
 /// SOLVANE_E2E_RECORD=1 in the environment writes the screenshots as the references they are
 /// compared with (review them, then commit them).
 class PlayerScript {
@@ -40,8 +43,8 @@ public:
         bool reached = false;
     };
 
-    /// Reads tests/e2e/<name>.script.
-    explicit PlayerScript(const std::string& name);
+    /// Reads <folder>/<name>.script (tests/e2e/ by default).
+    explicit PlayerScript(const std::string& name, const std::string& folder = "");
 
     /// Plays it from a fresh data folder with the given extra game options, then checks every
     /// checkpoint and writes the output folder's index.html. True when the player played the whole
@@ -67,6 +70,8 @@ private:
     void check(Checkpoint& point);
     Check checkOne(const Checkpoint& point, const std::vector<std::string>& words);
     void writeIndex() const;
+    /// The saved file of the earlier checkpoint of that name; "" when none.
+    std::string savedAt(const std::string& name, const Checkpoint& before) const;
 
     std::string name_;
     std::string file_;

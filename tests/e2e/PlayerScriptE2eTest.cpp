@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <memory>
 #include <string>
 
 #include "engine/render/Image.h"
 #include "tests/e2e/PlayerScript.h"
+#include "tests/foundation/FileTestSupport.h"
 
 #if defined(SOLVANE_JAVA) && defined(SOLVANE_JAR) && defined(SOLVANE_LIBRARY) && defined(SOLVANE_PACKAGE_ZIP)
 
@@ -15,7 +19,7 @@ class PlayerScriptE2e : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PlayerScriptE2e, PlaysAndPassesEveryCheckpoint) {
     PlayerScript script(GetParam());
-    EXPECT_TRUE(script.playAndCheck()) << script.report() << "\n" << script.output();
+    EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
     EXPECT_FALSE(script.checkpoints().empty());
 }
 
@@ -27,7 +31,36 @@ TEST(FirstSessionE2e, IntroductionBattleBossesRestartAndOfflineEarnings) {
     GTEST_SKIP() << "first_session.script needs the introduction, battle and HUD pages and the hero, boss and "
                     "offline-earnings screens, which this build does not have yet; remove this skip once they are in";
     PlayerScript script("first_session");
-    EXPECT_TRUE(script.playAndCheck()) << script.report() << "\n" << script.output();
+    EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
+}
+
+// A step the game cannot do stops the script with its line and reason, and the runner reports it.
+TEST(PlayerScriptFailuresE2e, AStepThatCannotBeDoneStopsTheScriptWithItsLine) {
+    const std::string folder = ::testing::TempDir() + "solvane_scripts_" + std::to_string(getpid());
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* report;
+    } cases[] = {
+        {"missing_object", "start\nwait 3\ntap no_such_btn within 5\ncheckpoint never\n",
+         "missing_object.script:3: no visible object no_such_btn within 5 frame(s)"},
+        {"silent_log", "start\nuntil \"a line nobody writes\" within 20\n",
+         "silent_log.script:2: the log did not say \"a line nobody writes\" within 20 frame(s)"},
+        {"not_started", "wait 10\n", "not_started.script:1: the game is not running: start it first"},
+        {"unknown_command", "start\njump 3\n", "unknown_command.script:2: unknown command jump"},
+        {"failed_expectation", "start\nwait 2\ncheckpoint early\nexpect log \"AppLoader: installed\"\nquit\n",
+         "01_early: expect log AppLoader: installed: not logged since the previous checkpoint"},
+    };
+    for (const Case& c : cases) {
+        writeWholeFile(folder + "/" + c.name + ".script", c.script);
+        PlayerScript script(c.name, folder);
+        EXPECT_FALSE(script.playAndCheck()) << c.name;
+        EXPECT_NE(script.report().find(c.report), std::string::npos) << script.report();
+    }
+    // The game started by a failed script does not outlive it.
+    EXPECT_EQ(std::system("pgrep -f 'solvane_e2e_[0-9]*_missing_object.*--driven' > /dev/null"), 256);
+    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 // The runner's own checks must be able to fail: a screen that renders black, empty or shifted.

@@ -156,6 +156,10 @@ final class ScriptPlayer {
                 want(w, 2, 2);
                 clockOffset += seconds(w.get(1));
                 return;
+            case "checkpoint":
+                want(w, 2, 2);
+                checkpoint(w.get(1));
+                return;
             case "start":
                 want(w, 1, 1);
                 if (child != null) throw new IllegalArgumentException("the game is running: quit or kill it first");
@@ -208,14 +212,14 @@ final class ScriptPlayer {
                 frames(2);
                 return;
             }
+            case "find":
+                want(w, 2, 4);
+                objectCentre(w.get(1), within(w, 2));
+                return;
             case "key":
                 want(w, 2, 2);
                 send("key " + count(w.get(1)));
                 frames(2);
-                return;
-            case "checkpoint":
-                want(w, 2, 2);
-                checkpoint(w.get(1));
                 return;
             default:
                 throw new IllegalArgumentException("unknown command " + command);
@@ -228,14 +232,26 @@ final class ScriptPlayer {
         String stem = String.format("%02d_%s", checkpoints, name);
         Path shot = out.resolve(stem + ".png");
         Files.deleteIfExists(shot);
-        send("shot " + shot);
-        frames(1);
+        // Between starts a checkpoint has no screen, only the data folder.
+        if (child != null) {
+            send("shot " + shot);
+            frames(1);
+        }
         // The saved file as it stands: the writer replaces it whole, so a copy is never half of one.
         Path saved = data.resolve("files").resolve("_user.json");
         Path copy = out.resolve(stem + ".json");
         if (Files.isRegularFile(saved)) Files.copy(saved, copy, StandardCopyOption.REPLACE_EXISTING);
         else Files.deleteIfExists(copy);
-        mark("@checkpoint " + checkpoints + " " + name + " start " + starts + " frame " + frame);
+        StringBuilder listing = new StringBuilder();
+        try (java.util.stream.Stream<Path> files = Files.list(data.resolve("files"))) {
+            for (Path f : (Iterable<Path>) files.sorted()::iterator) {
+                listing.append(f.getFileName()).append(' ').append(Files.size(f)).append('\n');
+            }
+        } catch (IOException e) {
+            listing.append("@unreadable ").append(e.getMessage()).append('\n');
+        }
+        Files.writeString(out.resolve(stem + ".files"), listing, StandardCharsets.UTF_8);
+        mark("@checkpoint " + checkpoints + " " + name + " start " + starts + (child != null ? " frame " + frame : " (not running)"));
     }
 
     private float[] objectCentre(String name, int within) throws IOException, StepFailed {
