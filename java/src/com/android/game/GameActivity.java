@@ -62,6 +62,8 @@ public final class GameActivity {
     /** A headless run without --frames stops after this many frames (10 s of game time) and,
      *  without --screenshot-at, saves a screenshot of its last frame. */
     static final long HEADLESS_FRAMES = 600;
+    /** The frame time logged at the end counts from this frame, past the start-up's work. */
+    static final long TIMED_FROM = 60;
 
     private GameActivity() {}
 
@@ -269,6 +271,7 @@ public final class GameActivity {
         long next = System.nanoTime();
         List<float[]> released = new ArrayList<>();
         List<Integer> keysUp = new ArrayList<>();
+        long timedStart = 0;
         ScriptDrive drive = o.driven ? new ScriptDrive() : null;
         while (o.frames < 0 || frame < o.frames) {
             if (drive != null && !drive.nextFrame(frame, o)) break;
@@ -285,6 +288,7 @@ public final class GameActivity {
                 EngineRenderer.nativeKey(code, true);
                 keysUp.add(code);
             }
+            if (frame == TIMED_FROM) timedStart = System.nanoTime();
             int status = EngineRenderer.nativeRender();
             frame++;
             if (o.screenshotFrames.contains(frame)) screenshot(o, frame);
@@ -311,6 +315,11 @@ public final class GameActivity {
                     next = System.nanoTime();  // a slow frame does not make the next ones hurry
                 }
             }
+        }
+        if (frame >= TIMED_FROM + 60 && timedStart != 0) {
+            double millis = (System.nanoTime() - timedStart) / 1e6 / (frame - TIMED_FROM);
+            EngineLog.i(TAG, String.format(java.util.Locale.ROOT, "frames %d to %d: %.3f ms a frame, %.1f a second",
+                                           TIMED_FROM + 1, frame, millis, 1000.0 / millis));
         }
         // Leaving is going to the background first, as the app does when it is closed.
         if (!paused) EngineRenderer.nativePause();
