@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "tests/e2e/PlayerScript.h"
 #include "tests/foundation/FileTestSupport.h"
+#include "tests/support/CommandRun.h"
 
 #if defined(SOLVANE_JAVA) && defined(SOLVANE_JAR) && defined(SOLVANE_LIBRARY) && defined(SOLVANE_PACKAGE_ZIP)
 
@@ -61,6 +63,24 @@ TEST(PlayerScriptFailuresE2e, AStepThatCannotBeDoneStopsTheScriptWithItsLine) {
     // The game started by a failed script does not outlive it.
     EXPECT_EQ(std::system("pgrep -f 'solvane_e2e_[0-9]*_missing_object.*--driven' > /dev/null"), 256);
     std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// Every script here reads whole, the skipped first session's included, so enabling it is all it takes.
+TEST(PlayerScriptLinesJvm, EveryScriptOfTheFolderIsWellFormedAndABadLineIsReportedByNumber) {
+    const std::string folder = std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e/";
+    for (const char* name : {"boot_install", "splashes_tapped", "quit_during_boot", "kill_during_save", "first_session"}) {
+        const CommandRun check = runCommand("'" + std::string(SOLVANE_JAVA) + "' -jar '" + SOLVANE_JAR + "' --script '" +
+                                            folder + name + ".script' --check 2>&1");
+        EXPECT_EQ(check.status, 0) << name << ": " << check.output;
+        EXPECT_NE(check.output.find("@done"), std::string::npos) << name;
+    }
+    const std::string bad = ::testing::TempDir() + "solvane_bad_" + std::to_string(getpid()) + ".script";
+    writeWholeFile(bad, "start\nwait 5\ntap 10\n");
+    const CommandRun check = runCommand("'" + std::string(SOLVANE_JAVA) + "' -jar '" + SOLVANE_JAR + "' --script '" + bad +
+                                        "' --check 2>&1");
+    EXPECT_EQ(check.status, 2);
+    EXPECT_NE(check.output.find(".script:3: "), std::string::npos) << check.output;
+    std::remove(bad.c_str());
 }
 
 // The runner's own checks must be able to fail: a screen that renders black, empty or shifted.

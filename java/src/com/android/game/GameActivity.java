@@ -54,6 +54,7 @@ public final class GameActivity {
         boolean driven;  // commands on standard input between frames (the script player's child)
         String script;
         String out;
+        boolean checkScript;  // read the script and check its lines, run nothing
         final List<String> forwarded = new ArrayList<>();  // what a script's starts of the game get
     }
 
@@ -82,7 +83,7 @@ public final class GameActivity {
             return;
         }
         if (options.script != null) {
-            System.exit(ScriptPlayer.play(options.script, options.out, options.dataFolder, options.forwarded));
+            System.exit(ScriptPlayer.play(options.script, options.out, options.dataFolder, options.forwarded, options.checkScript));
         }
         System.exit(run(options));
     }
@@ -104,6 +105,7 @@ public final class GameActivity {
             + "  --skip-intro N        development builds: 0 shows the splashes, 1 skips them, 2 also opens the battle\n"
             + "  --clock-offset S      development builds: the game's clock runs S seconds ahead\n"
             + "  --script FILE         play a player script (needs --data; each start of the game is a child process)\n"
+            + "  --check               with --script: check its lines and run nothing\n"
             + "  --out DIR             the script's log, checkpoint screenshots and saved files (default e2e/<script>)\n"
             + "  --driven              take commands between frames on standard input (the script player's protocol)\n";
     }
@@ -131,6 +133,7 @@ public final class GameActivity {
                 case "--driven": o.driven = true; break;
                 case "--script": o.script = value(args, ++i, a); continue;
                 case "--out": o.out = value(args, ++i, a); continue;
+                case "--check": o.checkScript = true; continue;
                 case "--screenshots": o.screenshotFolder = value(args, ++i, a); break;
                 case "--screenshot-at":
                     for (String f : value(args, ++i, a).split(",")) o.screenshotFrames.add(parseLong(f.trim(), a));

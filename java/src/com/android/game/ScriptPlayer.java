@@ -77,8 +77,13 @@ final class ScriptPlayer {
     // The lines of this start, and where "until" looks from: after the line the last one found.
     private final List<String> seen = new ArrayList<>();
     private int searchFrom;
+    // Checking only: every line is read and its arguments checked, and nothing runs.
+    private final boolean dryRun;
+    private boolean dryRunning;
 
-    private ScriptPlayer(Path scriptFile, List<String> script, Path out, Path data, List<String> gameArguments) {
+    private ScriptPlayer(Path scriptFile, List<String> script, Path out, Path data, List<String> gameArguments,
+                         boolean dryRun) {
+        this.dryRun = dryRun;
         this.scriptFile = scriptFile;
         this.script = script;
         this.out = out;
@@ -87,7 +92,7 @@ final class ScriptPlayer {
     }
 
     /** Plays the file; answers the exit status: 0 played whole, 1 a step failed, 2 a bad script. */
-    static int play(String file, String outFolder, String dataFolder, List<String> gameArguments) {
+    static int play(String file, String outFolder, String dataFolder, List<String> gameArguments, boolean dryRun) {
         Path scriptFile = Paths.get(file);
         List<String> lines;
         try {
@@ -98,11 +103,20 @@ final class ScriptPlayer {
         }
         String name = scriptFile.getFileName().toString().replaceFirst("\\.[^.]*$", "");
         Path out = Paths.get(outFolder != null ? outFolder : "e2e/" + name).toAbsolutePath();
-        if (dataFolder == null) {
+        if (dataFolder == null && !dryRun) {
             System.err.println("solvane: a script wants --data DIR: its starts share that folder");
             return 2;
         }
-        ScriptPlayer player = new ScriptPlayer(scriptFile, lines, out, Paths.get(dataFolder).toAbsolutePath(), gameArguments);
+        ScriptPlayer player = new ScriptPlayer(scriptFile, lines, out, Paths.get(dataFolder != null ? dataFolder : ".").toAbsolutePath(),
+                                               gameArguments, dryRun);
+        if (dryRun) {
+            try (Writer w = new java.io.StringWriter()) {
+                player.log = w;
+                return player.run();
+            } catch (IOException e) {
+                return 1;
+            }
+        }
         try {
             Files.createDirectories(out);
             try (Writer w = Files.newBufferedWriter(out.resolve("log.txt"), StandardCharsets.UTF_8)) {
@@ -124,7 +138,7 @@ final class ScriptPlayer {
                 if (w.isEmpty() || w.get(0).equals("expect")) continue;
                 step(w);
             }
-            if (child != null) end();
+            if (isRunning()) end();
             mark("@done");
             return 0;
         } catch (IllegalArgumentException e) {
@@ -162,7 +176,7 @@ final class ScriptPlayer {
                 return;
             case "start":
                 want(w, 1, 1);
-                if (child != null) throw new IllegalArgumentException("the game is running: quit or kill it first");
+                if (isRunning()) throw new IllegalArgumentException("the game is running: quit or kill it first");
                 start();
                 return;
             case "quit":
@@ -171,7 +185,7 @@ final class ScriptPlayer {
                 return;
             case "restart":
                 want(w, 1, 1);
-                if (child != null) end();
+                if (isRunning()) end();
                 start();
                 return;
             case "kill":
@@ -205,8 +219,10 @@ final class ScriptPlayer {
                 float[] at;
                 if (w.size() == 3 && isNumber(w.get(1)) && isNumber(w.get(2))) {
                     at = new float[] {Float.parseFloat(w.get(1)), Float.parseFloat(w.get(2))};
-                } else {
+                } else if (!isNumber(w.get(1))) {
                     at = objectCentre(w.get(1), within(w, 2));
+                } else {
+                    throw new IllegalArgumentException("tap wants X Y or an object's name");
                 }
                 send("tap " + at[0] + " " + at[1]);
                 frames(2);
@@ -229,6 +245,7 @@ final class ScriptPlayer {
     private void checkpoint(String name) throws IOException, StepFailed {
         if (!name.matches("[A-Za-z0-9_-]+")) throw new IllegalArgumentException("a checkpoint name is letters, digits, _ and -");
         checkpoints++;
+        if (dryRun) return;
         String stem = String.format("%02d_%s", checkpoints, name);
         Path shot = out.resolve(stem + ".png");
         Files.deleteIfExists(shot);
@@ -255,6 +272,7 @@ final class ScriptPlayer {
     }
 
     private float[] objectCentre(String name, int within) throws IOException, StepFailed {
+        if (dryRun) return new float[] {0, 0};
         for (int waited = 0;; waited++) {
             send("rect " + name);
             String answer = answer("@rect");
@@ -273,6 +291,7 @@ final class ScriptPlayer {
     }
 
     private void awaitLine(String text, int within) throws IOException, StepFailed {
+        if (dryRun) return;
         for (int waited = 0;; waited++) {
             for (; searchFrom < seen.size(); searchFrom++) {
                 if (seen.get(searchFrom).contains(text)) {
@@ -288,6 +307,10 @@ final class ScriptPlayer {
 
     private void start() throws IOException, StepFailed {
         starts++;
+        if (dryRun) {
+            dryRunning = true;
+            return;
+        }
         frame = 0;
         seen.clear();
         searchFrom = 0;
@@ -329,13 +352,14 @@ final class ScriptPlayer {
 
     /** Runs n frames and waits until the game is ready for the next command. */
     private void frames(long n) throws IOException, StepFailed {
-        if (n <= 0) return;
+        if (n <= 0 || dryRun) return;
         send("frames " + n);
         answer("@ready");
         frame += n;
     }
 
     private void send(String command) throws StepFailed {
+        if (dryRun) return;
         childInput.println(command);
         if (childInput.checkError()) throw new StepFailed("the game stopped taking commands");
     }
@@ -365,6 +389,10 @@ final class ScriptPlayer {
 
     private void end() throws IOException, StepFailed {
         running();
+        if (dryRun) {
+            dryRunning = false;
+            return;
+        }
         send("end");
         // What the game logs while it closes belongs to this start.
         while (true) {
@@ -384,6 +412,10 @@ final class ScriptPlayer {
     }
 
     private void kill() throws IOException {
+        if (dryRun) {
+            dryRunning = false;
+            return;
+        }
         child.destroyForcibly();  // SIGKILL: no shutdown, no flush
         int status = waitFor();
         // Lines already in the pipe were written before the kill.
@@ -412,8 +444,10 @@ final class ScriptPlayer {
         waitFor();
     }
 
+    private boolean isRunning() { return dryRun ? dryRunning : child != null; }
+
     private void running() {
-        if (child == null) throw new IllegalArgumentException("the game is not running: start it first");
+        if (!isRunning()) throw new IllegalArgumentException("the game is not running: start it first");
     }
 
     private void record(String line) throws IOException {
