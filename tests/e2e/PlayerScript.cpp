@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "engine/render/Image.h"
@@ -192,8 +193,9 @@ PlayerScript::Check PlayerScript::checkOne(const Checkpoint& point, const std::v
         return std::any_of(point.log.begin(), point.log.end(),
                            [&](const std::string& line) { return line.find(text) != std::string::npos; });
     };
-    if ((kind == "log" || kind == "no-log") && w.size() == 2) {
-        const bool found = logged(w[1]);
+    if ((kind == "log" || kind == "no-log") && w.size() >= 2) {
+        bool found = false;
+        for (std::size_t i = 1; i < w.size() && !found; ++i) found = logged(w[i]);
         result.passed = found == (kind == "log");
         if (!result.passed) result.problem = found ? "it was logged" : "not logged since the previous checkpoint";
         return result;
@@ -221,6 +223,17 @@ PlayerScript::Check PlayerScript::checkOne(const Checkpoint& point, const std::v
         if (!result.passed && result.problem.empty()) {
             result.problem = "the pixel is " + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
         }
+        return result;
+    }
+    if (kind == "not-blank" && w.size() == 1) {
+        const std::string bytes = readWholeFile(shotPath);
+        std::unique_ptr<engine::Image> shot =
+            engine::Image::decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        if (!shot) {
+            result.problem = "no screenshot " + shotPath;
+            return result;
+        }
+        result.passed = looksDrawn(*shot, result.problem);
         return result;
     }
     if (kind == "image" && (w.size() == 2 || w.size() == 3)) {
@@ -326,6 +339,24 @@ std::string PlayerScript::savedAt(const std::string& name, const Checkpoint& bef
         if (earlier.name == name) return readWholeFile(out_ + "/" + earlier.stem + ".json");
     }
     return "";
+}
+
+bool PlayerScript::looksDrawn(const engine::Image& image, std::string& problem) {
+    std::set<int> colours;
+    long total = 0;
+    const std::size_t pixels = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height());
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const unsigned char* p = &image.pixels()[i * static_cast<std::size_t>(image.bytesPerPixel())];
+        total += p[0] + p[1] + p[2];
+        colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+    }
+    const long mean = pixels > 0 ? total / static_cast<long>(pixels * 3) : 0;
+    if (mean < 16 || colours.size() < 8) {
+        problem = "the screen is blank: mean brightness " + std::to_string(mean) + ", " + std::to_string(colours.size()) +
+                  " colour(s)";
+        return false;
+    }
+    return true;
 }
 
 int PlayerScript::blockDifference(const engine::Image& a, const engine::Image& b, int block) {

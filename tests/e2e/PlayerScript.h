@@ -12,11 +12,12 @@ class Image;
 /// checked from outside: the log, the saved player file and the screenshots the player wrote to
 /// its output folder. The script's "expect" lines (which the player skips) belong to the
 /// checkpoint above them:
-///   expect log TEXT            a line logged since the previous checkpoint contains TEXT
-///   expect no-log TEXT         no line since the previous checkpoint contains TEXT
+///   expect log TEXT...         a line logged since the previous checkpoint contains one of the texts
+///   expect no-log TEXT...      no line since the previous checkpoint contains any of them
 ///   expect pixel X Y COND...   the screenshot's pixel at X,Y (top-left origin): COND is a
 ///                              channel, < or >, and a number or channel with an optional +N/-N
 ///                              ("r>150", "b>r+10")
+///   expect not-blank           the screenshot is neither black nor one flat colour
 ///   expect image REF [TOL]     the screenshot looks like tests/e2e/reference/REF: no 16-pixel
 ///                              block differs from it by more than TOL (default 24) on average
 ///   expect saved [PATH [VALUE]] the saved file is a JSON object; PATH (keys joined by dots)
@@ -61,6 +62,9 @@ public:
     /// The largest mean difference (0 to 255) of a block of `block` x `block` pixels between two
     /// images of one size; 256 when their sizes differ.
     static int blockDifference(const engine::Image& a, const engine::Image& b, int block);
+    /// Whether a screenshot shows something drawn: a mean brightness of 16 or more and at least 8
+    /// colours (at 4 bits a channel); false with `problem` set otherwise.
+    static bool looksDrawn(const engine::Image& image, std::string& problem);
     /// Whether one pixel condition holds of r, g, b; false with `problem` set for a malformed one.
     static bool pixelCondition(const std::string& condition, int r, int g, int b, std::string& problem);
 

@@ -98,7 +98,7 @@ protected:
     }
 };
 
-TEST_F(PlayerScriptChecks, ImageComparisonToleratesNoiseButNotShiftsOrBlackScreens) {
+TEST_F(PlayerScriptChecks, ImageChecksTolerateNoiseButNotShiftsOrBlankScreens) {
     std::unique_ptr<engine::Image> reference = stripes(96, 64, 0);
     std::unique_ptr<engine::Image> noisy = stripes(96, 64, 0);
     for (std::size_t i = 0; i < noisy->pixels().size(); i += 7) noisy->pixels()[i] ^= 0x07;  // rasteriser noise
@@ -112,6 +112,21 @@ TEST_F(PlayerScriptChecks, ImageComparisonToleratesNoiseButNotShiftsOrBlackScree
     EXPECT_GT(PlayerScript::blockDifference(*reference, *shifted, 16), 24);
     EXPECT_GT(PlayerScript::blockDifference(*reference, *black, 16), 24);
     EXPECT_EQ(PlayerScript::blockDifference(*reference, *other, 16), 256);
+
+    std::vector<unsigned char> sky(96 * 64 * 3);
+    for (std::size_t i = 0; i < sky.size(); i += 3) {
+        sky[i] = static_cast<unsigned char>(i / 3 % 96 * 2);
+        sky[i + 1] = static_cast<unsigned char>(i / 3 / 96 * 3);
+        sky[i + 2] = 120;
+    }
+    std::string problem;
+    EXPECT_TRUE(PlayerScript::looksDrawn(*engine::Image::createWithPixels(sky.data(), 96, 64, false), problem)) << problem;
+    EXPECT_FALSE(PlayerScript::looksDrawn(*noisy, problem)) << "two colours";
+    EXPECT_FALSE(PlayerScript::looksDrawn(*black, problem));
+    EXPECT_NE(problem.find("blank"), std::string::npos);
+    std::unique_ptr<engine::Image> flat = engine::Image::createWithPixels(
+        std::vector<unsigned char>(96 * 64 * 3, 140).data(), 96, 64, false);
+    EXPECT_FALSE(PlayerScript::looksDrawn(*flat, problem));
 }
 
 TEST_F(PlayerScriptChecks, PixelConditions) {

@@ -198,7 +198,7 @@ final class ScriptPlayer {
                 if (!w.get(1).equals("when") || (w.size() != 3 && w.size() != 5)) {
                     throw new IllegalArgumentException("kill wants nothing or: when TEXT [within FRAMES]");
                 }
-                awaitLine(w.get(2), within(w, 3));
+                awaitLine(List.of(w.get(2)), within(w, 3));
                 kill();
                 return;
             default:
@@ -210,10 +210,14 @@ final class ScriptPlayer {
                 want(w, 2, 2);
                 frames(count(w.get(1)));
                 return;
-            case "until":
-                want(w, 2, 4);
-                awaitLine(w.get(1), within(w, 2));
+            case "until": {
+                // until TEXT [TEXT...] [within F]: any of the texts
+                boolean limited = w.size() >= 4 && w.get(w.size() - 2).equals("within");
+                List<String> texts = w.subList(1, limited ? w.size() - 2 : w.size());
+                if (texts.isEmpty()) throw new IllegalArgumentException("until wants a text");
+                awaitLine(texts, limited ? (int) count(w.get(w.size() - 1)) : DEFAULT_WITHIN);
                 return;
+            }
             case "tap": {
                 want(w, 2, 4);
                 float[] at;
@@ -290,11 +294,12 @@ final class ScriptPlayer {
         }
     }
 
-    private void awaitLine(String text, int within) throws IOException, StepFailed {
+    private void awaitLine(List<String> texts, int within) throws IOException, StepFailed {
         if (dryRun) return;
         for (int waited = 0;; waited++) {
             for (; searchFrom < seen.size(); searchFrom++) {
-                if (seen.get(searchFrom).contains(text)) {
+                String line = seen.get(searchFrom);
+                if (texts.stream().anyMatch(line::contains)) {
                     searchFrom++;
                     return;
                 }
@@ -302,7 +307,7 @@ final class ScriptPlayer {
             if (waited >= within) break;
             frames(1);
         }
-        throw new StepFailed("the log did not say \"" + text + "\" within " + within + " frame(s)");
+        throw new StepFailed("the log did not say \"" + String.join("\" or \"", texts) + "\" within " + within + " frame(s)");
     }
 
     private void start() throws IOException, StepFailed {
