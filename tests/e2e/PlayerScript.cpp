@@ -69,6 +69,11 @@ std::string html(const std::string& text) {
     return out;
 }
 
+std::unique_ptr<engine::Image> readPng(const std::string& path) {
+    const std::string bytes = readWholeFile(path);
+    return engine::Image::decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
 std::string shellWord(const std::string& text) { return "'" + text + "'"; }
 
 const JSONValue* at(const JSONValue* value, const std::string& path) {
@@ -201,14 +206,15 @@ PlayerScript::Check PlayerScript::checkOne(const Checkpoint& point, const std::v
         return result;
     }
     const std::string shotPath = out_ + "/" + point.stem + ".png";
-    if (kind == "pixel" && w.size() >= 4) {
-        const std::string bytes = readWholeFile(shotPath);
-        std::unique_ptr<engine::Image> shot =
-            engine::Image::decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    std::unique_ptr<engine::Image> shot;
+    if (kind == "pixel" || kind == "not-blank" || kind == "image") {
+        shot = readPng(shotPath);
         if (!shot) {
             result.problem = "no screenshot " + shotPath;
             return result;
         }
+    }
+    if (kind == "pixel" && w.size() >= 4) {
         const int x = std::atoi(w[1].c_str());
         const int y = std::atoi(w[2].c_str());
         if (x < 0 || y < 0 || x >= shot->width() || y >= shot->height()) {
@@ -226,29 +232,16 @@ PlayerScript::Check PlayerScript::checkOne(const Checkpoint& point, const std::v
         return result;
     }
     if (kind == "not-blank" && w.size() == 1) {
-        const std::string bytes = readWholeFile(shotPath);
-        std::unique_ptr<engine::Image> shot =
-            engine::Image::decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-        if (!shot) {
-            result.problem = "no screenshot " + shotPath;
-            return result;
-        }
         result.passed = looksDrawn(*shot, result.problem);
         return result;
     }
     if (kind == "image" && (w.size() == 2 || w.size() == 3)) {
         const std::string reference = std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e/reference/" + w[1];
-        const std::string shotBytes = readWholeFile(shotPath);
         const char* record = std::getenv("SOLVANE_E2E_RECORD");
-        if (record && std::string(record) == "1" && !shotBytes.empty()) writeWholeFile(reference, shotBytes);
-        const std::string referenceBytes = readWholeFile(reference);
-        std::unique_ptr<engine::Image> shot =
-            engine::Image::decode(reinterpret_cast<const unsigned char*>(shotBytes.data()), shotBytes.size());
-        std::unique_ptr<engine::Image> expected =
-            engine::Image::decode(reinterpret_cast<const unsigned char*>(referenceBytes.data()), referenceBytes.size());
-        if (!shot || !expected) {
-            result.problem = !shot ? "no screenshot " + shotPath
-                                   : "no reference " + reference + " (SOLVANE_E2E_RECORD=1 writes it from this run)";
+        if (record && std::string(record) == "1") writeWholeFile(reference, readWholeFile(shotPath));
+        std::unique_ptr<engine::Image> expected = readPng(reference);
+        if (!expected) {
+            result.problem = "no reference " + reference + " (SOLVANE_E2E_RECORD=1 writes it from this run)";
             return result;
         }
         const int tolerance = w.size() == 3 ? std::atoi(w[2].c_str()) : 24;
