@@ -1,17 +1,15 @@
 #include "foundation/JSONMemory.h"
 
+#include <cstring>
 #include <mutex>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t kGrain = 16;
+// Blocks are 8-aligned, which every node of the tree needs: map entries then take 72 bytes, not 80.
+constexpr std::size_t kGrain = 8;
 constexpr std::size_t kClasses = JSONMemory::MAX_POOLED / kGrain;
 constexpr std::size_t kSlabBytes = 32 * 1024;
-
-struct FreeBlock {
-    FreeBlock* next;
-};
 
 // Keeps every slab reachable for the life of the process.
 void registerSlab(void* slab) {
@@ -21,18 +19,42 @@ void registerSlab(void* slab) {
     slabs->push_back(slab);
 }
 
-struct ThreadPools {
-    FreeBlock* free[kClasses] = {};
+// The free blocks of one size, as a stack of pointers. A linked list through the blocks would
+// make every take wait for a cache miss on the block just taken (freed trees come back
+// scattered); the stack is read in order. Trivially destructible on purpose: values destroyed
+// during thread or process exit still give their blocks back.
+struct FreeStack {
+    void** blocks = nullptr;
+    std::size_t count = 0;
+    std::size_t capacity = 0;
 
-    void grow(std::size_t sizeClass) {
+    void push(void* block) {
+        if (count == capacity) enlarge();
+        blocks[count++] = block;
+    }
+
+    __attribute__((noinline)) void enlarge() {
+        const std::size_t larger = capacity ? capacity * 2 : 512;
+        auto** grown = static_cast<void**>(::operator new(larger * sizeof(void*)));
+        if (count) std::memcpy(grown, blocks, count * sizeof(void*));
+        ::operator delete(blocks);
+        blocks = grown;
+        capacity = larger;
+    }
+};
+
+struct ThreadPools {
+    FreeStack free[kClasses];
+
+    // Out of line, so that taking a block stays a leaf without register saves.
+    __attribute__((noinline)) void grow(std::size_t sizeClass) {
         const std::size_t blockSize = (sizeClass + 1) * kGrain;
-        auto* slab = static_cast<unsigned char*>(::operator new(kSlabBytes));
+        // Aligned to cache lines, so each 64-byte value lies in exactly one.
+        auto* slab = static_cast<unsigned char*>(::operator new(kSlabBytes, std::align_val_t(64)));
         registerSlab(slab);
-        for (std::size_t offset = 0; offset + blockSize <= kSlabBytes; offset += blockSize) {
-            auto* block = reinterpret_cast<FreeBlock*>(slab + offset);
-            block->next = free[sizeClass];
-            free[sizeClass] = block;
-        }
+        // Highest address first, so the slab is handed out in ascending order.
+        const std::size_t blocks = kSlabBytes / blockSize;
+        for (std::size_t i = blocks; i-- > 0;) free[sizeClass].push(slab + i * blockSize);
     }
 };
 
@@ -46,12 +68,9 @@ void* JSONMemory::take(std::size_t size) {
     if (size == 0 || size > MAX_POOLED) return ::operator new(size);
     ThreadPools& pools = t_pools;
     const std::size_t sizeClass = sizeClassOf(size);
-    if (!pools.free[sizeClass]) pools.grow(sizeClass);
-    FreeBlock* block = pools.free[sizeClass];
-    pools.free[sizeClass] = block->next;
-    // Freed blocks come back in any order: start fetching the next one's link now.
-    if (block->next) __builtin_prefetch(block->next);
-    return block;
+    FreeStack& stack = pools.free[sizeClass];
+    if (stack.count == 0) pools.grow(sizeClass);
+    return stack.blocks[--stack.count];
 }
 
 void JSONMemory::give(void* block, std::size_t size) {
@@ -60,9 +79,5 @@ void JSONMemory::give(void* block, std::size_t size) {
         ::operator delete(block);
         return;
     }
-    ThreadPools& pools = t_pools;
-    auto* freed = static_cast<FreeBlock*>(block);
-    const std::size_t sizeClass = sizeClassOf(size);
-    freed->next = pools.free[sizeClass];
-    pools.free[sizeClass] = freed;
+    t_pools.free[sizeClassOf(size)].push(block);
 }

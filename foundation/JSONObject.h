@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,7 +19,35 @@ class JSONValue;
 /// `JSONUtil::deleteJSONObjectAndChildren`. Copies share the child pointers.
 class JSONObject {
 public:
-    using Map = std::map<std::string, JSONValue*, std::less<std::string>,
+    /// Ascending byte order of the keys, as `std::less<std::string>` orders them, compared eight
+    /// bytes at a time without a library call: keys of saved states share long prefixes.
+    struct KeyOrder {
+        bool operator()(const std::string& a, const std::string& b) const noexcept {
+            const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+            const unsigned char* x = reinterpret_cast<const unsigned char*>(a.data());
+            const unsigned char* y = reinterpret_cast<const unsigned char*>(b.data());
+            std::size_t i = 0;
+            for (; i + 8 <= common; i += 8) {
+                std::uint64_t u;
+                std::uint64_t v;
+                std::memcpy(&u, x + i, 8);
+                std::memcpy(&v, y + i, 8);
+                if (u != v) return bigEndian(u) < bigEndian(v);
+            }
+            for (; i < common; ++i) {
+                if (x[i] != y[i]) return x[i] < y[i];
+            }
+            return a.size() < b.size();
+        }
+        static std::uint64_t bigEndian(std::uint64_t word) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            return __builtin_bswap64(word);
+#else
+            return word;
+#endif
+        }
+    };
+    using Map = std::map<std::string, JSONValue*, KeyOrder,
                          JSONMemory::Allocator<std::pair<const std::string, JSONValue*>>>;
     using iterator = Map::iterator;
     using const_iterator = Map::const_iterator;
@@ -40,6 +69,8 @@ public:
     /// Removes the entry without destroying its value.
     void erase(iterator it) { map_.erase(it); }
     std::size_t size() const { return map_.size(); }
+    /// Exchanges the entries of the two objects; no value is copied or destroyed.
+    void swap(JSONObject& other) { map_.swap(other.map_); }
 
     /// Null when the key is missing.
     JSONValue* valueForKey(const std::string& key) const;

@@ -49,6 +49,25 @@ constexpr WriterTable kWriter;
 
 const char kHex[] = "0123456789ABCDEF";
 
+// The end of the run of bytes at p that are written as they stand: words of eight such bytes
+// are passed whole, the rest byte by byte.
+const unsigned char* skipWritable(const unsigned char* p, const unsigned char* end) {
+    for (;;) {
+        while (p + 8 <= end) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & SimpleJSON::kHighs) | SimpleJSON::hasControl(word) | SimpleJSON::hasByte(word, '"') |
+                SimpleJSON::hasByte(word, '\\') | SimpleJSON::hasByte(word, '/')) {
+                break;
+            }
+            p += 8;
+        }
+        for (int i = 0; i < 8; ++i, ++p) {
+            if (p == end || kWriter.kind[*p] != 0) return p;
+        }
+    }
+}
+
 // One entry of an object whose keys must be sorted: the key's first 16 bytes, big-endian and
 // padded with zeros, order as the keys do whenever they differ.
 struct SortRecord {
@@ -68,6 +87,111 @@ SortRecord sortRecord(const std::string& key, std::size_t index) {
 
 thread_local std::vector<SortRecord> t_order;
 
+// The six-significant-digit text of numbers written with an exponent, 1e-17 <= |v| < 1e22:
+// scaled by an exact power of ten so that six digits stand before the point, with the same
+// rounding guard as the plain form. Null when the fast form does not apply (also for a number
+// just below 1e-4 whose rounding brings it back to the plain form).
+char* writeExponentNumber(char* out, double value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double magnitude = value < 0 ? -value : value;
+    int exponent;
+    double scaled;
+    if (magnitude >= 999999.5 && magnitude < 1e22) {
+        exponent = 5;
+        while (exponent < 21 && magnitude >= kPowers[exponent + 1]) ++exponent;
+        scaled = magnitude / kPowers[exponent - 5];
+    } else if (magnitude >= 1e-17 && magnitude < 1e-4) {
+        int shift = 9;
+        do {
+            ++shift;
+            scaled = magnitude * kPowers[shift];
+        } while (scaled < 1e5 && shift < 22);
+        if (scaled < 1e5) return nullptr;
+        exponent = 5 - shift;
+    } else {
+        return nullptr;
+    }
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (fraction > 0.4999 && fraction < 0.5001) return nullptr;
+    std::uint64_t digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (digits >= 1000000) {
+        digits /= 10;
+        ++exponent;
+    }
+    if (exponent >= -4 && exponent < 6) return nullptr;
+    if (value < 0) *out++ = '-';
+    *out++ = static_cast<char>('0' + digits / 100000);
+    std::uint64_t rest = digits % 100000;
+    int decimals = 5;
+    while (decimals > 0 && rest % 10 == 0) {
+        rest /= 10;
+        --decimals;
+    }
+    if (decimals > 0) {
+        *out++ = '.';
+        for (int i = decimals - 1; i >= 0; --i) {
+            out[i] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        out += decimals;
+    }
+    *out++ = 'e';
+    *out++ = exponent < 0 ? '-' : '+';
+    const int shown = exponent < 0 ? -exponent : exponent;
+    if (shown < 10) *out++ = '0';
+    return std::to_chars(out, out + 4, shown).ptr;
+}
+
+// The six-significant-digit text of numbers written without an exponent (1e-4 <= |v| < 999999.5)
+// straight from the digits, which is many times faster than the general conversion. Scaled so
+// that six digits stand before the point, the number is rounded to an integer in double; that
+// product is within 1e-10 of the exact one, so only a fraction near one half could round the
+// other way, and those go to the general conversion. Null when the fast form does not apply.
+char* writeShortNumber(char* out, double value) {
+    static constexpr double kScale[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr std::uint64_t kPower[] = {1, 10, 100, 1000, 10000, 100000, 1000000,
+                                               10000000, 100000000, 1000000000};
+    double magnitude = value < 0 ? -value : value;
+    if (magnitude == 0.0) {
+        if (std::signbit(value)) *out++ = '-';
+        *out++ = '0';
+        return out;
+    }
+    if (!(magnitude >= 1e-4 && magnitude < 999999.5)) return nullptr;
+    // Each decade below 1e5 takes one more decimal. The doubles nearest 0.1, 0.01 and 0.001 lie
+    // above the decimal values, so a number equal to one of them is placed as its exact value is.
+    static constexpr double kDecade[] = {1e5, 1e4, 1e3, 1e2, 1e1, 1.0, 1e-1, 1e-2, 1e-3};
+    int decimals = 0;
+    while (decimals < 9 && magnitude < kDecade[decimals]) ++decimals;
+    const double scaled = magnitude * kScale[decimals];
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (fraction > 0.4999 && fraction < 0.5001) return nullptr;
+    std::uint64_t digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (decimals == 0 && digits >= 1000000) return nullptr;  // rounds up to the exponent form
+    // Drop the trailing zeros of the fraction, then the point.
+    while (decimals > 0 && digits % 10 == 0) {
+        digits /= 10;
+        --decimals;
+    }
+    if (value < 0) *out++ = '-';
+    const std::uint64_t integer = digits / kPower[decimals];
+    std::uint64_t fractionDigits = digits % kPower[decimals];
+    out = std::to_chars(out, out + 8, integer).ptr;
+    if (decimals > 0) {
+        *out++ = '.';
+        for (int i = decimals - 1; i >= 0; --i) {
+            out[i] = static_cast<char>('0' + fractionDigits % 10);
+            fractionDigits /= 10;
+        }
+        out += decimals;
+    }
+    return out;
+}
+
 }  // namespace
 
 struct JSONValue::ObjectEntry {
@@ -80,13 +204,13 @@ std::vector<JSONValue::ObjectEntry>& JSONValue::scratchEntries() {
     return entries;
 }
 
-static_assert(sizeof(JSONValue) <= JSONMemory::MAX_POOLED, "a value fits a pooled block");
+static_assert(sizeof(JSONValue) <= 64, "a value fits one 64-byte pooled block");
 
 void* JSONValue::operator new(std::size_t size) { return JSONMemory::take(size); }
 
 void JSONValue::operator delete(void* block, std::size_t size) { JSONMemory::give(block, size); }
 
-JSONValue::JSONValue() { ++g_liveValues; }
+JSONValue::JSONValue() : number_(0.0) { ++g_liveValues; }
 
 JSONValue::JSONValue(const char* text) : type_(TYPE_STRING), string_(text ? text : "") {
     ++g_liveValues;
@@ -98,7 +222,7 @@ JSONValue::JSONValue(std::string&& text) : type_(TYPE_STRING), string_(std::move
     ++g_liveValues;
 }
 
-JSONValue::JSONValue(bool value) : type_(TYPE_BOOL), bool_(value) { ++g_liveValues; }
+JSONValue::JSONValue(bool value) : type_(TYPE_BOOL), bool_(value), number_(0.0) { ++g_liveValues; }
 
 JSONValue::JSONValue(double value) : type_(TYPE_NUMBER), number_(value) {
     ++g_liveValues;
@@ -119,20 +243,63 @@ JSONValue::JSONValue(const JSONObject& object) : type_(TYPE_OBJECT), object_(obj
 
 JSONValue::~JSONValue() {
     --g_liveValues;
-    if (recursiveDestroy_) destroyChildren();
+    switch (type_) {
+        case TYPE_STRING: string_.~basic_string(); break;
+        case TYPE_ARRAY:
+            if (recursiveDestroy_) {
+                const std::size_t count = items_.size();
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (i + 4 < count) __builtin_prefetch(items_[i + 4]);
+                    delete items_[i];
+                }
+            }
+            items_.~vector();
+            break;
+        case TYPE_OBJECT:
+            if (recursiveDestroy_) {
+                // Values live apart from their entries: fetch a few ahead while this one goes.
+                const auto end = object_.map_.end();
+                for (auto it = object_.map_.begin(); it != end;) {
+                    JSONValue* value = it->second;
+                    if (++it != end) __builtin_prefetch(it->second);
+                    delete value;
+                }
+            }
+            object_.~JSONObject();
+            break;
+        default: break;
+    }
 }
 
-void JSONValue::destroyChildren() {
-    for (JSONValue* item : items_) delete item;
-    items_.clear();
-    const auto end = object_.map_.end();
-    for (auto it = object_.map_.begin(); it != end;) {
-        JSONValue* value = it->second;
-        // Values live apart from their entries: fetch the next one while this one goes.
-        if (++it != end) __builtin_prefetch(it->second);
-        delete value;
-    }
-    object_.map_.clear();
+JSONValue* JSONValue::makeArray() { return new JSONValue(std::vector<JSONValue*>()); }
+
+JSONValue* JSONValue::makeObject() {
+    JSONValue* object = new JSONValue();
+    object->type_ = TYPE_OBJECT;
+    new (&object->object_) JSONObject();
+    return object;
+}
+
+const std::string& JSONValue::emptyString() {
+    static const std::string* empty = new std::string();
+    return *empty;
+}
+
+const std::vector<JSONValue*>& JSONValue::emptyItems() {
+    static const std::vector<JSONValue*>* empty = new std::vector<JSONValue*>();
+    return *empty;
+}
+
+const JSONObject& JSONValue::emptyObject() {
+    static const JSONObject* empty = new JSONObject();
+    return *empty;
+}
+
+JSONObject& JSONValue::strayObject() {
+    thread_local JSONObject* stray = new JSONObject();
+    for (auto& entry : stray->map_) delete entry.second;
+    stray->map_.clear();
+    return *stray;
 }
 
 std::string JSONValue::stringValue() const {
@@ -158,107 +325,190 @@ void JSONValue::logGlobalCount() {
 
 // ---- writer ----
 
+// The writer's output: bytes gather in a block on the stack and go into the text a block at a
+// time, so writing a byte is a store, not a call with a capacity check.
+struct JSONValue::Sink {
+    explicit Sink(std::string& text) : out(text) {}
+    ~Sink() { flush(); }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+
+    static constexpr std::size_t kCapacity = 4096;
+    // The most one step of the writer puts in at once: an escape or a number.
+    static constexpr std::size_t kStep = 64;
+
+    // Room for one step.
+    char* reserve() {
+        if (used + kStep > kCapacity) flush();
+        return block + used;
+    }
+    void put(char c) {
+        if (used == kCapacity) flush();
+        block[used++] = c;
+    }
+    void put(const char* bytes, std::size_t length) {
+        if (length > kCapacity - used) {
+            flush();
+            if (length > kCapacity) {
+                out.append(bytes, length);
+                return;
+            }
+        }
+        std::memcpy(block + used, bytes, length);
+        used += length;
+    }
+    void flush() {
+        out.append(block, used);
+        used = 0;
+    }
+
+    std::string& out;
+    std::size_t used = 0;
+    char block[kCapacity];
+};
+
+namespace {
+
+void writeNumber(char* buffer, char*& end, double value) {
+    // Non-finite numbers are written as the largest finite double so the text reads back.
+    if (std::isnan(value)) {
+        *buffer = '0';
+        end = buffer + 1;
+        return;
+    }
+    if (std::isinf(value)) {
+        const char* text = value < 0 ? "-1.79769e+308" : "1.79769e+308";
+        const std::size_t length = std::strlen(text);
+        std::memcpy(buffer, text, length);
+        end = buffer + length;
+        return;
+    }
+    end = writeShortNumber(buffer, value);
+    if (!end) end = writeExponentNumber(buffer, value);
+    if (!end) end = std::to_chars(buffer, buffer + 32, value, std::chars_format::general, 6).ptr;
+}
+
+}  // namespace
+
 std::string JSONValue::Stringify() const {
     std::string out;
     appendTo(out);
     return out;
 }
 
-void JSONValue::appendNumber(std::string& out, double value) {
-    // Non-finite numbers are written as the largest finite double so the text reads back.
-    if (std::isnan(value)) {
-        out += '0';
-        return;
-    }
-    if (std::isinf(value)) {
-        out += value < 0 ? "-1.79769e+308" : "1.79769e+308";
-        return;
-    }
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    out.append(buffer, result.ptr);
+void JSONValue::appendTo(std::string& out) const {
+    Sink sink(out);
+    writeTo(sink);
 }
 
-void JSONValue::appendString(std::string& out, const char* text, std::size_t length) {
+void JSONValue::writeString(Sink& sink, const char* text, std::size_t length) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* end = p + length;
-    out += '"';
+    sink.put('"');
     while (p < end) {
         const unsigned char* run = p;
-        while (p < end && kWriter.kind[*p] == 0) ++p;
-        if (p != run) out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+        p = skipWritable(p, end);
+        if (p != run) sink.put(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
         if (p == end) break;
         unsigned char c = *p;
+        char* at = sink.reserve();
         if (kWriter.kind[c] == 2) {
             int n = SimpleJSON::utf8SequenceLength(p, end);
             if (n > 0) {
-                out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
+                std::memcpy(at, p, static_cast<std::size_t>(n));
+                sink.used += static_cast<std::size_t>(n);
                 p += n;
                 continue;
             }
             // Not UTF-8: the reader's raw-byte escape keeps the byte exactly and the text valid.
-            char escape[6] = {'\\', 'u', 'F', 'F', kHex[c >> 4], kHex[c & 15]};
-            out.append(escape, 6);
+            const char escape[6] = {'\\', 'u', 'F', 'F', kHex[c >> 4], kHex[c & 15]};
+            std::memcpy(at, escape, 6);
+            sink.used += 6;
             ++p;
             continue;
         }
+        char letter = 0;
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '/': out += "\\/"; break;
-            case 8: out += "\\b"; break;
-            case 9: out += "\\t"; break;
-            case 10: out += "\\n"; break;
-            case 12: out += "\\f"; break;
-            case 13: out += "\\r"; break;
-            default: {
-                char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-                out.append(escape, 6);
-            }
+            case '"': letter = '"'; break;
+            case '\\': letter = '\\'; break;
+            case '/': letter = '/'; break;
+            case 8: letter = 'b'; break;
+            case 9: letter = 't'; break;
+            case 10: letter = 'n'; break;
+            case 12: letter = 'f'; break;
+            case 13: letter = 'r'; break;
+            default: break;
+        }
+        if (letter) {
+            at[0] = '\\';
+            at[1] = letter;
+            sink.used += 2;
+        } else {
+            const char escape[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+            std::memcpy(at, escape, 6);
+            sink.used += 6;
         }
         ++p;
     }
-    out += '"';
+    sink.put('"');
 }
 
 std::string JSONValue::StringifyString(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 2);
-    appendString(out, text.data(), text.size());
+    Sink sink(out);
+    writeString(sink, text.data(), text.size());
+    sink.flush();
     return out;
 }
 
-void JSONValue::appendTo(std::string& out) const {
+void JSONValue::writeTo(Sink& sink) const {
     switch (type_) {
-        case TYPE_NULL: out += "null"; break;
-        case TYPE_STRING: appendString(out, string_.data(), string_.size()); break;
-        case TYPE_BOOL: out += bool_ ? "true" : "false"; break;
-        case TYPE_NUMBER: appendNumber(out, number_); break;
+        case TYPE_NULL: sink.put("null", 4); break;
+        case TYPE_STRING: writeString(sink, string_.data(), string_.size()); break;
+        case TYPE_BOOL:
+            if (bool_) sink.put("true", 4); else sink.put("false", 5);
+            break;
+        case TYPE_NUMBER: {
+            char* at = sink.reserve();
+            char* end = at;
+            writeNumber(at, end, number_);
+            sink.used += static_cast<std::size_t>(end - at);
+            break;
+        }
         case TYPE_ARRAY: {
-            out += '[';
-            bool first = true;
-            for (const JSONValue* item : items_) {
-                if (!first) out += ',';
-                first = false;
+            sink.put('[');
+            const std::size_t count = items_.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                if (i) sink.put(',');
+                // Items live apart: fetch a few ahead while this one is written.
+                if (i + 4 < count) __builtin_prefetch(items_[i + 4]);
+                const JSONValue* item = items_[i];
                 // A null slot cannot come from the reader; it stands for null.
-                if (item) item->appendTo(out); else out += "null";
+                if (item) item->writeTo(sink); else sink.put("null", 4);
             }
-            out += ']';
+            sink.put(']');
             break;
         }
         case TYPE_OBJECT: {
-            out += '{';
+            sink.put('{');
             const auto end = object_.map_.end();
+            // Values live apart from their entries: a second iterator runs a few entries ahead
+            // and fetches their values, so their cache misses overlap instead of queueing.
+            auto ahead = object_.map_.begin();
+            for (int i = 0; i < 6 && ahead != end; ++i, ++ahead) __builtin_prefetch(ahead->second);
             for (auto it = object_.map_.begin(); it != end;) {
                 const JSONValue* value = it->second;
-                appendString(out, it->first.data(), it->first.size());
-                out += ':';
-                // Values live apart from their entries: fetch the next one while this one is written.
-                if (++it != end) __builtin_prefetch(it->second);
-                if (value) value->appendTo(out); else out += "null";
-                if (it != end) out += ',';
+                if (ahead != end) {
+                    __builtin_prefetch(ahead->second);
+                    ++ahead;
+                }
+                writeString(sink, it->first.data(), it->first.size());
+                sink.put(':');
+                if (value) value->writeTo(sink); else sink.put("null", 4);
+                if (++it != end) sink.put(',');
             }
-            out += '}';
+            sink.put('}');
             break;
         }
     }
@@ -268,17 +518,17 @@ void JSONValue::appendTo(std::string& out) const {
 
 JSONValue* JSONValue::Parse(const char** cursor) {
     if (!cursor || !*cursor) return malformed("JSON: no text");
-    return parseAt(cursor, 0);
+    // Knowing where the text ends lets strings be scanned a word at a time.
+    return parseAt(cursor, *cursor + std::strlen(*cursor), 0);
 }
 
-JSONValue* JSONValue::parseAt(const char** cursor, int depth) {
+JSONValue* JSONValue::parseAt(const char** cursor, const char* end, int depth) {
     const char* p = *cursor;
     char c = *p;
     if (c == '"') {
         ++p;
-        JSONValue* value = new JSONValue();
-        value->type_ = TYPE_STRING;
-        if (!SimpleJSON::ExtractString(&p, value->string_)) {
+        JSONValue* value = new JSONValue(std::string());
+        if (!SimpleJSON::extractString(&p, end, value->string_)) {
             delete value;
             return malformed("JSON: malformed string");
         }
@@ -286,8 +536,8 @@ JSONValue* JSONValue::parseAt(const char** cursor, int depth) {
         return value;
     }
     if (c == '-' || isDigit(c)) return parseNumber(cursor);
-    if (c == '[') return parseArray(cursor, depth + 1);
-    if (c == '{') return parseObject(cursor, depth + 1);
+    if (c == '[') return parseArray(cursor, end, depth + 1);
+    if (c == '{') return parseObject(cursor, end, depth + 1);
     if (matchesNoCase(p, "true")) {
         *cursor = p + 4;
         return new JSONValue(true);
@@ -344,12 +594,11 @@ JSONValue* JSONValue::parseNumber(const char** cursor) {
     return number;
 }
 
-JSONValue* JSONValue::parseArray(const char** cursor, int depth) {
+JSONValue* JSONValue::parseArray(const char** cursor, const char* end, int depth) {
     if (depth > MAX_DEPTH) return malformed("JSON: nesting too deep");
     const char* p = *cursor + 1;
     if (*p == 0) return malformed("JSON: unterminated array");
-    JSONValue* array = new JSONValue();
-    array->type_ = TYPE_ARRAY;
+    JSONValue* array = makeArray();
     // Short arrays gather on the stack and allocate their items once, at their exact size.
     constexpr std::size_t kLocal = 16;
     JSONValue* local[kLocal];
@@ -375,7 +624,7 @@ JSONValue* JSONValue::parseArray(const char** cursor, int depth) {
             *cursor = p + 1;
             return array;
         }
-        JSONValue* item = parseAt(&p, depth);
+        JSONValue* item = parseAt(&p, end, depth);
         if (!item) {
             fail();
             return nullptr;
@@ -399,29 +648,31 @@ JSONValue* JSONValue::parseArray(const char** cursor, int depth) {
     }
 }
 
-JSONValue* JSONValue::parseObject(const char** cursor, int depth) {
+JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int depth) {
     if (depth > MAX_DEPTH) return malformed("JSON: nesting too deep");
     const char* p = *cursor + 1;
     if (*p == 0) return malformed("JSON: unterminated object");
     // Entries gather on a per-thread stack (nested objects above their parent's) and go into
-    // the map in key order at the end: a run of in-order keys, as our writer makes them, then
-    // costs no searching, and keys in any other order are sorted in one go.
+    // the map in key order a batch at a time: a run of in-order keys, as our writer makes them,
+    // then costs no searching, keys in any other order are sorted a batch at a time, and a
+    // large object never holds more than one batch (some 40 KB) on the stack.
+    constexpr std::size_t kBatch = 1024;
     std::vector<ObjectEntry>& entries = scratchEntries();
     const std::size_t start = entries.size();
+    JSONValue* object = nullptr;
     auto fail = [&]() {
         for (std::size_t i = start; i < entries.size(); ++i) delete entries[i].value;
         entries.resize(start);
+        delete object;
     };
     for (;;) {
         if (!SimpleJSON::SkipWhitespace(&p)) {
             fail();
             return malformed("JSON: unterminated object");
         }
-        if (entries.size() == start && *p == '}') {
+        if (entries.size() == start && !object && *p == '}') {
             *cursor = p + 1;
-            JSONValue* object = new JSONValue();
-            object->type_ = TYPE_OBJECT;
-            return object;
+            return makeObject();
         }
         if (*p != '"') {
             fail();
@@ -430,7 +681,7 @@ JSONValue* JSONValue::parseObject(const char** cursor, int depth) {
         ++p;
         const std::size_t index = entries.size();
         entries.emplace_back();
-        if (!SimpleJSON::ExtractString(&p, entries[index].key)) {
+        if (!SimpleJSON::extractString(&p, end, entries[index].key)) {
             fail();
             return malformed("JSON: malformed key");
         }
@@ -441,39 +692,42 @@ JSONValue* JSONValue::parseObject(const char** cursor, int depth) {
         }
         ++p;
         SimpleJSON::SkipWhitespace(&p);
-        JSONValue* value = parseAt(&p, depth);
+        JSONValue* value = parseAt(&p, end, depth);
         if (!value) {
             fail();
             return nullptr;
         }
         entries[index].value = value;
         SimpleJSON::SkipWhitespace(&p);
-        if (*p == '}') {
-            *cursor = p + 1;
-            return buildObject(start);
-        }
-        if (*p != ',' || p[1] == 0) {
+        const bool last = *p == '}';
+        if (!last && (*p != ',' || p[1] == 0)) {
             fail();
             return malformed("JSON: malformed object");
+        }
+        if (last || entries.size() - start >= kBatch) {
+            if (!object) object = makeObject();
+            placeEntries(object->object_.map_, start);
+        }
+        if (last) {
+            // Keep the scratch stack from holding on to the memory of a deeply nested text.
+            if (start == 0 && entries.capacity() > 4096) {
+                std::vector<ObjectEntry>().swap(entries);
+                std::vector<SortRecord>().swap(t_order);
+            }
+            *cursor = p + 1;
+            return object;
         }
         ++p;
     }
 }
 
-JSONValue* JSONValue::buildObject(std::size_t start) {
+void JSONValue::placeEntries(JSONObject::Map& map, std::size_t start) {
     std::vector<ObjectEntry>& entries = scratchEntries();
     auto first = entries.begin() + static_cast<std::ptrdiff_t>(start);
     auto last = entries.end();
-    bool ordered = true;
-    for (auto it = first; it + 1 < last; ++it) {
-        if (!(it->key < (it + 1)->key)) {
-            ordered = false;
-            break;
-        }
-    }
-    JSONValue* object = new JSONValue();
-    object->type_ = TYPE_OBJECT;
-    JSONObject::Map& map = object->object_.map_;
+    const JSONObject::KeyOrder before;
+    bool ordered = map.empty() || first == last || before(map.rbegin()->first, first->key);
+    for (auto it = first; ordered && it + 1 < last; ++it) ordered = before(it->key, (it + 1)->key);
     if (ordered) {
         for (auto it = first; it != last; ++it) map.emplace_hint(map.end(), std::move(it->key), it->value);
     } else {
@@ -495,14 +749,13 @@ JSONValue* JSONValue::buildObject(std::size_t start) {
                 delete entry.value;  // a key met again replaces the earlier entry
                 continue;
             }
-            map.emplace_hint(map.end(), std::move(entry.key), entry.value);
+            // An entry of an earlier batch under the same key was met before: this one wins.
+            auto placed = map.emplace_hint(map.end(), std::move(entry.key), entry.value);
+            if (placed->second != entry.value) {
+                delete placed->second;
+                placed->second = entry.value;
+            }
         }
     }
     entries.resize(start);
-    // Keep the scratch stack from holding on to the memory of one huge text.
-    if (start == 0 && entries.capacity() > 65536) {
-        std::vector<ObjectEntry>().swap(entries);
-        std::vector<SortRecord>().swap(t_order);
-    }
-    return object;
 }

@@ -50,13 +50,15 @@ public:
     bool IsArray() const { return type_ == TYPE_ARRAY; }
     bool IsObject() const { return type_ == TYPE_OBJECT; }
 
-    // Unchecked: the caller has tested the type; other types give their empty field.
-    const std::string& AsString() const { return string_; }
+    // Unchecked: the caller has tested the type; other types give their empty field. A value
+    // that is not an object answers, from the non-const `AsObject`, a per-thread empty object
+    // that is emptied (its values destroyed) at each such call.
+    const std::string& AsString() const { return type_ == TYPE_STRING ? string_ : emptyString(); }
     bool AsBool() const { return bool_; }
-    double AsNumber() const { return number_; }
-    const std::vector<JSONValue*>& AsArray() const { return items_; }
-    JSONObject& AsObject() { return object_; }
-    const JSONObject& AsObject() const { return object_; }
+    double AsNumber() const { return type_ == TYPE_NUMBER ? number_ : 0.0; }
+    const std::vector<JSONValue*>& AsArray() const { return type_ == TYPE_ARRAY ? items_ : emptyItems(); }
+    JSONObject& AsObject() { return type_ == TYPE_OBJECT ? object_ : strayObject(); }
+    const JSONObject& AsObject() const { return type_ == TYPE_OBJECT ? object_ : emptyObject(); }
 
     /// The embedded object; null unless this is an object.
     JSONObject* objectValue() { return type_ == TYPE_OBJECT ? &object_ : nullptr; }
@@ -87,24 +89,36 @@ public:
     static void logGlobalCount();
 
 private:
-    static void appendString(std::string& out, const char* text, std::size_t length);
-    static void appendNumber(std::string& out, double value);
-    static JSONValue* parseAt(const char** cursor, int depth);
-    static JSONValue* parseArray(const char** cursor, int depth);
-    static JSONValue* parseObject(const char** cursor, int depth);
+    struct Sink;
+    void writeTo(Sink& sink) const;
+    static void writeString(Sink& sink, const char* text, std::size_t length);
+    static JSONValue* parseAt(const char** cursor, const char* end, int depth);
+    static JSONValue* parseArray(const char** cursor, const char* end, int depth);
+    static JSONValue* parseObject(const char** cursor, const char* end, int depth);
     static JSONValue* parseNumber(const char** cursor);
     struct ObjectEntry;
     /// The reader's per-thread stack of object entries still to be placed.
     static std::vector<ObjectEntry>& scratchEntries();
-    static JSONValue* buildObject(std::size_t start);
-    void destroyChildren();
+    /// Moves the scratch entries from start on into map, in key order; of repeated keys the one
+    /// met last wins, also over an entry already in the map.
+    static void placeEntries(JSONObject::Map& map, std::size_t start);
+    static JSONValue* makeArray();
+    static JSONValue* makeObject();
+    static const std::string& emptyString();
+    static const std::vector<JSONValue*>& emptyItems();
+    static const JSONObject& emptyObject();
+    static JSONObject& strayObject();
 
-    // The small fields share one word, so a value fits a pooled block (`JSONMemory::MAX_POOLED`).
+    // The small fields share one word and the fields of the types share the rest, so a value
+    // takes one 64-byte block: saved states hold tens of thousands of them. Only the field of
+    // the value's type is alive.
     Type type_ = TYPE_NULL;
     bool bool_ = false;
     bool recursiveDestroy_ = true;
-    double number_ = 0.0;
-    std::string string_;
-    std::vector<JSONValue*> items_;
-    JSONObject object_;
+    union {
+        double number_;
+        std::string string_;
+        std::vector<JSONValue*> items_;
+        JSONObject object_;
+    };
 };

@@ -1,5 +1,8 @@
 #include "foundation/SimpleJSON.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "foundation/DebugManager.h"
 #include "foundation/JSONValue.h"
 
@@ -14,6 +17,27 @@ struct PlainTable {
     }
 };
 constexpr PlainTable kPlain;
+
+// The end of the run of plain bytes at p. Words of eight bytes that hold no quote, backslash
+// or control character are passed whole while they lie before end; the bytes of the others,
+// and every byte when end is null, go through the table (the NUL stops it).
+const unsigned char* skipPlain(const unsigned char* p, const unsigned char* end) {
+    for (;;) {
+        if (end) {
+            while (p + 8 <= end) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                if (SimpleJSON::hasControl(word) | SimpleJSON::hasByte(word, '"') | SimpleJSON::hasByte(word, '\\')) {
+                    break;
+                }
+                p += 8;
+            }
+        }
+        for (int i = 0; i < 8; ++i, ++p) {
+            if (!kPlain.plain[*p]) return p;
+        }
+    }
+}
 
 int hexDigit(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -77,11 +101,15 @@ std::string SimpleJSON::Stringify(const JSONValue* value) {
     return value ? value->Stringify() : std::string();
 }
 
-bool SimpleJSON::ExtractString(const char** cursor, std::string& out) {
+bool SimpleJSON::ExtractString(const char** cursor, std::string& out) { return extractString(cursor, nullptr, out); }
+
+bool SimpleJSON::extractString(const char** cursor, const char* textEnd, std::string& out) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(*cursor);
+    const unsigned char* end = reinterpret_cast<const unsigned char*>(textEnd);
+    bool reserved = false;
     for (;;) {
         const unsigned char* run = p;
-        while (kPlain.plain[*p]) ++p;
+        p = skipPlain(p, end);
         if (p != run) out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
         unsigned char c = *p;
         if (c == '"') {
@@ -89,6 +117,13 @@ bool SimpleJSON::ExtractString(const char** cursor, std::string& out) {
             return true;
         }
         if (c != '\\') return false;  // end of text or a raw control character
+        if (end && !reserved) {
+            // Escapes only shrink: the raw rest bounds the text, so it grows once, not per escape.
+            reserved = true;
+            const unsigned char* q = p;
+            while (*q && *q != '"') q += q[0] == '\\' && q[1] ? 2 : 1;
+            out.reserve(out.size() + static_cast<std::size_t>(q - p));
+        }
         ++p;
         switch (*p) {
             case '"': out += '"'; break;
@@ -129,7 +164,15 @@ bool SimpleJSON::ExtractString(const char** cursor, std::string& out) {
 
 double SimpleJSON::ParseInt(const char** cursor) {
     const char* p = *cursor;
-    double value = 0.0;
+    // Up to 15 digits every step of the double accumulation is an exact integer below 2^53, so
+    // accumulating in an integer gives the same value with cheaper steps.
+    std::uint64_t whole = 0;
+    int count = 0;
+    while (count < 15 && *p >= '0' && *p <= '9') {
+        whole = whole * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        ++count;
+    }
+    double value = static_cast<double>(whole);
     while (*p >= '0' && *p <= '9') value = value * 10.0 + (*p++ - '0');
     *cursor = p;
     return value;

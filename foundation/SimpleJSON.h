@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class JSONValue;
@@ -35,4 +36,19 @@ public:
     /// Length of the well-formed UTF-8 sequence starting at p (1 to 4), or 0 when the bytes there
     /// are not one (overlong forms, surrogates and code points above U+10FFFF included).
     static int utf8SequenceLength(const unsigned char* p, const unsigned char* end);
+
+    // Tests on eight bytes at once, for the scans of plain runs: nonzero when any byte of the
+    // word is b, or is below 32.
+    static constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    static constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    static constexpr std::uint64_t hasByte(std::uint64_t word, unsigned char b) {
+        return ((word ^ (kOnes * b)) - kOnes) & ~(word ^ (kOnes * b)) & kHighs;
+    }
+    static constexpr std::uint64_t hasControl(std::uint64_t word) { return (word - kOnes * 0x20) & ~word & kHighs; }
+
+private:
+    friend class JSONValue;
+    /// `ExtractString` for a text whose terminating NUL is at end (null when unknown): plain runs
+    /// are then scanned a word at a time.
+    static bool extractString(const char** cursor, const char* end, std::string& out);
 };

@@ -70,6 +70,7 @@ using Ability = int;
 constexpr Ability NONE = 0;
 constexpr Ability EARTH_TAP_BOOST = 104;
 constexpr Ability EARTH_UPPERCUT = 107;
+constexpr Ability FIRE_METEOR = 203;
 constexpr Ability FIRE_TAP_BOOST = 205;
 // The steel crate's water booster is the power the crate rules number 406, the registry's
 // WaterTapBoost (its WaterSoloDPSBoost is 405).

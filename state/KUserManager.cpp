@@ -10,10 +10,10 @@
 #include "engine/base/Log.h"
 #include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
+#include "foundation/JSONDocument.h"
 #include "foundation/JSONUtil.h"
 #include "foundation/JSONValue.h"
 #include "foundation/NumberUtil.h"
-#include "foundation/SimpleJSON.h"
 #include "foundation/StringUtil.h"
 
 // The marks' constants are build settings (state/CMakeLists.txt): every build that must read
@@ -126,13 +126,12 @@ void KUserManager::initJSON() {
     if (!readWholeFile(getUserFilePath(), text) || text.empty()) {
         loaded_ = true;
     } else {
-        JSONValue* root = SimpleJSON::Parse(text.c_str());
-        if (root && root->IsObject()) {
-            takeEntriesOf(root);
+        JSONDocument root = JSONDocument::parse(text);
+        if (root.object()) {
+            takeEntriesOf(*root.object());
             loaded_ = true;
             onLoadJSON();
         } else {
-            delete root;
             // Every access tries again: say so once, not at every call.
             if (!unreadableReported_) {
                 engine::log(engine::LogPriority::Warn, "%s does not hold a JSON object; it is left as it is", USER_FILE_NAME);
@@ -143,11 +142,10 @@ void KUserManager::initJSON() {
     afterLoad();
 }
 
-void KUserManager::takeEntriesOf(JSONValue* root) {
+void KUserManager::takeEntriesOf(JSONObject& entries) {
     JSONUtil::deleteJSONObjectAndChildren(&store_);
-    store_ = root->AsObject();
-    root->SetRecursiveDestroy(false);
-    delete root;
+    // Swapped, not copied: a saved state has thousands of entries.
+    store_.swap(entries);
 }
 
 void KUserManager::afterLoad() {
@@ -186,13 +184,10 @@ void KUserManager::reload() {
 }
 
 bool KUserManager::reloadFromText(const std::string& text) {
-    JSONValue* root = SimpleJSON::Parse(text.c_str());
-    if (!root || !root->IsObject()) {
-        delete root;
-        return false;
-    }
+    JSONDocument root = JSONDocument::parse(text);
+    if (!root.object()) return false;
     closeJSON();
-    takeEntriesOf(root);
+    takeEntriesOf(*root.object());
     loaded_ = true;
     onLoadJSON();
     afterLoad();
@@ -364,10 +359,7 @@ bool keepCopy(const std::string& target, const std::string& bytes) {
 bool KUserManager::keepUnreadableFile(const std::string& path) {
     std::string bytes;
     if (!readWholeFile(path, bytes) || bytes.empty()) return true;
-    JSONValue* root = SimpleJSON::Parse(bytes.c_str());
-    const bool readable = root && root->IsObject();
-    delete root;
-    if (readable) return true;
+    if (JSONDocument::parse(bytes).object()) return true;
     const std::string base = FileUtil::getWritablePath(true) + UNREADABLE_FILE_NAME;
     for (int copy = 1; copy <= kMaxUnreadableCopies; ++copy) {
         const std::string target = copy == 1 ? base : base + "." + std::to_string(copy);

@@ -162,7 +162,7 @@ protected:
 private:
     static void install(KUserManager* instance);
     void markDirty();
-    void takeEntriesOf(JSONValue* root);
+    void takeEntriesOf(JSONObject& entries);
     void afterLoad();
     /// Keeps an unreadable save file under a free ".unreadable" name; true when the file may be
     /// overwritten now.

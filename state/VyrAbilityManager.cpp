@@ -511,6 +511,23 @@ int VyrAbilityManager::getAbilityCooldown(int ability) const {
     return kMinCooldownFrames;
 }
 
+int VyrAbilityManager::getAbilityCount(int ability) const {
+    const auto found = balancing_.find(ability);
+    if (found == balancing_.end()) return -1;
+    return found->second.duration * 60 + 60 * std::max(0, getLevel(ability) - 1);
+}
+
+float VyrAbilityManager::getMultiplier(int ability) const {
+    if (ability == AbilityNS::EARTH_UPPERCUT) return 10.0f;
+    if (ability == AbilityNS::FIRE_METEOR) return 7.5f;
+    return 1.0f;
+}
+
+int VyrAbilityManager::getAbilityActiveCount(int ability) const {
+    const auto found = activeCounts_.find(ability);
+    return found == activeCounts_.end() ? 0 : found->second;
+}
+
 // ----- Running effects -----
 
 void VyrAbilityManager::startAbility(int ability) {
@@ -576,8 +593,9 @@ bool VyrAbilityManager::getIsActive(int ability) const {
 int VyrAbilityManager::getNumberOfActiveAbilities() const {
     if (!links().battleExists || !links().battleExists()) return 0;
     int count = 0;
-    for (int hero = 1; hero <= 5; ++hero) {
-        const int equipped = links().equippedAbility ? links().equippedAbility(hero) : 0;
+    VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
+    for (int hero = GladionNS::TAVO; hero <= GladionNS::PEMO; ++hero) {
+        const int equipped = heroes->getCurrentAbilityForGladion(static_cast<GladionNS::Gladion>(hero));
         if (equipped != 0 && getIsActive(equipped)) ++count;
     }
     return count;

@@ -27,12 +27,11 @@ public:
 
     /// Builds a power attack clip for a power (the battle layer registers one per class).
     using PowerAttackFactory = std::function<AbstractPowerAttack*(int ability)>;
-    /// What the manager calls in the battle: whether it runs, its tap hint, and the equipped power
-    /// of a hero. Unset links answer no battle and no power.
+    /// What the manager calls in the battle: whether it runs and its tap hint. Unset links answer
+    /// no battle.
     struct Links {
         std::function<bool()> battleExists;
         std::function<void(float x, float y, int ability)> showTapHint;
-        std::function<int(int hero)> equippedAbility;
     };
     static void setLinks(Links links);
     /// Registers the clip class of a power that has a power attack.
@@ -113,6 +112,15 @@ public:
     /// without one or without a registered class.
     AbstractPowerAttack* createPowerAttack(int ability) const;
 
+    /// Frames a power's counter runs: its duration plus a second for every level above 1; -1 without
+    /// a balancing row.
+    int getAbilityCount(int ability) const;
+    int getCharges(int /*ability*/) const { return 1; }
+    /// The damage factor of the two strongest attacks.
+    float getMultiplier(int ability) const;
+    int getAbilityActiveCount(int ability) const;
+    void setAbilityActiveCount(int ability, int count) { activeCounts_[ability] = count; }
+
     /// The effect value a start records (kind 9 gets 0.25 more).
     float getRunningValue(int ability) const;
     /// The running entries of one table, for the developer tools and tests.
@@ -156,6 +164,7 @@ private:
     std::map<int, Balancing> balancing_;
     std::map<int, int> levels_;
     std::map<int, bool> active_;
+    std::map<int, int> activeCounts_;
     std::map<int, BoostInfo> boosts_[4];
     bool balancingReviewed_ = false;
 };

@@ -36,8 +36,6 @@ void (*g_reveal)(int, const CrateReward&) = nullptr;
 constexpr std::int64_t kPollSeconds = 300;
 constexpr std::int64_t kDownloadSeconds = 61;
 constexpr std::size_t kLargestReply = 524288;
-constexpr int kEnemyLimit = 30;
-constexpr std::int64_t kOutbreakSeconds = 600;
 // A description that failed its checks this often for one version is not fetched again until
 // the server announces another version.
 constexpr int kFetchesPerBadVersion = 2;
@@ -368,11 +366,11 @@ int VyrEventManager::calculateEnemyCount(bool save) {
         count += arrived;
         last += ENEMY_SECONDS * arrived;
     }
-    if (outbreak + kOutbreakSeconds < t) {
+    if (outbreak + getOutbreakInterval() < t) {
         count += OUTBREAK_ENEMIES;
         outbreak = t;
     }
-    count = std::min<std::int64_t>(count, kEnemyLimit);
+    count = std::min<std::int64_t>(count, getEnemyLimit());
     if (save) {
         state->setIntValueForKey(static_cast<int>(count), kKeyEnemies);
         state->setLongValueForKey(last, kKeyLastEnemyTime);
@@ -389,7 +387,7 @@ void VyrEventManager::decrementEnemies() {
 }
 
 bool VyrEventManager::getIsReadyForOutbreak() {
-    return user()->getLongValueForKey(kKeyLastOutbreakTime) + kOutbreakSeconds < now();
+    return user()->getLongValueForKey(kKeyLastOutbreakTime) + getOutbreakInterval() < now();
 }
 
 int VyrEventManager::getScore() { return user()->getIntValueForKey(kKeyScore); }

@@ -27,6 +27,10 @@ public:
     enum EventState { STATE_NOT_SEEN = 0, STATE_ENTERED = 1, STATE_CLAIMED = 2 };
     static constexpr int ENEMY_SECONDS = 30;
     static constexpr int OUTBREAK_ENEMIES = 15;
+    /// Seconds after an outbreak bonus before the next one is due.
+    static constexpr int getOutbreakInterval() { return 600; }
+    /// The most event enemies that wait at once.
+    static constexpr int getEnemyLimit() { return 30; }
 
     /// Creates the manager on first use, which sends the first poll.
     static VyrEventManager* sharedManager();

@@ -248,6 +248,10 @@ void VyrObjectivesManager::addToValueForStat(int amount, StatTypeNS::StatType st
 }
 
 void VyrObjectivesManager::setHighestValueForStat(int amount, StatTypeNS::StatType stat) {
+    setHighestValueForStat(static_cast<std::int64_t>(amount), stat);
+}
+
+void VyrObjectivesManager::setHighestValueForStat(std::int64_t amount, StatTypeNS::StatType stat) {
     BigNumber* value = BigNumber::create();
     value->setValue(static_cast<double>(amount));
     setHighestValueForStat(value, stat);
@@ -260,6 +264,10 @@ void VyrObjectivesManager::setHighestValueForStat(BigNumber* value, StatTypeNS::
 }
 
 void VyrObjectivesManager::setCurrentValueForStat(int amount, StatTypeNS::StatType stat) {
+    setCurrentValueForStat(static_cast<std::int64_t>(amount), stat);
+}
+
+void VyrObjectivesManager::setCurrentValueForStat(std::int64_t amount, StatTypeNS::StatType stat) {
     BigNumber* value = BigNumber::create();
     value->setValue(static_cast<double>(amount));
     setCurrentValueForStat(value, stat);

@@ -46,9 +46,11 @@ public:
     void addToValueForStat(int amount, StatTypeNS::StatType stat);
     /// For highest-type statistics: stored only when greater than the stored value.
     void setHighestValueForStat(int amount, StatTypeNS::StatType stat);
+    void setHighestValueForStat(std::int64_t amount, StatTypeNS::StatType stat);
     void setHighestValueForStat(BigNumber* value, StatTypeNS::StatType stat);
     /// For current-type statistics: replaces the stored value.
     void setCurrentValueForStat(int amount, StatTypeNS::StatType stat);
+    void setCurrentValueForStat(std::int64_t amount, StatTypeNS::StatType stat);
     void setCurrentValueForStat(BigNumber* value, StatTypeNS::StatType stat);
     /// Applies a value by the id's own operation. Null changes nothing.
     void updateValueForStat(BigNumber* value, StatTypeNS::StatType stat);

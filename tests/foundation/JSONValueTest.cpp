@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/JSONValue.h"
 #include "foundation/SimpleJSON.h"
@@ -103,6 +108,44 @@ TEST(JSONReader, SortsKeysInAnyOrderAndKeepsTheLastRepeat) {
     EXPECT_EQ(JSONValue::globalCount(), before - 9);
 }
 
+// Large objects are placed a few dozen entries at a time: repeats and disorder that span those
+// batches must give the same object as a map filled in text order, last repeat winning.
+TEST(JSONReader, PlacesLargeObjectsLikeAMapFilledInTextOrder) {
+    std::mt19937 random(12);
+    for (int round = 0; round < 40; ++round) {
+        const int count = 1 + static_cast<int>(random() % 3000);
+        const bool sorted = round % 2 == 0;
+        std::vector<std::string> keys;
+        for (int i = 0; i < count; ++i) keys.push_back("key_" + std::to_string(random() % (sorted ? 100000 : 2000)));
+        if (sorted) {
+            std::sort(keys.begin(), keys.end());
+            keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+            if (round % 4 == 0 && !keys.empty()) keys.push_back(keys[random() % keys.size()]);  // a late repeat
+        }
+        std::map<std::string, int> expected;
+        std::string text = "{";
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            text += (i ? ",\"" : "\"") + keys[i] + "\":" + std::to_string(i);
+            expected[keys[i]] = static_cast<int>(i);
+        }
+        text += "}";
+        const long before = JSONValue::globalCount();
+        {
+            std::unique_ptr<JSONValue> value(SimpleJSON::Parse(text.c_str()));
+            ASSERT_TRUE(value && value->IsObject()) << round;
+            ASSERT_EQ(value->AsObject().size(), expected.size()) << round;
+            auto want = expected.begin();
+            for (const auto& entry : value->AsObject()) {
+                EXPECT_EQ(entry.first, want->first) << round;
+                EXPECT_EQ(entry.second->intValue(), want->second) << round << " " << entry.first;
+                ++want;
+            }
+            EXPECT_EQ(JSONValue::globalCount(), before + static_cast<long>(expected.size()) + 1) << round;
+        }
+        EXPECT_EQ(JSONValue::globalCount(), before) << round;
+    }
+}
+
 TEST(JSONReader, RecoversFullyAfterAFailureInsideNestedObjects) {
     long before = JSONValue::globalCount();
     EXPECT_EQ(parse("{\"a\":{\"b\":1,\"c\":{\"d\":[1,{\"e\":"), nullptr);
@@ -196,6 +239,37 @@ TEST(JSONWriter, WritesNumbersWithSixSignificantDigits) {
     EXPECT_TRUE(std::isfinite(number(JSONValue(std::numeric_limits<double>::infinity()).Stringify())));
 }
 
+// The writer's number text is that of an output stream with default formatting; compare both
+// over the decades both forms cover fast, the edges where the form or the digit count changes,
+// and numbers whose seventh digit is a five.
+TEST(JSONWriter, WritesNumbersAsAStreamDoes) {
+    std::vector<double> values = {999999.4,  999999.5,  999999.6, 99999.95,  99999.949, 9.9999995, 0.1,
+                                  0.01,      0.001,     1e-4,     9.9999e-5, 0.099999996, 1.0000005,
+                                  2.0000015, 123.4565,  0.5,      1.5,       1e5,       1e6 - 1,
+                                  0.12345649999999999, 1700000000.0, 3.0000000000000004,
+                                  9.9999996e-5, 9.99999949e-5, 1e-5,     1.5e-17,   1e-17,     9.9999e-18,
+                                  1e22,      9.999995e21, 9.9999949e21, 1234567.0, 1e6,  -2.5e-300,
+                                  1.79e308,  4.9e-324,  123456789012.0};
+    std::mt19937_64 random(25);
+    for (int i = 0; i < 200000; ++i) {
+        const double mantissa = std::uniform_real_distribution<double>(1.0, 10.0)(random);
+        const int exponent = static_cast<int>(random() % 50) - 25;
+        double value = mantissa * std::pow(10.0, exponent);
+        if (i % 3 == 0) value = std::round(value * 1000.0) / 1000.0;  // few decimals, as stored
+        if (i % 7 == 0) value = static_cast<double>(static_cast<float>(value));  // widened floats
+        if (i % 2 == 0) value = -value;
+        values.push_back(value);
+    }
+    int mismatches = 0;
+    for (double value : values) {
+        std::ostringstream stream;
+        stream << value;
+        const std::string written = JSONValue(value).Stringify();
+        if (written != stream.str() && ++mismatches <= 5) ADD_FAILURE() << stream.str() << " written as " << written;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(JSONWriter, EscapesStrings) {
     struct Case { std::string bytes; const char* text; };
     const Case cases[] = {
@@ -215,6 +289,35 @@ TEST(JSONWriter, EscapesStrings) {
         {"\xE2\x82", R"("\uFFE2\uFF82")"},
     };
     for (const Case& c : cases) EXPECT_EQ(JSONValue::StringifyString(c.bytes), c.text) << c.text;
+}
+
+// Plain runs are scanned eight bytes at a time: a special byte at every offset of strings of
+// every length around a word must be met exactly where it stands, by the writer and the reader.
+TEST(JSONStrings, MeetSpecialBytesAtEveryOffset) {
+    const std::string specials[] = {"\"", "\\", "/", "\n", "\t", "\x01", "\x1f", "\xc3\xa9", "\xff", "\x7f"};
+    for (std::size_t length = 1; length <= 34; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const std::string& special : specials) {
+                std::string text(length, 'a');
+                text.replace(at, 1, special);
+                const std::string written = JSONValue(text).Stringify();
+                std::unique_ptr<JSONValue> back(SimpleJSON::Parse(written.c_str()));
+                ASSERT_TRUE(back && back->IsString()) << written;
+                EXPECT_EQ(back->AsString(), text) << written;
+                // Raw in the text, a quote, a backslash or a control byte other than tab is malformed;
+                // everything else stays.
+                std::unique_ptr<JSONValue> raw(SimpleJSON::Parse(("[\"" + text + "\"]").c_str()));
+                const bool refused = special == "\n" || special == "\x01" || special == "\x1f" ||
+                                     special == "\"" || special == "\\";
+                if (refused) {
+                    EXPECT_FALSE(raw) << length << " " << at;
+                } else {
+                    ASSERT_TRUE(raw) << length << " " << at;
+                    EXPECT_EQ(raw->AsArray()[0]->AsString(), text);
+                }
+            }
+        }
+    }
 }
 
 TEST(JSONWriter, RoundTripsEveryByte) {
@@ -293,6 +396,26 @@ TEST(JSONValueModel, TreesMayDieOnAnotherThread) {
     made.reset();
     EXPECT_EQ(parse("[5]")->Stringify(), "[5]");
     EXPECT_EQ(JSONValue::globalCount(), before);
+}
+
+// Integer parts accumulate as v = v x 10 + digit in double; long runs of digits, past the
+// point where doubles stop holding every integer, must round at the same steps.
+TEST(JSONPrimitives, IntegerPartsAccumulateAsDoublesDo) {
+    std::mt19937_64 random(53);
+    std::vector<std::string> texts = {"9007199254740993", "999999999999999", "9999999999999999",
+                                      "18446744073709551617", "123456789012345678901234567890"};
+    for (int i = 0; i < 5000; ++i) {
+        std::string digits(1 + random() % 30, '0');
+        for (char& c : digits) c = static_cast<char>('0' + random() % 10);
+        texts.push_back(digits);
+    }
+    for (const std::string& text : texts) {
+        double expected = 0.0;
+        for (char c : text) expected = expected * 10.0 + (c - '0');
+        const char* p = text.c_str();
+        EXPECT_EQ(SimpleJSON::ParseInt(&p), expected) << text;
+        EXPECT_EQ(p, text.c_str() + text.size());
+    }
 }
 
 TEST(JSONPrimitives, ScanDigitsAndWhiteSpace) {

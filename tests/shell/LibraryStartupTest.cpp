@@ -25,7 +25,10 @@
 #include "tests/shell/PreloaderTestSupport.h"
 #include "foundation/VyrContentManager.h"
 #include "platform/VyrJniHelper.h"
+#include "scenes/pages/AbstractScene.h"
+#include "shell/DebugStats.h"
 #include "state/VyrCrateManager.h"
+#include "state/VyrUserManager.h"
 
 namespace {
 
@@ -158,6 +161,23 @@ TEST_F(LibraryStartupTest, ANewCopyOfTheCrateTableIsReadAgain) {
     VyrCrateManager::destroyForTesting();
     VyrContentManager::destroyForTesting();
     VyrContentManager::setReceivers(VyrContentManager::Receivers());
+}
+
+TEST_F(LibraryStartupTest, ThePlayerStateReachesThePagesAndTheDeveloperCounters) {
+    LibraryStartup::onLoad(nullptr);
+    const VyrUserManager::Links& links = VyrUserManager::getLinks();
+    ASSERT_TRUE(links.purchaseComplete && links.creditsEarned);
+    AbstractScene::PURCHASE_COMPLETE = "";
+    links.purchaseComplete("com.halvard.solvane.oceandiamonds");
+    EXPECT_EQ(AbstractScene::PURCHASE_COMPLETE, "com.halvard.solvane.oceandiamonds");
+    BigNumber* amount = BigNumber::create();
+    amount->setValue(12.0);
+    DebugStats::sharedStats();
+    const double before = DebugStats::CREDITS_EARNED->getApproximateValue();
+    links.creditsEarned(amount);
+    EXPECT_DOUBLE_EQ(DebugStats::CREDITS_EARNED->getApproximateValue(), before + 12.0);
+    VyrUserManager::setLinks({});
+    AbstractScene::PURCHASE_COMPLETE = "";
 }
 
 }  // namespace

@@ -4,14 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
+#include "foundation/JSONDocument.h"
 #include "foundation/JSONUtil.h"
 #include "foundation/JSONValue.h"
 #include "foundation/NumberUtil.h"
-#include "foundation/SimpleJSON.h"
 #include "foundation/StringUtil.h"
 #include "state/KUserManager.h"
 #include "tests/foundation/FileTestSupport.h"
@@ -59,14 +60,12 @@ protected:
     void writeSave(const std::string& text) { writeWholeFile(userFile(), text); }
     // The saved file parsed; an empty object when it is missing or unreadable.
     JSONObject savedObject() {
-        JSONValue* root = SimpleJSON::Parse(readWholeFile(userFile()).c_str());
+        JSONDocument root = JSONDocument::parse(readWholeFile(userFile()));
         JSONObject copy;
-        if (root && root->IsObject()) {
-            for (const auto& entry : root->AsObject()) keys_.push_back(entry.first);
-            saved_.reset(root);
-            copy = root->AsObject();
-        } else {
-            delete root;
+        if (root.object()) {
+            for (const auto& entry : *root.object()) keys_.push_back(entry.first);
+            copy = *root.object();
+            saved_ = std::move(root);
         }
         return copy;
     }
@@ -75,7 +74,7 @@ protected:
     }
 
     FreshFolders folders_;
-    std::unique_ptr<JSONValue> saved_;
+    JSONDocument saved_;
     std::vector<std::string> keys_;
 };
 
@@ -643,6 +642,25 @@ TEST_F(UserStore, TheMarksAreSaltedDigestsAndTheSecondIsBoundToTheSave) {
     EXPECT_NE(store->monkify("abc"), store->monkify("abd"));
     EXPECT_EQ(store->monkify("abc").size(), 32u);
     EXPECT_EQ(store->monkify("abc").find_first_not_of("0123456789abcdef"), std::string::npos);
+}
+
+TEST_F(UserStore, TheMarksConstantsNeverReachTheLog) {
+    const bool development = DebugManager::DEBUG_ENABLED;
+    DebugManager::DEBUG_ENABLED = true;
+    ::testing::internal::CaptureStderr();
+    writeSave(R"({"user_uuid":"edited","thumb6":"0"})");
+    KUserManager* store = KUserManager::sharedManager();
+    store->monkify("purchase");
+    store->mergeGoogleAndUserUUID(true);
+    store->setNeedsFlush();
+    store->flushIfNecessary();
+    writeSave("[1,2]");
+    KUserManager::resetForTesting();
+    KUserManager::sharedManager()->monkify_simplify("x");
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    DebugManager::DEBUG_ENABLED = development;
+    EXPECT_EQ(logged.find(SOLVANE_SAVE_MARK_SALT), std::string::npos) << logged;
+    EXPECT_EQ(logged.find(SOLVANE_SAVE_MARK_PREFIX), std::string::npos) << logged;
 }
 
 TEST_F(UserStore, AStorePurchaseMayStartByDefault) {

@@ -174,13 +174,12 @@ TEST_F(Powers, TeamBoostsAddToEveryHeroAndASoloBoostToItsOwn) {
 TEST_F(Powers, APassivePowerRunsUntilEndedAndCountsWhenEquipped) {
     VyrAbilityManager::Links links;
     links.battleExists = [] { return true; };
-    links.equippedAbility = [](int hero) { return hero == 3 ? 302 : 0; };
     VyrAbilityManager::setLinks(links);
     balance("WindCoinIncrease", "1,0,60,0,0,0.1,0.05");
     powers()->setLevel(302, 1);
     // Not equipped yet: no effect.
     EXPECT_FALSE(powers()->getIsActive(302));
-    powers()->startAbility(302);
+    heroes()->setCurrentAbilityForGladion(302, GladionNS::NESSA);
     EXPECT_FLOAT_EQ(powers()->getPassiveCreditsMultiplier(), 1.1f);
     // Raising the level of the running power raises its effect.
     powers()->setLevel(302, 2);
@@ -218,6 +217,19 @@ TEST_F(Powers, DisplayedValuesClampTheLevelAndFollowTheFormat) {
     EXPECT_EQ(powers()->getDurationString(104), "Duration: 15s");
     EXPECT_EQ(powers()->getDurationString(302), "Passive");
     EXPECT_EQ(powers()->getDurationString(107), "Instant");
+}
+
+TEST_F(Powers, CountersGrowASecondPerLevel) {
+    balance("FireMeteor", "1,3,60,8,0,2,1");
+    powers()->setLevel(203, 4);
+    EXPECT_EQ(powers()->getAbilityCount(203), 3 * 60 + 3 * 60);
+    EXPECT_EQ(powers()->getAbilityCount(999), -1);
+    EXPECT_FLOAT_EQ(powers()->getMultiplier(203), 7.5f);
+    EXPECT_FLOAT_EQ(powers()->getMultiplier(107), 10.0f);
+    EXPECT_FLOAT_EQ(powers()->getMultiplier(104), 1.0f);
+    EXPECT_EQ(powers()->getAbilityActiveCount(203), 0);
+    powers()->setAbilityActiveCount(203, 2);
+    EXPECT_EQ(powers()->getAbilityActiveCount(203), 2);
 }
 
 TEST_F(Powers, TapPowersAskTheBattleForItsTapHint) {

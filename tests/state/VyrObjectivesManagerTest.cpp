@@ -65,8 +65,11 @@ TEST_F(Statistics, IdsWithoutARowAddAndStartAtZero) {
 }
 
 TEST_F(Statistics, ATimestampKeepsAllItsDigits) {
-    stats()->setCurrentValueForStat(static_cast<int>(kNow), StatTypeNS::LAST_MEGA_BOSS_ICON_SHOWN_TIMESTAMP);
+    stats()->setCurrentValueForStat(kNow, StatTypeNS::LAST_MEGA_BOSS_ICON_SHOWN_TIMESTAMP);
     EXPECT_EQ(kNow, stats()->getLongValueForStat(StatTypeNS::LAST_MEGA_BOSS_ICON_SHOWN_TIMESTAMP));
+    const std::int64_t late = 4102444800;  // past the 32-bit range
+    stats()->setHighestValueForStat(late, StatTypeNS::PRESTIGE_RUN_TIME_SECONDS_MAX);
+    EXPECT_EQ(late, stats()->getLongValueForStat(StatTypeNS::PRESTIGE_RUN_TIME_SECONDS_MAX));
     BigNumber* huge = BigNumber::create("12.5omg");
     stats()->setHighestValueForStat(huge, StatTypeNS::HIGHEST_CREDITS);
     EXPECT_TRUE(stats()->getValueForStat(StatTypeNS::HIGHEST_CREDITS)->equals(huge));
@@ -321,20 +324,11 @@ TEST_F(Quests, TitlesFillTheirPlaceholdersAndShowProgressWhileOpen) {
     EXPECT_EQ(stats()->getObjectiveName(2), "Defeat 50 Enemies");
 }
 
-TEST_F(Quests, TitlesFillTheirPlaceholdersAndShowProgressOnlyWhileOpen) {
-    setHeroLevel(1, 4);
-    start(1, {ObjectiveTypeNS::COLLECT_CRATE_BY_TYPE, CrateTypeNS::WOODEN, 0, 450, 0});
-    EXPECT_EQ("Collect 1 Wooden Crate (0/1)", stats()->getObjectiveName(1));
-    start(2, {ObjectiveTypeNS::REACH_GLADION_LEVEL_BY_NAME, GladionNS::TAVO, 10, 975, 10});
-    EXPECT_EQ("Tavo Reach Lvl 14 (4/14)", stats()->getObjectiveName(2));
-    start(3, {ObjectiveTypeNS::DEFEAT_ENEMY_BY_TYPE, 102, 20, 500, 0});
-    EXPECT_EQ("Defeat 20 Trash Bag Enemies (0/20)", stats()->getObjectiveName(3));
-    start(3, {ObjectiveTypeNS::UNLOCK_GLADION_BY_NAME, GladionNS::BRANT, 0, 1000, 0});
-    EXPECT_EQ("Unlock Brant", stats()->getObjectiveName(3));
-    stats()->addToValueForStat(1, StatTypeNS::member(StatTypeNS::CRATE_COLLECTED_BY_TYPE, CrateTypeNS::WOODEN));
-    stats()->updateObjective(1);
-    EXPECT_EQ("Collect 1 Wooden Crate", stats()->getObjectiveName(1));
+TEST_F(Quests, ATypeWithoutATitleShowsABlank) {
+    start(1, {ObjectiveTypeNS::CLEAR_AREAS, 0, 3, 300, 0});
     slot(1)->setIntValueForKey(42, "type");
+    EXPECT_EQ(" ", stats()->getObjectiveName(1));
+    slot(1)->setIntValueForKey(0, "type");
     EXPECT_EQ(" ", stats()->getObjectiveName(1));
 }
 
