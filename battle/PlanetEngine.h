@@ -22,7 +22,6 @@ class Scene;
 class Sprite;
 class TouchSet;
 }  // namespace engine
-class AbstractAnimatedScene;
 class AbstractCharacter;
 class AbstractEnemy;
 class AbstractPowerAttack;
@@ -118,6 +117,13 @@ public:
         std::function<float()> hudTopMargin;
         std::function<void()> hudForceIslandBadgeCheck;
 
+        // The location background (`AbstractAnimatedScene`); missing: location none, hero
+        // position (0, 0), no hero container, nothing on resize.
+        std::function<LocationNS::Location(engine::Node*)> locationType;
+        std::function<engine::Point(engine::Node*, GladionNS::Gladion)> locationGladionPosition;
+        std::function<engine::Node*(engine::Node*)> locationGladionContainer;
+        std::function<void(engine::Node*)> locationOnResize;
+
         // Widgets: `VyrEnemyProgress::INSTANCE`, `VyrLevelProgress::INSTANCE`; missing: nothing.
         std::function<void()> enemyProgressUpdateImmediately;
         std::function<void(bool)> enemyProgressSetCompact;
@@ -202,7 +208,7 @@ public:
     engine::Node* getHudNode() const { return hudNode_.get(); }
     engine::Node* getForegroundNode() const { return foregroundNode_.get(); }
     engine::Node* getOverlayNode() const { return overlayNode_.get(); }
-    AbstractAnimatedScene* getBackgroundLayer() const { return backgroundLayer_.get(); }
+    engine::Node* getBackgroundLayer() const { return backgroundLayer_.get(); }
     QuillanMenuScene* getHud() const { return hud_.get(); }
 
     void addHud();
@@ -443,7 +449,7 @@ protected:
     engine::RefPtr<engine::Node> hudNode_;
     engine::RefPtr<engine::Node> foregroundNode_;
     engine::RefPtr<engine::Node> overlayNode_;
-    engine::RefPtr<AbstractAnimatedScene> backgroundLayer_;
+    engine::RefPtr<engine::Node> backgroundLayer_;
     std::map<GladionNS::Gladion, engine::RefPtr<AbstractCharacter>> runners_;
     std::vector<engine::RefPtr<AbstractCharacter>> runnerList_;
     std::map<GladionNS::Gladion, engine::RefPtr<engine::Node>> gladionEffectNodes_;
