@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "actors/enemies/EnemyKinds.h"
+#include "actors/heroes/CharacterKinds.h"
+#include "actors/powers/PowerAttackKinds.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/NotificationCenter.h"
@@ -150,4 +153,8 @@ void LibraryStartup::wireLayers() {
     observeBackground();
     connectContentReceivers();
     linkGameState();
+    // The catalogues of the game state make the actor classes above them.
+    EnemyKinds::registerAll();
+    CharacterKinds::registerAll();
+    PowerAttackKinds::registerAll();
 }

@@ -103,6 +103,21 @@ protected:
     /// A uniform random offset in [low, high) on each axis.
     static engine::Point randomOffset(float lowX, float highX, float lowY, float highY);
 
+    // Moving about the home position, shared by the wandering and the riding kinds.
+    /// The home is the wander home; the first target lies within 32 points (only sideways when
+    /// `sidewaysOnly`).
+    void startWander(bool sidewaysOnly);
+    /// A new target within the box around the wander home.
+    void retargetWander(float lowX, float highX, float lowY, float highY);
+    /// Each coordinate of the clip moves from its position towards the target, keeping `keep`.
+    void wanderStep(float keep);
+    /// The bike's step: a new target every 60 to 180 updates, then a gentle start and at most a
+    /// point per update towards it.
+    void driveStep(float lowY, float highY);
+    const engine::Point& getWanderTarget() const { return wanderTarget_; }
+    int getDriveCountdown() const { return driveCountdown_; }
+    float getDriveSpeedCap() const { return driveSpeedCap_; }
+
     GladionNS::Gladion gladion_ = GladionNS::NONE;
     engine::Point homePosition_;
     bool isStandardAttack_ = false;
@@ -118,6 +133,10 @@ protected:
     int attackLabelFrame_ = 0;
     int hitFrame_ = 0;
     int idleStartFrame_ = -1, idleEndFrame_ = -1, attackStartFrame_ = -1, attackEndFrame_ = -1;
+    engine::Point wanderHome_;
+    engine::Point wanderTarget_;
+    int driveCountdown_ = 0;
+    float driveSpeedCap_ = 0.0f;
 
 private:
     static bool prepareRunner(engine::Node* runner, GladionNS::Gladion hero, const engine::Point& position);

@@ -13,7 +13,8 @@
 ///
 /// Labels (all optional): "loop_start" (arriving there runs `doLoopStartLogic`, the hit for most
 /// attacks, on every pass), "loop_end" (counts a pass; after the last one the clip plays
-/// "out_start"), "out_end" (finished; a clip without it is finished on its last frame).
+/// "out_start"), "out_end" (finished; a clip without it is finished on its last frame, and any
+/// attack is finished after `MAX_UPDATES`).
 ///
 /// The battle creates an attack through `VyrAbilityManager::createPowerAttack`, calls `init`,
 /// places it, plays it from frame 1 and releases it once `isFinished` answers true. The clip
@@ -55,6 +56,9 @@ public:
     unsigned getSoundLoop() const { return soundLoop_; }
     /// How many hits this attack has dealt to an enemy.
     int getHitCount() const { return hitCount_; }
+    /// Longest an attack stays on screen (30 s of updates): a clip without the label its class
+    /// waits for ends then instead of holding the battle.
+    static constexpr int MAX_UPDATES = 1800;
 
 protected:
     AbstractPowerAttack() = default;
@@ -62,6 +66,8 @@ protected:
     static unsigned playSound(int sound, bool loop, float pitch, float volume);
     /// The labels of the frames passed by the last advance and of the current frame.
     std::vector<std::string> passedLabels() const;
+    bool hasRunTooLong() const;
+    int getUpdatesRun() const { return updatesRun_; }
 
     AbilityNS::Ability ability_ = AbilityNS::NONE;
     float screenShake_ = 2.0f;
@@ -76,4 +82,8 @@ protected:
     int hitSound_ = 0;
     unsigned soundLoop_ = 0;
     int hitCount_ = 0;
+    int updatesRun_ = 0;
+
+private:
+    void arriveAtLoopStart();
 };
