@@ -22,6 +22,7 @@ class Scene;
 class Sprite;
 class TouchSet;
 }  // namespace engine
+class AbstractAnimatedScene;
 class AbstractCharacter;
 class AbstractEnemy;
 class AbstractPowerAttack;
@@ -32,6 +33,7 @@ class OrbParticle;
 class QuillanMenuScene;
 class TargetObject;
 class VyrComboMenu;
+class VyrHud;
 
 /// The battle page: the scene at the bottom of the stack that every other page returns to.
 ///
@@ -89,41 +91,6 @@ public:
     /// The screens and widgets the battle opens or refreshes that live in other classes of the
     /// game tier. Registered once at start-up; a missing entry answers the neutral value beside it.
     struct Peers {
-        // The host scene (`VyrEngineScene`): builds its four layers, hands them to the page and
-        // runs its `init`; missing: a plain scene with four plain layer nodes does the same.
-        std::function<engine::Scene*()> createHostScene;
-        /// The host draws its next frame without the popup blur; missing: nothing.
-        std::function<void()> drawNextFrameWithoutBlur;
-
-        // The HUD (`VyrHud`); missing: no HUD, the steps that need it are skipped.
-        std::function<QuillanMenuScene*(PlanetEngine*)> createHud;
-        std::function<void(QuillanMenuScene*, float)> hudUpdate;
-        std::function<void(QuillanMenuScene*)> hudUpdateImmediately;
-        std::function<void(QuillanMenuScene*)> hudOnResize;
-        std::function<void(QuillanMenuScene*)> hudUpdateOptimisations;
-        std::function<bool(QuillanMenuScene*)> hudGetIsBusy;
-        std::function<void(QuillanMenuScene*, float)> hudDoShake;
-        std::function<void(QuillanMenuScene*, bool)> hudToggleStarterPackUI;
-        std::function<bool(QuillanMenuScene*, const engine::Point&)> hudCheckTooltipAtPosition;
-        std::function<void(QuillanMenuScene*)> hudOnPowersButtonPressed;
-        std::function<void(QuillanMenuScene*)> hudShowPreRunPopup;
-        // `VyrHud` statics; missing: read as their initial values, writes dropped.
-        std::function<void()> hudInvalidate;
-        std::function<void(bool)> hudSetLightweight;
-        std::function<void(const std::string&)> hudSetCurrentPage;
-        std::function<std::string()> hudCurrentPage;
-        std::function<void(const std::string&)> hudSetPrevPage;
-        std::function<void(const std::string&)> hudSetPopPage;
-        std::function<float()> hudTopMargin;
-        std::function<void()> hudForceIslandBadgeCheck;
-
-        // The location background (`AbstractAnimatedScene`); missing: location none, hero
-        // position (0, 0), no hero container, nothing on resize.
-        std::function<LocationNS::Location(engine::Node*)> locationType;
-        std::function<engine::Point(engine::Node*, GladionNS::Gladion)> locationGladionPosition;
-        std::function<engine::Node*(engine::Node*)> locationGladionContainer;
-        std::function<void(engine::Node*)> locationOnResize;
-
         // Widgets: `VyrEnemyProgress::INSTANCE`, `VyrLevelProgress::INSTANCE`; missing: nothing.
         std::function<void()> enemyProgressUpdateImmediately;
         std::function<void(bool)> enemyProgressSetCompact;
@@ -147,6 +114,10 @@ public:
         std::function<bool()> cloudSavePopupWanted;
         std::function<void(bool)> setCloudSavePopupWanted;
         std::function<engine::Node*()> createInternetNoticePopup;
+        /// `VyrInternetNoticePopup::DISPLAYED`, `ENABLED`, `INTERNET_CHECK_DONE` and
+        /// `ENTER_GDPR_REGION_CHECK_DONE`; missing: the battle's own flags of this process.
+        enum NoticeFlag { NOTICE_DISPLAYED, NOTICE_ENABLED, NOTICE_CHECK_DONE, NOTICE_GDPR_CHECK_DONE };
+        std::function<bool*(NoticeFlag)> internetNoticeFlag;
         std::function<engine::Node*()> createRatePopup;
         std::function<engine::Node*()> createStarterPackPopup;
         /// (crate type, tutorial): `VyrAddCratePopup`.
@@ -208,8 +179,9 @@ public:
     engine::Node* getHudNode() const { return hudNode_.get(); }
     engine::Node* getForegroundNode() const { return foregroundNode_.get(); }
     engine::Node* getOverlayNode() const { return overlayNode_.get(); }
-    engine::Node* getBackgroundLayer() const { return backgroundLayer_.get(); }
-    QuillanMenuScene* getHud() const { return hud_.get(); }
+    AbstractAnimatedScene* getBackgroundLayer() const { return backgroundLayer_.get(); }
+    VyrHud* getHud() const { return hud_.get(); }
+    VyrComboMenu* getComboMenu() const { return comboMenu_.get(); }
 
     void addHud();
     void addBackgroundLayer(LocationNS::Location location);
@@ -272,8 +244,8 @@ public:
     void doShowIdleEarnings();
     const std::string& getPendingRewardCredits() const { return pendingRewardCredits_; }
     int getPendingRewardKills() const { return pendingRewardKills_; }
-    std::int32_t getLastUpdateTime() const { return lastUpdateTime_; }
-    void setLastUpdateTime(std::int32_t seconds) { lastUpdateTime_ = seconds; }
+    std::int64_t getLastUpdateTime() const { return lastUpdateTime_; }
+    void setLastUpdateTime(std::int64_t seconds) { lastUpdateTime_ = seconds; }
 
     // --- Popups, crates and reward orbs ---
     void displayPopup(engine::Node* popup);
@@ -303,6 +275,9 @@ public:
     void updateParticles();
     void removeAllParticles();
     const std::vector<engine::RefPtr<engine::Node>>& getPopupStack() const { return popupStack_; }
+    /// The transition clip on show, none outside a transition.
+    QuillanMenuScene* getTransitionClip() const { return transitionClip_.get(); }
+    bool isPreRunPopupShown() const { return preRunPopupShown_; }
 
     // --- Buttons and deep links ---
     bool getCanInteract(bool ignored, const std::string& name);
@@ -333,6 +308,10 @@ public:
     void showTapScope(GladionNS::Gladion hero);
     void removeTapScope();
     int getFramesBetweenTouch() const;
+    /// The last touch came fewer than 18 frames ago (a forfeit press right after tapping is ignored).
+    bool isRapidTouch() const { return getFramesBetweenTouch() < 18; }
+    /// A touch without a point: tutorial steps that advance count as a touch.
+    void fakeTouch() { lastTouchFrame_ = frameCount_; }
 
     // --- Heroes in battle ---
     void updateBeats();
@@ -449,11 +428,11 @@ protected:
     engine::RefPtr<engine::Node> hudNode_;
     engine::RefPtr<engine::Node> foregroundNode_;
     engine::RefPtr<engine::Node> overlayNode_;
-    engine::RefPtr<engine::Node> backgroundLayer_;
+    engine::RefPtr<AbstractAnimatedScene> backgroundLayer_;
     std::map<GladionNS::Gladion, engine::RefPtr<AbstractCharacter>> runners_;
     std::vector<engine::RefPtr<AbstractCharacter>> runnerList_;
     std::map<GladionNS::Gladion, engine::RefPtr<engine::Node>> gladionEffectNodes_;
-    engine::RefPtr<QuillanMenuScene> hud_;
+    engine::RefPtr<VyrHud> hud_;
     engine::RefPtr<engine::Node> hudOuterNode_;
     engine::RefPtr<VyrComboMenu> comboMenu_;
     engine::RefPtr<engine::ColorLayer> blackBacking_;
@@ -474,8 +453,8 @@ protected:
     bool rankUpPending_ = false;
     bool questDropDownButtonHeld_ = false;
     bool swapped_ = false;
-    std::int32_t lastUpdateTime_ = 0;
-    std::int32_t starterPackOpenTime_ = 0;
+    std::int64_t lastUpdateTime_ = 0;
+    std::int64_t starterPackOpenTime_ = 0;
     PlanetEngineStateNS::PlanetEngineState state_ = PlanetEngineStateNS::NORMAL;
     std::int32_t stateFrameCount_ = 0;
     std::int32_t completedQuestSlot_ = 0;
@@ -509,6 +488,7 @@ protected:
 
     // Normal state.
     bool postPrestigeMode_ = false;
+    bool justPrestiged_ = false;
     bool addGladionDueFirstFrame_ = false;
     bool addGladionDue_ = false;
     bool areaAnnouncementDue_ = false;
@@ -558,6 +538,10 @@ protected:
     bool solvaneButtonInRequest_ = false;
     bool solvaneButtonHideRequest_ = false;
     engine::RefPtr<QuillanMenuScene> solvaneSpecial_;
+    engine::RefPtr<TargetObject> solvaneSpecialTarget_;
+    engine::RefPtr<engine::Node> solvaneSpecialHolder_;
+    engine::Point solvaneSpecialStart_;
+    int whiteoutFrame_ = 0;
     engine::RefPtr<QuillanMenuScene> bossFailNotifier_;
     std::vector<engine::RefPtr<QuillanMenuScene>> transientClips_;
     std::vector<engine::RefPtr<TargetObject>> gladionTargets_;
@@ -566,4 +550,92 @@ protected:
     // Touches.
     std::vector<engine::Point> touchBuffer_;
     std::int32_t lastTouchFrame_ = 0;
+
+    // Page helpers.
+    void setLayersVisible(bool visible);
+    void skipStagesAfterPrestige();
+    /// The stage simulation of the catch-up: whole stages cleared from the damage budget, at most
+    /// 16 areas, then part of a stage and the time left over. Answers the credits as text.
+    std::string simulateStages(BigNumber* budget, BigNumber* dps, BigNumber* stageHealth, std::int64_t seconds,
+                               int& kills);
+    void scanQuests();
+    int chooseTutorial();
+    void updateSolvaneSpecial();
+    void releaseQuestDropDown();
+    void flickQuestDropDown();
+    /// The overlay-node point of the drop-down's resting place, raised by `lift`.
+    engine::Point questDropDownTarget(float lift);
+    void queueGamepadTap(const engine::Point& point) { touchBuffer_.assign(1, point); }
+    bool iamHoldsBlock_ = false;
+    bool labelsDirty_ = false;
+    bool prestigePopupPushed_ = false;
+    std::vector<const char*>* frameTrace_ = nullptr;
+    void trace(const char* step) {
+        if (frameTrace_) frameTrace_->push_back(step);
+    }
+
+    // --- Combat: taps, heroes, super attack, rewards, bosses ---
+    void updateTapHintOpacity(int elapsedFrames);
+    engine::Node* getLocationContainer(engine::Node* (*pick)(engine::Node*)) const;
+    void playImpact(const engine::Point& at, bool large);
+    void dealTapDamage(const engine::Point& at);
+    void updateCreditPickups();
+    void endPowerAttack();
+    void grantBossPrize();
+    void countBossAfterKill();
+    void onBossFailed();
+    void addBossStatistic(int stat, std::int64_t amount);
+    void removeSolvaneTargets();
+    engine::Sprite* showBossIcon(QuillanMenuScene* button);
+    // Screen shake.
+    bool shakeVarsInitialised_ = false;
+    float shakePrevious_ = 0.0f;
+    float shakeSign_ = -1.0f;
+    float shakeAngle_ = 90.0f;
+    float shakeAngleStep_ = 0.0f;
+    int shakeFrameCounter_ = 0;
+    std::map<engine::Node*, float> shakeBaseX_;
+    std::map<engine::Node*, float> shakeBaseY_;
+    // Tap hint and tap scope.
+    engine::RefPtr<engine::Node> tapHint_;
+    bool tapHintHidden_ = true;
+    AbilityNS::Ability tapHintAbility_ = AbilityNS::NONE;
+    int tapHintStartFrame_ = 0;
+    engine::Point tapHintPosition_;
+    int tapHintSeconds_ = 0;
+    engine::RefPtr<QuillanMenuScene> tapScope_;
+    float tapScopeSecondsLeft_ = 3.0f;
+    engine::Point tapScopeBackgroundBase_;
+    std::uint32_t tapScopeColour_ = 0;
+    int tapScopeHitFrame_ = 0;
+    // Heroes and powers.
+    int cooldownCut_ = 0;
+    int beat_ = 0;
+    int deadEnemyBeatChecks_ = 0;
+    engine::RefPtr<QuillanMenuScene> powerClip_;
+    std::map<GladionNS::Gladion, engine::RefPtr<QuillanMenuScene>> creditPickups_;
+    std::map<GladionNS::Gladion, bool> creditPickupActive_;
+    int levelUpSoundId_ = 0;
+    std::map<GladionNS::Gladion, engine::RefPtr<QuillanMenuScene>> upgradeTells_;
+    std::map<GladionNS::Gladion, engine::RefPtr<QuillanMenuScene>> powerTells_;
+    // Super attack.
+    engine::RefPtr<QuillanMenuScene> solvaneClip_;
+    int solvaneTargetsLeft_ = 5;
+    int solvaneTargetsSpawned_ = 0;
+    int solvaneAttacksLeft_ = 0;
+    int solvaneLastAttack_ = -1;
+    float solvaneHitBonus_ = 0.0f;
+    bool solvaneFinished_ = false;
+    // Enemies, areas and bosses.
+    int currentEnemyIndex_ = 0;
+    int endOfAreaWait_ = 0;
+    bool firstTauntShown_ = false;
+    bool prestigeShown_ = false;
+    engine::RefPtr<QuillanMenuScene> bossNotifier_;
+    bool bossNotifierBlock_ = false;
+    engine::RefPtr<engine::Node> bossDeathContainer_;
+
+public:
+    /// Tests: records the name of every step of the frame loop into the list (null stops).
+    void setFrameTraceForTesting(std::vector<const char*>* trace) { frameTrace_ = trace; }
 };
