@@ -84,6 +84,9 @@ public:
     int getIdleEndFrame() const { return idleEndFrame_; }
     int getAttackStartFrame() const { return attackStartFrame_; }
     int getAttackEndFrame() const { return attackEndFrame_; }
+    const engine::Point& getWanderTarget() const { return wanderTarget_; }
+    int getDriveCountdown() const { return driveCountdown_; }
+    float getDriveSpeedCap() const { return driveSpeedCap_; }
 
     /// The beam's offset from the enemy's attack target for a hero.
     static engine::Point beamOffsetForGladion(GladionNS::Gladion hero);
@@ -114,9 +117,6 @@ protected:
     /// The bike's step: a new target every 60 to 180 updates, then a gentle start and at most a
     /// point per update towards it.
     void driveStep(float lowY, float highY);
-    const engine::Point& getWanderTarget() const { return wanderTarget_; }
-    int getDriveCountdown() const { return driveCountdown_; }
-    float getDriveSpeedCap() const { return driveSpeedCap_; }
 
     GladionNS::Gladion gladion_ = GladionNS::NONE;
     engine::Point homePosition_;
