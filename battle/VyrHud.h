@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ class QuillanMenuScene;
 class TextLabel;
 class VyrEnemyProgress;
 class VyrLevelProgress;
+class VyrTooltipPopup;
 
 /// The heads-up overlay: hero slots, currencies, tabs with badges, top buttons, the event button
 /// and the ticker. The battle keeps one full HUD over the fight; every other HUD page lays a
@@ -61,6 +63,34 @@ public:
     static constexpr int HOLD_RELOAD[5] = {0, 30, 45, 50, 55};
     /// Frames a hold waits before its first repeat upgrade.
     static constexpr int HOLD_FIRST_UPGRADE = 60;
+
+    /// What the HUD asks of pages and rules built elsewhere in the game tier. Registered once at
+    /// start-up; a missing entry answers the neutral value beside it.
+    struct Peers {
+        /// `VyrShopPage::IS_PRESTIGE`, `VyrPowerGalleryPage::IS_PRESTIGE`, `IslandEngine::IS_PRESTIGE`
+        /// := value; missing: nothing.
+        std::function<void(bool)> setShopPrestige;
+        std::function<void(bool)> setPowerGalleryPrestige;
+        std::function<void(bool)> setIslandPrestige;
+        /// False when the HUD's host page is the island scene and refuses interaction; missing: true.
+        std::function<bool(VyrHud*)> hostAllowsInteraction;
+        /// `TapPalletEngine::TYPE` := value; missing: nothing.
+        std::function<void(int)> setTapPalletType;
+        /// `VyrInfoPopup::PAGE` := id, then `VyrInfoPopup::create()`; missing: none.
+        std::function<engine::Node*(const std::string&)> createInfoPopup;
+        /// A new initialised `VyrPreRunPopup`; missing: none.
+        std::function<engine::Node*(VyrHud*)> createPreRunPopup;
+        /// `VyrEventStartPopup::create()`, `VyrEventEndPopup::create()` with presses to the HUD.
+        std::function<engine::Node*(VyrHud*)> createEventStartPopup;
+        std::function<engine::Node*(VyrHud*)> createEventEndPopup;
+        /// `VyrIslandManager`: crops, item ids, owned and ready-crop counts; missing: none.
+        std::function<void()> generateIslandCrops;
+        std::function<std::vector<int>()> islandItemIds;
+        std::function<int(int)> islandOwnedById;
+        std::function<int(int)> islandSoftCountById;
+    };
+    static void setPeers(Peers peers);
+    static const Peers& peers();
 
     /// Wraps a new HUD in a scene: the page registry's factory of "hud".
     static engine::Scene* scene();
@@ -136,17 +166,18 @@ public:
     void doBackAction();
 
     // --- Tooltips, pre-run popup, event button ---
-    QuillanMenuScene* createTooltip();
+    VyrTooltipPopup* createTooltip();
     bool checkTooltipAtPosition(const engine::Point& point);
     bool createLockedGladionTooltip(int hero);
     bool showTooltipRefund(const engine::Point& point);
     void showPowerTooltip(int hero, engine::Node* anchor);
     void closeTooltip();
-    QuillanMenuScene* getTooltip() const { return tooltip_.get(); }
+    VyrTooltipPopup* getTooltip() const { return tooltip_.get(); }
     int getTooltipId() const { return tooltipId_; }
     void showPreRunPopup();
     void hidePreRunPopup();
     bool isPreRunPopupOpen() const { return preRunPopup_.get() != nullptr; }
+    engine::Node* getPreRunPopup() const { return preRunPopup_.get(); }
     void toggleEventUI(bool on);
     void updateEventUI();
     void triggerEvent();
@@ -178,6 +209,7 @@ private:
         engine::RefPtr<KInstancingNode> activeRing;
     };
 
+    int loopEventButton(int frame);
     void buildHeroSlots();
     void splitLayout();
     void buildTicker();
@@ -214,9 +246,9 @@ private:
     int eventUiState_ = -1;
     bool eventEnded_ = false;
     HUDInfoTypeNS::HUDInfoType infoType_ = HUDInfoTypeNS::NONE;
-    engine::RefPtr<QuillanMenuScene> tooltip_;
+    engine::RefPtr<VyrTooltipPopup> tooltip_;
     int tooltipId_ = 0;
-    engine::RefPtr<QuillanMenuScene> preRunPopup_;
+    engine::RefPtr<engine::Node> preRunPopup_;
     engine::RefPtr<AnimatedMenuScene> eventButton_;
     std::map<int, HeroSlot> slots_;
     int fightHold_ = 0;
