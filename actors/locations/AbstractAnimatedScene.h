@@ -106,12 +106,9 @@ public:
     /// Where the first hero stands in a layout without its "gladion1" marker.
     static const engine::Point FALLBACK_GLADION_POSITION;
 
-protected:
     /// The ten markers every location layout carries, hidden after loading.
     static const char* const MARKER_NAMES[10];
     void hideMarkers();
-    /// Hides the layout's marker objects and fetches a sprite, a placeholder when missing.
-    engine::Sprite* requireSprite(const std::string& name) const { return getSpriteByNameNotNull(name); }
 
 private:
     AnimatedMenuScene* buildDeathClip(const std::string& zipName, bool parkAtLastFrame);
