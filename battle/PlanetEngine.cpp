@@ -2537,3 +2537,5 @@ void PlanetEngine::doDevPrestige() {
     devReadyToPrestige_ = true;
     doShowPrestige();
 }
+
+void PlanetEngine::setHudForTesting(VyrHud* hud) { hud_ = hud; }

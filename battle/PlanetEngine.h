@@ -244,6 +244,11 @@ public:
     void doShowIdleEarnings();
     const std::string& getPendingRewardCredits() const { return pendingRewardCredits_; }
     int getPendingRewardKills() const { return pendingRewardKills_; }
+    /// A reward to pay with the next `applyReward` (the result of a catch-up).
+    void setPendingReward(const std::string& credits, int kills) {
+        pendingRewardCredits_ = credits;
+        pendingRewardKills_ = kills;
+    }
     std::int64_t getLastUpdateTime() const { return lastUpdateTime_; }
     void setLastUpdateTime(std::int64_t seconds) { lastUpdateTime_ = seconds; }
 
@@ -638,4 +643,6 @@ protected:
 public:
     /// Tests: records the name of every step of the frame loop into the list (null stops).
     void setFrameTraceForTesting(std::vector<const char*>* trace) { frameTrace_ = trace; }
+    /// Tests: the HUD the page talks to.
+    void setHudForTesting(VyrHud* hud);
 };

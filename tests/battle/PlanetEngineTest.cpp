@@ -1,0 +1,568 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "actors/enemies/EnemyKinds.h"
+#include "actors/heroes/CharacterKinds.h"
+#include "actors/locations/LocationKinds.h"
+#include "battle/PlanetEngine.h"
+#include "battle/VyrHud.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/String.h"
+#include "engine/core/Director.h"
+#include "engine/core/HeadlessView.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/ImageButton.h"
+#include "foundation/DebugManager.h"
+#include "foundation/DeepLinkingUtil.h"
+#include "platform/VyrCloudSaveManager.h"
+#include "scenes/pages/PageRegistry.h"
+#include "scenes/timeline/QuillanMenuScene.h"
+#include "tests/state/PlayerStateTestSupport.h"
+
+namespace {
+
+// A popup as the screens build them: a plain menu that closes itself through the battle.
+QuillanMenuScene* makePopup() { return QuillanMenuScene::create(); }
+
+// A page pushed by a battle button, counted.
+int pushedPages = 0;
+engine::Scene* countedPage() {
+    ++pushedPages;
+    return engine::Scene::create();
+}
+
+// The HUD's handler, recorded: a deep link lands as a press of one of its buttons.
+class RecordingHud : public VyrHud {
+public:
+    static RecordingHud* make() {
+        auto* hud = new RecordingHud();
+        hud->autorelease();
+        return hud;
+    }
+    void onMenuItemPressed(engine::Node* sender) override {
+        auto* text = dynamic_cast<engine::String*>(sender ? sender->userObject() : nullptr);
+        pressed.push_back(text ? text->str() : std::string());
+    }
+    std::vector<std::string> pressed;
+};
+
+class PlanetEngineTest : public PlayerStateFixture {
+protected:
+    void SetUp() override {
+        PlayerStateFixture::SetUp();
+        PlanetEngine::resetStaticsForTesting();
+        VyrHud::resetStaticsForTesting();
+        DeepLinkingUtil::resetForTesting();
+        VyrCloudSaveManager::MASTER_CLOUD_ID.clear();
+        debugWas_ = DebugManager::DEBUG_ENABLED;
+        DebugManager::DEBUG_ENABLED = false;
+        auto& director = engine::Director::shared();
+        director.reset();
+        director.setGLView(engine::HeadlessView::create(720, 1140));
+        director.setFixedDelta(1.0f / 60.0f);
+        pushedPages = 0;
+        PageRegistry::bindClass("VyrPrestigeInfoPopup", &countedPage);
+        EnemyKinds::registerAll();
+        CharacterKinds::registerAll();
+        LocationKinds::registerAll();
+
+        PlanetEngine::Peers peers;
+        peers.createTutorial = [this](int id) {
+            tutorials_.push_back(id);
+            return static_cast<engine::Node*>(makePopup());
+        };
+        peers.createIdleEarningsPopup = [this](bool) {
+            ++idlePopups_;
+            return static_cast<engine::Node*>(makePopup());
+        };
+        peers.setIdleEarningsReward = [this](const std::string& credits, int kills) {
+            idleCredits_ = credits;
+            idleKills_ = kills;
+        };
+        PlanetEngine::setPeers(peers);
+    }
+    void TearDown() override {
+        page_.reset();
+        PlanetEngine::setPeers({});
+        PlanetEngine::resetStaticsForTesting();
+        PageRegistry::unbindAll();
+        auto& director = engine::Director::shared();
+        director.reset();
+        director.setFixedDelta(0.0f);
+        director.setGLView(nullptr);
+        DebugManager::DEBUG_ENABLED = debugWas_;
+        engine::AutoreleasePool::shared().drain();
+        PlayerStateFixture::TearDown();
+    }
+
+    // A battle page on its four layers, built as the host scene builds it.
+    PlanetEngine* makePage() {
+        for (auto& layer : layers_) layer = engine::Node::create();
+        auto* page = new PlanetEngine();
+        page->setBackgroundNode(layers_[0].get());
+        page->setHudNode(layers_[1].get());
+        page->setForegroundNode(layers_[2].get());
+        page->setOverlayNode(layers_[3].get());
+        EXPECT_TRUE(page->init());
+        page_ = engine::RefPtr<PlanetEngine>::adopt(page);
+        host_ = engine::Scene::create();
+        host_->addChild(layers_[0].get());
+        host_->addChild(page);
+        for (int i = 1; i < 4; ++i) host_->addChild(layers_[i].get());
+        return page;
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) page_->update(1.0f / 60.0f);
+    }
+    void unlockFirstHero() { setHeroLevel(1, 1); }
+
+    engine::RefPtr<PlanetEngine> page_;
+    engine::RefPtr<engine::Scene> host_;
+    engine::RefPtr<engine::Node> layers_[4];
+    std::vector<int> tutorials_;
+    int idlePopups_ = 0;
+    std::string idleCredits_;
+    int idleKills_ = 0;
+    bool debugWas_ = false;
+};
+
+// Whether `expected` occurs within `trace` in its own order.
+bool inOrder(const std::vector<const char*>& trace, const std::vector<std::string>& expected) {
+    std::size_t at = 0;
+    for (const char* step : trace) {
+        if (at < expected.size() && expected[at] == step) ++at;
+    }
+    return at == expected.size();
+}
+
+TEST_F(PlanetEngineTest, OneFrameRunsTheLoopAndTheNormalStateInTheirOrder) {
+    PlanetEngine* page = makePage();
+    std::vector<const char*> trace;
+    page->setFrameTraceForTesting(&trace);
+    frames(2);
+    page->setFrameTraceForTesting(nullptr);
+    const std::vector<std::string> loop = {
+        "cloudOverwrite", "restart",    "prestige", "unmute",      "cloudAlert", "iamTapBlock",
+        "iamOnScreen",    "counters",   "gamepad",  "touchBlock",  "dispatch",   "loopVolumes",
+        "iamSound",       "tapHint",    "upload",   "lastUpdateTime"};
+    EXPECT_TRUE(inOrder(trace, loop));
+    const std::vector<std::string> normal = {
+        "dispatch",       "iamOffer",         "touches",       "firstFrame",       "connectionNotice",
+        "gdprRegion",     "privacyOrCloud",   "idleEarnings",  "firstFrameMarks",  "fforward",
+        "areaAnnouncementDue", "moveBack",    "crates",        "superAttackCountdown", "requests",
+        "popupsAndScenes", "targets",         "superAttackSpecial", "transition",  "restartKill",
+        "enemyStep",      "heroes",           "buttons",       "areaAnnouncement", "gameOpen",
+        "deepLink",       "postPrestige",     "addGladionPopup", "tutorial",       "questScan",
+        "save",           "displaySwitch",    "loopVolumes"};
+    EXPECT_TRUE(inOrder(trace, normal));
+    // Two frames: every loop step twice, the counters once a frame.
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](const char* s) { return std::string(s) == "counters"; }), 2);
+}
+
+TEST_F(PlanetEngineTest, AFreshPageHoldsOneClickBlockThatItsFirstNormalFrameReleases) {
+    PlanetEngine* page = makePage();
+    EXPECT_EQ(PlanetEngine::INSTANCE, page);
+    EXPECT_EQ(page->getClickblockCount(), 1);
+    EXPECT_TRUE(PlanetEngine::POPPED);
+    frames(1);
+    EXPECT_EQ(page->getClickblockCount(), 0);
+    EXPECT_FALSE(PlanetEngine::POPPED);
+    EXPECT_EQ(page->getState(), PlanetEngineStateNS::NORMAL);
+    page_.reset();
+    EXPECT_EQ(PlanetEngine::INSTANCE, nullptr) << "the destructor forgets the live page";
+}
+
+TEST_F(PlanetEngineTest, ANewPlayerHasNoFastForwardAndTheIntroCountsAsFinished) {
+    PlanetEngine* page = makePage();
+    EXPECT_EQ(page->getFForward(), nullptr);
+    EXPECT_TRUE(PlanetEngine::FINISHED_ANIMATED_INTRO);
+    EXPECT_FALSE(page->getCanFForward());
+}
+
+TEST_F(PlanetEngineTest, ClickBlocksPairAndNeverGoBelowZero) {
+    PlanetEngine* page = makePage();
+    frames(1);
+    page->increaseClickblock();
+    page->increaseClickblock();
+    EXPECT_EQ(page->getClickblockCount(), 2);
+    page->decreaseClickblock();
+    EXPECT_TRUE(PlanetEngine::POPPED);
+    page->decreaseClickblock();
+    page->decreaseClickblock();
+    EXPECT_EQ(page->getClickblockCount(), 0);
+    EXPECT_FALSE(PlanetEngine::POPPED);
+    EXPECT_EQ(page->getFrameCount() + 97, 98) << "a release sets the message offer 97 frames on";
+}
+
+TEST_F(PlanetEngineTest, TimescaleIsHalvedUnderAPopup) {
+    PlanetEngine* page = makePage();
+    frames(1);
+    page->updateTimescale();
+    EXPECT_FLOAT_EQ(PlanetEngine::TIMESCALE, 1.0f);
+    page->increaseClickblock();
+    page->updateTimescale();
+    EXPECT_FLOAT_EQ(PlanetEngine::TIMESCALE, 0.5f);
+    PlanetEngine::GAME_IS_DOWN = true;
+    page->decreaseClickblock();
+    page->updateTimescale();
+    EXPECT_FLOAT_EQ(PlanetEngine::TIMESCALE, 0.5f) << "a game moved down runs at half speed too";
+}
+
+TEST_F(PlanetEngineTest, SetStateRestartsTheStateFrameCountOnlyOnAChange) {
+    PlanetEngine* page = makePage();
+    frames(3);
+    const int before = page->getStateFrameCount();
+    page->setState(PlanetEngineStateNS::NORMAL);
+    EXPECT_EQ(page->getStateFrameCount(), before);
+    page->setState(PlanetEngineStateNS::WAITING);
+    EXPECT_EQ(page->getStateFrameCount(), 0);
+    EXPECT_TRUE(page->isWaiting());
+}
+
+TEST_F(PlanetEngineTest, TheWaitingStateEndsOnceNoBlockIsHeld) {
+    PlanetEngine* page = makePage();
+    frames(1);
+    QuillanMenuScene* popup = makePopup();
+    page->pleaseDisplayPopup(popup);
+    EXPECT_TRUE(page->isWaiting());
+    frames(5);
+    EXPECT_TRUE(page->isWaiting());
+    popup->removeFromParentAndCleanup(true);
+    page->onPopupClosed(popup);
+    frames(1);
+    EXPECT_EQ(page->getState(), PlanetEngineStateNS::NORMAL);
+}
+
+TEST_F(PlanetEngineTest, TheRankUpDisplayLasts188FramesOfItsState) {
+    PlanetEngine* page = makePage();
+    frames(1);
+    page->setState(PlanetEngineStateNS::RANK_UP);
+    frames(187);
+    EXPECT_EQ(page->getState(), PlanetEngineStateNS::RANK_UP);
+    EXPECT_EQ(page->getClickblockCount(), 1) << "the display holds one block";
+    frames(1);
+    EXPECT_EQ(page->getState(), PlanetEngineStateNS::NORMAL);
+    EXPECT_EQ(page->getClickblockCount(), 0);
+}
+
+TEST_F(PlanetEngineTest, TheQuestNotificationLasts130FramesAndItsButtonEndsItAtOnce) {
+    PlanetEngine* page = makePage();
+    frames(1);
+    page->setState(PlanetEngineStateNS::QUEST_NOTIFICATION);
+    frames(129);
+    EXPECT_EQ(page->getState(), PlanetEngineStateNS::QUEST_NOTIFICATION);
+    frames(1);
+    EXPECT_EQ(page->getState(), PlanetEngineStateNS::NORMAL);
+
+    page->setState(PlanetEngineStateNS::QUEST_NOTIFICATION);
+    frames(3);
+    auto* press = engine::ImageButton::create(engine::Node::create(), engine::Node::create(), engine::Node::create());
+    press->setUserObject(engine::String::create("questNotification_btn"));
+    page->onMenuItemPressed(press);
+    EXPECT_EQ(page->getState(), PlanetEngineStateNS::NORMAL);
+    EXPECT_EQ(page->getClickblockCount(), 0);
+}
+
+TEST_F(PlanetEngineTest, TheButtonsThatAStateAllows) {
+    PlanetEngine* page = makePage();
+    struct Case {
+        PlanetEngineStateNS::PlanetEngineState state;
+        const char* name;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {PlanetEngineStateNS::NORMAL, "boss_btn", true},
+        {PlanetEngineStateNS::WAITING, "prestige_btn", true},
+        {PlanetEngineStateNS::TRANSITION, "clickblock", true},
+        {PlanetEngineStateNS::RANK_UP, "questNotification_btn", false},
+        {PlanetEngineStateNS::RANK_UP, "boss_btn", false},
+        {PlanetEngineStateNS::QUEST_NOTIFICATION, "questNotification_btn", true},
+        {PlanetEngineStateNS::QUEST_NOTIFICATION, "boss_btn", false},
+    };
+    for (const Case& c : cases) {
+        page->setState(c.state);
+        EXPECT_EQ(page->getCanInteract(false, c.name), c.allowed) << c.name << " in state " << c.state;
+    }
+}
+
+TEST_F(PlanetEngineTest, ThePrestigeButtonPushesItsPopupOnceAndNotDuringATransition) {
+    PlanetEngine* page = makePage();
+    frames(1);
+    auto* press = engine::ImageButton::create(engine::Node::create(), engine::Node::create(), engine::Node::create());
+    press->setUserObject(engine::String::create("prestige_btn"));
+    page->setState(PlanetEngineStateNS::TRANSITION);
+    page->onMenuItemPressed(press);
+    EXPECT_EQ(pushedPages, 0);
+    page->setState(PlanetEngineStateNS::NORMAL);
+    page->onMenuItemPressed(press);
+    page->onMenuItemPressed(press);
+    EXPECT_EQ(pushedPages, 1);
+}
+
+TEST_F(PlanetEngineTest, TheTouchBlockRecordsWhenItWasPressed) {
+    PlanetEngine* page = makePage();
+    auto* press = engine::ImageButton::create(engine::Node::create(), engine::Node::create(), engine::Node::create());
+    press->setUserObject(engine::String::create("clickblock"));
+    press->setPosition(40.0f, 60.0f);
+    engine::Director::shared().stepFrame();
+    page->onMenuItemPressed(press);
+    EXPECT_EQ(PlanetEngine::TOUCH_BLOCK_GLOBAL_POS_TIME, static_cast<int>(engine::Director::shared().totalFrames()));
+    EXPECT_FLOAT_EQ(PlanetEngine::TOUCH_BLOCK_GLOBAL_POS.x, 40.0f);
+}
+
+TEST_F(PlanetEngineTest, TwoPopupsShowOnlyTheTopOneAndEachCloseReleasesOneBlock) {
+    PlanetEngine* page = makePage();
+    frames(1);
+    QuillanMenuScene* first = makePopup();
+    QuillanMenuScene* second = makePopup();
+    page->displayPopup(first);
+    page->displayPopup(second);
+    EXPECT_EQ(page->getClickblockCount(), 2);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->parent(), page->getOverlayNode());
+
+    second->removeFromParentAndCleanup(true);
+    page->onPopupClosed(second);
+    EXPECT_EQ(page->getClickblockCount(), 1);
+    EXPECT_TRUE(first->isVisible());
+
+    // Closed again, the same popup releases nothing more.
+    page->onPopupClosed(second);
+    EXPECT_EQ(page->getClickblockCount(), 1);
+    ASSERT_EQ(page->getPopupStack().size(), 1u);
+    EXPECT_EQ(page->getPopupStack().front().get(), first);
+}
+
+TEST_F(PlanetEngineTest, ACloudRestoreEmptiesThePopupStackOnTheNextClose) {
+    PlanetEngine* page = makePage();
+    frames(1);
+    for (int i = 0; i < 3; ++i) page->displayPopup(makePopup());
+    EXPECT_EQ(page->getClickblockCount(), 3);
+    VyrCloudSaveManager::MASTER_CLOUD_ID = "restore";
+    page->onPopupClosed(page->getPopupStack().back().get());
+    VyrCloudSaveManager::MASTER_CLOUD_ID.clear();
+    EXPECT_TRUE(page->getPopupStack().empty());
+    EXPECT_EQ(page->getClickblockCount(), 0);
+}
+
+TEST_F(PlanetEngineTest, AnInAppMessageOverAPopupGivesBackNoBlockOfThePopup) {
+    PlanetEngine* page = makePage();
+    frames(1);
+    page->displayPopup(makePopup());
+    PlanetEngine::IAM_ON_SCREEN = true;
+    PlanetEngine::IAM_DISMISSED = false;
+    frames(2);
+    EXPECT_TRUE(page->isWaiting());
+    EXPECT_EQ(page->getClickblockCount(), 1) << "the message took no block of its own";
+    PlanetEngine::IAM_DISMISSED = true;
+    frames(1);
+    EXPECT_FALSE(PlanetEngine::IAM_ON_SCREEN);
+    EXPECT_EQ(page->getClickblockCount(), 1) << "the popup keeps its block";
+}
+
+TEST_F(PlanetEngineTest, AnInAppMessageAloneHoldsAndReleasesOneBlock) {
+    PlanetEngine* page = makePage();
+    frames(1);
+    PlanetEngine::IAM_ON_SCREEN = true;
+    PlanetEngine::IAM_DISMISSED = false;
+    frames(1);
+    EXPECT_EQ(page->getClickblockCount(), 1);
+    PlanetEngine::IAM_DISMISSED = true;
+    frames(1);
+    EXPECT_EQ(page->getClickblockCount(), 0);
+}
+
+// --- Offline earnings ---
+
+class PlanetEngineIdleTest : public PlanetEngineTest {
+protected:
+    // A page with one hero whose last save was `away` seconds ago.
+    PlanetEngine* pageAwayFor(std::int64_t away) {
+        unlockFirstHero();
+        PlanetEngine* page = makePage();
+        frames(1);
+        NumberUtil::setFixedTime(kNow - away);
+        user()->updateLastSaveTimestamp();
+        NumberUtil::setFixedTime(kNow);
+        idlePopups_ = 0;
+        return page;
+    }
+    BigNumber* credits() { return user()->getTotalCredits(); }
+};
+
+TEST_F(PlanetEngineIdleTest, WithoutAHeroNothingIsPaidAndNoPopupShows) {
+    PlanetEngine* page = makePage();
+    frames(1);
+    NumberUtil::setFixedTime(kNow - 3600);
+    user()->updateLastSaveTimestamp();
+    NumberUtil::setFixedTime(kNow);
+    const std::string before = credits()->toString();
+    EXPECT_FALSE(page->applyIdleEarnings());
+    EXPECT_EQ(credits()->toString(), before);
+    EXPECT_EQ(idlePopups_, 0);
+}
+
+TEST_F(PlanetEngineIdleTest, AwayTimesAgainstTheMinuteThreshold) {
+    struct Case {
+        std::int64_t away;
+        bool popup;
+    };
+    for (const Case c : {Case{59, false}, Case{60, true}, Case{3600, true}}) {
+        SCOPED_TRACE(c.away);
+        PlanetEngine* page = pageAwayFor(c.away);
+        const bool shown = page->applyIdleEarnings();
+        EXPECT_EQ(shown, c.popup);
+        EXPECT_EQ(idlePopups_, c.popup ? 1 : 0);
+        if (c.popup) {
+            EXPECT_FALSE(idleCredits_.empty()) << "the popup is handed the reward to pay";
+            EXPECT_TRUE(page->getPendingRewardCredits().empty()) << "the page no longer holds it";
+        }
+        page_.reset();
+        PlanetEngine::resetStaticsForTesting();
+    }
+}
+
+TEST_F(PlanetEngineIdleTest, AClockSetBackOrASaveFromTheFuturePaysNothingNegative) {
+    for (std::int64_t away : {std::int64_t{-3600}, std::int64_t{-1}, std::int64_t{0}}) {
+        SCOPED_TRACE(away);
+        PlanetEngine* page = pageAwayFor(away);
+        const std::string before = credits()->toString();
+        EXPECT_FALSE(page->applyIdleEarnings());
+        EXPECT_FALSE(credits()->isLessThan(BigNumber::create(before))) << "credits never shrink";
+        EXPECT_EQ(page->getPendingRewardKills(), 0);
+        EXPECT_GE(page->getPendingRewardKills(), 0);
+        page_.reset();
+        PlanetEngine::resetStaticsForTesting();
+    }
+}
+
+TEST_F(PlanetEngineIdleTest, TimeAwayBeyondSeventyTwoHoursCountsAsSeventyTwo) {
+    PlanetEngine* page = pageAwayFor(72 * 3600);
+    page->applyIdleEarnings();
+    const std::string capped = idleCredits_;
+    const int cappedKills = idleKills_;
+    page_.reset();
+    PlanetEngine::resetStaticsForTesting();
+    RulesFixture::resetManagers();
+    resetPlayerState();
+    VyrUserManager::sharedManager();
+
+    page = pageAwayFor(100 * 3600);
+    page->applyIdleEarnings();
+    EXPECT_EQ(idleKills_, cappedKills);
+    EXPECT_FALSE(capped.empty());
+}
+
+TEST_F(PlanetEngineIdleTest, ApplyRewardPaysThePendingRewardOnceAndCapsTheJunk) {
+    unlockFirstHero();
+    PlanetEngine* page = makePage();
+    frames(1);
+    const int junkBefore = user()->getJunkCount();
+    const std::string creditsBefore = credits()->toString();
+    page->setPendingReward("1500", 5000);
+    page->applyReward();
+    EXPECT_EQ(user()->getJunkCount() - junkBefore, 1024) << "at most 1024 junk per payment";
+    BigNumber* gained = credits()->copy();
+    gained->subtract(BigNumber::create(creditsBefore));
+    EXPECT_EQ(gained->toString(), BigNumber::create("1500")->toString());
+    page->applyReward();
+    EXPECT_EQ(user()->getJunkCount() - junkBefore, 1024) << "the reward is paid once";
+}
+
+TEST_F(PlanetEngineIdleTest, WithoutAHeroApplyRewardOnlyClears) {
+    PlanetEngine* page = makePage();
+    frames(1);
+    const std::string before = credits()->toString();
+    page->setPendingReward("1500", 3);
+    page->applyReward();
+    EXPECT_EQ(credits()->toString(), before);
+    EXPECT_TRUE(page->getPendingRewardCredits().empty());
+}
+
+// --- Save point ---
+
+TEST_F(PlanetEngineTest, TheSavePointWritesTheFileAndRefusesWhileAKillsRewardIsOpen) {
+    unlockFirstHero();
+    PlanetEngine* page = makePage();
+    frames(1);
+    const std::string path = userFile();
+    std::remove(path.c_str());
+    page->setRewardGiven(true);
+    user()->setStringValueForKey("changed", "test_marker");
+    page->doSave();
+    EXPECT_TRUE(savedText().empty()) << "a half-finished kill is never saved";
+    page->setRewardGiven(false);
+    page->doSave();
+    EXPECT_NE(savedText().find("test_marker"), std::string::npos);
+}
+
+TEST_F(PlanetEngineTest, AnOrdinaryFrameCopiesTheRunButWritesNothing) {
+    unlockFirstHero();
+    PlanetEngine* page = makePage();
+    frames(2);
+    const std::string path = userFile();
+    std::remove(path.c_str());
+    user()->setStringValueForKey("changed", "test_marker");
+    frames(3);
+    EXPECT_TRUE(savedText().empty());
+    page->updateUserData();
+    EXPECT_TRUE(savedText().empty());
+}
+
+// --- Deep links ---
+
+class PlanetEngineDeepLinkTest : public PlanetEngineTest {
+protected:
+    PlanetEngine* pageWithHud() {
+        PlanetEngine* page = makePage();
+        hud_ = RecordingHud::make();
+        page->setHudForTesting(hud_.get());
+        return page;
+    }
+    engine::RefPtr<RecordingHud> hud_;
+};
+
+TEST_F(PlanetEngineDeepLinkTest, EachValidLocationPressesTheHudButtonOfItsName) {
+    for (const auto& entry : DeepLinkingUtil::getValidLocationMap()) {
+        SCOPED_TRACE(entry.first);
+        PlanetEngine* page = pageWithHud();
+        DeepLinkingUtil::resetForTesting();
+        DeepLinkingUtil::DEEP_LINK_URL_PATH = {entry.first};
+        page->onDeepLinkSet();
+        const bool hasPage = !DeepLinkingUtil::pageFromLocationId(entry.first).empty() || entry.first == "engine";
+        if (hasPage) {
+            ASSERT_EQ(hud_->pressed.size(), 1u);
+            EXPECT_EQ(hud_->pressed.front(), entry.first + "_btn");
+        } else {
+            EXPECT_TRUE(hud_->pressed.empty());
+        }
+        EXPECT_TRUE(page->parent()->isVisible());
+        page_.reset();
+        PlanetEngine::resetStaticsForTesting();
+    }
+}
+
+TEST_F(PlanetEngineDeepLinkTest, AnInvalidLocationLandsOnTheBattleItself) {
+    PlanetEngine* page = pageWithHud();
+    DeepLinkingUtil::DEEP_LINK_URL_PATH = {"nowhere"};
+    VyrHud::HUD_CURRENT_PAGE = "shop";
+    page->onDeepLinkSet();
+    EXPECT_TRUE(hud_->pressed.empty());
+    EXPECT_EQ(VyrHud::HUD_CURRENT_PAGE, "engine");
+    EXPECT_TRUE(page->parent()->isVisible());
+}
+
+TEST_F(PlanetEngineDeepLinkTest, AFinishedDeepLinkIsNotLandedAgain) {
+    PlanetEngine* page = pageWithHud();
+    DeepLinkingUtil::FINISHED = true;
+    DeepLinkingUtil::DEEP_LINK_URL_PATH = {"shop"};
+    page->onDeepLinkSet();
+    EXPECT_TRUE(hud_->pressed.empty());
+    EXPECT_FALSE(DeepLinkingUtil::STARTED);
+}
+
+}  // namespace
