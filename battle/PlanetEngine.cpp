@@ -13,8 +13,10 @@
 #include "battle/OrbParticle.h"
 #include "battle/TargetObject.h"
 #include "battle/VyrComboMenu.h"
+#include "battle/VyrEnemyProgress.h"
 #include "battle/VyrEngineScene.h"
 #include "battle/VyrHud.h"
+#include "battle/VyrLevelProgress.h"
 #include "battle/VyrMegaBossTaunt.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
@@ -63,6 +65,25 @@
 #include "state/VyrLocationManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
+#include "actors/powers/VyrPowerAnnouncement.h"
+#include "actors/powers/VyrPowerAttackWaterGeyser.h"
+#include "actors/transitions/VyrAreaAnnouncement.h"
+#include "actors/transitions/VyrBossAnnouncementTransition.h"
+#include "actors/transitions/VyrBossFailTransition.h"
+#include "actors/transitions/VyrNextLocationTransition.h"
+#include "battle/VyrBossFailNotifier.h"
+#include "battle/VyrEnemyProgress.h"
+#include "battle/VyrLevelProgress.h"
+#include "engine/actions/ExpoOut.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/SineIn.h"
+#include "engine/actions/SineOut.h"
+#include "foundation/EaseUtil.h"
+#include "foundation/KFrequencyMachine.h"
+#include "scenes/kit/ParticleSystem.h"
+#include "scenes/kit/TextLabel.h"
+#include "state/CrateReward.h"
 
 // --- Process-wide state ---
 PlanetEngine* PlanetEngine::INSTANCE = nullptr;
@@ -569,7 +590,7 @@ void PlanetEngine::updateProgressOrBossButtonDisplay() {
     if (hud_) {
         if (engine::Node* instakill = hud_->getChildByName("instakill_btn")) instakill->setVisible(visible);
     }
-    if (!visible && peers().enemyProgressSetCompact) peers().enemyProgressSetCompact(true);
+    if (!visible && VyrEnemyProgress::INSTANCE) VyrEnemyProgress::INSTANCE->setCompact(true);
 }
 
 AnimatedMenuScene* PlanetEngine::createFForward() {
@@ -1831,7 +1852,7 @@ void PlanetEngine::whatHappenedWhileWeWereJerkingAbout(bool) {
             }
         }
         enemy_->doDamage(damage);
-        if (peers().enemyProgressUpdateImmediately) peers().enemyProgressUpdateImmediately();
+        if (VyrEnemyProgress::INSTANCE) VyrEnemyProgress::INSTANCE->updateImmediately();
         flag = false;
     } else {
         rewardText = simulateStages(budget, dps, stageHealth, d, kills);
@@ -1963,8 +1984,8 @@ std::string PlanetEngine::simulateStages(BigNumber* budget, BigNumber* dps, BigN
     }
     const float passive = VyrAbilityManager::sharedManager()->getPassiveCreditsMultiplier();
     if (passive > 1.0f) credits->multiply(passive);
-    if (peers().enemyProgressUpdateImmediately) peers().enemyProgressUpdateImmediately();
-    if (peers().levelProgressUpdateImmediately) peers().levelProgressUpdateImmediately();
+    if (VyrEnemyProgress::INSTANCE) VyrEnemyProgress::INSTANCE->updateImmediately();
+    if (VyrLevelProgress::INSTANCE) VyrLevelProgress::INSTANCE->updateImmediately();
     if (hud_) hud_->updateImmediately();
     if (areas >= 1) {
         if (AnimatedMenuScene* clip = createFForward()) clip->gotoAndPlay(areas == 1 ? 65 : 28);
@@ -2102,7 +2123,7 @@ void PlanetEngine::updatePopups() {
         if (*held && !(*held)->parent()) held->reset();
     }
     if (comboMenu_) comboMenu_->setVisible(false);
-    if (peers().enemyProgressSetCompact) peers().enemyProgressSetCompact(!getEnemyProgressTargetVisibility());
+    if (VyrEnemyProgress::INSTANCE) VyrEnemyProgress::INSTANCE->setCompact(!getEnemyProgressTargetVisibility());
     if (questDropDown_ && !questDropDown_->parent()) releaseQuestDropDown();
 }
 
@@ -2539,3 +2560,2007 @@ void PlanetEngine::doDevPrestige() {
 }
 
 void PlanetEngine::setHudForTesting(VyrHud* hud) { hud_ = hud; }
+
+// ===== Combat: taps, damage and shake =====
+
+namespace {
+
+// Raised once per tap that reaches the enemy stage; the impact clip belongs to hero (counter % 5) + 1.
+int impactHeroCounter = -1;
+
+constexpr float kImpactSeconds = 0.23333f;
+constexpr float kCrateTapRadius = 100.0f;
+constexpr float kTargetTapRadius = 60.0f;
+constexpr float kMiniBossTapFactor = 0.6666667f;
+constexpr float kBossTapFactor = 0.33333334f;
+constexpr int kWhiteElement = 6;
+
+AbstractAnimatedScene* locationOf(engine::Node* layer) { return dynamic_cast<AbstractAnimatedScene*>(layer); }
+
+engine::Color3B colourFromPacked(std::uint32_t packed) {
+    return engine::Color3B(static_cast<std::uint8_t>(packed & 0xff), static_cast<std::uint8_t>((packed >> 8) & 0xff),
+                           static_cast<std::uint8_t>((packed >> 16) & 0xff));
+}
+
+float randomPitch(float spread) { return 1.0f + (static_cast<float>(MathUtil::random()) - 0.5f) * spread; }
+
+}  // namespace
+
+bool PlanetEngine::getCanTriggerAbility(bool) {
+    if (transitionClip_ || powerAnnouncement_ || powerAttack_ || !gladionTargets_.empty()) return false;
+    return state_ == PlanetEngineStateNS::NORMAL && clickblockCount_ <= 0 && !solvaneClip_ && solvaneCountdown_ < 1;
+}
+
+bool PlanetEngine::checkCratesNearTouch(const engine::Point& point) {
+    for (auto& crate : crates_) {
+        if (!crate || !crate->parent()) continue;
+        const engine::Point local = crate->parent()->worldToNode(point);
+        const engine::Point d = crate->position() - local;
+        if (d.x * d.x + d.y * d.y <= kCrateTapRadius * kCrateTapRadius) {
+            crate->onHit();
+            return true;
+        }
+    }
+    return false;
+}
+
+void PlanetEngine::doUseTouches() {
+    // The queue closes for this frame; touches from now on count for the next one.
+    std::vector<engine::Point> points;
+    points.swap(touchBuffer_);
+    if (points.size() > 10) points.resize(10);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const engine::Point& point = points[i];
+        bool taken = false;
+        if (i == 0 && hud_) taken = hud_->checkTooltipAtPosition(point);
+        if (!taken) taken = checkCratesNearTouch(point);
+        if (!taken) {
+            for (auto& target : solvaneTargets_) {
+                if (!target || !target->isVisible() || target->isHit() || target->isMissed() || target->isFinished() ||
+                    !target->parent()) {
+                    continue;
+                }
+                if (solvaneTargetsLeft_ < 2) target->setLastTarget(true);
+                if (!target->parent()) continue;
+                const engine::Point origin = target->parent()->nodeToWorld(target->position());
+                const float radius = kTargetTapRadius * getEffectiveScale();
+                const engine::Point d = origin - point;
+                if (d.x * d.x + d.y * d.y > radius * radius) continue;
+                solvaneHitBonus_ = 1.0f;
+                target->onTouch();
+                solvaneAttacksLeft_ = solvaneTargetsLeft_ > 1 ? 1 : 3;
+                pickRandomSolvaneAttack(false);
+                taken = true;
+                break;
+            }
+        }
+        // Hero targets are tried whatever took the point before; one target per hero at most.
+        for (int hero = GladionNS::TAVO; hero <= GladionNS::PEMO; ++hero) {
+            for (std::size_t t = 0; t < gladionTargets_.size(); ++t) {
+                TargetObject* target = gladionTargets_[t].get();
+                if (!target || target->getGladionType() != hero || target->isHit()) continue;
+                const bool wasHit = target->isHit();
+                checkTargetHit(target, point);
+                if (!wasHit && target->isHit()) {
+                    playGameSound(SoundTypeNS::EXPLODE3B, false, 1.0f, 1.0f);
+                    taken = true;
+                }
+                break;
+            }
+        }
+        if (taken || !enemy_) continue;
+
+        const int enemyState = enemy_->getState();
+        bool hit = enemy_->hitTest(point);
+        if (!hit && tapScope_) {
+            if (engine::Sprite* ring = tapScope_->getSpriteByName("instance1")) {
+                hit = ring->boundingBox().containsPoint(ring->parent() ? ring->parent()->worldToNode(point) : point);
+            }
+        }
+        ++impactHeroCounter;
+        if (!getCanTriggerAbility(true) || solvaneClip_) continue;
+        const bool large = hit && !enemy_->isBoss() && !enemy_->isMiniBoss();
+        playImpact(point, large);
+        if (hit && (enemyState == 1 || enemyState == 2)) dealTapDamage(point);
+    }
+}
+
+void PlanetEngine::playImpact(const engine::Point& at, bool large) {
+    const auto hero = static_cast<GladionNS::Gladion>(((impactHeroCounter % 5) + 5) % 5 + 1);
+    const std::string name = VyrCharacterManager::sharedManager()->getName(hero).englishDefault;
+    QuillanMenuScene* clip = QuillanMenuScene::create();
+    clip->useZippedMenu(StringUtil::formatString("character_AttackImpact_%s.zip", name.c_str()));
+    clip->animify("");
+    clip->setPosition(worldToNode(at));
+    clip->setScale(large ? 1.0f : 0.5f);
+    clip->gotoAndPlay(large ? "standard_attack_1" : "passive_attack_1");
+    addChild(clip);
+    clip->runAction(engine::Sequence::create({engine::Delay::create(kImpactSeconds), engine::RemoveSelf::create()}));
+    playGameSound(SoundTypeNS::EXPLODE3B, false, randomPitch(0.2f), large ? 0.6f : 0.35f);
+}
+
+void PlanetEngine::dealTapDamage(const engine::Point& at) {
+    const bool heavy = enemy_->isBoss() || enemy_->isMiniBoss();
+    if (heavy) {
+        enemy_->shake(0.2f, false, true);
+        doScreenShake(1.0f);
+    } else {
+        enemy_->shake(1.0f, false, true);
+        doScreenShake(3.0f);
+        if (hud_) hud_->doShake(1.0f);
+    }
+    BigNumber* damage = VyrBalancingManager::sharedManager()->getActiveTapDamage();
+    // An enemy that is both counts as a mini-boss.
+    if (enemy_->isMiniBoss()) {
+        damage->multiply(kMiniBossTapFactor);
+    } else if (enemy_->isBoss()) {
+        damage->multiply(kBossTapFactor);
+    }
+    engine::RefPtr<AbstractEnemy> target(enemy_.get());
+    target->doDamage(damage);
+    spawnDamageNumbers(damage, static_cast<ElementNS::Element>(kWhiteElement), at + engine::Point(0.0f, 10.0f));
+    if (powerClip_ && powerClip_->getCurrentZippedMenu() == "animTapBoostTarget.zip") powerClip_->gotoAndPlay("hit_start");
+}
+
+void PlanetEngine::spawnDamageNumbers(BigNumber* damage, ElementNS::Element element, const engine::Point& at) {
+    if (!damage) return;
+    engine::Point where = at;
+    if (where == engine::Point(0.0f, 0.0f)) {
+        AbstractAnimatedScene* location = locationOf(backgroundLayer_.get());
+        engine::Node* container = location ? location->getEnemyContainer() : nullptr;
+        if (!container) return;
+        where = container->nodeToWorld(engine::Point(0.0f, 80.0f));
+    }
+    if (damage->getApproximateValue() < 1.0) return;
+    engine::BitmapFontLabel* label =
+        engine::BitmapFontLabel::create(damage->toPrettyString(), "damage_fnt.fnt", 0, engine::BitmapFontLabel::Align::Left);
+    if (!label) return;
+    const float dx = (static_cast<float>(MathUtil::random()) - 0.5f) * 64.0f;
+    const float dy = (static_cast<float>(MathUtil::random()) - 0.5f) * 16.0f;
+    label->setPosition(worldToNode(where) + engine::Point(dx, dy));
+    if (element == ElementNS::NONE) {
+        label->setColor(engine::Color3B(200, 200, 200));
+    } else {
+        label->setColor(colourFromPacked(VyrCharacterManager::getTextColorForElement(element)));
+    }
+    label->setScale(engine::Director::shared().contentScaleFactor() * 0.5f);
+    addChild(label);
+    label->runAction(engine::Sequence::create(
+        {engine::SineOut::create(engine::MoveBy::create(0.8f, engine::Point(0.0f, 100.0f))), engine::RemoveSelf::create()}));
+    label->runAction(engine::Sequence::create(
+        {engine::Delay::create(0.4f), engine::FadeTo::create(0.4f, 0), engine::RemoveSelf::create()}));
+}
+
+void PlanetEngine::initScreenShakeVars() {
+    if (shakeVarsInitialised_) return;
+    shakeVarsInitialised_ = true;
+    for (engine::Node* node : {static_cast<engine::Node*>(this), backgroundNode_.get()}) {
+        if (!node) continue;
+        shakeBaseX_[node] = node->positionX();
+        shakeBaseY_[node] = node->positionY();
+    }
+}
+
+void PlanetEngine::doScreenShake(float strength) {
+    initScreenShakeVars();
+    if (shakeStrength_ < 0.01f) shakeFrameCounter_ = 0;
+    shakeStrength_ = strength;
+}
+
+void PlanetEngine::updateScreenShake() {
+    ++shakeFrameCounter_;
+    if (shakeFrameCounter_ % 2 == 1) return;
+    std::vector<engine::Node*> nodes{this};
+    if (backgroundNode_) nodes.push_back(backgroundNode_.get());
+    if (shakeStrength_ <= 0.0f) {
+        for (engine::Node* node : nodes) {
+            if (shakeBaseX_.count(node)) node->setPosition(shakeBaseX_[node], shakeBaseY_[node]);
+        }
+        return;
+    }
+    shakeSign_ = -shakeSign_;
+    shakeAngle_ += shakeAngleStep_;
+    const float k = getEffectiveScale();
+    const bool renewed = shakeStrength_ > shakePrevious_;
+    const float fx = renewed ? 0.25f : 0.5f;
+    const float fy = renewed ? 0.5f : 1.0f;
+    const float radians = shakeAngle_ * MathUtil::PI / 180.0f;
+    const float amount = 2.0f * k * shakeStrength_ * shakeSign_;
+    for (engine::Node* node : nodes) {
+        if (!shakeBaseX_.count(node)) continue;
+        node->setPosition(shakeBaseX_[node] + amount * std::cos(radians) * fx,
+                          shakeBaseY_[node] + amount * std::sin(radians) * fy);
+    }
+    shakeStrength_ *= 0.85f;
+    if (shakeStrength_ <= 0.2f) shakeStrength_ = 0.0f;
+    shakePrevious_ = shakeStrength_;
+}
+
+void PlanetEngine::doShakeReaction(AbstractEnemy* enemy, float strength, bool b, bool flash) {
+    if (enemy) enemy->shake(strength, b, flash);
+    if (flash) {
+        if (AbstractAnimatedScene* location = locationOf(backgroundLayer_.get())) location->colorFlash();
+    }
+}
+
+void PlanetEngine::onDamage(engine::Node* sender) {
+    auto* runner = dynamic_cast<AbstractCharacter*>(sender);
+    if (runner && !runner->isStandardAttack()) {
+        if (enemy_) enemy_->shake(0.5f, true, false);
+        if (comboMenu_) comboMenu_->addDPS(0.5f);
+        return;
+    }
+    if (comboMenu_) comboMenu_->addDPS(1.0f);
+}
+
+engine::Point PlanetEngine::getWorldPositionForEnemy(const engine::Point& offset) {
+    AbstractAnimatedScene* location = locationOf(backgroundLayer_.get());
+    engine::Node* container = location ? location->getEnemyContainer() : nullptr;
+    if (!container) return offset;
+    const engine::Point local = container->position() + offset;
+    return container->parent() ? container->parent()->nodeToWorld(local) : local;
+}
+
+engine::Point PlanetEngine::getWorldPositionForEnemyAttackTarget(const engine::Point& offset) {
+    if (!enemy_) return getWorldPositionForEnemy(offset + engine::Point(0.0f, 200.0f));
+    AbstractAnimatedScene* location = locationOf(backgroundLayer_.get());
+    engine::Node* container = location ? location->getEnemyContainer() : nullptr;
+    if (!container) return offset;
+    const engine::Point local = container->position() + enemy_->getAttackTargetPosition() + offset;
+    return container->parent() ? container->parent()->nodeToWorld(local) : local;
+}
+
+int PlanetEngine::getFramesBetweenTouch() const { return frameCount_ - lastTouchFrame_; }
+
+void PlanetEngine::resetTapHint() {
+    const float size = 60.0f / engine::Director::shared().contentScaleFactor();
+    TextLabel* label = TextLabel::create(LanguageManager::sharedManager()->getText("hud.tapHint.message", "TAP!"),
+                                         "Orbitron-Black", size);
+    if (!label) return;
+    label->outlineType = TextLabel::OUTLINE_RING;
+    label->outlineSize = 0.0125f * size;
+    label->setColor(engine::Color3B(255, 255, 255));
+    label->updateTexture();
+    if (tapHint_) tapHint_->removeFromParentAndCleanup(true);
+    tapHint_ = label;
+    addChild(label);
+    label->setVisible(false);
+    tapHintHidden_ = true;
+}
+
+void PlanetEngine::showTapHint(const engine::Point& at, AbilityNS::Ability ability) {
+    tapHintPosition_ = engine::Point(getTargetWidth() * 0.5f, worldToNode(getWorldPositionForEnemy(at)).y);
+    tapHintStartFrame_ = frameCount_;
+    tapHintSeconds_ = VyrAbilityManager::sharedManager()->getDuration(ability) / 60;
+    if (tapHint_) {
+        tapHint_->setPosition(tapHintPosition_);
+        tapHint_->setVisible(true);
+    }
+    tapHintHidden_ = false;
+    tapHintAbility_ = ability;
+    if (ability == 104) showTapScope(GladionNS::TAVO);
+    if (ability == 205) showTapScope(GladionNS::BRANT);
+    if (ability == 406) showTapScope(GladionNS::IRU);
+}
+
+void PlanetEngine::updateTapHintOpacity(int elapsedFrames) {
+    auto* rgba = dynamic_cast<engine::RGBA*>(tapHint_.get());
+    if (!rgba) return;
+    const int c = std::max(0, elapsedFrames);
+    const float d = std::clamp(static_cast<float>(c) / 24.0f * 255.0f, 0.0f, 255.0f);
+    const float e = std::clamp((150.0f - static_cast<float>(std::max(1, c))) / 150.0f * 15.0f, 0.0f, 1.0f);
+    const int f = static_cast<int>(std::max(0.0f, d * e));
+    const int opacity = (e == 1.0f && (frameCount_ / 2) % 2 == 1) ? std::max(0, f - 50) : f;
+    rgba->setOpacity(static_cast<std::uint8_t>(std::clamp(opacity, 0, 255)));
+}
+
+void PlanetEngine::updateTapHint() {
+    if (tapHintHidden_ || !tapHint_) return;
+    if (!VyrAbilityManager::sharedManager()->getIsActive(tapHintAbility_)) tapHintStartFrame_ = frameCount_ - 240;
+    updateTapHintOpacity(frameCount_ - tapHintStartFrame_);
+    const float scale = engine::Director::shared().contentScaleFactor();
+    tapHint_->setPosition(tapHintPosition_ + engine::Point(0.0f, shakeStrength_ * 5.0f) * scale);
+    const float sinceTouch = static_cast<float>(getFramesBetweenTouch() + 1) / 5.0f;
+    tapHint_->setScale(scale + (sinceTouch > 0.0f ? 0.382f / sinceTouch : 0.382f));
+    tapHint_->setVisible(true);
+}
+
+void PlanetEngine::showTapScope(GladionNS::Gladion hero) {
+    if (tapScope_) tapScope_->removeFromParentAndCleanup(true);
+    tapScope_.reset();
+    AbstractAnimatedScene* location = locationOf(backgroundLayer_.get());
+    if (!location) return;
+    QuillanMenuScene* scope = QuillanMenuScene::create();
+    scope->useZippedMenu("animTapBoostTarget.zip");
+    scope->animify("");
+    scope->setPosition(location->worldToNode(getWorldPositionForEnemy(engine::Point(0.0f, 164.0f))));
+    scope->setScale(1.382f);
+    scope->gotoAndPlay(1);
+    location->addChild(scope);
+    tapScope_ = scope;
+    tapScopeSecondsLeft_ = static_cast<float>(tapHintSeconds_);
+    if (backgroundNode_) tapScopeBackgroundBase_ = backgroundNode_->position();
+    lastTouchFrame_ = frameCount_ + 240;
+    tapScopeColour_ = VyrCharacterManager::getBarColorForElement(VyrCharacterManager::sharedManager()->getElementTypeByGladion(hero));
+}
+
+void PlanetEngine::updateTapScope(float dt) {
+    QuillanMenuScene* scope = tapScope_.get();
+    if (!scope) return;
+    if (scope->currentFrameLabel() == "out_end") {
+        scope->removeFromParentAndCleanup(true);
+        tapScope_.reset();
+        return;
+    }
+    const bool active = VyrAbilityManager::sharedManager()->getIsActive(tapHintAbility_);
+    if (active) {
+        scope->setVisible(true);
+    } else if (tapScopeSecondsLeft_ > 0.5f) {
+        scope->removeFromParentAndCleanup(true);
+        tapScope_.reset();
+        return;
+    }
+    const int sinceTouch = getFramesBetweenTouch();
+    if (engine::Sprite* ring = scope->getSpriteByName("instance1")) {
+        const auto grey = static_cast<std::uint8_t>(std::max(192, 255 - 2 * std::max(0, sinceTouch)));
+        ring->setColor(engine::Color3B(grey, grey, grey));
+    }
+    if (tapScopeSecondsLeft_ <= 0.0f && !scope->isPlaying()) {
+        scope->gotoAndPlay("out_start");
+    } else {
+        const int frame = scope->currentFrame();
+        const bool idleRange = frame > scope->getFrameByLabel("hit_end") && frame < scope->getFrameByLabel("idle_loop_end");
+        if (idleRange || sinceTouch > 1) {
+            const std::string label = scope->currentFrameLabel();
+            if (label == "idle_loop_end" || label == "hit_end") scope->stop();
+        } else {
+            scope->gotoAndPlay("hit_start");
+            tapScopeHitFrame_ = frameCount_;
+        }
+    }
+    if (scope->parent()) scope->setPosition(scope->parent()->worldToNode(getWorldPositionForEnemy(engine::Point(0.0f, 164.0f))));
+    tapScopeSecondsLeft_ -= dt;
+}
+
+void PlanetEngine::removeTapScope() {
+    tapScopeSecondsLeft_ = 3.0f;
+    if (tapScope_) tapScope_->removeFromParentAndCleanup(true);
+    tapScope_.reset();
+    if (tapHint_) tapHint_->setVisible(false);
+}
+
+// ===== Combat: heroes in battle =====
+
+namespace {
+
+// Who attacks on each beat: positions in the attack list (a position past its end is skipped).
+const std::vector<std::vector<std::size_t>> kBeatAttackers = {{0, 3}, {1, 2, 3}, {0, 4}, {2}, {0, 4}, {1, 2}, {0, 4}, {2}};
+
+constexpr int kBeatFrames = 26;
+constexpr int kDeadEnemyBeatLimit = 60;
+constexpr int kReadyNever = 1000000000;
+constexpr double kReadyCap = 36000.0;
+
+}  // namespace
+
+void PlanetEngine::updateBeats() {
+    if (addGladionPopup_ || areaAnnouncement_ || idleEarningsPopup_ || powerAttack_ || powerClip_) return;
+    if (static_cast<bool>(solvaneClip_) != (solvaneCountdown_ >= 1)) return;
+    if (enemy_) {
+        if (enemy_->isBoss() && enemy_->getState() == 3) return;
+        if (enemy_->getState() == 4) {
+            ++deadEnemyBeatChecks_;
+        } else {
+            deadEnemyBeatChecks_ = 0;
+        }
+        if (deadEnemyBeatChecks_ > kDeadEnemyBeatLimit) return;
+    }
+    if (DebugManager::DEBUG_NO_DPS || !gladionTargets_.empty() || frameCount_ % kBeatFrames != 0) return;
+    beat_ = beat_ == 7 ? 0 : beat_ + 1;
+    VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
+    std::vector<AbstractCharacter*> list;
+    for (auto& runner : runnerList_) {
+        if (runner && !heroes->isGladionHidden(runner->getGladionType())) list.push_back(runner.get());
+    }
+    const bool hasHeroOne = std::any_of(list.begin(), list.end(),
+                                        [](AbstractCharacter* r) { return r->getGladionType() == GladionNS::TAVO; });
+    if (list.size() >= 2 && hasHeroOne) {
+        std::vector<AbstractCharacter*> others;
+        AbstractCharacter* heroOne = nullptr;
+        for (AbstractCharacter* runner : list) {
+            if (runner->getGladionType() == GladionNS::TAVO) {
+                heroOne = runner;
+            } else {
+                others.push_back(runner);
+            }
+        }
+        std::stable_sort(others.begin(), others.end(), [](AbstractCharacter* a, AbstractCharacter* b) {
+            return a->getGladionType() < b->getGladionType();
+        });
+        list.clear();
+        list.push_back(others.front());
+        list.push_back(heroOne);
+        list.insert(list.end(), others.begin() + 1, others.end());
+    }
+    bool attacked = false;
+    for (std::size_t position : kBeatAttackers[static_cast<std::size_t>(beat_)]) {
+        if (position >= list.size()) continue;
+        list[position]->setStandardAttack(false);
+        list[position]->doAttack();
+        attacked = true;
+    }
+    if (attacked) playGameSound(SoundTypeNS::LASERSTRIKE, false, -1.0f, 0.7f);
+}
+
+void PlanetEngine::updateGladions() {
+    if (DebugManager::DEBUG_NO_MOTION && DebugManager::DEBUG_NO_DPS) return;
+    for (auto& runner : runnerList_) {
+        if (runner) runner->update(kFrame);
+    }
+}
+
+void PlanetEngine::updateGladionDamage() {
+    for (auto& runner : runnerList_) {
+        if (!runner) continue;
+        engine::Node* clip = runner->getScene();
+        if (clip && clip->isVisible()) runner->accumulate();
+    }
+}
+
+void PlanetEngine::updateGladionAbilities() {
+    VyrAbilityManager* abilities = VyrAbilityManager::sharedManager();
+    VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
+    const double m = abilities->getActiveCooldownMultiplier();
+    for (int id = GladionNS::TAVO; id <= GladionNS::PEMO; ++id) {
+        const auto hero = static_cast<GladionNS::Gladion>(id);
+        double& frames = framesUntilReady_[hero];
+        if (frames > 0.0 && !abilities->getIsActive(heroes->getCurrentAbilityForGladion(hero))) {
+            frames = std::max(0.0, frames - m);
+        }
+    }
+    updateCreditPickups();
+}
+
+void PlanetEngine::updateCreditPickups() {
+    VyrAbilityManager* abilities = VyrAbilityManager::sharedManager();
+    for (int id = GladionNS::TAVO; id <= GladionNS::PEMO; ++id) {
+        const auto hero = static_cast<GladionNS::Gladion>(id);
+        const bool active = abilities->getHasInstantCreditBoost(id);
+        auto found = creditPickups_.find(hero);
+        if (active && found == creditPickups_.end()) {
+            VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
+            const auto element = static_cast<ElementNS::Element>(heroes->getElementTypeByGladion(hero));
+            QuillanMenuScene* clip = QuillanMenuScene::create();
+            clip->useZippedMenu(StringUtil::formatString("anim%sPlanetoidPickup.zip", heroes->getElementName(element).c_str()));
+            clip->loopCount = 999;
+            clip->animify("");
+            clip->gotoAndPlay(1);
+            addChild(clip);
+            found = creditPickups_.emplace(hero, engine::RefPtr<QuillanMenuScene>(clip)).first;
+            creditPickupActive_[hero] = true;
+        }
+        if (found == creditPickups_.end() || !found->second) continue;
+        QuillanMenuScene* clip = found->second.get();
+        if (active) clip->setPosition(worldToNode(getWorldPositionForEnemyAttackTarget(engine::Point(0.0f, -130.0f))));
+        if (creditPickupActive_[hero] != active) {
+            creditPickupActive_[hero] = active;
+            if (active) {
+                clip->gotoAndPlay(1);
+            } else {
+                clip->stop();
+                clip->unscheduleUpdate();
+            }
+        }
+    }
+}
+
+void PlanetEngine::updateGladionUpgradeTells() {
+    for (auto& entry : upgradeTells_) {
+        QuillanMenuScene* tell = entry.second.get();
+        if (!tell) continue;
+        tell->update(kFrame);
+        if ((frameCount_ / 90) % 4 == 0 && frameCount_ % 90 == 0) tell->gotoAndPlay("upgradeAnim2_start");
+        if (tell->currentFrameLabel() == "upgrade_on_end") tell->gotoAndStop(5);
+    }
+}
+
+void PlanetEngine::updatePowerButtonTells() {
+    for (auto& entry : powerTells_) {
+        QuillanMenuScene* tell = entry.second.get();
+        if (!tell) continue;
+        if (!enemy_) {
+            tell->gotoAndStop(0);
+            continue;
+        }
+        const int element = VyrCharacterManager::sharedManager()->getElementTypeByGladion(entry.first);
+        const bool weak = enemies()->getDamageBonusForEnemyWithElement(enemy_.get(), element) > 0.0f;
+        if (weak && clickblockCount_ <= 0 && popupStack_.empty() && !powerAttack_) {
+            const std::string label = tell->currentFrameLabel();
+            if (label == "inactive_end" || label == "active_end") {
+                tell->gotoAndStop(0);
+            } else if (!tell->isPlaying()) {
+                tell->gotoAndPlay("inactive_start");
+            }
+        }
+    }
+}
+
+void PlanetEngine::onGladionAbilityButtonPressed(GladionNS::Gladion hero) {
+    if (!getCanTriggerAbility(true) || getFramesUntilAbilityIsReady(hero) >= 1) return;
+    hideAreaAnnouncement();
+    startGladionAbility(hero);
+    playGameSound(SoundTypeNS::SPECIAL_ATTACK_BUTTON, false, 1.0f, 1.0f);
+}
+
+void PlanetEngine::startGladionAbility(GladionNS::Gladion hero) {
+    const AbilityNS::Ability ability = VyrCharacterManager::sharedManager()->getCurrentAbilityForGladion(hero);
+    VyrAbilityManager::sharedManager()->setAbilityActive(ability, true);
+    showPowerAnnouncement(ability);
+}
+
+void PlanetEngine::showPowerAnnouncement(AbilityNS::Ability ability) {
+    announcedAbility_ = ability;
+    VyrPowerAnnouncement::ABILITY = ability;
+    if (powerAnnouncement_) powerAnnouncement_->removeFromParentAndCleanup(true);
+    powerAnnouncement_.reset();
+    destroyAllGladionTargets();
+    VyrPowerAnnouncement* banner = VyrPowerAnnouncement::create();
+    if (banner) {
+        banner->gotoAndPlay(1);
+        if (foregroundNode_) foregroundNode_->addChild(banner);
+        powerAnnouncement_ = banner;
+    }
+    setState(PlanetEngineStateNS::POWER);
+    if (!clickblockOnPowerAnnouncement_) {
+        clickblockOnPowerAnnouncement_ = true;
+        increaseClickblock();
+    }
+}
+
+void PlanetEngine::endPowerAttack() {
+    if (!powerAttack_) return;
+    VyrAbilityManager::sharedManager()->setAbilityActive(powerAttack_->getAbilityType(), false);
+    powerAttack_->stopSoundLoop();
+    powerAttack_->removeFromParentAndCleanup(true);
+    powerAttack_.reset();
+}
+
+void PlanetEngine::doAbility(AbilityNS::Ability ability) {
+    VyrAbilityManager* abilities = VyrAbilityManager::sharedManager();
+    VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
+    const auto hero = static_cast<GladionNS::Gladion>(abilities->getGladion(ability));
+    std::string target = "enemy";
+    if (enemy_ && enemy_->isMiniBoss()) target = "miniboss";
+    if (enemy_ && enemy_->isBoss()) target = "boss";
+    VyrEventTrackingManager::sharedManager()->trackEventWithParameters(
+        "ability_use", {{"power_name", abilities->getInternalName(ability)},
+                        {"powers_already_activated", StringUtil::formatString("%d", abilities->getNumberOfActiveAbilities())},
+                        {"gladion", heroes->getName(hero).englishDefault},
+                        {"ability_name", abilities->getName(ability, false)},
+                        {"ability_tier", StringUtil::formatString("%d", abilities->getStars(ability))},
+                        {"ability_level", StringUtil::formatString("%d", abilities->getLevel(ability))},
+                        {"target_type", target}});
+    endPowerAttack();
+    const int type = abilities->getType(ability);
+    if (type == 6) {
+        if (powerClip_) powerClip_->removeFromParentAndCleanup(true);
+        QuillanMenuScene* clip = QuillanMenuScene::create();
+        clip->useZippedMenu("animPowerCooldownReset.zip");
+        cooldownCut_ = 30;
+        const int start = clip->getFrameByLabel("start_flashes");
+        for (int i = 0; i < 5 && start >= 1; ++i) {
+            const int frame = start + 13 * i;
+            if (frame <= clip->totalFrames()) clip->addFrameScript(frame, this, &PlanetEngine::triggerAnimCooldown, i + 1, true);
+        }
+        clip->gotoAndPlay(1);
+        addChild(clip);
+        powerClip_ = clip;
+    } else if (type == 1) {
+        startAbility(ability);
+    }
+    abilities->startAbility(ability);
+    framesUntilReady_[hero] = abilities->getAbilityCooldown(ability);
+    VyrHud::INVALIDATE = true;
+}
+
+void PlanetEngine::startAbility(AbilityNS::Ability ability) {
+    if (powerAttack_) return;
+    AbstractAnimatedScene* location = locationOf(backgroundLayer_.get());
+    if (!location) return;
+    engine::Node* container = location->getOvergroundAbilityContainer();
+    if (!container) return;
+    engine::Point at = container->worldToNode(getWorldPositionForEnemyAttackTarget(engine::Point(0.0f, 160.0f)));
+    if (ability == 102 || ability == 403) {
+        at = engine::Point(0.0f, at.y - 40.0f);
+    } else if (ability == 107) {
+        at = engine::Point(0.0f, 90.0f);
+    } else if (ability == 307) {
+        container = location->getUnderGladionContainer();
+        if (!container) return;
+        float y = container->parent()
+                      ? container->parent()->worldToNode(getWorldPositionForEnemyAttackTarget(engine::Point())).y
+                      : 0.0f;
+        y -= 200.0f;
+        const int place = location->getLocationType();
+        if (place == 1 || place == 10) y -= 50.0f;
+        at = engine::Point(getTargetWidth() * 0.5f, y);
+    }
+    AbstractPowerAttack* attack = VyrAbilityManager::sharedManager()->createPowerAttack(ability);
+    if (!attack) return;
+    attack->init();
+    attack->setAnchorPoint(engine::Point(0.0f, 0.0f));
+    attack->setScale(1.0f);
+    attack->setPosition(at);
+    powerAttack_ = attack;
+    attack->gotoAndPlay(1);
+    container->addChild(attack);
+}
+
+int PlanetEngine::triggerAnimCooldown(int hero) {
+    if (hero < GladionNS::TAVO || hero > GladionNS::PEMO) return 0;
+    double& frames = framesUntilReady_[static_cast<GladionNS::Gladion>(hero)];
+    if (frames > 0.0) frames = std::max(0.0, frames - cooldownCut_ * 60.0);
+    if (!hud_) return 0;
+    hud_->updateImmediately();
+    engine::Node* ring = hud_->getChildByName(StringUtil::formatString("ring_%d", hero));
+    if (!ring || !ring->parent()) return 0;
+    QuillanMenuScene* clip = QuillanMenuScene::create();
+    clip->useZippedMenu("animCooldown.zip");
+    clip->animify("");
+    clip->setPosition(hud_->worldToNode(ring->parent()->nodeToWorld(ring->position())));
+    if (clip->totalFrames() >= 18) clip->addFrameScript(18, clip, &QuillanMenuScene::removeFromParentAndCleanup, 1, true);
+    clip->gotoAndPlay(1);
+    hud_->addChild(clip);
+    return 0;
+}
+
+int PlanetEngine::getFramesUntilAbilityIsReady(GladionNS::Gladion hero) {
+    if (VyrCharacterManager::sharedManager()->getCurrentAbilityForGladion(hero) == AbilityNS::NONE) return kReadyNever;
+    return static_cast<int>(std::clamp(framesUntilReady_[hero], 0.0, kReadyCap));
+}
+
+void PlanetEngine::setAbilityReady(GladionNS::Gladion hero, int frames) { framesUntilReady_[hero] = frames; }
+
+void PlanetEngine::onShowPreRun() {
+    if (!DebugManager::check(state_ == PlanetEngineStateNS::NORMAL, "the pre-run popup opened outside the normal state")) return;
+    setState(PlanetEngineStateNS::WAITING);
+    if (!preRunPopupShown_) {
+        preRunPopupShown_ = true;
+        increaseClickblock();
+    }
+}
+
+void PlanetEngine::onHidePreRun() {
+    if (preRunPopupShown_) {
+        preRunPopupShown_ = false;
+        decreaseClickblock();
+    }
+    InAppMessageManager::IAM_BLOCKED = false;
+    if (hud_) hud_->updateImmediately();
+}
+
+void PlanetEngine::onGladionUpgradeButtonPressed(GladionNS::Gladion hero, engine::Node* button, bool withEffect) {
+    VyrUserManager* user = VyrUserManager::sharedManager();
+    BigNumber* cost = VyrBalancingManager::sharedManager()->getCostOfUpgradeForGladion(hero);
+    if (!cost || !user->getCanAffordCredits(cost)) return;
+    engine::RefPtr<BigNumber> price(BigNumber::create(cost));
+    VyrGameManager::sharedManager()->incrementGladion(hero);
+    user->removeFromTotalCredits(price.get());
+    updateUserData();
+    GLADION_UPGRADED = true;
+    if (button && withEffect && hud_ && button->parent()) {
+        if (ParticleSystem* particles = ParticleSystem::create("particle_buy")) {
+            particles->setAutoRemoveOnFinish(true);
+            particles->setDuration(1.0f / 12.0f);
+            particles->setPosVar(engine::Point(particles->posVar().x, particles->posVar().x));
+            particles->setScaleAllVars(1.3f);
+            particles->setPosition(hud_->worldToNode(button->parent()->nodeToWorld(button->position())));
+            hud_->addChild(particles);
+        }
+    }
+    const long level = static_cast<long>(VyrCharacterManager::sharedManager()->getLevelForGladion(hero)) - 1;
+    playGameSound(SoundTypeNS::UPGRADE3, false, upgradePitchForLevel(level), 0.4f);
+}
+
+float PlanetEngine::upgradePitchForLevel(long level) {
+    const float pitch = static_cast<float>(level % 10) * 0.05f + static_cast<float>((level / 10) % 10) * 0.1f + 0.68f;
+    return std::min(2.0f, pitch);
+}
+
+int PlanetEngine::onPlayLevelUpFlashSound(int) {
+    levelUpSoundId_ = playGameSound(SoundTypeNS::HIGH_BIP_SHORT2, true, 1.0f, 1.0f);
+    runAction(engine::Sequence::create({engine::Delay::create(0.2f), engine::Call::create([this]() { onStopLevelUpFlashSound(0); })}));
+    return 0;
+}
+
+int PlanetEngine::onStopLevelUpFlashSound(int) {
+    if (levelUpSoundId_ > 0) VyrAudioManager::sharedManager()->stopEffect(levelUpSoundId_);
+    levelUpSoundId_ = 0;
+    return 0;
+}
+
+bool PlanetEngine::getShouldShowAddGladionPopup() {
+    VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
+    if (RESTARTING || !VyrCloudSaveManager::MASTER_CLOUD_ID.empty()) return false;
+    if (!VyrUserManager::sharedManager()->isLastDetectedCountryValid()) return false;
+    const int count = heroes->getGladionCount();
+    if (count > 4 || addGladionPopup_) return false;
+    const std::map<int, int> table = VyrBalancingManager::getGladionUnlockStages();
+    const auto found = table.find(static_cast<int>(VyrGameManager::sharedManager()->getStage()));
+    return found != table.end() && count < found->second;
+}
+
+void PlanetEngine::doShowAddGladionPopup() {
+    hideMenuBarClickblock();
+    moveGameBack(true);
+    engine::Node* popup = peers().createAddGladionPopup ? peers().createAddGladionPopup() : nullptr;
+    if (!popup) return;
+    displayPopup(popup);
+    addGladionPopup_ = popup;
+    InAppMessageManager::IAM_BLOCKED = false;
+}
+
+void PlanetEngine::unlockGladionsIfNecessary() {
+    const std::map<int, int> table = VyrBalancingManager::getGladionUnlockStages();
+    if (table.empty()) return;
+    const std::int64_t stage = VyrGameManager::sharedManager()->getStage();
+    int target = 0;
+    if (stage >= table.rbegin()->first) {
+        target = table.rbegin()->second;
+    } else {
+        for (const auto& entry : table) {
+            if (entry.first <= stage) target = entry.second;
+        }
+    }
+    VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
+    const std::vector<GladionNS::Gladion> order = VyrBalancingManager::getGladionUnlockOrder();
+    for (int pass = 0; pass < 5; ++pass) {
+        const int count = heroes->getGladionCount();
+        if (count >= target || count >= static_cast<int>(order.size())) break;
+        const GladionNS::Gladion hero = order[static_cast<std::size_t>(count)];
+        const int levels = VyrBalancingManager::getGladionLevelAtUnlock(count);
+        for (int i = 0; i < levels; ++i) VyrGameManager::sharedManager()->incrementGladion(hero);
+        BigNumber* bonus = VyrBalancingManager::getGladionUnlockBonus(count);
+        if (bonus && bonus->isGreaterThanZero()) VyrUserManager::sharedManager()->addToTotalCredits(bonus, "");
+        onGladionAdded(hero);
+        if (heroes->getGladionCount() <= count) break;
+    }
+}
+
+void PlanetEngine::onGladionAdded(GladionNS::Gladion hero) {
+    heroAdded = true;
+    GLADION_UPGRADED = true;
+    VyrCharacterManager::sharedManager()->cycleAbilityForGladion(hero);
+    framesUntilReady_[hero] = DebugManager::DEBUG_ENABLED ? 180.0 : 600.0;
+}
+
+engine::Point PlanetEngine::getWorldPositionForGladionFloor(GladionNS::Gladion hero) {
+    auto found = runners_.find(hero);
+    AnimatedMenuScene* clip = found != runners_.end() && found->second ? found->second->getCharacter() : nullptr;
+    engine::Sprite* marker = clip ? clip->getSpriteByNameNotNull("floor_marker") : nullptr;
+    return marker && marker->parent() ? marker->parent()->nodeToWorld(marker->position()) : engine::Point();
+}
+
+engine::Point PlanetEngine::getWorldPositionForGladionCenter(GladionNS::Gladion hero) {
+    auto found = runners_.find(hero);
+    AnimatedMenuScene* clip = found != runners_.end() && found->second ? found->second->getCharacter() : nullptr;
+    engine::Sprite* marker = clip ? clip->getSpriteByNameNotNull("centre_marker") : nullptr;
+    return marker && marker->parent() ? marker->parent()->nodeToWorld(marker->position()) : engine::Point();
+}
+
+// ===== Combat: super attack and tap targets =====
+
+namespace {
+
+// Hero ids on the 5 x 5 grid of tap-target places, rows from the top; each hero holds five cells.
+constexpr int kTargetGrid[5][5] = {
+    {5, 3, 4, 3, 5}, {1, 4, 3, 2, 4}, {3, 1, 5, 4, 2}, {1, 3, 2, 1, 4}, {5, 2, 1, 2, 5},
+};
+
+// The order of the four super-attack target slots, shuffled once per process.
+std::vector<int> solvaneSlotOrder;
+
+constexpr float kHeroTargetScale = 140.0f;
+constexpr float kGeyserTargetScale = 168.0f;
+constexpr float kSolvaneTargetSpeed = 1.0f / 30.0f;
+constexpr int kSolvaneTargets = 5;
+
+}  // namespace
+
+std::vector<engine::Point> PlanetEngine::generateTargetPositions(GladionNS::Gladion hero) {
+    std::vector<engine::Point> points;
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            if (kTargetGrid[row][column] == hero) {
+                points.emplace_back(static_cast<float>(column - 2) * 0.5f, static_cast<float>(2 - row) * 0.5f);
+            }
+        }
+    }
+    DebugManager::check(points.size() >= 5, "a hero with fewer than five target places");
+    while (points.size() < 5) {
+        points.emplace_back(static_cast<float>(MathUtil::random()), static_cast<float>(MathUtil::random()));
+    }
+    NumberUtil::shuffle(points);
+    return points;
+}
+
+void PlanetEngine::spawnTargets(engine::Node* sender, bool single) {
+    if (getIsAboutToChangeScene()) return;
+    GladionNS::Gladion hero = GladionNS::NONE;
+    if (auto* attack = dynamic_cast<AbstractPowerAttack*>(sender)) {
+        hero = attack->getGladionType();
+    } else if (auto* runner = dynamic_cast<AbstractCharacter*>(sender)) {
+        hero = runner->getGladionType();
+    }
+    std::vector<engine::Point> positions = generateTargetPositions(hero);
+    float scale = kHeroTargetScale;
+    int skipped = static_cast<int>(std::floor(MathUtil::random() * static_cast<double>(positions.size())));
+    if (dynamic_cast<VyrPowerAttackWaterGeyser*>(sender)) {
+        skipped = -1;
+        positions = {{-1.0f, 0.0f}, {-0.5f, 0.172f}, {0.0f, 0.288f}, {0.5f, 0.3215f}, {1.0f, 0.228f}};
+        scale = kGeyserTargetScale;
+    }
+    if (single) positions.assign(1, engine::Point(0.0f, 0.0f));
+    const engine::Point base(0.0f, 100.0f);
+    float delay = 0.5f;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (i >= 1 && static_cast<int>(i) == skipped) {
+            delay += 0.4f;
+            continue;
+        }
+        const engine::Point destination = base + positions[i] * scale;
+        const engine::Point start = (destination + base) * 0.5f;
+        TargetObject* target = addGladionTargetObject(hero, getWorldPositionForEnemy(start));
+        if (!target) continue;
+        delay += 0.2f;
+        target->setAppearDelay(static_cast<int>(std::lround(delay * 60.0f)) + 1);
+        engine::Node* holder = target->parent();
+        const engine::Point goal = holder ? holder->worldToNode(getWorldPositionForEnemy(destination)) : destination;
+        target->runAction(engine::Sequence::create(
+            {engine::Delay::create(delay), engine::ExpoOut::create(engine::MoveTo::create(0.5f, goal))}));
+    }
+}
+
+void PlanetEngine::spawnFeedback(engine::Node*, int) {}
+
+TargetObject* PlanetEngine::addGladionTargetObject(GladionNS::Gladion hero, const engine::Point& at) {
+    TargetObject* target = TargetObject::create(true, getEffectiveScale());
+    if (!target) return nullptr;
+    target->setGladionType(hero);
+    const int element = VyrCharacterManager::sharedManager()->getElementTypeByGladion(hero);
+    target->setColor(colourFromPacked(VyrCharacterManager::getBarColorForElement(element)));
+    target->resetSmall();
+    engine::Node* holder = foregroundNode_ ? foregroundNode_.get() : this;
+    target->setPosition(holder->worldToNode(at));
+    holder->addChild(target);
+    gladionTargets_.emplace_back(target);
+    return target;
+}
+
+void PlanetEngine::checkTargetHit(TargetObject* target, const engine::Point& at) {
+    if (!target || !target->isVisible() || target->isHit() || target->isMissed() || target->isFinished() ||
+        !target->parent()) {
+        return;
+    }
+    const engine::Point origin = target->parent()->nodeToWorld(target->position());
+    const float radius = kTargetTapRadius * getEffectiveScale();
+    const engine::Point d = origin - at;
+    if (d.x * d.x + d.y * d.y > radius * radius) return;
+    target->onTouch();
+    if (!enemy_) return;
+    const GladionNS::Gladion hero = target->getGladionType();
+    for (auto& runner : runnerList_) {
+        if (!runner || runner->getGladionType() != hero) continue;
+        runner->setStandardAttack(true);
+        runner->doAttack();
+    }
+    doScreenShake(2.0f);
+    enemy_->shake(1.0f, false, true);
+    if (AbstractAnimatedScene* location = locationOf(backgroundLayer_.get())) location->colorFlash();
+    if (comboMenu_) comboMenu_->addCombo();
+}
+
+void PlanetEngine::updateTargetObjects() {
+    for (auto it = gladionTargets_.begin(); it != gladionTargets_.end();) {
+        TargetObject* target = it->get();
+        if (target && target->isVisible() && !transitionClip_) target->update(0.0f);
+        if (!target || target->isFinished()) {
+            if (target && target->isMissed() && comboMenu_) comboMenu_->subtractCombo();
+            if (target) target->removeFromParentAndCleanup(true);
+            it = gladionTargets_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PlanetEngine::destroyAllGladionTargets() {
+    for (auto& target : gladionTargets_) {
+        if (target) target->removeFromParentAndCleanup(true);
+    }
+    gladionTargets_.clear();
+}
+
+void PlanetEngine::triggerSolvane() {
+    solvaneTargetsLeft_ = kSolvaneTargets;
+    solvaneTargetsSpawned_ = 0;
+    solvaneCountdown_ = 0;
+    if (solvaneClip_) solvaneClip_->removeFromParentAndCleanup(true);
+    QuillanMenuScene* clip = QuillanMenuScene::create();
+    clip->useZippedMenu("VyrSolvaneAttacks.zip");
+    clip->setScale(1.0f);
+    clip->setAnchorPoint(engine::Point(0.0f, 0.0f));
+    clip->setPosition(0.0f, 0.0f);
+    clip->gotoAndPlay(0);
+    // The battle advances the clip itself.
+    clip->autoUpdate = false;
+    clip->unscheduleUpdate();
+    if (engine::Node* anchor = getChildByName("bottom_target")) {
+        KDisplayObjectUtil::insertAtDepth(clip, anchor);
+    } else {
+        addChild(clip);
+    }
+    solvaneClip_ = clip;
+    solvaneRunning_ = true;
+    runAction(engine::Sequence::create(
+        {engine::Delay::create(0.45f), engine::Call::create([this]() { onPlaySolvaneWooshSound(0); })}));
+    solvaneHitBonus_ = 0.0f;
+    solvaneLastAttack_ = -1;
+}
+
+void PlanetEngine::removeSolvaneTargets() {
+    for (auto& target : solvaneTargets_) {
+        if (target) target->removeFromParentAndCleanup(true);
+    }
+    solvaneTargets_.clear();
+    if (solvaneSpecialHolder_) solvaneSpecialHolder_->removeFromParentAndCleanup(true);
+    solvaneSpecialHolder_.reset();
+    solvaneSpecial_.reset();
+    solvaneSpecialTarget_.reset();
+}
+
+void PlanetEngine::updateSolvane() {
+    QuillanMenuScene* clip = solvaneClip_.get();
+    if (!clip) return;
+    engine::RefPtr<QuillanMenuScene> hold(clip);
+    clip->QuillanMenuScene::update(kFrame);
+    if (solvaneCountdown_ >= 1) {
+        --solvaneCountdown_;
+        return;
+    }
+    const int frame = clip->currentFrame();
+    clip->setPositionY(frame > 67 && frame < 237 ? 100.0f : 0.0f);
+    const bool bossGone = !enemy_ || enemy_->getRemainingHealth()->isLessThanOrEqualToZero();
+    if (bossGone || solvaneFinished_) {
+        removeSolvaneTargets();
+        if (!clip->isPlaying()) {
+            const int out = clip->getFrameByLabel("out");
+            if (frame < out) clip->gotoAndPlay("out");
+        }
+        if (clip->currentFrameLabel() == "out_end" || clip->currentFrame() >= clip->totalFrames()) {
+            onSolvaneAttackEnd();
+            return;
+        }
+    }
+    const std::string label = clip->currentFrameLabel();
+    if (label == "in_end") {
+        doSolvaneNextTarget();
+        if (solvaneCountdown_ <= 0) updateSolvaneTargetObjects();
+        return;
+    }
+    const bool attack = label.rfind("heavy_attack_", 0) == 0 || label.rfind("attack_", 0) == 0;
+    if (attack && label.find("_end") != std::string::npos) {
+        if (solvaneAttacksLeft_ >= 1) {
+            pickRandomSolvaneAttack(false);
+        } else if (solvaneTargetsLeft_ > 0) {
+            doSolvaneNextTarget();
+            if (solvaneCountdown_ > 0) return;
+        } else {
+            clip->gotoAndPlay(clip->getFrameByLabel("out") - 2);
+            solvaneFinished_ = true;
+            clip->setPositionY(0.0f);
+            onPlaySolvaneWooshSound(0);
+        }
+    }
+    updateSolvaneTargetObjects();
+}
+
+void PlanetEngine::doSolvaneNextTarget() {
+    const bool anyAlive = std::any_of(solvaneTargets_.begin(), solvaneTargets_.end(),
+                                      [](const engine::RefPtr<TargetObject>& t) { return t && !t->isFinished(); });
+    if (!anyAlive && solvaneTargetsSpawned_ > 4) {
+        solvaneTargetsSpawned_ = 0;
+        solvaneCountdown_ = 1;
+        solvaneFinished_ = true;
+        onPlaySolvaneWooshSound(0);
+    }
+    if (solvaneCountdown_ > 0 || !solvaneClip_) return;
+    solvaneClip_->gotoAndStop("in_end");
+    if (!anyAlive) {
+        ++solvaneTargetsSpawned_;
+        spawnSolvaneTargetObject();
+    }
+}
+
+void PlanetEngine::pickRandomSolvaneAttack(bool) {
+    const int left = solvaneAttacksLeft_;
+    --solvaneAttacksLeft_;
+    std::vector<int> candidates;
+    for (int attack = 1; attack <= 3; ++attack) {
+        if (attack != solvaneLastAttack_) candidates.push_back(attack);
+    }
+    const auto index = static_cast<std::size_t>(MathUtil::random() * 0.999 * static_cast<double>(candidates.size()));
+    solvaneLastAttack_ = candidates[std::min(index, candidates.size() - 1)];
+    if (solvaneClip_) {
+        solvaneClip_->gotoAndPlay(StringUtil::formatString(left < 2 ? "heavy_attack_%d" : "attack_%d", solvaneLastAttack_));
+    }
+    doSolvaneDamage();
+    --solvaneTargetsLeft_;
+}
+
+BigNumber* PlanetEngine::solvaneDamageFor(BigNumber* maxHealth, int targetsLeft, float hitBonus) {
+    BigNumber* damage = BigNumber::create(maxHealth);
+    damage->multiply(0.5f / 6.0f);
+    if (targetsLeft == 0 || targetsLeft == 1) damage->multiply(0.5f);
+    if (hitBonus <= 0.5f) damage->multiply(0.5f);
+    return damage;
+}
+
+void PlanetEngine::doSolvaneDamage() {
+    if (!enemy_) return;
+    clearAccumulatedDamage();
+    engine::RefPtr<AbstractEnemy> target(enemy_.get());
+    BigNumber* damage = solvaneDamageFor(target->getMaxHealth(), solvaneTargetsLeft_, solvaneHitBonus_);
+    target->doDamage(damage);
+    spawnDamageNumbers(damage, static_cast<ElementNS::Element>(kWhiteElement), engine::Point(0.0f, 0.0f));
+    onDamage(solvaneClip_.get());
+    if (solvaneHitBonus_ > 0.0f) {
+        target->shake(3.0f, false, true);
+        if (AbstractAnimatedScene* location = locationOf(backgroundLayer_.get())) location->colorFlash();
+        doScreenShake(5.0f);
+    } else {
+        target->shake(2.0f, false, false);
+        doScreenShake(3.0f);
+    }
+    runAction(engine::Sequence::create(
+        {engine::Delay::create(0.25f), engine::Call::create([this]() { onPlaySolvanePunchSound(0); })}));
+    if (comboMenu_) comboMenu_->addCombo();
+}
+
+void PlanetEngine::spawnSolvaneTargetObject() {
+    const float a = 0.2f, b = 0.15f;
+    const float s = scale() * 508.4746f;
+    const engine::Point slots[4] = {{-a, b}, {a, b}, {-a, a + b}, {a, a + b}};
+    if (solvaneSlotOrder.empty()) {
+        solvaneSlotOrder = {0, 1, 2, 3};
+        NumberUtil::shuffle(solvaneSlotOrder, -1);
+    }
+    engine::Point slot = slots[solvaneSlotOrder[static_cast<std::size_t>(solvaneTargetsSpawned_ % 4)]];
+    if (solvaneTargetsLeft_ <= 1) slot = engine::Point(0.0f, b);
+    const engine::Point at = slot * s + getWorldPositionForEnemy(engine::Point(0.0f, 0.0f));
+    TargetObject* target = addSolvaneTargetObject(at, kSolvaneTargetSpeed);
+    addSolvaneSpecial(at);
+    solvaneSpecialTarget_ = target;
+}
+
+TargetObject* PlanetEngine::addSolvaneTargetObject(const engine::Point& at, float speed) {
+    TargetObject* target = TargetObject::create(false, getEffectiveScale());
+    if (!target) return nullptr;
+    target->setGradeByRing(true);
+    target->setSuperAttackTarget(true);
+    target->setRingSpeed(speed);
+    target->setPosition(worldToNode(at));
+    // The special clip shows the target when it arrives.
+    target->setVisible(false);
+    if (engine::Node* anchor = getChildByName("bottom_target")) {
+        KDisplayObjectUtil::insertAtDepth(target, anchor);
+    } else {
+        addChild(target);
+    }
+    solvaneTargets_.emplace_back(target);
+    return target;
+}
+
+void PlanetEngine::addSolvaneSpecial(const engine::Point& at) {
+    if (solvaneSpecialHolder_) solvaneSpecialHolder_->removeFromParentAndCleanup(true);
+    solvaneSpecialHolder_.reset();
+    solvaneSpecial_.reset();
+    AbstractAnimatedScene* location = locationOf(backgroundLayer_.get());
+    engine::Node* container = location ? location->getSolvaneContainer() : nullptr;
+    if (!container || !container->parent()) return;
+    engine::Node* wrapper = engine::Node::create();
+    wrapper->setPosition(container->parent()->worldToNode(at));
+    const engine::Point clipPoint = nodeToWorld(engine::Point(getTargetWidth() * 0.5f, 0.0f));
+    if (at.x <= clipPoint.x) wrapper->setScaleX(-wrapper->scaleX());
+    QuillanMenuScene* special = QuillanMenuScene::create();
+    special->useZippedMenu("VyrSolvaneSpecial.zip");
+    const engine::Size stage = special->getStageSize();
+    special->setPosition(-stage.width * 0.5f, -stage.height * 0.5f);
+    special->setScale(1.0f);
+    special->gotoAndPlay(1);
+    wrapper->addChild(special);
+    KDisplayObjectUtil::insertAtDepth(wrapper, container);
+    const engine::Point origin = wrapper->parent() ? wrapper->parent()->nodeToWorld(wrapper->position()) : at;
+    const engine::Point toward = getWorldPositionForEnemy(engine::Point(0.0f, 300.0f)) - origin;
+    wrapper->setRotation(90.0f - std::atan2(toward.y, toward.x) * 57.29578f);
+    solvaneSpecialHolder_ = wrapper;
+    solvaneSpecial_ = special;
+}
+
+void PlanetEngine::updateSolvaneTargetObjects() {
+    for (auto it = solvaneTargets_.begin(); it != solvaneTargets_.end();) {
+        TargetObject* target = it->get();
+        if (target && target->isVisible()) {
+            const bool wasMissed = target->isMissed();
+            target->update(0.0f);
+            if (!wasMissed && target->isMissed()) {
+                target->onTouch();
+                solvaneAttacksLeft_ = solvaneTargetsLeft_ > 1 ? 1 : 3;
+                pickRandomSolvaneAttack(false);
+            }
+        }
+        if (!target || target->isFinished()) {
+            if (target) target->removeFromParentAndCleanup(true);
+            it = solvaneTargets_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PlanetEngine::onSolvaneAttackEnd() {
+    if (solvaneClip_) solvaneClip_->removeFromParentAndCleanup(true);
+    solvaneClip_.reset();
+    solvaneRunning_ = false;
+    solvaneFinished_ = false;
+    solvaneTargetsLeft_ = 0;
+    solvaneTargetsSpawned_ = 0;
+    solvaneCountdown_ = 0;
+    if (peers().createTutorial) displayPopup(peers().createTutorial(202));
+    setState(PlanetEngineStateNS::WAITING);
+}
+
+void PlanetEngine::onSolvaneEnd() {
+    if (powerClip_) powerClip_->removeFromParentAndCleanup(true);
+    QuillanMenuScene* clip = QuillanMenuScene::create();
+    clip->useZippedMenu("animCooldown.zip");
+    clip->setVisible(false);
+    cooldownCut_ = 3600;
+    const int frames[5] = {15, 8, 2, 9, 14};
+    for (int hero = 1; hero <= 5; ++hero) {
+        const int frame = frames[hero - 1];
+        if (frame <= clip->totalFrames()) clip->addFrameScript(frame, this, &PlanetEngine::triggerAnimCooldown, hero, true);
+    }
+    clip->gotoAndPlay(1);
+    addChild(clip);
+    powerClip_ = clip;
+}
+
+int PlanetEngine::onPlaySolvaneWooshSound(int) {
+    playGameSound(SoundTypeNS::BIG_WOOSH2, false, 1.0f, 1.0f);
+    return 0;
+}
+
+int PlanetEngine::onPlaySolvanePunchSound(int) {
+    playGameSound(SoundTypeNS::VYR_PUNCH, false, -1.0f, 2.0f);
+    playGameSound(SoundTypeNS::EXPLOSION_FIRE, false, 1.3f, 1.0f);
+    playGameSound(SoundTypeNS::EXPLOSION_FIRE, false, 1.9f, 1.0f);
+    return 0;
+}
+
+void PlanetEngine::doGlass() {
+    engine::Sprite* glass = engine::Sprite::create("glass_splash.png");
+    if (!glass || !overlayNode_) return;
+    const engine::Size size = glass->contentSize();
+    if (size.width > 0.0f && size.height > 0.0f) {
+        glass->setScale(std::max(getTargetWidth() / size.width, getTargetHeight() / size.height));
+    }
+    glass->setPosition(getTargetWidth() * 0.5f, getTargetHeight() * 0.5f);
+    overlayNode_->addChild(glass);
+    glass->runAction(engine::Sequence::create(
+        {engine::Delay::create(0.25f), engine::FadeTo::create(0.5f, 0), engine::RemoveSelf::create()}));
+}
+
+void PlanetEngine::doWhiteout() {
+    if (!whiteout_) return;
+    whiteout_->setVisible(true);
+    whiteout_->setOpacity(255);
+    const float height = whiteout_->contentSize().height;
+    if (height > 0.0f) whiteout_->setScaleY(1.5f * static_cast<float>(getTargetHeight()) / height);
+    whiteoutFrame_ = frameCount_;
+}
+
+void PlanetEngine::updateWhiteout() {
+    if (!whiteout_ || !whiteout_->isVisible()) return;
+    whiteout_->setOpacity(whiteoutOpacityAt(frameCount_ - whiteoutFrame_));
+    if (whiteout_->opacity() == 0) {
+        whiteout_->setOpacity(255);
+        whiteout_->setVisible(false);
+    }
+}
+
+std::uint8_t PlanetEngine::whiteoutOpacityAt(int frames) {
+    const float a = std::clamp(static_cast<float>(frames) / 240.0f, 0.0f, 1.0f);
+    return static_cast<std::uint8_t>(EaseUtil::quarticIn(1.0f - a, 0.0f, 255.0f, 1.0f));
+}
+
+// ===== Combat: enemies, rewards and areas =====
+
+namespace {
+
+constexpr int kBossOrbs = 20;
+constexpr int kEnemyOrbs = 10;
+constexpr int kEndOfAreaWaitFrames = 178;
+constexpr int kBossPrizeEntries = 6;
+
+VyrObjectivesManager* stats() { return VyrObjectivesManager::sharedManager(); }
+
+}  // namespace
+
+std::vector<std::pair<std::string, int>> PlanetEngine::buildBossPrizeTable(std::int64_t stage, bool mega,
+                                                                        BigNumber* bossCredits) {
+    engine::RefPtr<BigNumber> planetoids(BigNumber::create(bossCredits));
+    planetoids->multiply(2.0f);
+    const float factor = mega ? 5.0f : 3.0f;
+    const float points = VyrBalancingManager::getStageStartPP() *
+                         std::pow(static_cast<float>(stage), VyrBalancingManager::getStagePPMultiplier()) * factor;
+    const int prestige = static_cast<int>(MathUtil::round(points));
+    return {{"planetoids:" + planetoids->toPrettyString(), 20},
+            {"diamonds:" + std::to_string(stage), 40},
+            {"prestige:" + std::to_string(prestige), 5},
+            {"shards:1", 5},
+            {"crate:steel", 20},
+            {"crate:boss", 10}};
+}
+
+void PlanetEngine::setEnemy(AbstractEnemy* enemy) {
+    enemy_.reset();
+    if (!enemy) return;
+    enemy_ = enemy;
+    AbstractAnimatedScene* location = locationOf(backgroundLayer_.get());
+    if (enemy->isBoss()) {
+        if (location) {
+            bossDeathContainer_ = location->getBossDeathContainer();
+            enemy->setDeathAnchor(location->getBossDeathContainer());
+            enemy->setDeathClip(location->getBossDeathAnimation());
+        }
+        if (VyrEnemyProgress* progress = VyrEnemyProgress::INSTANCE) {
+            progress->setCompact(false);
+            progress->setVisible(true);
+            progress->updateImmediately();
+        }
+    } else if (location) {
+        enemy->setDeathAnchor(location->getEnemyDeathContainer());
+        enemy->setDeathClip(location->getEnemyDeathAnimation());
+    }
+}
+
+void PlanetEngine::cleanupEnemy() {
+    if (!enemy_) return;
+    engine::RefPtr<AbstractEnemy> gone(enemy_.get());
+    enemy_.reset();
+    gone->die();
+}
+
+AbstractEnemy* PlanetEngine::pickChoreographedEnemy() {
+    AbstractAnimatedScene* location = locationOf(backgroundLayer_.get());
+    const int loc = location ? static_cast<int>(location->getLocationType()) : 1;
+    const std::int64_t s = stage();
+    VyrEnemyManager* manager = enemies();
+    const int left = manager->getChoreographedEnemyCount();
+    if (left == 0) {
+        if (bossRequested_) return manager->createChoreographedEnemyForLocationByStage(1, loc, s);
+        if (getIsBossStage()) {
+            updateProgressOrBossButtonDisplay();
+            return manager->createChoreographedEnemyForLocationByStage(2, loc, s);
+        }
+        return manager->createChoreographedEnemyForLocationByStage(1, loc, s);
+    }
+    if (left == 1 && getIsBossStage() && !bossRequested_) {
+        updateProgressOrBossButtonDisplay();
+        return manager->createChoreographedEnemyForLocationByStage(2, loc, s);
+    }
+    AbstractEnemy* enemy = manager->removeEnemyFromChoreographedEnemySequence();
+    if (bossRequested_) {
+        if (!enemy || enemy->getType() != manager->getBoss()) enemy = manager->createByType(manager->getBoss());
+    } else if (left == 1 && !getIsBossStage()) {
+        const int miniBoss = VyrEnemyManager::getMiniBossTypeForLocation(loc);
+        if (!enemy || enemy->getType() != miniBoss) enemy = manager->createByType(miniBoss);
+    }
+    return enemy;
+}
+
+void PlanetEngine::createNextEnemy() {
+    const int n = VyrBalancingManager::getNumEnemiesByStage(static_cast<int>(stage()));
+    const int left = enemies()->getChoreographedEnemyCount();
+    currentEnemyIndex_ = left == 0 ? n - 1 : n - left;
+    setEnemy(pickChoreographedEnemy());
+    if (enemy_ && enemy_->isBoss()) {
+        bossClock_ = 0.0001f;
+        framesUntilBossWins_ = framesToBeatBoss_;
+        clearAccumulatedDamage();
+        for (int i = 0; i < 180; ++i) updateGladionDamage();
+        showBossNotifier();
+        if (bossLoopSoundId_ > 0) stopNonInterruptibleSound(bossLoopSoundId_);
+        bossLoopSoundId_ = playNonInterruptibleSound(SoundTypeNS::METAL_RATTLE, true, randomPitch(0.1f), 1.0f);
+    }
+    labelsDirty_ = true;
+    triggerRatePopupIfNecessary();
+}
+
+int PlanetEngine::doRewardNow(int) {
+    // A kill is paid once, however many hits land on its last frame.
+    if (rewardGiven_) return 0;
+    doReward();
+    rewardGiven_ = true;
+    return 0;
+}
+
+void PlanetEngine::doReward() {
+    if (!enemy_) return;
+    engine::RefPtr<BigNumber> credits(BigNumber::create(enemy_->getReward()));
+    player()->addToTotalCredits(credits.get(), "");
+    createCreditsParticlesForReward(credits.get());
+    if (!enemy_->isBoss()) return;
+    if (bossClock_ >= 0.0f && bossClock_ <= 5.0f) {
+        bossClock_ = -1.0f;
+        player()->incAchievementKeyDefeatBossInUnder5Seconds();
+    }
+    grantBossPrize();
+    updateTimescale();
+    bossFailCount_ = 0;
+}
+
+void PlanetEngine::grantBossPrize() {
+    const std::int64_t prestiges = VyrBalancingManager::getPrestigeCount();
+    const std::int64_t s = stage();
+    const bool mega = getIsMega();
+    CrateReward reward;
+    auto showReward = [this](const CrateReward& shown) {
+        if (peers().createBattlePrizePopup) displayPopup(peers().createBattlePrizePopup(shown));
+    };
+    if (prestiges == 0) {
+        if (mega) {
+            reward.abilities.push_back(AbilityReward{103, 64});
+        } else {
+            reward.diamonds = 5;
+        }
+    } else if (prestiges == 1) {
+        if (s <= 9) {
+            doShowCratePopup(CrateTypeNS::STEEL, false);
+            return;
+        }
+        if (mega) {
+            reward.abilities.push_back(AbilityReward{406, 32});
+        } else {
+            reward.diamonds = 10;
+        }
+    } else if (prestiges == 2 && mega) {
+        reward.abilities.push_back(AbilityReward{207, 64});
+        player()->addToTotalDiamonds(5, "tutorial");
+    }
+    if (!reward.abilities.empty() || reward.diamonds > 0 || reward.prestige > 0 || !reward.credits.empty()) {
+        VyrCrateManager* crates = VyrCrateManager::sharedManager();
+        const CrateReward sanitised = crates->sanitiseReward(reward, false);
+        crates->applyReward(sanitised, "");
+        showReward(sanitised);
+        return;
+    }
+
+    const auto table = buildBossPrizeTable(s, mega, VyrBalancingManager::sharedManager()->getCreditsForEnemy(3));
+    KFrequencyMachine machine;
+    for (std::size_t i = 0; i < table.size(); ++i) machine.setFrequencyValue(static_cast<int>(i), table[i].second);
+    const int index = machine.getRandomIndex();
+    if (!DebugManager::check(index >= 0 && index < kBossPrizeEntries, "a boss prize outside the table")) return;
+    const std::string prize = table[static_cast<std::size_t>(index)].first;
+    auto rest = [&prize](const char* prefix) { return prize.substr(std::string(prefix).size()); };
+    auto starts = [&prize](const char* prefix) { return prize.rfind(prefix, 0) == 0; };
+    if (starts("crate:")) {
+        doShowCratePopup(static_cast<CrateTypeNS::CrateType>(VyrCrateManager::sharedManager()->getTypeByInternalName(rest("crate:"))),
+                         false);
+        return;
+    }
+    if (starts("planetoids:")) {
+        BigNumber* amount = BigNumber::create(rest("planetoids:"));
+        player()->addToTotalCredits(amount, "");
+        reward.credits = amount->toString();
+    } else if (starts("diamonds:")) {
+        const int n = StringUtil::s2i(rest("diamonds:"));
+        player()->addToTotalDiamonds(n, "");
+        reward.diamonds = n;
+    } else if (starts("prestige:")) {
+        const int n = StringUtil::s2i(rest("prestige:"));
+        player()->addToTotalPrestigePoints(n, 3);
+        reward.prestige = n;
+        const bool regular = stats()->getLongValueForStat(StatTypeNS::MEGA_BOSS_DEFEATED_FOR_RUN) < 1 || mega;
+        addBossStatistic(regular ? StatTypeNS::PRESTIGE_POINTS_FROM_BOSSES : StatTypeNS::PRESTIGE_POINTS_FROM_OVERKILL_BOSSES,
+                         n);
+        VyrEventTrackingManager::sharedManager()->updateIntegerUserAttribute(
+            regular ? VyrEventTrackingManager::USER_ATTRIBUTE_BOSS_PRESTIGE_POINTS_EARNED
+                    : VyrEventTrackingManager::USER_ATTRIBUTE_OVERKILL_PRESTIGE_POINTS_EARNED,
+            stats()->getLongValueForStat(regular ? StatTypeNS::PRESTIGE_POINTS_FROM_BOSSES
+                                                 : StatTypeNS::PRESTIGE_POINTS_FROM_OVERKILL_BOSSES),
+            false);
+    } else if (starts("shards:")) {
+        reward = VyrCrateManager::sharedManager()->convertCrateTypeToReward(CrateTypeNS::SHARDS, 0, false, false);
+    } else {
+        DebugManager::check(false, "an unknown boss prize");
+        return;
+    }
+    showReward(reward);
+}
+
+void PlanetEngine::addBossStatistic(int stat, std::int64_t amount) {
+    const auto id = static_cast<StatTypeNS::StatType>(stat);
+    stats()->setCurrentValueForStat(stats()->getLongValueForStat(id) + amount, id);
+}
+
+void PlanetEngine::createCreditsParticlesForReward(BigNumber* amount) {
+    if (!amount) return;
+    const int n = enemy_ && enemy_->isBoss() ? kBossOrbs : kEnemyOrbs;
+    engine::RefPtr<BigNumber> share(BigNumber::create(amount));
+    share->divide(static_cast<float>(n));
+    engine::RefPtr<BigNumber> one(BigNumber::create());
+    one->setValue(1.0);
+    if (share->isLessThan(one.get())) share->setValue(1.0);
+    engine::Node* anchor = getChildByName("orb_target");
+    engine::Node* holder = anchor && anchor->parent() ? anchor->parent() : this;
+    AbstractAnimatedScene* location = locationOf(backgroundLayer_.get());
+    engine::Node* container = location ? location->getEnemyContainer() : nullptr;
+    const engine::Size window = engine::Director::shared().winSize();
+    engine::Point startWorld = container ? container->nodeToWorld(engine::Point()) : engine::Point(window.width / 2, window.height / 2);
+    const float top = window.height - VyrHud::TOP_MARGIN;
+    startWorld.y += (top - startWorld.y) * 0.25f;
+    engine::Point targetWorld(window.width / 2, window.height / 2);
+    if (hud_) {
+        if (engine::Node* icon = hud_->getChildByName("planetoid_icon")) {
+            if (icon->parent()) targetWorld = icon->parent()->nodeToWorld(icon->position());
+        }
+    }
+    const engine::Point start = holder->worldToNode(startWorld);
+    const engine::Point target = holder->worldToNode(targetWorld);
+    const float first = static_cast<float>(MathUtil::random()) * 2.0f * MathUtil::PI;
+    for (int i = 0; i < n; ++i) {
+        OrbParticle* orb = OrbParticle::create();
+        if (!orb) continue;
+        orb->useZippedMenu("floating_orb.zip");
+        orb->animify("");
+        orb->setPosition(start);
+        orb->orb = orb->getChildByName("orb");
+        orb->kind = OrbParticle::KIND_MOVES_TO_TARGET;
+        orb->looping = true;
+        orb->frameDuration = 1.0f / (40.0f + 20.0f * 0.999f * static_cast<float>(MathUtil::random()));
+        orb->gotoAndPlay(1 + static_cast<int>(static_cast<float>(MathUtil::random()) * static_cast<float>(std::max(1, orb->totalFrames()))));
+        orb->setState(OrbParticleStateNS::Spreading, static_cast<int>(55.0f + 10.0f * static_cast<float>(MathUtil::random())));
+        const float angle = first + 2.0f * MathUtil::PI * static_cast<float>(i) / static_cast<float>(n);
+        const float v = 7.5f + 2.0f * static_cast<float>(MathUtil::random());
+        orb->setVelocity(v * std::sin(angle), v * std::cos(angle));
+        orb->setTargetPosition(target);
+        orb->setReward(share.get());
+        if (anchor) {
+            KDisplayObjectUtil::insertAtDepth(orb, anchor);
+        } else {
+            holder->addChild(orb);
+        }
+        orbs_.emplace_back(orb);
+    }
+}
+
+void PlanetEngine::clearAccumulatedDamage() {
+    for (auto& runner : runnerList_) {
+        if (runner) runner->getAccumulatedDamage(true);
+    }
+}
+
+bool PlanetEngine::updateEnemyStep(float dt) {
+    if (!enemy_) {
+        if (!fforward_ && frameCount_ > 1) createNextEnemy();
+        if (!enemy_) return true;
+    }
+    AbstractAnimatedScene* location = locationOf(backgroundLayer_.get());
+    if (!areaAnnouncement_ && !addGladionPopup_ && !idleEarningsPopup_ && !enemy_->parent() && location &&
+        location->getEnemyContainer()) {
+        location->getEnemyContainer()->addChild(enemy_.get());
+    }
+    if (enemy_->isBoss()) updateBossBar();
+    if (!enemy_) return true;
+    if (enemy_->getRemainingHealth()->isLessThanOrEqualToZero()) {
+        labelsDirty_ = false;
+        if (enemy_->getState() == 3 && enemy_->getStateCount() <= 1) labelsDirty_ = true;
+        if (enemy_->getState() == 4) {
+            if (enemy_->isBoss()) stopLoopSounds();
+            if (!finishKill()) return false;
+        }
+    }
+    updateBeats();
+    if (enemy_ && !areaAnnouncement_ && !addGladionPopup_ && !idleEarningsPopup_) enemy_->update(dt);
+    return true;
+}
+
+bool PlanetEngine::finishKill() {
+    const bool listEmpty = enemies()->getChoreographedEnemyCount() == 0;
+    if (overlayNode_ && overlayNode_->childCount() > 1) return true;
+    if (!crates_.empty() && listEmpty && !(bossButtonMenu_ && bossButtonMenu_->isVisible())) {
+        const int before = endOfAreaWait_++;
+        if (before <= kEndOfAreaWaitFrames) return true;
+    }
+    if (hud_ && hud_->getIsBusy() && listEmpty) return true;
+    endOfAreaWait_ = 0;
+    const bool boss = enemy_->isBoss();
+    if (bossFailed_) {
+        onBossFailed();
+    } else if (boss && getIsMega()) {
+        player()->incAchievementKeyBossesBeaten();
+    }
+    if (!rewardGiven_) {
+        if (boss) {
+            setState(PlanetEngineStateNS::WAITING);
+            doReward();
+            rewardGiven_ = true;
+            return false;
+        }
+        doReward();
+    }
+    rewardGiven_ = false;
+    if (boss) countBossAfterKill();
+    cleanupEnemy();
+    player()->addXP(VyrBalancingManager::getXPForEnemy());
+    player()->incrementJunkCount();
+    nextEnemyAfterKill_ = true;
+
+    const int left = enemies()->getChoreographedEnemyCount();
+    if (getIsBossStage() && left == 1 && bossRequested_) {
+        if (VyrBossAnnouncementTransition* clip = VyrBossAnnouncementTransition::create()) {
+            clip->gotoAndPlay(1);
+            solvaneButtonInRequest_ = true;
+            showTransition(clip);
+        }
+        return false;
+    }
+    if (transitionClip_) return true;
+    if (left == 0 && !(getIsBossStage() && !bossRequested_)) {
+        onEndArea();
+        return false;
+    }
+    createNextEnemy();
+    return true;
+}
+
+void PlanetEngine::countBossAfterKill() {
+    std::int64_t megaBeaten = stats()->getLongValueForStat(StatTypeNS::MEGA_BOSS_DEFEATED_FOR_RUN);
+    if (getIsMega()) {
+        ++megaBeaten;
+        stats()->setCurrentValueForStat(megaBeaten, StatTypeNS::MEGA_BOSS_DEFEATED_FOR_RUN);
+    }
+    if (megaBeaten < 1 || getIsMega()) return;
+    addBossStatistic(StatTypeNS::LIFETIME_OVERKILL_BOSSES, 1);
+    ++overkillBossCount_;
+    stats()->setHighestValueForStat(overkillBossCount_, StatTypeNS::HIGHEST_OVERKILL_COUNT_FOR_RUN);
+    VyrEventTrackingManager* tracking = VyrEventTrackingManager::sharedManager();
+    tracking->updateIntegerUserAttribute(VyrEventTrackingManager::USER_ATTRIBUTE_LIFETIME_OVERKILL_BOSS_AMOUNT,
+                                         stats()->getLongValueForStat(StatTypeNS::LIFETIME_OVERKILL_BOSSES), false);
+    tracking->updateIntegerUserAttribute(VyrEventTrackingManager::USER_ATTRIBUTE_HIGHEST_OVERKILL_BOSS_AMOUNT,
+                                         stats()->getLongValueForStat(StatTypeNS::HIGHEST_OVERKILL_COUNT_FOR_RUN), false);
+}
+
+void PlanetEngine::onEndArea() {
+    solvaneButtonHideRequest_ = true;
+    bossRequested_ = false;
+    enemies()->reset();
+    player()->setSequence({});
+    currentEnemyIndex_ = 0;
+    player()->setEnemyIndex(0);
+    VyrGameManager::sharedManager()->incrementStage();
+    VyrAudioManager::sharedManager()->unlockAllSources();
+    stopLoopSounds();
+    removeAllParticles();
+    removeAllCrates();
+    if (stage() == VyrBalancingManager::getMurkhulStage() && bossButtonRecorded_) {
+        doShowPrestige();
+    } else {
+        AbstractScene::stopMusic();
+        AbstractScene::playMusic(MusicTypeNS::THEME_INSTRUMENTAL, true);
+        VyrAudioManager::sharedManager()->setBackgroundMusicOffset(10.216f);
+        AbstractScene::playSound(SoundTypeNS::WHOOSHUP3, false, 1.0f, 30);
+        if (VyrNextLocationTransition* clip = VyrNextLocationTransition::create()) {
+            clip->gotoAndPlay(1);
+            showTransition(clip);
+        }
+    }
+    if (locationLoopSoundId_ != 0) {
+        stopNonInterruptibleSound(locationLoopSoundId_);
+        locationLoopSoundId_ = 0;
+    }
+    bossButtonRecorded_ = false;
+    if (VyrEnemyProgress* progress = VyrEnemyProgress::INSTANCE) {
+        progress->updateImmediately();
+        progress->setVisible(false);
+        progress->setCompact(true);
+    }
+    stats()->setCurrentValueForStat(static_cast<std::int64_t>(prestigeRunSeconds_), StatTypeNS::PRESTIGE_RUN_TIME_SECONDS);
+}
+
+void PlanetEngine::doShowPrestige() {
+    stopLoopSounds();
+    AbstractScene::stopMusic();
+    if (peers().setDialogue) peers().setDialogue("VyrMurkhulAnnouncement", "pop");
+    if (engine::Scene* dialogue = createAbstractSceneByName("dialogue")) engine::Director::shared().pushScene(dialogue);
+    prestigeShown_ = true;
+    AbstractScene::playMusic(MusicTypeNS::DNB, true);
+}
+
+void PlanetEngine::showTransition(QuillanMenuScene* clip) {
+    if (!DebugManager::check(clip != nullptr, "a transition without a clip")) return;
+    bool swaps = true;
+    if (dynamic_cast<VyrBossAnnouncementTransition*>(clip)) {
+        bossFailTutorialPending_ = false;
+        AbstractScene::stopMusic();
+        swaps = false;
+    } else if (dynamic_cast<VyrBossFailTransition*>(clip)) {
+        AbstractScene::stopMusic();
+        swaps = false;
+    } else {
+        DebugManager::check(clip->getFrameByLabel("swap_start") > 1, "a location transition without its swap");
+    }
+    if (state_ == PlanetEngineStateNS::TRANSITION) {
+        DebugManager::check(false, "a transition shown during a transition");
+        setState(PlanetEngineStateNS::NORMAL);
+    }
+    if (transitionClip_) transitionClip_->removeFromParentAndCleanup(true);
+    setState(PlanetEngineStateNS::TRANSITION);
+    transitionClip_ = clip;
+    if (foregroundNode_) foregroundNode_->addChild(clip);
+    pauseLoopSounds(true);
+    // The boss clips count as swapped, so the stage list (and its boss) is not rebuilt.
+    swapped_ = !swaps;
+    onShowTransition();
+}
+
+void PlanetEngine::showAreaAnnouncement() {
+    if (areaAnnouncement_) areaAnnouncement_->setVisible(false);
+    if (!areaAnnouncement_ || !areaAnnouncement_->isVisible()) {
+        if (areaAnnouncement_) areaAnnouncement_->removeFromParentAndCleanup(true);
+        VyrAreaAnnouncement* clip = VyrAreaAnnouncement::create();
+        if (clip) {
+            clip->gotoAndPlay(1);
+            if (foregroundNode_) foregroundNode_->addChild(clip);
+            areaAnnouncement_ = clip;
+        }
+    }
+    if (VyrLevelProgress* progress = VyrLevelProgress::INSTANCE) progress->bump();
+    if (!clickblockOnAreaAnnouncement_ && clickblockLayer_) {
+        clickblockOnAreaAnnouncement_ = true;
+        increaseClickblock();
+    }
+    areaAnnouncementShown_ = true;
+}
+
+void PlanetEngine::hideAreaAnnouncement() {
+    const bool removed = static_cast<bool>(areaAnnouncement_);
+    if (areaAnnouncement_) areaAnnouncement_->removeFromParentAndCleanup(true);
+    areaAnnouncement_.reset();
+    if (clickblockOnAreaAnnouncement_) {
+        clickblockOnAreaAnnouncement_ = false;
+        decreaseClickblock();
+    }
+    if (removed && clickblockCount_ == 0) resumeLoopSounds(true);
+}
+
+void PlanetEngine::updateScenes() {
+    if (powerAttack_ && powerAttack_->isFinished()) {
+        const AbilityNS::Ability ability = powerAttack_->getAbilityType();
+        powerAttack_->removeFromParentAndCleanup(true);
+        powerAttack_.reset();
+        VyrAbilityManager::sharedManager()->setAbilityActive(ability, false);
+        stats()->addToValueForStat(1, static_cast<StatTypeNS::StatType>(10000 + ability));
+    }
+    if (powerClip_) {
+        powerClip_->update(kFrame);
+        const bool ended = powerClip_->currentFrame() >= powerClip_->totalFrames();
+        const bool boostOver = powerClip_->getCurrentZippedMenu() == "animTapBoostTarget.zip" &&
+                               VyrAbilityManager::sharedManager()->getActiveTapMultiplier() <= 1.0f;
+        if (ended || boostOver) {
+            powerClip_->removeFromParentAndCleanup(true);
+            powerClip_.reset();
+        }
+    }
+    updateSolvane();
+    bool tauntFirst = false, tauntNear = false;
+    if (areaAnnouncement_ && areaAnnouncement_->isVisible()) {
+        areaAnnouncement_->update(kFrame);
+        if (areaAnnouncement_ && areaAnnouncement_->currentFrame() >= areaAnnouncement_->totalFrames()) {
+            hideAreaAnnouncement();
+            if (getIsMega()) {
+                tauntNear = true;
+            } else if (VyrBalancingManager::getPrestigeCount() >= 1 && !firstTauntShown_) {
+                firstTauntShown_ = true;
+                tauntFirst = true;
+            }
+        }
+    }
+    updateBossNotifier();
+    if (bossFailNotifier_ && bossFailNotifier_->currentFrame() >= bossFailNotifier_->totalFrames()) {
+        bossFailNotifier_->removeFromParentAndCleanup(true);
+        bossFailNotifier_.reset();
+        if (VyrBossFailTransition* clip = VyrBossFailTransition::create()) {
+            clip->gotoAndPlay(1);
+            showTransition(clip);
+        }
+        solvaneButtonHideRequest_ = true;
+        bossFailTutorialPending_ = true;
+        ++bossFailCount_;
+    }
+    if (tauntFirst || tauntNear) doShowMegaBossTaunt(tauntFirst, tauntNear, false);
+}
+
+std::vector<int> PlanetEngine::getEnemySequence() {
+    std::vector<int> kinds;
+    const std::vector<AbstractEnemy*> list = enemies()->getChoreographedEnemySequence();
+    if (list.empty()) return kinds;
+    if (enemy_) kinds.push_back(enemy_->getType());
+    for (AbstractEnemy* enemy : list) {
+        if (enemy) kinds.push_back(enemy->getType());
+    }
+    return kinds;
+}
+
+bool PlanetEngine::getIsBossStage() { return VyrBalancingManager::isBossStage(static_cast<long>(stage())); }
+bool PlanetEngine::getIsPastBossStage() { return VyrBalancingManager::isPastBossStage(static_cast<long>(stage())); }
+bool PlanetEngine::getIsMega() { return stage() + 1 == VyrBalancingManager::getMurkhulStage(); }
+bool PlanetEngine::getIsReadyToPrestige() { return stage() >= VyrBalancingManager::getMurkhulStage() || devReadyToPrestige_; }
+bool PlanetEngine::getShouldPaff() { return enemy_ && enemy_->getState() == 2; }
+void PlanetEngine::onRankUp() { rankUpPending_ = true; }
+
+void PlanetEngine::moveGameBack(bool immediately) {
+    GAME_IS_DOWN = false;
+    engine::Node* holder = parent();
+    if (!holder) return;
+    holder->stopAllActions();
+    if (immediately) {
+        holder->setPositionY(0.0f);
+    } else {
+        holder->runAction(engine::SineIn::create(engine::MoveTo::create(0.2f, engine::Point(holder->positionX(), 0.0f))));
+    }
+}
+
+// ===== Combat: boss fight and mega-boss taunt =====
+
+void PlanetEngine::showBossButton() {
+    const std::string layout = getIsMega() ? "beatTheMegaBossBtn.zip" : "beatTheBossBtn.zip";
+    if (bossButtonMenu_ && bossButtonMenu_->getCurrentZippedMenu() != layout) {
+        bossButtonMenu_->setDelegate(nullptr);
+        bossButtonMenu_->removeFromParentAndCleanup(true);
+        bossButtonMenu_.reset();
+    }
+    if (!bossButtonMenu_) {
+        QuillanMenuScene* button = QuillanMenuScene::create();
+        button->useZippedMenu(layout);
+        button->animify("");
+        button->setDelegate(this);
+        addChild(button);
+        bossButtonMenu_ = button;
+    }
+    QuillanMenuScene* button = bossButtonMenu_.get();
+    button->setVisible(true);
+    button->gotoAndPlay(1);
+    bossButtonRecorded_ = false;
+    stats()->setCurrentValueForStat(static_cast<std::int64_t>(NumberUtil::getCurrentTime()),
+                                    StatTypeNS::LAST_MEGA_BOSS_ICON_SHOWN_TIMESTAMP);
+    showBossIcon(button);
+    LanguageManager* language = LanguageManager::sharedManager();
+    std::string text = language->getText(getIsMega() ? "beatBossButton.boss_mega_txt" : "beatBossButton.boss_normal_txt", "");
+    if (getIsReadyToPrestige()) {
+        button->hideChildByName("instance1");
+        text = language->getText("beatBossButton.boss_short_txt", "FIGHT BOSS");
+    }
+    button->setStringForText(text, "boss_txt");
+    onResize();
+}
+
+std::string PlanetEngine::bossIconFor(const std::string& internalName) {
+    std::string name = internalName;
+    for (const char* part : {"2", "Face", "Side"}) {
+        const std::size_t at = name.find(part);
+        if (at != std::string::npos) name.erase(at, std::string(part).size());
+    }
+    return "icon_boss_" + name + ".png";
+}
+
+engine::Sprite* PlanetEngine::showBossIcon(QuillanMenuScene* button) {
+    engine::Sprite* icon = button ? button->getSpriteByName("icon_mc") : nullptr;
+    if (!icon) return nullptr;
+    const std::string file = bossIconFor(enemies()->getInternalNameByEnemy(enemies()->getBoss()));
+    engine::Sprite* picture = engine::Sprite::create(file);
+    if (!DebugManager::check(picture != nullptr, StringUtil::formatString("missing %s", file.c_str()).c_str())) return icon;
+    icon->setTexture(picture->texture());
+    icon->setTextureRect(picture->textureRect(), picture->isTextureRectRotated(), picture->contentSize());
+    return icon;
+}
+
+void PlanetEngine::hideBossButton() {
+    if (bossButtonMenu_) bossButtonMenu_->setVisible(false);
+}
+
+void PlanetEngine::showPrestigeButton() {
+    if (!prestigeButton_) {
+        QuillanMenuScene* button = QuillanMenuScene::create();
+        button->useZippedMenu("beatTheMegaBossBtn.zip");
+        button->animify("");
+        button->setDelegate(this);
+        if (engine::Node* press = button->getButtonByName("boss_btn")) press->setUserObject(engine::String::create("prestige_btn"));
+        addChild(button);
+        prestigeButton_ = button;
+    }
+    QuillanMenuScene* button = prestigeButton_.get();
+    button->setVisible(true);
+    button->gotoAndPlay(1);
+    if (engine::Sprite* icon = button->getSpriteByName("icon_mc")) icon->setColor(engine::Color3B(0, 0, 0));
+    LanguageManager* language = LanguageManager::sharedManager();
+    const bool bossShown = bossButtonMenu_ && bossButtonMenu_->isVisible();
+    button->setStringForText(bossShown ? language->getText("beatMurkhulButton.boss_short_txt", "MURKHUL!")
+                                       : language->getText("beatMurkhulButton.boss_normal_txt", "FIGHT MURKHUL!"),
+                             "boss_txt");
+    onResize();
+}
+
+void PlanetEngine::hidePrestigeButton() {
+    if (prestigeButton_) prestigeButton_->setVisible(false);
+}
+
+bool PlanetEngine::getEnemyProgressTargetVisibility() {
+    return !(bossButtonMenu_ && bossButtonMenu_->isVisible()) && !(prestigeButton_ && prestigeButton_->isVisible());
+}
+
+void PlanetEngine::doBossBtnPressed() {
+    if ((enemy_ && enemy_->isBoss()) || transitionClip_ || clickblockCount_ > 0) return;
+    bossRequested_ = true;
+    cleanupEnemy();
+    // The junk enemy leaves unpaid; its reward mark must not carry over to the boss.
+    rewardGiven_ = false;
+    updateProgressOrBossButtonDisplay();
+    if (VyrEnemyProgress* progress = VyrEnemyProgress::INSTANCE) progress->setVisible(false);
+    if (VyrBossAnnouncementTransition* clip = VyrBossAnnouncementTransition::create()) {
+        clip->gotoAndPlay(1);
+        solvaneButtonInRequest_ = true;
+        removeAllParticles();
+        removeAllCrates();
+        showTransition(clip);
+    }
+    bossButtonRecorded_ = true;
+}
+
+void PlanetEngine::updateBossBar() {
+    if (!enemy_ || enemy_->getState() == 3 || enemy_->getState() == 4) return;
+    const int before = framesUntilBossWins_--;
+    if (before > 1) return;
+    rewardGiven_ = true;
+    bossRequested_ = false;
+    bossFailed_ = true;
+    enemy_->doInstakill();
+    stopPlayingBossFightSounds();
+}
+
+void PlanetEngine::onBossFailed() {
+    bossFailed_ = false;
+    showBossFailNotifier();
+    playGameSound(SoundTypeNS::NEGATIVE3B, false, 0.5f, 1.0f);
+    const bool room = static_cast<int>(player()->getCrates().size()) < VyrCrateManager::SLOTS;
+    VyrEventTrackingManager::sharedManager()->trackEventWithParameters(
+        "boss_fight", {{"area_number", StringUtil::formatString("%ld", static_cast<long>(stage()))},
+                       {"success", "false"},
+                       {"box_room", room ? "true" : "false"},
+                       {"seconds_remaining", StringUtil::formatString("%d", std::max(0, framesUntilBossWins_ / 60))},
+                       {"seconds_total", StringUtil::formatString("%d", std::max(0, framesToBeatBoss_ / 60))}});
+}
+
+void PlanetEngine::doForfeit() {
+    if (!enemy_ || !enemy_->isBoss() || enemy_->getHealthRatio() <= 0.0f || framesUntilBossWins_ < 2) return;
+    bossRequested_ = false;
+    framesUntilBossWins_ = 0;
+    rewardGiven_ = true;
+    bossFailed_ = false;
+    enemy_->doInstakill();
+    cleanupEnemy();
+    // The boss left without its prize; the next enemy's reward must still be paid.
+    rewardGiven_ = false;
+    stopPlayingBossFightSounds();
+    if (VyrBossFailTransition* clip = VyrBossFailTransition::create()) {
+        clip->gotoAndPlay(1);
+        showTransition(clip);
+    }
+}
+
+void PlanetEngine::showBossNotifier() {
+    if (bossNotifier_) bossNotifier_->removeFromParentAndCleanup(true);
+    bossNotifier_.reset();
+    const bool mega = getIsMega();
+    QuillanMenuScene* notifier = QuillanMenuScene::create();
+    notifier->useZippedMenu(mega ? "megaBossCallOut.zip" : "VyrBossNotifier.zip");
+    notifier->gotoAndPlay(mega ? 15 : 1);
+    if (engine::Layer* first = notifier->getFirstLayer()) first->setPositionY(0.0f);
+    if (foregroundNode_) foregroundNode_->addChild(notifier);
+    bossNotifier_ = notifier;
+    if (!mega) return;
+    if (!bossNotifierBlock_) {
+        bossNotifierBlock_ = true;
+        increaseClickblock();
+    }
+    TIMESCALE = 0.1f;
+    setState(PlanetEngineStateNS::WAITING);
+    solvaneCountdown_ = 15;
+    VyrHud::INVALIDATE = true;
+    if (hud_) hud_->updateImmediately();
+}
+
+void PlanetEngine::updateBossNotifier() {
+    QuillanMenuScene* notifier = bossNotifier_.get();
+    if (!notifier) return;
+    const int last = notifier->totalFrames();
+    if (notifier->currentFrame() == last - 10 && bossNotifierBlock_) {
+        bossNotifierBlock_ = false;
+        decreaseClickblock();
+        if (notifier->getCurrentZippedMenu() == "megaBossCallOut.zip") doShowMegaBossTaunt(false, false, true);
+    }
+    if (notifier->currentFrame() >= last) {
+        notifier->removeFromParentAndCleanup(true);
+        bossNotifier_.reset();
+        if (bossNotifierBlock_) {
+            bossNotifierBlock_ = false;
+            decreaseClickblock();
+        }
+    }
+}
+
+void PlanetEngine::doShowMegaBossTaunt(bool first, bool nearBoss, bool facingBoss) {
+    VyrMegaBossTaunt::IS_FIRST = first;
+    VyrMegaBossTaunt::IS_NEAR_BOSS = nearBoss;
+    VyrMegaBossTaunt::IS_FACING_BOSS = facingBoss;
+    VyrMegaBossTaunt* taunt = VyrMegaBossTaunt::create();
+    if (taunt) {
+        if (facingBoss) VyrMegaBossTaunt::SOLVANE_RESPONSE_TO_TAUNT = taunt->getSolvaneResponseToTaunt();
+        displayPopup(taunt);
+    }
+    setState(PlanetEngineStateNS::WAITING);
+}
+
+void PlanetEngine::showBossFailNotifier() {
+    if (bossFailNotifier_) bossFailNotifier_->removeFromParentAndCleanup(true);
+    bossFailNotifier_.reset();
+    if (bossNotifier_) {
+        bossNotifier_->removeFromParentAndCleanup(true);
+        bossNotifier_.reset();
+        if (bossNotifierBlock_) {
+            bossNotifierBlock_ = false;
+            decreaseClickblock();
+        }
+    }
+    VyrBossFailNotifier* notifier = VyrBossFailNotifier::create();
+    if (!notifier) return;
+    notifier->gotoAndPlay(1);
+    if (foregroundNode_) foregroundNode_->addChild(notifier);
+    bossFailNotifier_ = notifier;
+}
+
+bool PlanetEngine::isBossFailNotifierShown() const { return static_cast<bool>(bossFailNotifier_); }
+
+void PlanetEngine::stopPlayingBossFightSounds() {
+    if (bossLoopSoundId_ > 0) stopNonInterruptibleSound(bossLoopSoundId_);
+    bossLoopSoundId_ = 0;
+    AbstractScene::stopMusic();
+}
+
+void PlanetEngine::playBossExplosionSoundDelayed() {
+    runAction(engine::Sequence::create(
+        {engine::Delay::create(0.8f), engine::Call::create([this]() { onPlayBossExplosionSound(0); })}));
+}
+
+int PlanetEngine::onPlayBossExplosionSound(int) {
+    playGameSound(SoundTypeNS::EXPLOSION_MASSIVE_BOSS, false, 1.0f, 0.7f);
+    AbstractScene::stopMusic();
+    return 0;
+}
+
+int PlanetEngine::getFramesUntilBossWins() const { return framesUntilBossWins_; }
+int PlanetEngine::getFramesToBeatBoss() const { return framesToBeatBoss_; }
+void PlanetEngine::resetPrestigeRunTime() { prestigeRunSeconds_ = 0.0f; }
+void PlanetEngine::resetOverkillBossCount() { overkillBossCount_ = 0; }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/PlanetEngineStateNS.h"
@@ -91,12 +92,6 @@ public:
     /// The screens and widgets the battle opens or refreshes that live in other classes of the
     /// game tier. Registered once at start-up; a missing entry answers the neutral value beside it.
     struct Peers {
-        // Widgets: `VyrEnemyProgress::INSTANCE`, `VyrLevelProgress::INSTANCE`; missing: nothing.
-        std::function<void()> enemyProgressUpdateImmediately;
-        std::function<void(bool)> enemyProgressSetCompact;
-        std::function<void()> levelProgressUpdateImmediately;
-        std::function<void()> levelProgressBump;
-
         // Popups shown over the battle (each calls `onPopupClosed(itself)` when it closes);
         // missing: null, and the battle shows nothing.
         /// `VyrTutorial::TYPE` := type, then `VyrTutorial::create()`.
@@ -137,6 +132,9 @@ public:
         std::function<void(const std::string&, const std::string&)> setDialogue;
         // `VyrIslandManager::invalidate`; missing: nothing.
         std::function<void()> invalidateIsland;
+        /// `VyrCrateRewardPopup` for a battle prize: `CRATE_TYPE` := -1, `REWARD` := the prize,
+        /// `HAS_BACKGROUND` := false, then `create()`; missing: the prize shows no popup.
+        std::function<engine::Node*(const CrateReward&)> createBattlePrizePopup;
     };
     static void setPeers(Peers peers);
     static const Peers& peers();
@@ -396,6 +394,17 @@ public:
     bool getShouldPaff();
     void onRankUp();
     static double calcTimeToKill(BigNumber* health, BigNumber* damagePerSecond);
+    /// The boss prize table of a kill: prize texts and their weights (they sum to 100).
+    static std::vector<std::pair<std::string, int>> buildBossPrizeTable(std::int64_t stage, bool mega,
+                                                                       BigNumber* bossCredits);
+    /// The share of a boss's maximum health one super-attack blow takes.
+    static BigNumber* solvaneDamageFor(BigNumber* maxHealth, int targetsLeft, float hitBonus);
+    /// The upgrade sound's pitch for a hero's new level minus one: it climbs with the last two digits.
+    static float upgradePitchForLevel(long level);
+    /// The whiteout's opacity that many frames after it started.
+    static std::uint8_t whiteoutOpacityAt(int frames);
+    /// The boss button's icon image for a boss's internal name.
+    static std::string bossIconFor(const std::string& internalName);
     void clearAccumulatedDamage();
     void moveGameBack(bool immediately);
     /// The enemy step of the normal state; false ends the normal state's frame.
@@ -581,7 +590,8 @@ protected:
 
     // --- Combat: taps, heroes, super attack, rewards, bosses ---
     void updateTapHintOpacity(int elapsedFrames);
-    engine::Node* getLocationContainer(engine::Node* (*pick)(engine::Node*)) const;
+    /// The enemy step's kill, from its waits to the next enemy; false ends the normal state's frame.
+    bool finishKill();
     void playImpact(const engine::Point& at, bool large);
     void dealTapDamage(const engine::Point& at);
     void updateCreditPickups();
