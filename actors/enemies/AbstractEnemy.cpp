@@ -6,6 +6,7 @@
 #include <set>
 
 #include "battle/PlanetEngine.h"
+#include "battle/VyrEnemyProgress.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/SineIn.h"
 #include "engine/render/ProgramCache.h"
@@ -309,7 +310,10 @@ void AbstractEnemy::updateStateSpawning(float) {
     if (stateCount_ >= 18) {
         setState(EnemyStateNS::IDLE);
         // The enemy's health bar shows once it can be hit.
-        if (const auto& refresh = PlanetEngine::peers().enemyProgressUpdateImmediately) refresh();
+        if (VyrEnemyProgress* progress = VyrEnemyProgress::INSTANCE) {
+            progress->setVisible(true);
+            progress->updateImmediately();
+        }
     }
 }
 
