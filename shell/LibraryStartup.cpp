@@ -6,7 +6,9 @@
 
 #include "actors/enemies/EnemyKinds.h"
 #include "actors/heroes/CharacterKinds.h"
+#include "actors/locations/LocationKinds.h"
 #include "actors/powers/PowerAttackKinds.h"
+#include "actors/transitions/PlanetUnloadingScene.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/NotificationCenter.h"
@@ -157,4 +159,7 @@ void LibraryStartup::wireLayers() {
     EnemyKinds::registerAll();
     CharacterKinds::registerAll();
     PowerAttackKinds::registerAll();
+    LocationKinds::registerAll();
+    PageRegistry::bindClass("PlanetUnloadingScene", &createAbstractScene<PlanetUnloadingScene>);
+    PlanetUnloadingScene::setPreloaderReset([] { Preloader::sharedManager()->reset(); });
 }
