@@ -513,6 +513,20 @@ TEST_F(PlanetEngineTest, AnOrdinaryFrameCopiesTheRunButWritesNothing) {
     EXPECT_TRUE(savedText().empty());
 }
 
+TEST_F(PlanetEngineTest, TheBossButtonLeavesNoRewardMarkSoTheNextSaveHappens) {
+    unlockFirstHero();
+    PlanetEngine* page = makePage();
+    frames(1);
+    page->setRewardGiven(true);
+    page->doBossBtnPressed();
+    EXPECT_FALSE(page->getRewardGiven());
+    const std::string path = userFile();
+    std::remove(path.c_str());
+    user()->setStringValueForKey("changed", "test_marker");
+    page->doSave();
+    EXPECT_NE(savedText().find("test_marker"), std::string::npos);
+}
+
 // --- Deep links ---
 
 class PlanetEngineDeepLinkTest : public PlanetEngineTest {
