@@ -3423,6 +3423,11 @@ void PlanetEngine::spawnTargets(engine::Node* sender, bool single) {
 
 void PlanetEngine::spawnFeedback(engine::Node*, int) {}
 
+// No part of the game puts a super-attack button into its slot, so there is nothing to move.
+void PlanetEngine::moveSolvaneButtonIn() {
+    if (solvaneButton_) solvaneButton_->setPosition(solvaneButtonAnchor_);
+}
+
 TargetObject* PlanetEngine::addGladionTargetObject(GladionNS::Gladion hero, const engine::Point& at) {
     TargetObject* target = TargetObject::create(true, getEffectiveScale());
     if (!target) return nullptr;
@@ -3833,6 +3838,13 @@ void PlanetEngine::setEnemy(AbstractEnemy* enemy) {
         enemy->setDeathAnchor(location->getEnemyDeathContainer());
         enemy->setDeathClip(location->getEnemyDeathAnimation());
     }
+}
+
+void PlanetEngine::pickChoreographedLocation() {
+    if (backgroundLayer_) backgroundLayer_->removeFromParentAndCleanup(true);
+    backgroundLayer_.reset();
+    addBackgroundLayer(VyrLocationManager::sharedManager()->getCurrentLocation());
+    addGladionsToBackgroundLayer();
 }
 
 void PlanetEngine::cleanupEnemy() {

@@ -85,7 +85,11 @@ void VyrMegaBossTaunt::buildPortrait() {
 }
 
 void VyrMegaBossTaunt::buildTapButton() {
-    tapButton_ = engine::ImageButton::create("whiteTile16.png", "softWhiteTile16.png", {},
+    // Without its tile images the button still covers the screen and takes the tap.
+    engine::Sprite* normal = engine::Sprite::create("whiteTile16.png");
+    engine::Sprite* pressed = engine::Sprite::create("softWhiteTile16.png");
+    if (!normal) normal = engine::Sprite::create();
+    tapButton_ = engine::ImageButton::create(normal, pressed, nullptr,
                                              [this](engine::MenuItem* sender) { _onMenuItemPressed(sender); });
     if (!tapButton_) return;
     tapButton_->setUserObject(engine::String::create("tap"));
@@ -145,6 +149,8 @@ void VyrMegaBossTaunt::initCSV() {
 }
 
 void VyrMegaBossTaunt::initCSVFromText(const std::string& text, int bossKind) {
+    taunt_ = LocalisationInfo();
+    response_ = LocalisationInfo();
     const std::map<int, MegaBossInfo> sections = parseSections(text, &reviewed_);
     if (!reviewed_) DebugManager::check(false, "megaboss-taunts.csv is not reviewed");
     const auto found = sections.find(bossKind);
