@@ -5,10 +5,13 @@
 #include <string>
 
 #include "actors/enemies/EnemyKinds.h"
+#include "actors/enemies/AbstractEnemy.h"
 #include "actors/heroes/CharacterKinds.h"
+#include "actors/locations/AbstractAnimatedScene.h"
 #include "actors/locations/LocationKinds.h"
 #include "actors/powers/PowerAttackKinds.h"
 #include "actors/transitions/PlanetUnloadingScene.h"
+#include "battle/PlanetEngine.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/NotificationCenter.h"
@@ -155,7 +158,19 @@ void LibraryStartup::wireLayers() {
     observeBackground();
     connectContentReceivers();
     linkGameState();
-    // The catalogues of the game state make the actor classes above them.
+    // The catalogues of the game state make the actor classes above them, and the enemy
+    // catalogue asks the battle and its enemies what only they know.
+    VyrEnemyManager::Links enemies;
+    enemies.battleLocation = [] {
+        PlanetEngine* battle = PlanetEngine::INSTANCE;
+        AbstractAnimatedScene* location = battle ? battle->getBackgroundLayer() : nullptr;
+        return location ? static_cast<int>(location->getLocationType()) : 0;
+    };
+    enemies.damageBonus = [](AbstractEnemy* enemy, int element) {
+        return enemy ? enemy->getDamageBonusForElement(element) : 0.0f;
+    };
+    enemies.forcedEnemy = [] { return PlanetEngine::DEBUG_FORCE_ENEMY; };
+    VyrEnemyManager::setLinks(enemies);
     EnemyKinds::registerAll();
     CharacterKinds::registerAll();
     PowerAttackKinds::registerAll();
