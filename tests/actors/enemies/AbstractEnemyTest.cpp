@@ -2,10 +2,13 @@
 
 #include <set>
 
+#include "actors/enemies/CarObject.h"
 #include "actors/enemies/FalloxObject.h"
 #include "actors/enemies/GrabbardObject.h"
 #include "actors/enemies/SmogMonsterObject.h"
+#include "engine/files/Files.h"
 #include "engine/render/Sprite.h"
+#include "scenes/kit/ParticleSystem.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 #include "tests/actors/ActorTestSupport.h"
 
@@ -241,6 +244,30 @@ TEST_F(AbstractEnemyTest, TheDeathClipCarriesTheDyingEnemyAndPaysAtItsRewardLabe
     EXPECT_EQ(death->currentFrame(), 1);
     updates(enemy, 1);
     EXPECT_EQ(enemy->getState(), EnemyStateNS::DEAD) << "the killing hit finishes dying on the next update";
+}
+
+TEST_F(AbstractEnemyTest, ACarsSmokeStopsWhenItDiesAndGoesWithTheCar) {
+    const std::string plist = std::string(SOLVANE_SOURCE_DIR) + "/assets/particles/carSmoke1.plist";
+    FileUtil::setFullPathFromRelativePath(plist, "carSmoke1.plist");
+    engine::Files::shared().setFullPathFromRelativePath(plist, "carSmoke1.plist");
+    clips.add("enemy_Car.zip", Clips::enemy(40));
+    engine::RefPtr<engine::Node> container(engine::Node::create());
+    engine::RefPtr<AbstractEnemy> enemy = make(EnemyNS::CAR);
+    auto* car = dynamic_cast<CarObject*>(enemy.get());
+    ASSERT_NE(car, nullptr);
+    container->addChild(car);
+    updates(car, 19);
+    ParticleSystem* smoke = car->getCarSmoke();
+    if (!smoke) GTEST_SKIP() << "the smoke effect could not be read";
+    EXPECT_EQ(smoke->parent(), container.get()) << "the smoke stays in the location, not on the car";
+    EXPECT_GT(smoke->emissionRate(), 0.0f);
+    car->doDamage(car->getMaxHealth()->multiply(2.0f));
+    EXPECT_EQ(smoke->emissionRate(), 0.0f) << "a dying car stops smoking at once";
+    engine::RefPtr<ParticleSystem> held(smoke);
+    car->die();
+    enemy = nullptr;
+    engine::AutoreleasePool::shared().drain();
+    EXPECT_EQ(held->parent(), nullptr) << "a removed car takes its smoke along";
 }
 
 }  // namespace
