@@ -33,6 +33,9 @@
 #include "engine/text/BitmapFontLabel.h"
 #include "engine/text/TTFLabel.h"
 #include "engine/ui/ImageButton.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchSet.h"
+#include "engine/core/Layer.h"
 #include "engine/ui/Menu.h"
 #include "foundation/DebugManager.h"
 #include "foundation/DeepLinkingUtil.h"
@@ -137,6 +140,9 @@ bool heroAdded = false;
 std::int64_t firstIdleTime = -1;
 
 constexpr float kFrame = 1.0f / 60.0f;
+// Points one frame's touch queue takes, and frames a touch or drag holds in-app messages back.
+constexpr std::size_t kTouchQueueLimit = 10;
+constexpr int kTouchMessageHoldFrames = 112;
 
 VyrUserManager* player() { return VyrUserManager::sharedManager(); }
 VyrObjectivesManager* objectives() { return VyrObjectivesManager::sharedManager(); }
@@ -1384,8 +1390,10 @@ void PlanetEngine::updateStateNormal(float dt) {
             player()->setGDPROptedIn(false);
             startFrame = 2;
         }
-        if (peers().createPrivacyPopup) displayPopup(peers().createPrivacyPopup(startFrame));
-        setState(PlanetEngineStateNS::WAITING);
+        if (engine::Node* popup = peers().createPrivacyPopup ? peers().createPrivacyPopup(startFrame) : nullptr) {
+            displayPopup(popup);
+            setState(PlanetEngineStateNS::WAITING);
+        }
     } else {
         if (stateFrameCount_ >= 61 && stateFrameCount_ % 60 == 0) {
             if (!player()->isCloudSaveAccepted()) {
@@ -1609,8 +1617,7 @@ void PlanetEngine::updateStateNormal(float dt) {
     trace("tutorial");
     const int tutorial = chooseTutorial();
     if (tutorial != 0 && clickblockCount_ < 1 && !fforward_ && !IAM_ON_SCREEN) {
-        if (peers().createTutorial) displayPopup(peers().createTutorial(tutorial));
-        setState(PlanetEngineStateNS::WAITING);
+        doShowTutorialPopup(tutorial);
         if (whiteout_) {
             whiteout_->stopAllActions();
             whiteout_->setVisible(false);
@@ -2099,10 +2106,7 @@ void PlanetEngine::onPopupClosed(engine::Node* closed) {
     if (closed && !found) return;
     if (closed) playGameSound(SoundTypeNS::SHORT_WHOOSH2, false, 1.0f, 0.8f);
     if (announce) showAreaAnnouncement();
-    if (taunt) {
-        if (peers().createTutorial) displayPopup(peers().createTutorial(302));
-        setState(PlanetEngineStateNS::WAITING);
-    }
+    if (taunt) doShowTutorialPopup(302);
 }
 
 void PlanetEngine::updatePopupVisibility() {
@@ -2162,6 +2166,7 @@ void PlanetEngine::doShowCloudSavePopup() {
     }
     engine::Node* popup = peers().createCloudSavePopup ? peers().createCloudSavePopup() : nullptr;
     if (peers().setCloudSavePopupWanted) peers().setCloudSavePopupWanted(false);
+    if (!popup) return;
     displayPopup(popup);
     cloudSavePopup_ = popup;
     setState(PlanetEngineStateNS::WAITING);
@@ -2246,7 +2251,13 @@ void PlanetEngine::doShowRatePopup() {
 
 void PlanetEngine::doShowTutorial(int id) {
     if (state_ != PlanetEngineStateNS::NORMAL) return;
-    if (peers().createTutorial) displayPopup(peers().createTutorial(id));
+    doShowTutorialPopup(id);
+}
+
+void PlanetEngine::doShowTutorialPopup(int id) {
+    engine::Node* tutorial = peers().createTutorial ? peers().createTutorial(id) : nullptr;
+    if (!tutorial) return;
+    displayPopup(tutorial);
     setState(PlanetEngineStateNS::WAITING);
 }
 
@@ -2811,6 +2822,46 @@ engine::Point PlanetEngine::getWorldPositionForEnemyAttackTarget(const engine::P
 }
 
 int PlanetEngine::getFramesBetweenTouch() const { return frameCount_ - lastTouchFrame_; }
+
+// Touches are only recorded here: one point per event into the queue that the normal state
+// empties on its next frame. The time of the touch holds in-app messages back and tells rapid
+// tapping apart, so it is kept even when the queue is full.
+void PlanetEngine::onTouchesBegan(engine::TouchSet* touches) {
+    lastTouchFrame_ = frameCount_;
+    TAP_BLOCK_CHECK_FRAME = frameCount_ + kTouchMessageHoldFrames;
+    IAM_TAP_BLOCKED = true;
+    if (!touches || touchBuffer_.size() >= kTouchQueueLimit) return;
+    engine::Touch* touch = touches->any();
+    if (!touch) return;
+    if (touchBuffer_.capacity() < kTouchQueueLimit) touchBuffer_.reserve(kTouchQueueLimit);
+    touchBuffer_.push_back(touch->location());
+}
+
+void PlanetEngine::onTouchesMoved(engine::TouchSet*) {
+    IAM_TAP_BLOCKED = true;
+    TAP_BLOCK_CHECK_FRAME = frameCount_ + kTouchMessageHoldFrames;
+}
+
+void PlanetEngine::onTouchesEnded(engine::TouchSet*) {}
+
+void PlanetEngine::keyBackClicked() {
+    if (!popupStack_.empty()) {
+        if (auto* popup = dynamic_cast<engine::Layer*>(popupStack_.back().get())) {
+            popup->keyBackClicked();
+            return;
+        }
+    }
+    if (transitionClip_) {
+        // The transition reads this as a press of the touch block and skips one part.
+        TOUCH_BLOCK_IS_SELECTED = true;
+        transitionClip_->update(0.0f);
+        TOUCH_BLOCK_IS_SELECTED = false;
+        return;
+    }
+    if (hud_) {
+        if (engine::ImageButton* settings = hud_->getButtonByName("settings_btn")) settings->activate();
+    }
+}
 
 void PlanetEngine::resetTapHint() {
     const float size = 60.0f / engine::Director::shared().contentScaleFactor();

@@ -268,6 +268,8 @@ public:
     void doShowPrivacyPopup();
     void doShowRatePopup();
     void doShowTutorial(int id);
+    /// The tutorial popup of the id over the battle, then the waiting state; nothing when none is made.
+    void doShowTutorialPopup(int id);
     void enableShopAfterCrateRewardPopup();
     void updateCrateHud() {}
     void updateCrates();

@@ -59,6 +59,12 @@ protected:
         VyrCloudSaveManager::MASTER_CLOUD_ID.clear();
         debugWas_ = DebugManager::DEBUG_ENABLED;
         DebugManager::DEBUG_ENABLED = false;
+        // Tutorials open over the battle at their own moments; these tests look at the battle alone.
+        noTutorialWas_ = DebugManager::DEBUG_NO_TUTORIAL;
+        DebugManager::DEBUG_NO_TUTORIAL = true;
+        // No animated intro and the area announcement counts as shown, so no clip holds a block.
+        skipIntroWas_ = DebugManager::DEBUG_SKIP_INTRO;
+        DebugManager::DEBUG_SKIP_INTRO = 2;
         auto& director = engine::Director::shared();
         director.reset();
         director.setGLView(engine::HeadlessView::create(720, 1140));
@@ -85,7 +91,7 @@ protected:
         PlanetEngine::setPeers(peers);
     }
     void TearDown() override {
-        page_.reset();
+        dropPage();
         PlanetEngine::setPeers({});
         PlanetEngine::resetStaticsForTesting();
         PageRegistry::unbindAll();
@@ -94,6 +100,8 @@ protected:
         director.setFixedDelta(0.0f);
         director.setGLView(nullptr);
         DebugManager::DEBUG_ENABLED = debugWas_;
+        DebugManager::DEBUG_NO_TUTORIAL = noTutorialWas_;
+        DebugManager::DEBUG_SKIP_INTRO = skipIntroWas_;
         engine::AutoreleasePool::shared().drain();
         PlayerStateFixture::TearDown();
     }
@@ -114,6 +122,12 @@ protected:
         for (int i = 1; i < 4; ++i) host_->addChild(layers_[i].get());
         return page;
     }
+    void dropPage() {
+        if (page_) page_->removeFromParentAndCleanup(true);
+        page_.reset();
+        host_.reset();
+        engine::AutoreleasePool::shared().drain();
+    }
     void frames(int count) {
         for (int i = 0; i < count; ++i) page_->update(1.0f / 60.0f);
     }
@@ -127,6 +141,8 @@ protected:
     std::string idleCredits_;
     int idleKills_ = 0;
     bool debugWas_ = false;
+    bool noTutorialWas_ = false;
+    int skipIntroWas_ = 0;
 };
 
 // Whether `expected` occurs within `trace` in its own order.
@@ -171,7 +187,7 @@ TEST_F(PlanetEngineTest, AFreshPageHoldsOneClickBlockThatItsFirstNormalFrameRele
     EXPECT_EQ(page->getClickblockCount(), 0);
     EXPECT_FALSE(PlanetEngine::POPPED);
     EXPECT_EQ(page->getState(), PlanetEngineStateNS::NORMAL);
-    page_.reset();
+    dropPage();
     EXPECT_EQ(PlanetEngine::INSTANCE, nullptr) << "the destructor forgets the live page";
 }
 
@@ -304,10 +320,10 @@ TEST_F(PlanetEngineTest, ThePrestigeButtonPushesItsPopupOnceAndNotDuringATransit
 
 TEST_F(PlanetEngineTest, TheTouchBlockRecordsWhenItWasPressed) {
     PlanetEngine* page = makePage();
+    engine::Director::shared().stepFrame();
     auto* press = engine::ImageButton::create(engine::Node::create(), engine::Node::create(), engine::Node::create());
     press->setUserObject(engine::String::create("clickblock"));
     press->setPosition(40.0f, 60.0f);
-    engine::Director::shared().stepFrame();
     page->onMenuItemPressed(press);
     EXPECT_EQ(PlanetEngine::TOUCH_BLOCK_GLOBAL_POS_TIME, static_cast<int>(engine::Director::shared().totalFrames()));
     EXPECT_FLOAT_EQ(PlanetEngine::TOUCH_BLOCK_GLOBAL_POS.x, 40.0f);
@@ -380,6 +396,10 @@ TEST_F(PlanetEngineTest, AnInAppMessageAloneHoldsAndReleasesOneBlock) {
 
 class PlanetEngineIdleTest : public PlanetEngineTest {
 protected:
+    void SetUp() override {
+        PlanetEngineTest::SetUp();
+        DebugManager::DEBUG_SKIP_INTRO = 0;
+    }
     // A page with one hero whose last save was `away` seconds ago.
     PlanetEngine* pageAwayFor(std::int64_t away) {
         unlockFirstHero();
@@ -421,7 +441,7 @@ TEST_F(PlanetEngineIdleTest, AwayTimesAgainstTheMinuteThreshold) {
             EXPECT_FALSE(idleCredits_.empty()) << "the popup is handed the reward to pay";
             EXPECT_TRUE(page->getPendingRewardCredits().empty()) << "the page no longer holds it";
         }
-        page_.reset();
+        dropPage();
         PlanetEngine::resetStaticsForTesting();
     }
 }
@@ -435,7 +455,7 @@ TEST_F(PlanetEngineIdleTest, AClockSetBackOrASaveFromTheFuturePaysNothingNegativ
         EXPECT_FALSE(credits()->isLessThan(BigNumber::create(before))) << "credits never shrink";
         EXPECT_EQ(page->getPendingRewardKills(), 0);
         EXPECT_GE(page->getPendingRewardKills(), 0);
-        page_.reset();
+        dropPage();
         PlanetEngine::resetStaticsForTesting();
     }
 }
@@ -445,7 +465,7 @@ TEST_F(PlanetEngineIdleTest, TimeAwayBeyondSeventyTwoHoursCountsAsSeventyTwo) {
     page->applyIdleEarnings();
     const std::string capped = idleCredits_;
     const int cappedKills = idleKills_;
-    page_.reset();
+    dropPage();
     PlanetEngine::resetStaticsForTesting();
     RulesFixture::resetManagers();
     resetPlayerState();
@@ -461,16 +481,18 @@ TEST_F(PlanetEngineIdleTest, ApplyRewardPaysThePendingRewardOnceAndCapsTheJunk) 
     unlockFirstHero();
     PlanetEngine* page = makePage();
     frames(1);
-    const int junkBefore = user()->getJunkCount();
+    const std::int64_t defeatedBefore = stats()->getLongValueForStat(StatTypeNS::ENEMIES_DEFEATED);
     const std::string creditsBefore = credits()->toString();
     page->setPendingReward("1500", 5000);
     page->applyReward();
-    EXPECT_EQ(user()->getJunkCount() - junkBefore, 1024) << "at most 1024 junk per payment";
+    EXPECT_EQ(stats()->getLongValueForStat(StatTypeNS::ENEMIES_DEFEATED) - defeatedBefore, 1024)
+        << "at most 1024 kills per payment";
     BigNumber* gained = credits()->copy();
     gained->subtract(BigNumber::create(creditsBefore));
     EXPECT_EQ(gained->toString(), BigNumber::create("1500")->toString());
     page->applyReward();
-    EXPECT_EQ(user()->getJunkCount() - junkBefore, 1024) << "the reward is paid once";
+    EXPECT_EQ(stats()->getLongValueForStat(StatTypeNS::ENEMIES_DEFEATED) - defeatedBefore, 1024)
+        << "the reward is paid once";
 }
 
 TEST_F(PlanetEngineIdleTest, WithoutAHeroApplyRewardOnlyClears) {
@@ -555,7 +577,7 @@ TEST_F(PlanetEngineDeepLinkTest, EachValidLocationPressesTheHudButtonOfItsName) 
             EXPECT_TRUE(hud_->pressed.empty());
         }
         EXPECT_TRUE(page->parent()->isVisible());
-        page_.reset();
+        dropPage();
         PlanetEngine::resetStaticsForTesting();
     }
 }
