@@ -74,6 +74,8 @@ void BM_BattleFrame(benchmark::State& state) {
         engine::AutoreleasePool::shared().drain();
     }
     state.counters["has_enemy"] = page->getEnemy() ? 1.0 : 0.0;
+    state.counters["has_hud"] = page->getHud() ? 1.0 : 0.0;
+    state.counters["has_background"] = page->getBackgroundLayer() ? 1.0 : 0.0;
     page->doDie();
     scene.reset();
     engine::AutoreleasePool::shared().drain();
