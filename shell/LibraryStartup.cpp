@@ -32,6 +32,7 @@
 #include "platform/VyrJniHelper.h"
 #include "scenes/kit/KGraphicsKit.h"
 #include "scenes/pages/AbstractScene.h"
+#include "scenes/pages/PageRegistry.h"
 #include "shell/DebugStats.h"
 #include "shell/GamePlatformHost.h"
 #include "shell/Preloader.h"
@@ -100,6 +101,15 @@ void linkGameState() {
     player.creditsEarned = &DebugStats::addCreditsEarned;
     player.creditsSpent = &DebugStats::addCreditsSpent;
     player.purchaseComplete = &AbstractScene::purchaseComplete;
+    player.creditsChanged = [] { PlanetEngine::CREDITS_CHANGED = true; };
+    player.battleExists = [] { return PlanetEngine::INSTANCE != nullptr; };
+    player.rankUp = [] {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->onRankUp();
+    };
+    player.uploadNow = [] {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->uploadIfNecessary(true);
+    };
+    player.showCrateReward = [](int, const CrateReward&) { PlanetEngine::CRATE_REWARD_WAITING = true; };
     VyrUserManager::setLinks(player);
 
     LanguageManager::setCountryListener(&forwardCountry);
@@ -122,6 +132,35 @@ void linkGameState() {
     facts.crateInternalName = [](int type) { return VyrCrateManager::sharedManager()->getInternalNameByType(type); };
     facts.dropRatesSimulated = [] { return VyrCrateManager::DROP_RATES_SIMULATED; };
     VyrEventTrackingManager::setPlayerFacts(facts);
+}
+
+
+// The battle page: its page id, and what the state and platform layers ask of the live battle.
+void linkBattle() {
+    PageRegistry::bindClass("PlanetEngine", &createAbstractScene<PlanetEngine>);
+    VyrGameManager::setRemainingHealthLink([]() -> BigNumber* {
+        PlanetEngine* battle = PlanetEngine::INSTANCE;
+        return battle && battle->getEnemy() ? battle->getEnemy()->getRemainingHealth() : nullptr;
+    });
+    VyrAudioManager::setEffectsUnmutedListener([] { PlanetEngine::PENDING_UNMUTE = true; });
+    static engine::Object* observer = new engine::Object();
+    auto& centre = engine::NotificationCenter::shared();
+    centre.removeObserver(observer, engine::Application::kComeToBackground);
+    centre.removeObserver(observer, engine::Application::kComeToForeground);
+    centre.addObserver(
+        observer,
+        [](engine::Object*) {
+            PlanetEngine::DID_BACKGROUND = true;
+            if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->setAppResignActive();
+        },
+        engine::Application::kComeToBackground);
+    centre.addObserver(
+        observer,
+        [](engine::Object*) {
+            PlanetEngine::GAME_START = false;
+            if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->setAppBecomeActive();
+        },
+        engine::Application::kComeToForeground);
 }
 
 }  // namespace
@@ -158,6 +197,7 @@ void LibraryStartup::wireLayers() {
     observeBackground();
     connectContentReceivers();
     linkGameState();
+    linkBattle();
     // The catalogues of the game state make the actor classes above them, and the enemy
     // catalogue asks the battle and its enemies what only they know.
     VyrEnemyManager::Links enemies;
