@@ -30,6 +30,7 @@ namespace {
 // The battle page with its combat state open to the tests.
 class CombatPage : public PlanetEngine {
 public:
+    using PlanetEngine::areaAnnouncement_;
     using PlanetEngine::bossFailed_;
     using PlanetEngine::bossRequested_;
     using PlanetEngine::dealTapDamage;
@@ -343,6 +344,77 @@ TEST_F(PlanetEngineCombatTest, SmallFormulasOfTheBattle) {
     EXPECT_EQ(PlanetEngine::bossIconFor("FalloxFace"), "icon_boss_Fallox.png");
     EXPECT_EQ(PlanetEngine::bossIconFor("FutureFlierSide"), "icon_boss_FutureFlier.png");
     EXPECT_EQ(PlanetEngine::bossIconFor("Grabbard"), "icon_boss_Grabbard.png");
+}
+
+
+// A battle run driven only through the frame loop and taps: the first enemy is tapped down,
+// paid, and replaced; each frame taps the enemy's hit area once.
+class PlanetEngineRunTest : public PlanetEngineCombatTest {
+protected:
+    void frame() { page_->update(1.0f / 60.0f); }
+    // Taps the current enemy once this frame (when it stands on the field).
+    void tapEnemy() {
+        AbstractEnemy* enemy = page_->getEnemy();
+        if (!enemy || !enemy->parent()) return;
+        // An enemy without a hit area takes a tap anywhere.
+        engine::Sprite* area = enemy->getHitArea();
+        const engine::Point at = area && area->parent() ? area->parent()->nodeToWorld(area->position())
+                                                        : enemy->parent()->nodeToWorld(enemy->position());
+        for (int i = 0; i < taps_; ++i) page_->touchBuffer_.push_back(at);
+    }
+    int taps_ = 1;
+    // Frames until the predicate holds (tapping each frame); the number of frames, or -1.
+    template <class Done>
+    int runUntil(Done done, int limit) {
+        for (int i = 1; i <= limit; ++i) {
+            tapEnemy();
+            frame();
+            if (done()) return i;
+        }
+        return -1;
+    }
+};
+
+TEST_F(PlanetEngineRunTest, AKillGoesFromTapToRewardToTheNextEnemy) {
+    makePage();
+    ASSERT_GE(runUntil([this] { return page_->getEnemy() != nullptr; }, 10), 1) << "the first enemy arrives";
+    AbstractEnemy* first = page_->getEnemy();
+    engine::RefPtr<AbstractEnemy> held(first);
+    const double reward = first->getReward()->getApproximateValue();
+    const double start = credits();
+    const int kill = runUntil([this, first] { return page_->getEnemy() != first; }, 3000);
+    ASSERT_GT(kill, 0) << "taps bring it down and the next enemy replaces it";
+    EXPECT_NEAR(credits() - start, reward, reward * 1e-6) << "paid exactly once";
+    EXPECT_NE(page_->getEnemy(), nullptr);
+    EXPECT_FALSE(page_->getRewardGiven()) << "the next enemy starts unpaid";
+}
+
+
+TEST_F(PlanetEngineRunTest, TheStageFiveBossIsChallengedBeatenPaidAndTheNextAreaFollows) {
+    setStage(5);
+    makePage();
+    ASSERT_GE(runUntil([this] { return page_->getEnemy() != nullptr; }, 10), 1);
+    taps_ = 10;
+    const int junk = runUntil([this] { return !page_->getEnemyProgressTargetVisibility(); }, 6000);
+    ASSERT_GT(junk, 0) << "the stage's junk falls until only the boss waits and its button shows";
+    EXPECT_LE(VyrEnemyManager::sharedManager()->getChoreographedEnemyCount(), 1);
+    page_->doBossBtnPressed();
+    ASSERT_TRUE(page_->bossRequested_);
+    const int entered = runUntil([this] { return page_->getEnemy() && page_->getEnemy()->isBoss(); }, 2000);
+    ASSERT_GT(entered, 0) << "the announcement ends and the boss enters";
+    EXPECT_EQ(page_->getFramesUntilBossWins(), 1800);
+    const std::int64_t diamonds = user()->getTotalDiamonds();
+    const int paid = runUntil([this] { return !prizes_.empty(); }, 1700);
+    ASSERT_GT(paid, 0) << "the boss falls before its timer and its prize shows";
+    EXPECT_EQ(user()->getTotalDiamonds(), diamonds + 5) << "the first boss of a fresh game";
+    // The prize popup closes as the popups do: it leaves the overlay and tells the battle.
+    while (!page_->getPopupStack().empty()) {
+        engine::RefPtr<engine::Node> popup(page_->getPopupStack().back().get());
+        popup->removeFromParentAndCleanup(true);
+        page_->onPopupClosed(popup.get());
+    }
+    const int ended = runUntil([] { return VyrGameManager::sharedManager()->getStage() == 6; }, 600);
+    EXPECT_GT(ended, 0) << "the area ends and the next one begins";
 }
 
 }  // namespace
