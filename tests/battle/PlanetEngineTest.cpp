@@ -107,9 +107,10 @@ protected:
     }
 
     // A battle page on its four layers, built as the host scene builds it.
-    PlanetEngine* makePage() {
+    template <class Page = PlanetEngine>
+    Page* makePage() {
         for (auto& layer : layers_) layer = engine::Node::create();
-        auto* page = new PlanetEngine();
+        auto* page = new Page();
         page->setBackgroundNode(layers_[0].get());
         page->setHudNode(layers_[1].get());
         page->setForegroundNode(layers_[2].get());
@@ -282,6 +283,29 @@ TEST_F(PlanetEngineTest, TheQuestNotificationLasts130FramesAndItsButtonEndsItAtO
     EXPECT_EQ(page->getClickblockCount(), 0);
 }
 
+TEST_F(PlanetEngineTest, WithoutAClipTheTransitionEndsOnItsFirstFrameAndSaves) {
+    unlockFirstHero();
+    PlanetEngine* page = makePage();
+    frames(1);
+    page->doSwap();
+    page->setState(PlanetEngineStateNS::TRANSITION);
+    std::remove(userFile().c_str());
+    user()->setStringValueForKey("changed", "test_marker");
+    frames(1);
+    EXPECT_EQ(page->getState(), PlanetEngineStateNS::NORMAL);
+    EXPECT_NE(savedText().find("test_marker"), std::string::npos) << "the end of an area is a save point";
+}
+
+TEST_F(PlanetEngineTest, WithoutAnAnnouncementThePowerStateEndsAtOnce) {
+    PlanetEngine* page = makePage();
+    frames(1);
+    const std::int64_t used = stats()->getLongValueForStat(StatTypeNS::POWERS_USED);
+    page->setState(PlanetEngineStateNS::POWER);
+    frames(1);
+    EXPECT_EQ(page->getState(), PlanetEngineStateNS::NORMAL);
+    EXPECT_EQ(stats()->getLongValueForStat(StatTypeNS::POWERS_USED), used + 1);
+}
+
 TEST_F(PlanetEngineTest, TheButtonsThatAStateAllows) {
     PlanetEngine* page = makePage();
     struct Case {
@@ -392,6 +416,46 @@ TEST_F(PlanetEngineTest, AnInAppMessageAloneHoldsAndReleasesOneBlock) {
     EXPECT_EQ(page->getClickblockCount(), 0);
 }
 
+// The tutorial choice seen from inside the page.
+class TutorialProbe : public PlanetEngine {
+public:
+    using PlanetEngine::chooseTutorial;
+    void failBoss(int count) {
+        bossFailTutorialPending_ = true;
+        bossFailCount_ = count;
+    }
+};
+
+TEST_F(PlanetEngineTest, TheTutorialChoiceTable) {
+    DebugManager::DEBUG_NO_TUTORIAL = false;
+    struct Case {
+        const char* what;
+        int prestiges;
+        std::vector<int> seen;
+        int bossFails;
+        int expected;
+    };
+    const Case cases[] = {
+        {"nothing due for a new player before any wait", 0, {}, 0, 0},
+        {"the first upgrade seen, the next step follows", 0, {103}, 0, 150},
+        {"the second run's last step", 2, {1004}, 0, 1005},
+        {"a third failed boss shows 107 even when it was seen", 0, {103, 150, 107}, 3, 107},
+        {"a second failed boss with 107 seen shows nothing", 0, {103, 150, 107}, 2, 0},
+        {"from the fourth run only the boss-fail step remains", 3, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setStat(StatTypeNS::PRESTIGE_COUNT, c.prestiges);
+        for (int id : c.seen) user()->setHasSeenTutorial(true, id);
+        TutorialProbe* page = makePage<TutorialProbe>();
+        if (c.bossFails > 0) page->failBoss(c.bossFails);
+        EXPECT_EQ(page->chooseTutorial(), c.expected);
+        for (int id : c.seen) user()->setHasSeenTutorial(false, id);
+        dropPage();
+        PlanetEngine::resetStaticsForTesting();
+    }
+}
+
 // --- Offline earnings ---
 
 class PlanetEngineIdleTest : public PlanetEngineTest {
@@ -465,6 +529,7 @@ TEST_F(PlanetEngineIdleTest, TimeAwayBeyondSeventyTwoHoursCountsAsSeventyTwo) {
     page->applyIdleEarnings();
     const std::string capped = idleCredits_;
     const int cappedKills = idleKills_;
+    const std::int64_t cappedStage = VyrGameManager::sharedManager()->getStage();
     dropPage();
     PlanetEngine::resetStaticsForTesting();
     RulesFixture::resetManagers();
@@ -474,7 +539,19 @@ TEST_F(PlanetEngineIdleTest, TimeAwayBeyondSeventyTwoHoursCountsAsSeventyTwo) {
     page = pageAwayFor(100 * 3600);
     page->applyIdleEarnings();
     EXPECT_EQ(idleKills_, cappedKills);
+    EXPECT_EQ(VyrGameManager::sharedManager()->getStage(), cappedStage);
     EXPECT_FALSE(capped.empty());
+}
+
+TEST_F(PlanetEngineIdleTest, AnHourAwayCrossesStagesAndCountsItsKills) {
+    PlanetEngine* page = pageAwayFor(3600);
+    const std::int64_t before = VyrGameManager::sharedManager()->getStage();
+    EXPECT_TRUE(page->applyIdleEarnings());
+    EXPECT_GT(idleKills_, 0);
+    EXPECT_GT(VyrGameManager::sharedManager()->getStage(), before) << "whole stages were cleared";
+    EXPECT_LE(VyrGameManager::sharedManager()->getStage(), before + 16) << "at most sixteen areas";
+    EXPECT_TRUE(BigNumber::create(idleCredits_)->isGreaterThanZero());
+    EXPECT_EQ(page->getState(), PlanetEngineStateNS::NORMAL) << "the catch-up leaves the battle normal";
 }
 
 TEST_F(PlanetEngineIdleTest, ApplyRewardPaysThePendingRewardOnceAndCapsTheJunk) {
