@@ -4171,6 +4171,8 @@ bool PlanetEngine::finishKill() {
     player()->incrementJunkCount();
     nextEnemyAfterKill_ = true;
 
+    // A lost boss brings its junk back only after the fail notifier and its transition.
+    if (isBossFailNotifierShown()) return true;
     const int left = enemies()->getChoreographedEnemyCount();
     if (getIsBossStage() && left == 1 && bossRequested_) {
         if (VyrBossAnnouncementTransition* clip = VyrBossAnnouncementTransition::create()) {

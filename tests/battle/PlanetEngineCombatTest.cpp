@@ -417,4 +417,43 @@ TEST_F(PlanetEngineRunTest, TheStageFiveBossIsChallengedBeatenPaidAndTheNextArea
     EXPECT_GT(ended, 0) << "the area ends and the next one begins";
 }
 
+
+TEST_F(PlanetEngineRunTest, ABossLostOnItsTimerOrForfeitedSendsTheJunkBackWithItsButton) {
+    setStage(5);
+    makePage();
+    ASSERT_GE(runUntil([this] { return page_->getEnemy() != nullptr; }, 10), 1);
+    taps_ = 10;
+    ASSERT_GT(runUntil([this] { return !page_->getEnemyProgressTargetVisibility(); }, 6000), 0);
+    const double diamonds = static_cast<double>(user()->getTotalDiamonds());
+
+    for (int round = 0; round < 2; ++round) {
+        const bool forfeit = round == 1;
+        page_->doBossBtnPressed();
+        taps_ = 0;
+        ASSERT_GT(runUntil([this] { return page_->getEnemy() && page_->getEnemy()->isBoss(); }, 2000), 0) << round;
+        if (forfeit) {
+            frame();
+            page_->doForfeit();
+            EXPECT_EQ(page_->getEnemy(), nullptr) << "the boss leaves at once";
+        } else {
+            // Without taps (and with the heroes held back) the timer decides.
+            DebugManager::DEBUG_NO_DPS = true;
+            const int lost = runUntil([this] { return page_->isBossFailNotifierShown(); }, 2000);
+            DebugManager::DEBUG_NO_DPS = false;
+            EXPECT_GE(lost, 1799) << "the boss wins after its 1800 frames";
+        }
+        const int back = runUntil(
+            [this] {
+                return page_->getEnemy() && !page_->getEnemy()->isBoss() && !page_->getTransitionClip() &&
+                       !page_->getEnemyProgressTargetVisibility();
+            },
+            2000);
+        EXPECT_GT(back, 0) << round << ": junk returns and the boss button shows again";
+        EXPECT_FALSE(page_->getRewardGiven()) << round << ": the junk enemy will be paid";
+        EXPECT_EQ(VyrGameManager::sharedManager()->getStage(), 5);
+    }
+    EXPECT_TRUE(prizes_.empty()) << "no boss prize";
+    EXPECT_EQ(static_cast<double>(user()->getTotalDiamonds()), diamonds);
+}
+
 }  // namespace
