@@ -33,6 +33,16 @@
 #include "scenes/kit/KGraphicsKit.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
+#include "actors/locations/AbstractAnimatedScene.h"
+#include "battle/VyrEngineScene.h"
+#include "battle/VyrHud.h"
+#include "battle/VyrMegaBossTaunt.h"
+#include "screens/progression/VyrAddGladionPopup.h"
+#include "screens/progression/VyrDialoguePage.h"
+#include "screens/progression/VyrTutorial.h"
+#include "screens/shop/ScreenBattleLink.h"
+#include "screens/progression/VyrIntroductionPage.h"
+#include "screens/progression/VyrReloadScenePage.h"
 #include "shell/DebugStats.h"
 #include "shell/GamePlatformHost.h"
 #include "shell/Preloader.h"
@@ -134,6 +144,91 @@ void linkGameState() {
     VyrEventTrackingManager::setPlayerFacts(facts);
 }
 
+// The story, announcement and reload pages open by id; the page base records every requested id
+// with the reload page, which reopens the last one it can build.
+void registerScreens() {
+    PageRegistry::bindClass("VyrDialoguePage", &createAbstractScene<VyrDialoguePage>);
+    PageRegistry::bindClass("VyrIntroductionPage", &createAbstractScene<VyrIntroductionPage>);
+    PageRegistry::bindClass("VyrReloadScenePage", &createAbstractScene<VyrReloadScenePage>);
+    AbstractScene::Peers peers = AbstractScene::peers();
+    peers.setLastKnownLocation = &VyrReloadScenePage::setLastKnownLocation;
+    peers.lastKnownPage = [] { return VyrReloadScenePage::LAST_KNOWN_PAGE; };
+    AbstractScene::setPeers(peers);
+
+    // The tutorials, the new-hero popup and the announcements the battle opens.
+    PlanetEngine::Peers battlePeers = PlanetEngine::peers();
+    battlePeers.createTutorial = [](int type) -> engine::Node* {
+        VyrTutorial::TYPE = type;
+        return VyrTutorial::create();
+    };
+    battlePeers.createAddGladionPopup = []() -> engine::Node* { return VyrAddGladionPopup::create(); };
+    battlePeers.setAddGladionOrbChange = [] { VyrAddGladionPopup::ORB_CHANGE = true; };
+    battlePeers.setDialogue = [](const std::string& dialogue, const std::string& nextPage) {
+        VyrDialoguePage::DIALOGUE = dialogue;
+        VyrDialoguePage::NEXT_PAGE = nextPage;
+    };
+    PlanetEngine::setPeers(battlePeers);
+
+    // What the screens ask of the live battle.
+    ScreenBattleLink::Hooks hooks;
+    hooks.battleExists = [] { return PlanetEngine::INSTANCE != nullptr; };
+    hooks.showsPopup = [](engine::Node* popup) {
+        // A popup in the battle's own scene is one the battle shows.
+        PlanetEngine* battle = PlanetEngine::INSTANCE;
+        if (!battle || !popup) return false;
+        auto sceneOf = [](engine::Node* node) {
+            while (node && node->parent()) node = node->parent();
+            return node;
+        };
+        return sceneOf(popup) == sceneOf(battle);
+    };
+    hooks.onPopupClosed = [](engine::Node* popup) {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->onPopupClosed(popup);
+    };
+    hooks.displayPopup = [](engine::Node* popup) {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->displayPopup(popup);
+    };
+    hooks.fakeTouch = [] {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->fakeTouch();
+    };
+    hooks.framesBetweenTouch = [] { return PlanetEngine::INSTANCE ? PlanetEngine::INSTANCE->getFramesBetweenTouch() : 0; };
+    hooks.hud = []() -> QuillanMenuScene* { return PlanetEngine::INSTANCE ? PlanetEngine::INSTANCE->getHud() : nullptr; };
+    hooks.updateHud = [](float dt) {
+        if (PlanetEngine::INSTANCE && PlanetEngine::INSTANCE->getHud()) PlanetEngine::INSTANCE->getHud()->update(dt);
+    };
+    hooks.backgroundLayer = []() -> QuillanMenuScene* {
+        return PlanetEngine::INSTANCE ? PlanetEngine::INSTANCE->getBackgroundLayer() : nullptr;
+    };
+    hooks.updateButtons = [] {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->updateButtons();
+    };
+    hooks.updateStateWaiting = [](float dt) {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->updateStateWaiting(dt);
+    };
+    hooks.onSolvaneEnd = [] {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->onSolvaneEnd();
+    };
+    hooks.unlockGladionsIfNecessary = [] {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->unlockGladionsIfNecessary();
+    };
+    hooks.keepBattleSharp = [] {
+        if (VyrEngineScene::INSTANCE) VyrEngineScene::INSTANCE->setSkipBlurCount(1);
+    };
+    hooks.takeSolvaneReply = [] {
+        std::string reply;
+        reply.swap(VyrMegaBossTaunt::SOLVANE_RESPONSE_TO_TAUNT);
+        return reply;
+    };
+    hooks.hudTopMargin = [] { return VyrHud::TOP_MARGIN; };
+    hooks.hudBottomMargin = [] { return VyrHud::BOTTOM_MARGIN; };
+    hooks.enterHudPage = [](const std::string& id) {
+        VyrHud::HUD_PREV_PAGE = VyrHud::HUD_CURRENT_PAGE;
+        VyrHud::HUD_CURRENT_PAGE = id;
+        VyrHud::LIGHTWEIGHT = true;
+    };
+    hooks.createHud = []() -> engine::Node* { return VyrHud::create(); };
+    ScreenBattleLink::setHooks(hooks);
+}
 
 // The battle page: its page id, and what the state and platform layers ask of the live battle.
 void linkBattle() {
@@ -198,6 +293,7 @@ void LibraryStartup::wireLayers() {
     connectContentReceivers();
     linkGameState();
     linkBattle();
+    registerScreens();
     // The catalogues of the game state make the actor classes above them, and the enemy
     // catalogue asks the battle and its enemies what only they know.
     VyrEnemyManager::Links enemies;

@@ -203,6 +203,8 @@ public:
     engine::Sprite* createOverrideSprite(const std::string& name) override;
     /// Set before loading to resolve the layout through `getPath`.
     bool useRemoteLayout = false;
+    /// Set by a page when one of its buttons leaves it; the pressed button then keeps its pressed look.
+    bool leaving = false;
 
     // Backgrounds
     /// A centred sprite of the image tinted (grey, grey, grey), stretched to the window and added;
