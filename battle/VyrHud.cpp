@@ -965,8 +965,9 @@ void VyrHud::toggleRing(int hero, bool ready) {
     held.ringReady = ready;
     VyrAbilityManager* abilities = VyrAbilityManager::sharedManager();
     const bool passive = ability >= 1 && abilities->getIsPassive(ability);
-    if (engine::Node* icon = getChildByName(nameFor("icon_%d", hero))) {
-        icon->removeAllChildren();
+    if (engine::Node* wrapper = getChildByName(nameFor("icon_%d", hero))) wrapper->removeAllChildren();
+    engine::Node* icon = getChildByName(nameFor("icon_%d", hero));
+    if (icon && ability >= 1) {
         const std::string image = "powerRing_" + abilities->getInternalName(ability) + "_off.png";
         if (engine::Sprite* sprite = PlanetEngine::createSprite(image)) {
             sprite->setScale(contentScale());
