@@ -3009,38 +3009,35 @@ void PlanetEngine::updateBeats() {
     if (DebugManager::DEBUG_NO_DPS || !gladionTargets_.empty() || frameCount_ % kBeatFrames != 0) return;
     beat_ = beat_ == 7 ? 0 : beat_ + 1;
     VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
-    std::vector<AbstractCharacter*> list;
+    std::vector<GladionNS::Gladion> shown;
     for (auto& runner : runnerList_) {
-        if (runner && !heroes->isGladionHidden(runner->getGladionType())) list.push_back(runner.get());
-    }
-    const bool hasHeroOne = std::any_of(list.begin(), list.end(),
-                                        [](AbstractCharacter* r) { return r->getGladionType() == GladionNS::TAVO; });
-    if (list.size() >= 2 && hasHeroOne) {
-        std::vector<AbstractCharacter*> others;
-        AbstractCharacter* heroOne = nullptr;
-        for (AbstractCharacter* runner : list) {
-            if (runner->getGladionType() == GladionNS::TAVO) {
-                heroOne = runner;
-            } else {
-                others.push_back(runner);
-            }
-        }
-        std::stable_sort(others.begin(), others.end(), [](AbstractCharacter* a, AbstractCharacter* b) {
-            return a->getGladionType() < b->getGladionType();
-        });
-        list.clear();
-        list.push_back(others.front());
-        list.push_back(heroOne);
-        list.insert(list.end(), others.begin() + 1, others.end());
+        if (runner && !heroes->isGladionHidden(runner->getGladionType())) shown.push_back(runner->getGladionType());
     }
     bool attacked = false;
-    for (std::size_t position : kBeatAttackers[static_cast<std::size_t>(beat_)]) {
-        if (position >= list.size()) continue;
-        list[position]->setStandardAttack(false);
-        list[position]->doAttack();
+    for (GladionNS::Gladion hero : getBeatAttackers(beat_, shown)) {
+        auto found = runners_.find(hero);
+        if (found == runners_.end() || !found->second) continue;
+        found->second->setStandardAttack(false);
+        found->second->doAttack();
         attacked = true;
     }
     if (attacked) playGameSound(SoundTypeNS::LASERSTRIKE, false, -1.0f, 0.7f);
+}
+
+std::vector<GladionNS::Gladion> PlanetEngine::getBeatAttackers(int beat, std::vector<GladionNS::Gladion> shown) {
+    // With hero 1 among two or more, the lowest other hero leads and hero 1 comes second.
+    const auto one = std::find(shown.begin(), shown.end(), GladionNS::TAVO);
+    if (shown.size() >= 2 && one != shown.end()) {
+        shown.erase(one);
+        std::sort(shown.begin(), shown.end());
+        shown.insert(shown.begin() + 1, GladionNS::TAVO);
+    }
+    std::vector<GladionNS::Gladion> attackers;
+    if (beat < 0 || beat > 7) return attackers;
+    for (std::size_t position : kBeatAttackers[static_cast<std::size_t>(beat)]) {
+        if (position < shown.size()) attackers.push_back(shown[position]);
+    }
+    return attackers;
 }
 
 void PlanetEngine::updateGladions() {

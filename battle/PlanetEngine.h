@@ -403,6 +403,8 @@ public:
     static BigNumber* solvaneDamageFor(BigNumber* maxHealth, int targetsLeft, float hitBonus);
     /// The upgrade sound's pitch for a hero's new level minus one: it climbs with the last two digits.
     static float upgradePitchForLevel(long level);
+    /// The heroes that attack on a beat (0..7), from the visible heroes in runner order.
+    static std::vector<GladionNS::Gladion> getBeatAttackers(int beat, std::vector<GladionNS::Gladion> shown);
     /// The whiteout's opacity that many frames after it started.
     static std::uint8_t whiteoutOpacityAt(int frames);
     /// The boss button's icon image for a boss's internal name.

@@ -10,6 +10,7 @@
 #include "actors/enemies/EnemyKinds.h"
 #include "actors/heroes/CharacterKinds.h"
 #include "actors/locations/LocationKinds.h"
+#include "battle/CrateParticle.h"
 #include "battle/PlanetEngine.h"
 #include "battle/TargetObject.h"
 #include "battle/VyrHud.h"
@@ -33,6 +34,7 @@ public:
     using PlanetEngine::areaAnnouncement_;
     using PlanetEngine::bossFailed_;
     using PlanetEngine::bossRequested_;
+    using PlanetEngine::crates_;
     using PlanetEngine::dealTapDamage;
     using PlanetEngine::framesUntilBossWins_;
     using PlanetEngine::gladionTargets_;
@@ -346,6 +348,48 @@ TEST_F(PlanetEngineCombatTest, SmallFormulasOfTheBattle) {
     EXPECT_EQ(PlanetEngine::bossIconFor("Grabbard"), "icon_boss_Grabbard.png");
 }
 
+
+TEST_F(PlanetEngineCombatTest, TheBeatTableNamesWhoAttacks) {
+    using G = GladionNS::Gladion;
+    const std::vector<G> one{GladionNS::TAVO};
+    const std::vector<G> two{GladionNS::TAVO, GladionNS::BRANT};
+    const std::vector<G> five{GladionNS::TAVO, GladionNS::BRANT, GladionNS::NESSA, GladionNS::IRU, GladionNS::PEMO};
+    const struct {
+        const std::vector<G>* shown;
+        int beat;
+        std::vector<G> attackers;
+    } cases[] = {
+        {&one, 0, {GladionNS::TAVO}},  {&one, 1, {}}, {&one, 2, {GladionNS::TAVO}}, {&one, 3, {}},
+        {&one, 6, {GladionNS::TAVO}},  {&one, 7, {}},
+        {&two, 0, {GladionNS::BRANT}}, {&two, 1, {GladionNS::TAVO}}, {&two, 3, {}}, {&two, 5, {GladionNS::TAVO}},
+        {&five, 0, {GladionNS::BRANT, GladionNS::IRU}},
+        {&five, 1, {GladionNS::TAVO, GladionNS::NESSA, GladionNS::IRU}},
+        {&five, 2, {GladionNS::BRANT, GladionNS::PEMO}},
+        {&five, 7, {GladionNS::NESSA}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlanetEngine::getBeatAttackers(c.beat, *c.shown), c.attackers) << c.shown->size() << " beat " << c.beat;
+    }
+}
+
+TEST_F(PlanetEngineCombatTest, ATapOnAFloatingCrateNeverReachesTheEnemy) {
+    makePage();
+    AbstractEnemy* enemy = putEnemy(kJunk);
+    ASSERT_NE(enemy, nullptr);
+    CrateParticle* crate = CrateParticle::createWithType(CrateTypeNS::WOODEN);
+    ASSERT_NE(crate, nullptr);
+    page_->addChild(crate);
+    crate->setPosition(300.0f, 500.0f);
+    page_->crates_.emplace_back(crate);
+    const double before = enemy->getRemainingHealth()->getApproximateValue();
+    page_->touchBuffer_.assign(1, page_->nodeToWorld(engine::Point(330.0f, 540.0f)));
+    page_->doUseTouches();
+    EXPECT_TRUE(crate->isHit()) << "within 100 of the crate";
+    EXPECT_EQ(enemy->getRemainingHealth()->getApproximateValue(), before);
+    page_->touchBuffer_.assign(1, page_->nodeToWorld(engine::Point(330.0f, 540.0f)));
+    page_->doUseTouches();
+    EXPECT_EQ(crate->getState(), CrateParticle::STATE_COLLECTED) << "a second tap breaks nothing more";
+}
 
 // A battle run driven only through the frame loop and taps: the first enemy is tapped down,
 // paid, and replaced; each frame taps the enemy's hit area once.
