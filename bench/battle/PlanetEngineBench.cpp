@@ -1,58 +1,24 @@
 // The battle page's frame logic with one enemy on the field and the five heroes fighting, the HUD
 // refreshed by the page and nothing drawn: one run is one `update`, so its time is the frame's
-// logic cost. Measured at stage 100 and at stage 100,000, where every number is a large one.
+// logic cost. Measured at stage 100 and at stage 100,000, where every number is a large one. The
+// heroes are weak for the stage, so the same enemy stays on the field: the steady frame, without
+// the loading of a new area's clips.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "actors/enemies/EnemyKinds.h"
-#include "actors/heroes/CharacterKinds.h"
-#include "actors/locations/LocationKinds.h"
-#include "actors/powers/PowerAttackKinds.h"
+#include "actors/enemies/AbstractEnemy.h"
 #include "battle/PlanetEngine.h"
+#include "bench/support/BattleBenchPlayer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
-#include "engine/core/HeadlessView.h"
 #include "engine/core/Scene.h"
-#include "foundation/BigNumber.h"
-#include "foundation/FileUtil.h"
-#include "foundation/NumberUtil.h"
-#include "state/KUserManager.h"
-#include "state/VyrCharacterManager.h"
-#include "state/VyrGameManager.h"
-#include "state/VyrUserManager.h"
 
 namespace {
 
 void setUpBattle(double stageNumber) {
-    char folder[] = "/tmp/solvane-battle-bench-XXXXXX";
-    const char* made = mkdtemp(folder);
-    const std::string base = made ? std::string(made) + "/" : std::string("/tmp/");
-    FileUtil::setWriteablePath(base);
-    FileUtil::setCachePath(base);
-    FileUtil::setBundlePath(std::string(SOLVANE_SOURCE_DIR) + "/assets/data/");
-    // Saves are measured elsewhere; here they are dropped.
-    FileUtil::setAsyncWriter([](const std::string&, const std::string&) { return true; });
-    NumberUtil::setFixedTime(1700000000);
-    KUserManager::resetForTesting();
-    EnemyKinds::registerAll();
-    CharacterKinds::registerAll();
-    PowerAttackKinds::registerAll();
-    LocationKinds::registerAll();
-    VyrUserManager* user = VyrUserManager::sharedManager();
-    VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
-    for (int hero = 1; hero <= 5; ++hero) {
-        user->setLevelForGladion(hero, 20 + hero * 10);
-        heroes->setLevelForGladion(static_cast<GladionNS::Gladion>(hero), 20 + hero * 10);
-    }
-    BigNumber* stage = BigNumber::create();
-    stage->setValue(stageNumber);
-    VyrGameManager::sharedManager()->setStage(stage);
-    auto& director = engine::Director::shared();
-    director.reset();
-    director.setGLView(engine::HeadlessView::create(720, 1140));
-    director.setFixedDelta(1.0f / 60.0f);
+    setUpBattleBenchPlayer(stageNumber, 1);
+    startBattleBenchDirector();
     engine::AutoreleasePool::shared().drain();
 }
 
@@ -69,10 +35,12 @@ void BM_BattleFrame(benchmark::State& state) {
         page->update(1.0f / 60.0f);
         engine::AutoreleasePool::shared().drain();
     }
+    AbstractEnemy* first = page->getEnemy();
     for (auto _ : state) {
         page->update(1.0f / 60.0f);
         engine::AutoreleasePool::shared().drain();
     }
+    state.counters["same_enemy"] = page->getEnemy() == first ? 1.0 : 0.0;
     state.counters["has_enemy"] = page->getEnemy() ? 1.0 : 0.0;
     state.counters["has_hud"] = page->getHud() ? 1.0 : 0.0;
     state.counters["has_background"] = page->getBackgroundLayer() ? 1.0 : 0.0;
