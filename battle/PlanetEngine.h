@@ -96,9 +96,10 @@ public:
         // missing: null, and the battle shows nothing.
         /// `VyrTutorial::TYPE` := type, then `VyrTutorial::create()`.
         std::function<engine::Node*(int)> createTutorial;
-        /// `VyrIdleEarningsPopup::REWARD` := (credits, kills); `BACKGROUND` := false when the
-        /// second argument is false; then `create()`.
+        /// `VyrIdleEarningsPopup::BACKGROUND` := false when the argument is false (the popup
+        /// opens over the fast-forward clip), then `create()`.
         std::function<engine::Node*(bool)> createIdleEarningsPopup;
+        /// `VyrIdleEarningsPopup::REWARD` := (credits text, kill count); the popup pays it.
         std::function<void(const std::string&, int)> setIdleEarningsReward;
         /// `VyrPrivacyPopup::START_FRAME` := frame when above 0, then `create()`.
         std::function<engine::Node*(int)> createPrivacyPopup;

@@ -554,6 +554,25 @@ TEST_F(PlanetEngineIdleTest, AnHourAwayCrossesStagesAndCountsItsKills) {
     EXPECT_EQ(page->getState(), PlanetEngineStateNS::NORMAL) << "the catch-up leaves the battle normal";
 }
 
+TEST_F(PlanetEngineIdleTest, TheAnimatedIntroRampsTheTimescaleFromFrame45To55) {
+    unlockFirstHero();
+    PlanetEngine* page = makePage();
+    ASSERT_NE(page->getFForward(), nullptr) << "a returning player gets the intro";
+    struct Case {
+        int frame;
+        float scale;
+    };
+    int at = 0;
+    for (const Case c : {Case{45, 0.1f}, Case{50, 0.55f}, Case{54, 0.91f}, Case{55, 1.0f}, Case{70, 1.0f}}) {
+        frames(c.frame - at);
+        at = c.frame;
+        ASSERT_EQ(page->getFrameCount(), c.frame);
+        page->updateTimescale();
+        const float base = (PlanetEngine::POPPED || PlanetEngine::GAME_IS_DOWN) ? 0.5f : 1.0f;
+        EXPECT_NEAR(PlanetEngine::TIMESCALE, c.scale * base, 1e-5f) << "frame " << c.frame;
+    }
+}
+
 TEST_F(PlanetEngineIdleTest, ApplyRewardPaysThePendingRewardOnceAndCapsTheJunk) {
     unlockFirstHero();
     PlanetEngine* page = makePage();
