@@ -13,6 +13,7 @@
 #include "battle/CrateParticle.h"
 #include "battle/PlanetEngine.h"
 #include "battle/TargetObject.h"
+#include "battle/VyrComboMenu.h"
 #include "battle/VyrHud.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -389,6 +390,28 @@ TEST_F(PlanetEngineCombatTest, ATapOnAFloatingCrateNeverReachesTheEnemy) {
     page_->touchBuffer_.assign(1, page_->nodeToWorld(engine::Point(330.0f, 540.0f)));
     page_->doUseTouches();
     EXPECT_EQ(crate->getState(), CrateParticle::STATE_COLLECTED) << "a second tap breaks nothing more";
+}
+
+TEST_F(PlanetEngineCombatTest, HeroTargetsHoldTapsBackAndAMissCostsACombo) {
+    makePage();
+    putEnemy(kJunk);
+    ASSERT_NE(page_->getComboMenu(), nullptr);
+    page_->getComboMenu()->addCombo();
+    page_->getComboMenu()->addCombo();
+    TargetObject* tapped = page_->addGladionTargetObject(GladionNS::TAVO, engine::Point(200.0f, 500.0f));
+    TargetObject* missed = page_->addGladionTargetObject(GladionNS::BRANT, engine::Point(500.0f, 500.0f));
+    ASSERT_NE(tapped, nullptr);
+    ASSERT_NE(missed, nullptr);
+    EXPECT_FALSE(page_->getCanTriggerAbility(true)) << "taps and powers wait while hero targets are up";
+    page_->updateTargetObjects();  // the appear delays run out
+    page_->touchBuffer_.assign(1, tapped->parent()->nodeToWorld(tapped->position()));
+    page_->doUseTouches();
+    EXPECT_TRUE(tapped->isHit());
+    EXPECT_EQ(page_->getComboMenu()->getComboCount(), 3) << "a hit adds a combo";
+    for (int i = 0; i < 120 && !page_->gladionTargets_.empty(); ++i) page_->updateTargetObjects();
+    EXPECT_TRUE(page_->gladionTargets_.empty()) << "finished targets are cleaned up";
+    EXPECT_EQ(page_->getComboMenu()->getComboCount(), 2) << "the missed one took a combo back";
+    EXPECT_TRUE(page_->getCanTriggerAbility(true));
 }
 
 // A battle run driven only through the frame loop and taps: the first enemy is tapped down,
