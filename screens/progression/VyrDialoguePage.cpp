@@ -38,7 +38,8 @@ bool VyrDialoguePage::init() {
         placeVillainPicture("enemy_placeholder", "VyrMurkhulAnnouncement_", prestige, true);
     } else if (dialogueName == "VyrPostPrestigeAnnouncement") {
         placeVillainPicture("escape_placeholder", "postPrestigeCharacter_", std::max(0L, prestige - 1), false);
-    } else if (StorySkipControl::startsWith(dialogueName, SERVICE_ANNOUNCEMENT_PREFIX)) {
+    } else if (StorySkipControl::startsWith(dialogueName.substr(dialogueName.rfind('/') + 1),
+                                            SERVICE_ANNOUNCEMENT_PREFIX)) {
         isServiceAnnouncement = true;
     }
 
@@ -60,8 +61,8 @@ void VyrDialoguePage::loadClip() {
     const std::string zip = dialogueName + ".zip";
     useZippedMenu(zip);
     if (totalFrames() > 0 || !useRemoteLayout) return;
-    // The downloaded copy could not be read: the packaged one instead.
-    closeMenu();
+    // The downloaded copy could not be read: the packaged one instead (nothing of the first
+    // attempt was built, so it loads beside it).
     useRemoteLayout = false;
     useZippedMenu(zip);
 }
