@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "actors/enemies/CarObject.h"
@@ -244,6 +246,33 @@ TEST_F(AbstractEnemyTest, TheDeathClipCarriesTheDyingEnemyAndPaysAtItsRewardLabe
     EXPECT_EQ(death->currentFrame(), 1);
     updates(enemy, 1);
     EXPECT_EQ(enemy->getState(), EnemyStateNS::DEAD) << "the killing hit finishes dying on the next update";
+}
+
+TEST_F(AbstractEnemyTest, OrdinaryEnemiesBobAndBigOnesSway) {
+    AbstractEnemy* can = idleEnemy();
+    ASSERT_NE(can, nullptr);
+    float lowest = 0.0f;
+    for (int i = 0; i < 44; ++i) {
+        updates(can, 1);
+        EXPECT_EQ(can->position().x, 0.0f) << "the bob never moves sideways";
+        lowest = std::min(lowest, can->position().y);
+        ASSERT_LE(can->position().y, 0.0f);
+    }
+    EXPECT_LT(lowest, -10.0f) << "it sinks towards -19.6 and springs back";
+    EXPECT_GT(lowest, -19.7f);
+
+    clips.add("enemy_DrVexley.zip", Clips::enemy(40));
+    engine::RefPtr<AbstractEnemy> villain = make(EnemyNS::DR_VEXLEY);
+    ASSERT_NE(villain.get(), nullptr);
+    updates(villain.get(), 18);
+    for (int i = 0; i < 16; ++i) {
+        updates(villain.get(), 1);
+        const int count = villain->getStateCount();
+        EXPECT_EQ(villain->getSwayY(), (count / 4) % 2 == 1 ? -4.0f : 0.0f);
+        EXPECT_EQ(villain->position().x, villain->getSwayX()) << "the sway places the enemy";
+        EXPECT_LE(std::fabs(villain->getSwayX()), 45.0f);
+    }
+    EXPECT_NE(villain->getClip()->rotation(), 0.0f) << "the clip rocks as it sways";
 }
 
 TEST_F(AbstractEnemyTest, ACarsSmokeStopsWhenItDiesAndGoesWithTheCar) {
