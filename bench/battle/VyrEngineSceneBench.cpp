@@ -8,26 +8,15 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <string>
 
-#include "actors/enemies/EnemyKinds.h"
-#include "actors/heroes/CharacterKinds.h"
-#include "actors/locations/LocationKinds.h"
-#include "actors/powers/PowerAttackKinds.h"
 #include "battle/PlanetEngine.h"
 #include "battle/VyrEngineScene.h"
 #include "battle/VyrHud.h"
+#include "bench/support/BattleBenchPlayer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/GLView.h"
-#include "foundation/BigNumber.h"
-#include "foundation/FileUtil.h"
-#include "foundation/NumberUtil.h"
-#include "state/KUserManager.h"
-#include "state/VyrCharacterManager.h"
-#include "state/VyrGameManager.h"
-#include "state/VyrUserManager.h"
 
 namespace {
 
@@ -52,39 +41,14 @@ void startDirector() {
     director.startAnimation();
 }
 
-void setUpPlayer() {
-    char folder[] = "/tmp/solvane-hud-bench-XXXXXX";
-    const char* made = mkdtemp(folder);
-    const std::string base = made ? std::string(made) + "/" : std::string("/tmp/");
-    FileUtil::setWriteablePath(base);
-    FileUtil::setCachePath(base);
-    // Data, layouts and images from the built package, unzipped.
-    FileUtil::setBundlePath(std::string(SOLVANE_PACKAGE_DIR) + "/");
-    FileUtil::setPackagePath(std::string(SOLVANE_PACKAGE_DIR) + "/../../solvane-package.zip");
-    FileUtil::setAsyncWriter([](const std::string&, const std::string&) { return true; });
-    NumberUtil::setFixedTime(1700000000);
-    KUserManager::resetForTesting();
-    EnemyKinds::registerAll();
-    CharacterKinds::registerAll();
-    PowerAttackKinds::registerAll();
-    LocationKinds::registerAll();
-    VyrUserManager* user = VyrUserManager::sharedManager();
-    VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
-    for (int hero = 1; hero <= 5; ++hero) {
-        user->setLevelForGladion(hero, 20 + hero * 10);
-        heroes->setLevelForGladion(static_cast<GladionNS::Gladion>(hero), 20 + hero * 10);
-    }
-    BigNumber* stage = BigNumber::create();
-    stage->setValue(12.0);
-    VyrGameManager::sharedManager()->setStage(stage);
-}
-
 // Milliseconds of one finished director frame, averaged over the timed loop.
-double timedFrames(benchmark::State& state) {
+double timedFrames(benchmark::State& state, bool sharp) {
     engine::Director& director = engine::Director::shared();
     double total = 0.0;
     long count = 0;
     for (auto _ : state) {
+        // As the tutorial steps do: the battle drawn without the popup blur.
+        if (sharp && VyrEngineScene::INSTANCE) VyrEngineScene::INSTANCE->setSkipBlurCount(1);
         const auto start = std::chrono::steady_clock::now();
         director.stepFrame();
         glFinish();
@@ -105,18 +69,21 @@ void BM_FrameClearAndSwap720x1280(benchmark::State& state) {
     startDirector();
     engine::Director::shared().runScene(engine::Scene::create());
     engine::Director::shared().stepFrame();
-    emptyFrameMs = timedFrames(state);
+    emptyFrameMs = timedFrames(state, false);
     engine::Director::shared().reset();
     engine::AutoreleasePool::shared().drain();
 }
 BENCHMARK(BM_FrameClearAndSwap720x1280)->Unit(benchmark::kMillisecond);
 
+// The battle after its opening frames (the opening blur has cleared). Should a first-run popup
+// still hold the battle, the frame is drawn sharp as the tutorial steps draw it, so the figure
+// is the fight itself, not the blur.
 void BM_BattleFrameWithHud720x1280(benchmark::State& state) {
     if (!offscreenView()) {
         state.SkipWithError("no offscreen GL view");
         return;
     }
-    setUpPlayer();
+    setUpBattleBenchPlayer(12.0, 40);
     startDirector();
     engine::RefPtr<engine::Scene> host(PlanetEngine::scene());
     PlanetEngine* page = PlanetEngine::INSTANCE;
@@ -126,12 +93,13 @@ void BM_BattleFrameWithHud720x1280(benchmark::State& state) {
     }
     engine::Director& director = engine::Director::shared();
     director.runScene(host.get());
-    // Past the opening blur and the first-frame checks, with the first enemy on the field.
     for (int frame = 0; frame < 150; ++frame) {
         director.stepFrame();
         engine::AutoreleasePool::shared().drain();
     }
-    const double battleMs = timedFrames(state);
+    const int blurredBefore = VyrEngineScene::INSTANCE->getBlurredDraws();
+    const double battleMs = timedFrames(state, true);
+    state.counters["blurred_frames"] = VyrEngineScene::INSTANCE->getBlurredDraws() - blurredBefore;
     state.counters["has_enemy"] = page->getEnemy() ? 1.0 : 0.0;
     state.counters["has_hud"] = page->getHud() ? 1.0 : 0.0;
     state.counters["has_background"] = page->getBackgroundLayer() ? 1.0 : 0.0;

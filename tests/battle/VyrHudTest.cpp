@@ -19,7 +19,6 @@
 #include "engine/core/Scene.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Image.h"
-#include "engine/text/BitmapFontLabel.h"
 #include "engine/ui/ImageButton.h"
 #include "foundation/BigNumber.h"
 #include "foundation/FileUtil.h"
@@ -29,17 +28,13 @@
 #include "scenes/timeline/AnimatedMenuScene.h"
 #include "scenes/kit/TextLabel.h"
 #include "scenes/pages/PageRegistry.h"
+#include "tests/battle/MenuTextSupport.h"
 #include "tests/engine/render/GlTestSupport.h"
 #include "tests/scenes/timeline/LayoutTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
 namespace {
 
-// The text of a layout text, whether a TTF or a bitmap-font label shows it.
-std::string textOf(QuillanMenuScene* menu, const std::string& name) {
-    if (auto* bitmap = dynamic_cast<engine::BitmapFontLabel*>(menu->getChildByName(name))) return bitmap->string();
-    return menu->getStringForText(name);
-}
 
 // --- Rules that need no layout ---
 
@@ -432,11 +427,11 @@ TEST_F(VyrHudGl, CreditsPastTheDoubleRangeReadWithTheirSuffixAndPrestigeBonusIsA
     ASSERT_NE(shown, nullptr);
     shown->showChildByName("pp_txt");
     shown->updateImmediately();
-    const std::string credits = textOf(shown, "credits_txt");
+    const std::string credits = menuTextOf(shown, "credits_txt");
     ASSERT_FALSE(credits.empty());
     EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(credits.back()))) << "[" << credits << "]";
     EXPECT_EQ(credits.find("inf"), std::string::npos) << credits;
-    EXPECT_EQ(textOf(shown, "pp_txt"), "x12: +1.80% DPS");
+    EXPECT_EQ(menuTextOf(shown, "pp_txt"), "x12: +1.80% DPS");
 }
 
 TEST_F(VyrHudGl, TheTickerPlaysEveryEntryOnceInFiftyEightAndHalvesNeverMix) {

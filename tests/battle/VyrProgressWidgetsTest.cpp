@@ -8,18 +8,13 @@
 #include "battle/VyrLevelProgress.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
-#include "engine/text/BitmapFontLabel.h"
+#include "tests/battle/MenuTextSupport.h"
 #include "tests/engine/render/GlTestSupport.h"
 #include "foundation/FileUtil.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
 namespace {
 
-// The text of a layout text, whether a TTF or a bitmap-font label shows it.
-std::string textOf(QuillanMenuScene* menu, const std::string& name) {
-    if (auto* bitmap = dynamic_cast<engine::BitmapFontLabel*>(menu->getChildByName(name))) return bitmap->string();
-    return menu->getStringForText(name);
-}
 
 TEST(VyrEnemyProgressTest, TheForfeitIsOfferedOnlyToPlayersWithTwoPrestigesWhenTheFightGoesBadly) {
     struct Case {
@@ -92,9 +87,9 @@ TEST_F(VyrProgressWidgetsGl, TheEnemyWidgetStartsPlainGoesCompactAndHidesAfterTh
     engine::RefPtr<VyrEnemyProgress> widget(VyrEnemyProgress::create());
     ASSERT_TRUE(widget);
     EXPECT_EQ(VyrEnemyProgress::INSTANCE, widget.get());
-    EXPECT_EQ(textOf(widget.get(), "enemy_health_txt"), "-");
-    EXPECT_EQ(textOf(widget.get(), "boss_bar_txt"), "0:59.23");
-    EXPECT_EQ(textOf(widget.get(), "forfeit_txt"), "FORFEIT");
+    EXPECT_EQ(menuTextOf(widget.get(), "enemy_health_txt"), "-");
+    EXPECT_EQ(menuTextOf(widget.get(), "boss_bar_txt"), "0:59.23");
+    EXPECT_EQ(menuTextOf(widget.get(), "forfeit_txt"), "FORFEIT");
     for (const char* name : {"boss_bar_bg", "boss_bar_timer", "forfeit_btn", "white_mc"}) {
         EXPECT_FALSE(widget->getChildByName(name)->isVisible()) << name;
     }
@@ -123,7 +118,7 @@ TEST_F(VyrProgressWidgetsGl, TheLevelWidgetShowsTheAreaCountAndBossIconAndEasesI
     setStage(5);
     engine::RefPtr<VyrLevelProgress> widget(VyrLevelProgress::create());
     ASSERT_TRUE(widget);
-    EXPECT_EQ(textOf(widget.get(), "area_txt"), "AREA 5");
+    EXPECT_EQ(menuTextOf(widget.get(), "area_txt"), "AREA 5");
     EXPECT_TRUE(widget->getChildByName("boss_icon")->isVisible()) << "stage 5 is a boss stage";
     EXPECT_FALSE(widget->getChildByName("next_level_icon")->isVisible());
     EXPECT_FALSE(widget->getChildByName("murkhul_icon")->isVisible());
@@ -137,7 +132,7 @@ TEST_F(VyrProgressWidgetsGl, TheLevelWidgetShowsTheAreaCountAndBossIconAndEasesI
 
     setStage(6);
     widget->updateImmediately();
-    EXPECT_EQ(textOf(widget.get(), "area_txt"), "AREA 6");
+    EXPECT_EQ(menuTextOf(widget.get(), "area_txt"), "AREA 6");
     EXPECT_FALSE(widget->getChildByName("boss_icon")->isVisible());
     EXPECT_TRUE(widget->getChildByName("next_level_icon")->isVisible());
     EXPECT_NEAR(bar->scaleX(), 6.0f / 11.0f, 1e-5f) << "at once";
