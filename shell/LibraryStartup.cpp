@@ -144,6 +144,16 @@ void linkGameState() {
     VyrEventTrackingManager::setPlayerFacts(facts);
 }
 
+// The HUD opens by id and keeps the page names the page base reads: the page showing, and the
+// flag that holds a second page change back until the new page has started.
+void registerHud() {
+    PageRegistry::bindClass("VyrHud", &createAbstractScene<VyrHud>);
+    AbstractScene::Peers peers = AbstractScene::peers();
+    peers.hudCurrentPage = [] { return VyrHud::HUD_CURRENT_PAGE; };
+    peers.setHudSceneTransitioning = [](bool value) { VyrHud::SCENE_TRANSITIONING = value; };
+    AbstractScene::setPeers(peers);
+}
+
 // The story, announcement and reload pages open by id; the page base records every requested id
 // with the reload page, which reopens the last one it can build.
 void registerScreens() {
@@ -294,6 +304,7 @@ void LibraryStartup::wireLayers() {
     linkGameState();
     linkBattle();
     registerScreens();
+    registerHud();
     // The catalogues of the game state make the actor classes above them, and the enemy
     // catalogue asks the battle and its enemies what only they know.
     VyrEnemyManager::Links enemies;
