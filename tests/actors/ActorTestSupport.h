@@ -61,6 +61,9 @@ private:
 class TestBattle : public PlanetEngine {
 public:
     void holdEnemy(AbstractEnemy* enemy) { enemy_ = enemy; }
+    /// The strength of the last screen shake asked for; clearing it marks the next one.
+    float lastScreenShake() const { return shakeStrength_; }
+    void clearScreenShake() { shakeStrength_ = 0.0f; }
 };
 
 /// The rules fixture with clips, the actor classes registered and a battle page as the live one.

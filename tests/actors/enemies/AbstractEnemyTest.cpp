@@ -211,6 +211,39 @@ TEST_F(AbstractEnemyTest, ThePerformanceLoopAlternatesItsIdlePlays) {
     EXPECT_EQ(runs, (std::vector<int>{4, 8, 4}));
 }
 
+TEST_F(AbstractEnemyTest, BigEnemiesShakeTheScreenAtTheirClipsFrames) {
+    const struct {
+        int kind;
+        const char* clip;
+        std::vector<std::pair<int, float>> shakes;
+    } cases[] = {
+        {EnemyNS::SMOG_MONSTER, "enemy_SmogMonster.zip", {{175, 1.0f}, {231, 5.0f}}},
+        {EnemyNS::FALLOX_FACE, "enemy_FalloxFace.zip", {{81, 2.0f}, {118, 2.0f}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        clips.add(c.clip, Clips::enemy(300, {}, "1,angry_start,290,idle_start,295,idle_end"));
+        engine::RefPtr<AbstractEnemy> enemy = make(c.kind);
+        ASSERT_NE(enemy.get(), nullptr);
+        std::vector<std::pair<int, float>> seen;
+        for (int i = 0; i < 280; ++i) {
+            battle->clearScreenShake();
+            updates(enemy.get(), 1);
+            if (battle->lastScreenShake() > 0.0f) seen.emplace_back(enemy->getClip()->currentFrame(), battle->lastScreenShake());
+        }
+        EXPECT_EQ(seen, c.shakes);
+    }
+    clips.add("enemy_Clankrow.zip", Clips::enemy(300, {}, "1,angry_start,290,idle_start,295,idle_end"));
+    engine::RefPtr<AbstractEnemy> clankrow = make(EnemyNS::CLANKROW);
+    int shaken = 0;
+    for (int i = 0; i < 285; ++i) {
+        battle->clearScreenShake();
+        updates(clankrow.get(), 1);
+        if (battle->lastScreenShake() == 3.0f) ++shaken;
+    }
+    EXPECT_EQ(shaken, 280 - 134 + 1) << "every frame of its range, ends included";
+}
+
 TEST_F(AbstractEnemyTest, AKilledFalloxStopsOnItsDeathFrameWithItsSmokeHidden) {
     clips.add("enemy_Fallox.zip",
               Clips::enemy(200, {Clips::sprite("smoke_1", 200), Clips::sprite("steam_top", 200),
