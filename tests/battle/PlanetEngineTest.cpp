@@ -456,6 +456,47 @@ TEST_F(PlanetEngineTest, TheTutorialChoiceTable) {
     }
 }
 
+// The quest scan seen from inside the page.
+class QuestProbe : public PlanetEngine {
+public:
+    using PlanetEngine::scanQuests;
+    void atStateFrame(int frame) { stateFrameCount_ = frame; }
+    int takeSlot() {
+        const int slot = completedQuestSlot_;
+        completedQuestSlot_ = 0;
+        return slot;
+    }
+};
+
+TEST_F(PlanetEngineTest, TheQuestScanTakesEachCompletedQuestOnceAtItsOwnFrames) {
+    QuestProbe* page = makePage<QuestProbe>();
+    frames(1);
+    DebugManager::DEBUG_SKIP_INTRO = 0;  // the scan is a release feature; the page was built without the intro
+    JSONObject* quest = stats()->getObjectiveById(2);
+    ASSERT_NE(quest, nullptr);
+    quest->setIntValueForKey(1, "state");
+    quest->setIntValueForKey(77, "uid");
+    struct Case {
+        int stateFrame;
+        int expected;
+    };
+    // Before frame 181, off the remainder 3, then at 183; the same quest is never taken twice.
+    for (const Case c : {Case{123, 0}, Case{184, 0}, Case{183, 2}, Case{243, 0}}) {
+        page->atStateFrame(c.stateFrame);
+        page->scanQuests();
+        EXPECT_EQ(page->takeSlot(), c.expected) << "state frame " << c.stateFrame;
+    }
+    quest->setIntValueForKey(78, "uid");
+    page->increaseClickblock();
+    page->atStateFrame(303);
+    page->scanQuests();
+    EXPECT_EQ(page->takeSlot(), 0) << "nothing while a block is held";
+    page->decreaseClickblock();
+    page->atStateFrame(363);
+    page->scanQuests();
+    EXPECT_EQ(page->takeSlot(), 2) << "a new quest in the slot is shown";
+}
+
 // --- Offline earnings ---
 
 class PlanetEngineIdleTest : public PlanetEngineTest {
