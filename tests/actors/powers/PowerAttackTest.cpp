@@ -172,6 +172,30 @@ TEST_F(PowerAttackTest, SwipesSendTheBirdsAndShortOrEmptySwipesDoNot) {
     EXPECT_TRUE(birds->isLeaving());
 }
 
+TEST_F(PowerAttackTest, NobodyAimingSendsTheFirstBirdAndTheLeavingWaitsForItsEndLabel) {
+    idleEnemy();
+    // Bird 1's segment runs 49 frames from "attack1" to "end1", longer than the window.
+    clips.add("VyrPowerAttackHeartBirds.zip",
+              Clips::clip(110, {}, "1,flappy_start,20,flappy_end,21,attack1,25,hit1,70,end1,71,attack2,80,end2,"
+                                   "81,attack3,90,end3,100,out_end"));
+    engine::RefPtr<AbstractPowerAttack> attack = make(501);
+    auto* birds = static_cast<VyrPowerAttackHeartBirds*>(attack.get());
+    for (int i = 0; i < 299; ++i) birds->update(1.0f / 60.0f);
+    EXPECT_FALSE(birds->isAttackRunning());
+    birds->update(1.0f / 60.0f);
+    EXPECT_EQ(birds->currentFrame(), birds->getFrameByLabel("attack1")) << "the 300th idle update sends bird 1";
+    EXPECT_EQ(birds->getAimWindow(), 29) << "a short window of 30 updates";
+    int leftAt = 0;
+    for (int i = 1; i <= 80 && !leftAt; ++i) {
+        birds->update(1.0f / 60.0f);
+        if (birds->isLeaving()) leftAt = i;
+    }
+    EXPECT_EQ(leftAt, 49) << "the window closed after 29 more updates; the leaving waited for \"end1\"";
+    EXPECT_EQ(birds->currentFrame(), birds->getFrameByLabel("end3") + 1);
+    EXPECT_EQ(birds->getHitCount(), 1);
+    EXPECT_LT(runToEnd(birds, 100), 100);
+}
+
 TEST_F(PowerAttackTest, TheUppercutPunchesAtAnUpwardDragAndHoldsWhileAFingerStaysDown) {
     idleEnemy();
     engine::RefPtr<AbstractPowerAttack> attack = make(107);
