@@ -64,9 +64,13 @@ AnimatedMenuScene* AbstractAnimatedScene::buildDeathClip(const std::string& zipN
     clip->universalPositioning = false;
     clip->frameDuration = 1.0f / 60.0f;
     clip->setAnchorPoint(engine::Point());
-    clip->setPosition(engine::Point(-STAGE_WIDTH / 2.0f, -STAGE_HEIGHT / 2.0f));
     clip->setScale(1.0f);
     clip->useZippedMenu(zipName);
+    // The clip's stage centre sits on the enemy's place, whatever stage the clip was drawn on.
+    const engine::Size stage = clip->getStageSize();
+    const bool ownStage = stage.width > 0.0f && stage.height > 0.0f;
+    clip->setPosition(engine::Point(-(ownStage ? stage.width : STAGE_WIDTH) / 2.0f,
+                                    -(ownStage ? stage.height : STAGE_HEIGHT) / 2.0f));
     clip->looping = false;
     clip->frameDuration = 1.0f / 60.0f;
     clip->gotoAndStop(parkAtLastFrame ? clip->totalFrames() : clip->totalFrames() - 1);

@@ -9,6 +9,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/HeadlessView.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "scenes/timeline/AnimatedMenuScene.h"
 #include "tests/actors/ActorTestSupport.h"
 
 namespace {
@@ -99,6 +101,30 @@ TEST_F(AbstractAnimatedSceneTest, TheLayoutSplitsAtTheEnemyAndFirstHeroMarkersIn
     EXPECT_EQ(scene->getOvergroundAbilityContainer(), scene->getChildByName("overground_ability_target"));
     EXPECT_EQ(scene->getSolvaneContainer(), nullptr);
     EXPECT_EQ(scene->getBackAbilityContainer(), nullptr);
+}
+
+TEST_F(AbstractAnimatedSceneTest, TheDeathClipsCentreTheirStageOnTheEnemysPlaceAndWaitParked) {
+    // The enemy's burst drawn on a small stage, the boss's on the location's own.
+    clips.add("enemy_death.zip", layouttest::layout({Clips::sprite("enemy", 36, 150, 150)}, "14,reward", "{300,300}"));
+    clips.add("boss_death.zip", layouttest::layout({Clips::sprite("enemy", 90, 360, 570)}, "40,reward"));
+    engine::RefPtr<TestLocation> scene = build(standardLayout());
+    ASSERT_NE(scene->getEnemyDeathAnimation(), nullptr);
+    ASSERT_NE(scene->getBossDeathAnimation(), nullptr);
+    for (engine::Sprite* holder : {scene->getEnemyDeathContainer(), scene->getBossDeathContainer()}) {
+        // The holder's place in its death container's space.
+        engine::Point world = holder->position();
+        for (engine::Node* node = holder->parent();
+             node && node != scene->deathContainer && node != scene->bossDeathContainer; node = node->parent()) {
+            world = node->nodeToParent(world);
+        }
+        EXPECT_NEAR(world.x, 0.0f, 1e-3);
+        EXPECT_NEAR(world.y, 0.0f, 1e-3) << "the holder sits on the death container's origin, the enemy's place";
+    }
+    EXPECT_EQ(scene->getEnemyDeathAnimation()->currentFrame(), 35);
+    EXPECT_EQ(scene->getBossDeathAnimation()->currentFrame(), 90);
+    EXPECT_FALSE(scene->getEnemyDeathAnimation()->isPlaying());
+    EXPECT_EQ(scene->getEnemyDeathAnimation()->parent(), scene->deathContainer);
+    EXPECT_EQ(scene->getBossDeathAnimation()->parent(), scene->bossDeathContainer);
 }
 
 TEST_F(AbstractAnimatedSceneTest, AFirstHeroMarkerBeforeTheEnemyMarkerSendsWhatFollowsTheEnemyToTheMiddle) {
