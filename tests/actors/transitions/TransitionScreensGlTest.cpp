@@ -130,7 +130,18 @@ TEST_F(TransitionScreensGl, TheCutScenesShowTheirSpeechBubblesOnScreen) {
     save("transition_next_location");
     EXPECT_EQ(next->currentFrame(), next->getFrameByLabel("swap_end"));
     EXPECT_FALSE(next->getStringForText("speechBubble_txt").empty());
+    auto heroPictures = [] {
+        int count = 0;
+        for (const std::string& key : engine::TextureCache::shared().keys()) {
+            count += key.rfind("VyrTransition_Generic_", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GT(heroPictures(), 0);
     next->removeFromParentAndCleanup(true);
+    next.reset();
+    engine::AutoreleasePool::shared().drain();
+    EXPECT_EQ(heroPictures(), 0) << "the hero's pictures leave the cache with the transition";
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ TEST_F(TransitionsTest, TheBossAnnouncementHaltsAtEachPauseAndATapPlaysThePartAf
     engine::RefPtr<VyrBossAnnouncementTransition> clip(VyrBossAnnouncementTransition::create());
     ASSERT_TRUE(clip);
     EXPECT_FALSE(clip->lairMode);
+    EXPECT_EQ(clip->getSkipButton(), nullptr) << "no skip button clip here: the toggles only record the state";
     EXPECT_EQ(clip->getSkipState(), 1);
 
     run(clip.get(), 60);
