@@ -291,6 +291,54 @@ TEST_F(VyrHudGl, EachButtonOpensItsPageAndTwoPressesInOneFrameOpenOne) {
     EXPECT_EQ(VyrHud::getLastTabPage(), "sunmere");
 }
 
+TEST_F(VyrHudGl, AHeldUpgradeButtonRepeatsOnTheHudsTickAndItsReleaseAddsNoTapUpgrade) {
+    VyrHud* shown = runHud(false);
+    ASSERT_NE(shown, nullptr);
+    engine::ImageButton* button = shown->getButtonByName("gladion1_btn");
+    ASSERT_NE(button, nullptr);
+    button->select();
+    auto tick = [&](int n) {
+        for (int i = 0; i < n; ++i) shown->update(1.0f / 60.0f);
+    };
+    tick(59);
+    EXPECT_EQ(shown->getHoldUpgrades(1), 0);
+    tick(1);
+    EXPECT_EQ(shown->getHoldUpgrades(1), 1) << "the first repeat on the 60th held frame";
+    EXPECT_EQ(button->opacity(), 0) << "the button blinks as it repeats";
+    tick(30);
+    EXPECT_EQ(shown->getHoldUpgrades(1), 2);
+    tick(15);
+    EXPECT_EQ(shown->getHoldUpgrades(1), 3);
+    EXPECT_NEAR(shown->getShakeAmount(), 0.86f / 3.0f, 0.01f) << "a shake of 1/3, decayed once by the same tick";
+    // The release's press arrives before the next tick: no extra upgrade, no tap shake.
+    button->unselect();
+    shown->pressButtonByName("gladion1_btn", button);
+    EXPECT_LT(shown->getShakeAmount(), 0.5f);
+    tick(1);
+    EXPECT_EQ(shown->getHoldUpgrades(1), 0);
+    EXPECT_EQ(button->opacity(), 255);
+    shown->pressButtonByName("gladion1_btn", button);
+    EXPECT_FLOAT_EQ(shown->getShakeAmount(), 1.0f) << "a short tap upgrades once";
+}
+
+// A battle page that carries a given HUD, as its own start-up leaves it.
+class HudBattle : public PlanetEngine {
+public:
+    void setHud(VyrHud* hud) { hud_ = hud; }
+};
+
+TEST_F(VyrHudGl, TheBackKeyWithNothingOpenOverTheBattlePressesTheSettingsButton) {
+    VyrHud* shown = runHud(false);
+    ASSERT_NE(shown, nullptr);
+    engine::RefPtr<HudBattle> page = engine::RefPtr<HudBattle>::adopt(new HudBattle);
+    page->setHud(shown);
+    built_.clear();
+    page->keyBackClicked();
+    ASSERT_EQ(built_.size(), 1u);
+    EXPECT_EQ(built_[0], "settings");
+    page->setHud(nullptr);
+}
+
 TEST_F(VyrHudGl, ThePagePushedOverTheBattleIsReplacedAndBackPopsToThePopPage) {
     VyrHud* shown = runHud(false);
     ASSERT_NE(shown, nullptr);
