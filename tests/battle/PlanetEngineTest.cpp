@@ -614,6 +614,29 @@ TEST_F(PlanetEngineIdleTest, TheAnimatedIntroRampsTheTimescaleFromFrame45To55) {
     }
 }
 
+TEST_F(PlanetEngineIdleTest, ComingBackFromTheBackgroundShowsTheEarningsAndWaits) {
+    PlanetEngine* page = pageAwayFor(3600);
+    frames(1);
+    NumberUtil::setFixedTime(kNow - 3600);
+    user()->updateLastSaveTimestamp();
+    NumberUtil::setFixedTime(kNow);
+    PlanetEngine::DID_BACKGROUND = true;
+    page->onEnter();
+    EXPECT_FALSE(PlanetEngine::DID_BACKGROUND);
+    EXPECT_EQ(idlePopups_, 1);
+    EXPECT_TRUE(page->isWaiting());
+    EXPECT_GE(page->getClickblockCount(), 1) << "the popup holds a block";
+}
+
+TEST_F(PlanetEngineIdleTest, ReturningFromAPushedPageWithinTheSecondPaysNothing) {
+    PlanetEngine* page = pageAwayFor(3600);
+    frames(1);
+    const std::string before = credits()->toString();
+    page->onEnter();
+    EXPECT_EQ(credits()->toString(), before);
+    EXPECT_EQ(idlePopups_, 0);
+}
+
 TEST_F(PlanetEngineIdleTest, ApplyRewardPaysThePendingRewardOnceAndCapsTheJunk) {
     unlockFirstHero();
     PlanetEngine* page = makePage();
@@ -684,6 +707,19 @@ TEST_F(PlanetEngineTest, TheBossButtonLeavesNoRewardMarkSoTheNextSaveHappens) {
     user()->setStringValueForKey("changed", "test_marker");
     page->doSave();
     EXPECT_NE(savedText().find("test_marker"), std::string::npos);
+}
+
+TEST_F(PlanetEngineTest, AFrameWithAHeroUpgradeIsASavePoint) {
+    unlockFirstHero();
+    PlanetEngine* page = makePage();
+    frames(2);
+    std::remove(userFile().c_str());
+    user()->setStringValueForKey("changed", "test_marker");
+    PlanetEngine::GLADION_UPGRADED = true;
+    frames(1);
+    EXPECT_FALSE(PlanetEngine::GLADION_UPGRADED) << "the request is consumed";
+    EXPECT_NE(savedText().find("test_marker"), std::string::npos);
+    EXPECT_EQ(page->getState(), PlanetEngineStateNS::NORMAL);
 }
 
 // --- Deep links ---
