@@ -94,7 +94,18 @@ TEST_F(TransitionScreensGl, TheAreaBannerNamesTheAreaOrTheFinaleAndCentresTheWea
     EXPECT_EQ(area->icons[0]->position(), engine::Point((m1.x + m2.x) / 2.0f, m1.y)) << "half way between the markers";
     EXPECT_EQ(area->icons[0]->texture(), area->getSpriteByName("icon_water")->texture());
     holder_->addChild(area.get());
-    for (int i = 0; i < 130; ++i) area->update(1.0f / 60.0f);  // into the fade-out
+    for (int i = 0; i < 30; ++i) area->update(1.0f / 60.0f);
+    {
+        // On screen the icon stands between the two markers, where the banner leaves room for it.
+        engine::Node* marker1 = area->getChildByName("weakness_marker_1");
+        const engine::Point icon = area->icons[0]->nodeToWorld(engine::Point(area->icons[0]->contentSize().width / 2,
+                                                                             area->icons[0]->contentSize().height / 2));
+        const engine::Point first = marker1->parent()->nodeToWorld(m1);
+        const engine::Point second = marker1->parent()->nodeToWorld(m2);
+        EXPECT_NEAR(icon.x, (first.x + second.x) / 2.0f, 1.0f);
+        EXPECT_NEAR(icon.y, first.y, 1.0f);
+    }
+    for (int i = 0; i < 100; ++i) area->update(1.0f / 60.0f);  // into the fade-out
     EXPECT_EQ(area->icons[0]->opacity(), area->getTextByName("area_name_txt")->opacity());
     EXPECT_LT(area->icons[0]->opacity(), 255);
 
