@@ -3743,6 +3743,9 @@ void PlanetEngine::addSolvaneSpecial(const engine::Point& at) {
 void PlanetEngine::updateSolvaneTargetObjects() {
     for (auto it = solvaneTargets_.begin(); it != solvaneTargets_.end();) {
         TargetObject* target = it->get();
+        // Its special clip shows a target on arrival; without one (a location with no place for
+        // it, or a clip without its "wait") the target shows at once, so the attack never stalls.
+        if (target && !target->isVisible() && !solvaneSpecial_) target->setVisible(true);
         if (target && target->isVisible()) {
             const bool wasMissed = target->isMissed();
             target->update(0.0f);

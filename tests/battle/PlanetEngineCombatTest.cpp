@@ -33,6 +33,7 @@ namespace {
 class CombatPage : public PlanetEngine {
 public:
     using PlanetEngine::areaAnnouncement_;
+    using PlanetEngine::areaAnnouncementShown_;
     using PlanetEngine::bossFailed_;
     using PlanetEngine::bossRequested_;
     using PlanetEngine::crates_;
@@ -42,6 +43,8 @@ public:
     using PlanetEngine::rewardGiven_;
     using PlanetEngine::shakeStrength_;
     using PlanetEngine::solvaneAttacksLeft_;
+    using PlanetEngine::solvaneClip_;
+    using PlanetEngine::solvaneTargets_;
     using PlanetEngine::solvaneLastAttack_;
     using PlanetEngine::solvaneTargetsLeft_;
     using PlanetEngine::touchBuffer_;
@@ -84,6 +87,8 @@ protected:
         director.setFixedDelta(0.0f);
         director.setGLView(nullptr);
         DebugManager::DEBUG_ENABLED = debugWas_;
+        DebugManager::DEBUG_NO_DPS = false;
+        DebugManager::DEBUG_NO_TUTORIAL = false;
         engine::AutoreleasePool::shared().drain();
         PlayerStateFixture::TearDown();
     }
@@ -412,6 +417,47 @@ TEST_F(PlanetEngineCombatTest, HeroTargetsHoldTapsBackAndAMissCostsACombo) {
     EXPECT_TRUE(page_->gladionTargets_.empty()) << "finished targets are cleaned up";
     EXPECT_EQ(page_->getComboMenu()->getComboCount(), 2) << "the missed one took a combo back";
     EXPECT_TRUE(page_->getCanTriggerAbility(true));
+}
+
+// The super attack on the mega boss with the packaged clips: five targets; tapped while their
+// rings are open, the blows take half the boss's health in all, and a quarter when none is tapped.
+TEST_F(PlanetEngineCombatTest, TheSuperAttackTakesHalfTheMegaBossWhenEveryTargetIsTappedAndAQuarterWhenNone) {
+    FileUtil::setBundlePath(std::string(SOLVANE_PACKAGE_DIR) + "/");
+    DebugManager::DEBUG_NO_DPS = true;
+    DebugManager::DEBUG_NO_TUTORIAL = true;
+    setStage(10);
+    makePage();
+    // The host scene runs, so the clips on the engine's clock (the special clips) play.
+    host_->onEnter();
+    // The area's announcement (and the near-boss taunt after it) is long over when the boss enters.
+    page_->hideAreaAnnouncement();
+    page_->areaAnnouncementShown_ = true;
+    ASSERT_TRUE(page_->getIsMega());
+    for (const bool tapping : {true, false}) {
+        AbstractEnemy* boss = putEnemy(VyrEnemyManager::sharedManager()->getBoss());
+        ASSERT_NE(boss, nullptr);
+        const double full = boss->getMaxHealth()->getApproximateValue();
+        page_->triggerSolvane();
+        int tapped = 0;
+        for (int frame = 0; frame < 3000 && page_->solvaneClip_; ++frame) {
+            for (auto& target : page_->solvaneTargets_) {
+                if (tapping && target && target->isVisible() && !target->isHit() && !target->isMissed() &&
+                    target->getAppearDelay() == 0 && target->getRingScale() < 2.0f && target->parent()) {
+                    page_->touchBuffer_.assign(1, target->parent()->nodeToWorld(target->position()));
+                    ++tapped;
+                    break;
+                }
+            }
+            page_->update(1.0f / 60.0f);
+            engine::Director::shared().scheduler().tick(1.0f / 60.0f);
+        }
+        EXPECT_EQ(tapped, tapping ? 5 : 0);
+        EXPECT_EQ(page_->solvaneClip_.get(), nullptr) << "the super attack ran to its end";
+        const double taken = full - boss->getRemainingHealth()->getApproximateValue();
+        EXPECT_NEAR(taken / full, tapping ? 0.5 : 0.25, 1e-4) << tapping;
+        while (page_->getClickblockCount() > 0) page_->decreaseClickblock();
+        page_->update(1.0f / 60.0f);
+    }
 }
 
 // A battle run driven only through the frame loop and taps: the first enemy is tapped down,
