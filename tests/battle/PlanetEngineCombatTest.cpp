@@ -14,6 +14,7 @@
 #include "battle/PlanetEngine.h"
 #include "battle/TargetObject.h"
 #include "battle/VyrComboMenu.h"
+#include "battle/VyrMegaBossTaunt.h"
 #include "battle/VyrHud.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -44,6 +45,7 @@ public:
     using PlanetEngine::shakeStrength_;
     using PlanetEngine::solvaneAttacksLeft_;
     using PlanetEngine::solvaneClip_;
+    using PlanetEngine::solvaneCountdown_;
     using PlanetEngine::solvaneTargets_;
     using PlanetEngine::solvaneLastAttack_;
     using PlanetEngine::solvaneTargetsLeft_;
@@ -458,6 +460,36 @@ TEST_F(PlanetEngineCombatTest, TheSuperAttackTakesHalfTheMegaBossWhenEveryTarget
         while (page_->getClickblockCount() > 0) page_->decreaseClickblock();
         page_->update(1.0f / 60.0f);
     }
+}
+
+TEST_F(PlanetEngineCombatTest, TheMegaBossCallOutHoldsTheBattleThenTauntsWithSolvanesReply) {
+    FileUtil::setBundlePath(std::string(SOLVANE_PACKAGE_DIR) + "/");
+    DebugManager::DEBUG_NO_TUTORIAL = true;
+    setStage(10);
+    makePage();
+    host_->onEnter();
+    page_->hideAreaAnnouncement();
+    page_->areaAnnouncementShown_ = true;
+    putEnemy(VyrEnemyManager::sharedManager()->getBoss());
+    VyrMegaBossTaunt::SOLVANE_RESPONSE_TO_TAUNT.clear();
+    page_->showBossNotifier();
+    EXPECT_EQ(page_->getState(), PlanetEngineStateNS::WAITING);
+    EXPECT_EQ(page_->getClickblockCount(), 1);
+    EXPECT_FLOAT_EQ(PlanetEngine::TIMESCALE, 0.1f);
+    EXPECT_EQ(page_->solvaneCountdown_, 15) << "the super attack follows the call-out";
+    VyrMegaBossTaunt* taunt = nullptr;
+    for (int frame = 0; frame < 200 && !taunt; ++frame) {
+        page_->update(1.0f / 60.0f);
+        engine::Director::shared().scheduler().tick(1.0f / 60.0f);
+        for (const auto& popup : page_->getPopupStack()) {
+            if (auto* found = dynamic_cast<VyrMegaBossTaunt*>(popup.get())) taunt = found;
+        }
+    }
+    ASSERT_NE(taunt, nullptr) << "ten frames before its end the call-out opens the facing-boss taunt";
+    EXPECT_TRUE(taunt->isFacingBoss());
+    EXPECT_FALSE(VyrMegaBossTaunt::SOLVANE_RESPONSE_TO_TAUNT.empty()) << "kept for the mega-boss tutorial";
+    EXPECT_EQ(page_->getClickblockCount(), 1) << "the call-out gave its block back; the taunt holds one";
+    VyrMegaBossTaunt::SOLVANE_RESPONSE_TO_TAUNT.clear();
 }
 
 // A battle run driven only through the frame loop and taps: the first enemy is tapped down,
