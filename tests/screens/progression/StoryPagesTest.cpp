@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "foundation/DebugManager.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/ImageButton.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
@@ -235,6 +236,22 @@ TEST_F(StoryPagesGl, TheVillainFightAnnouncementShowsTheVillainsSilhouette) {
     EXPECT_NE(page->getSkipButton(), nullptr);
     ASSERT_NE(page->getButtonByName("skip_btn"), nullptr) << "the full-screen skip";
     EXPECT_FALSE(page->getButtonByName("skip_btn")->isDrawEnabled());
+}
+
+TEST_F(StoryPagesGl, AMissingVillainPictureFallsBackToDrVexleysAsASilhouette) {
+    // Only the fallback picture exists.
+    engine::Texture* picture = engine::TextureCache::shared().load("finger_glow.png");
+    ASSERT_NE(picture, nullptr);
+    engine::TextureCache::shared().add(picture, "VyrMurkhulAnnouncement_DrVexley.jpg");
+    VyrDialoguePage* page = openDialogue("VyrMurkhulAnnouncement");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getVillainImage(), "VyrMurkhulAnnouncement_DrVexley.jpg");
+    ASSERT_NE(page->getVillainPicture(), nullptr);
+    ASSERT_EQ(page->getVillainPicture()->childCount(), 1u);
+    auto* sprite = dynamic_cast<engine::Sprite*>(page->getVillainPicture()->children()[0].get());
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->color().r + sprite->color().g + sprite->color().b, 0) << "tinted into a silhouette";
+    engine::TextureCache::shared().remove("VyrMurkhulAnnouncement_DrVexley.jpg");
 }
 
 // ---- Introduction page

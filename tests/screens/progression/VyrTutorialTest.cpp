@@ -183,7 +183,9 @@ TEST_F(VyrTutorialGl, AZeroOrUnregisteredTypeEndsAtOnceUnseenAndReleasesTheBattl
         EXPECT_EQ(closedReports_, 1) << "the battle leaves its waiting state";
         frame(30);
         EXPECT_EQ(tutorial_->parent(), nullptr) << "removed";
-        if (type != 0) EXPECT_FALSE(seen(type));
+        if (type != 0) {
+            EXPECT_FALSE(seen(type));
+        }
     }
 }
 
@@ -463,6 +465,13 @@ TEST_F(VyrTutorialGl, AStepWhoseButtonIsMissingStillShowsItsMessageAndEnds) {
     frame();
     EXPECT_TRUE(tutorial_->getHasEnded());
     EXPECT_TRUE(hud_->presses.empty());
+}
+
+TEST_F(VyrTutorialGl, ATextMissingFromThePackShowsItsEnglishDefault) {
+    setLevel(1, 6);
+    ASSERT_NE(open(150), nullptr);
+    EXPECT_EQ(tutorial_->getShownMessage(), "TAVO\u2019S PORTRAIT SHOWS HIS LEVEL.");
+    EXPECT_TRUE(tutorial_->getHoleSprite()->isVisible()) << "the portrait is highlighted, tap anywhere";
 }
 
 TEST_F(VyrTutorialGl, WithoutABattleNothingIsReportedClosed) {
