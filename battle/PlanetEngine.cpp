@@ -4133,6 +4133,8 @@ bool PlanetEngine::updateEnemyStep(float dt) {
         if (enemy_->getState() == 4) {
             if (enemy_->isBoss()) stopLoopSounds();
             if (!finishKill()) return false;
+            // With no enemy on the field after the kill the beats wait for the next one.
+            if (!enemy_) return true;
         }
     }
     updateBeats();
