@@ -10,6 +10,7 @@
 #include "engine/ui/MenuItem.h"
 #include "scenes/kit/KSpriteNode.h"
 #include "scenes/pages/AbstractScene.h"
+#include "screens/shop/KeptPopupScene.h"
 #include "screens/shop/PopupClosing.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/ScreenPattern.h"
@@ -260,6 +261,27 @@ TEST_F(ScreenPatternGl, AHudPageBackKeyPressesTheHudBackButtonOnlyWhileEnabled) 
     hud->getButtonByName("back_btn")->setEnabled(false);
     EXPECT_FALSE(page->triggerHudBack());
     EXPECT_EQ(hud->backPresses, 1);
+}
+
+TEST_F(ScreenPatternGl, TheKeptPopupJoinsTheParentOnceAndShowsOnlyWhenAsked) {
+    FixturePopup::layoutPath() = writeLayout(false);
+    KeptPopupScene kept;
+    kept.build(FixturePopup::create());
+    ASSERT_NE(kept.holder(), nullptr);
+    EXPECT_FALSE(kept.isShown());
+    engine::Scene* scene = runWith(nullptr);
+    kept.attachTo(scene);
+    kept.attachTo(scene);
+    EXPECT_EQ(kept.holder()->parent(), scene);
+    EXPECT_EQ(scene->childCount(), 1u) << "added once";
+    kept.show(true);
+    EXPECT_TRUE(kept.isShown());
+    kept.show(false);
+    EXPECT_FALSE(kept.isShown());
+    KeptPopupScene none;
+    none.build(nullptr);
+    none.attachTo(scene);
+    EXPECT_EQ(scene->childCount(), 1u);
 }
 
 TEST_F(ScreenPatternGl, CreateHandsBackNullWhenInitFails) {
