@@ -68,11 +68,12 @@ bool VyrEnemyProgress::init() {
     if (engine::Node* name = getChildByName("enemy_name_txt")) {
         const engine::Size size = name->contentSize();
         const float sx = name->scaleX(), sy = name->scaleY();
+        const engine::Point anchor = name->anchorPoint();
         name->setAnchorPoint(engine::Point(0.5f, 0.5f));
         if (ItemInfo* item = getItemInfoByName("enemy_name_txt")) {
             // The label keeps its laid-out place but scales and flashes about its centre.
-            item->offsetX += size.width * sx * 0.5f;
-            item->offsetY -= size.height * sy * 0.5f;
+            item->offsetX += size.width * sx * (0.5f - anchor.x);
+            item->offsetY += size.height * sy * (0.5f - anchor.y);
             item->lastAppliedFrame = -1;
             item->applyFrame(1);
         }
