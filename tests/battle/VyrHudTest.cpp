@@ -321,6 +321,21 @@ TEST_F(VyrHudGl, AHeldUpgradeButtonRepeatsOnTheHudsTickAndItsReleaseAddsNoTapUpg
     EXPECT_FLOAT_EQ(shown->getShakeAmount(), 1.0f) << "a short tap upgrades once";
 }
 
+TEST_F(VyrHudGl, TheTickRefreshesOnItsStaggeredFramesAndWheneverInvalidated) {
+    VyrHud::LIGHTWEIGHT = false;
+    engine::RefPtr<VyrHud> hud(VyrHud::create());
+    ASSERT_TRUE(hud);
+    std::vector<int> refreshed;
+    for (int frame = 1; frame <= 130; ++frame) {
+        if (frame == 30) VyrHud::INVALIDATE = true;
+        const int before = hud->getRefreshCount();
+        hud->update(1.0f / 60.0f);
+        if (hud->getRefreshCount() != before) refreshed.push_back(frame);
+    }
+    EXPECT_EQ(refreshed, (std::vector<int>{1, 2, 4, 30, 64, 124}));
+    EXPECT_FALSE(VyrHud::INVALIDATE) << "the refresh clears it";
+}
+
 // A battle page that carries a given HUD, as its own start-up leaves it.
 class HudBattle : public PlanetEngine {
 public:
