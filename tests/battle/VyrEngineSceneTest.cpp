@@ -164,6 +164,7 @@ protected:
         frames(2);
     }
     void TearDown() override {
+        battle_->setClickblocks(0);
         PlanetEngine::INSTANCE = nullptr;
         host_.reset();
         PlanetEngine::resetStaticsForTesting();
@@ -201,6 +202,23 @@ TEST_F(VyrEngineSceneGl, APopupBlursAndGreysTheBattleKeepsItselfSharpAndTheBattl
     save("engine_blur_after.png");
     EXPECT_FLOAT_EQ(host_->getBlurAmount(), 0.0f);
     EXPECT_TRUE(gltest::near(at(40, 40), {230, 40, 40, 255}));
+}
+
+TEST_F(VyrEngineSceneGl, TheHudIsBlurredUnderAPopupButStaysSharpOverThePreRunPopup) {
+    engine::ColorLayer* bar = engine::ColorLayer::create(engine::Color4B(40, 60, 230, 255), 720, 120);
+    host_->getHudNode()->addChild(bar);
+    frames(20);
+    EXPECT_TRUE(gltest::near(atGL(360, 60), {40, 60, 230, 255})) << "the HUD bar, sharp";
+    PlanetEngine::POPPED = true;
+    battle_->setClickblocks(1);
+    frames(12);
+    const gltest::Rgba greyed = atGL(360, 60);
+    EXPECT_LT(greyed.b, 200) << "darkened " << greyed;
+    EXPECT_LT(greyed.b - greyed.r, 120) << "and short of colour " << greyed;
+    battle_->setPreRunOpen(true);
+    frames(2);
+    EXPECT_TRUE(gltest::near(atGL(360, 60), {40, 60, 230, 255})) << "the power choice needs the HUD sharp";
+    EXPECT_FALSE(gltest::near(at(40, 40), {230, 40, 40, 255})) << "while the battle stays blurred";
 }
 
 TEST_F(VyrEngineSceneGl, SkippingTheBlurEveryFrameDrawsPlainlyWhileTheAmountStays) {
