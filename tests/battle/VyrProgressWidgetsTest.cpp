@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/enemies/AbstractEnemy.h"
 #include "battle/PlanetEngine.h"
 #include "battle/VyrEnemyProgress.h"
 #include "battle/VyrLevelProgress.h"
@@ -10,7 +11,9 @@
 #include "engine/core/Director.h"
 #include "tests/battle/MenuTextSupport.h"
 #include "tests/engine/render/GlTestSupport.h"
+#include "foundation/BigNumber.h"
 #include "foundation/FileUtil.h"
+#include "foundation/LocalisationInfo.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
 namespace {
@@ -112,6 +115,65 @@ TEST_F(VyrProgressWidgetsGl, TheEnemyWidgetStartsPlainGoesCompactAndHidesAfterTh
     // A second widget takes over the instance.
     engine::RefPtr<VyrEnemyProgress> next(VyrEnemyProgress::create());
     EXPECT_EQ(VyrEnemyProgress::INSTANCE, next.get());
+}
+
+// An enemy whose health and kind the test sets.
+class FakeEnemy : public AbstractEnemy {
+public:
+    LocalisationInfo getName() const override { return {"enemyNames.9999", "Test Boss"}; }
+    float getHealthRatio() const override { return ratio; }
+    BigNumber* getRemainingHealth() const override {
+        BigNumber* health = BigNumber::create();
+        health->setValue(1500.0);
+        return health;
+    }
+    bool isBoss() const override { return boss; }
+    float ratio = 1.0f;
+    bool boss = true;
+};
+
+// A battle page whose enemy and boss clock the test sets.
+class BossBattle : public PlanetEngine {
+public:
+    void setBoss(AbstractEnemy* enemy, int left, int allowed) {
+        enemy_ = enemy;
+        framesUntilBossWins_ = left;
+        framesToBeatBoss_ = allowed;
+    }
+};
+
+TEST_F(VyrProgressWidgetsGl, ABossShowsItsTimerAndTheBarFallsByHalvesAndJumpsUp) {
+    engine::RefPtr<BossBattle> battle = engine::RefPtr<BossBattle>::adopt(new BossBattle);
+    engine::RefPtr<FakeEnemy> boss = engine::RefPtr<FakeEnemy>::adopt(new FakeEnemy);
+    battle->setBoss(boss.get(), 1500, 1800);
+    PlanetEngine::INSTANCE = battle.get();
+    engine::RefPtr<VyrEnemyProgress> widget(VyrEnemyProgress::create());
+    ASSERT_TRUE(widget);
+    widget->updateImmediately();
+    widget->updateImmediately();
+    EXPECT_TRUE(widget->isBossMode());
+    EXPECT_TRUE(widget->getChildByName("boss_bar_timer")->isVisible());
+    EXPECT_EQ(menuTextOf(widget.get(), "boss_bar_txt"), "0:25.00");
+    EXPECT_NEAR(widget->getChildByName("boss_bar_timer")->scaleX(), 1500.0f / 1800.0f, 1e-4f);
+    EXPECT_EQ(menuTextOf(widget.get(), "enemy_health_txt"), "1.50K");
+    EXPECT_FALSE(widget->isForfeitShown()) << "no forfeit before the second prestige";
+
+    engine::Node* bar = widget->getChildByName("enemy_health_bar");
+    EXPECT_FLOAT_EQ(bar->scaleX(), 1.0f);
+    boss->ratio = 0.5f;
+    widget->update(0);
+    EXPECT_FLOAT_EQ(bar->scaleX(), 0.75f) << "half the way down a frame";
+    widget->update(0);
+    EXPECT_FLOAT_EQ(bar->scaleX(), 0.625f);
+    boss->ratio = 0.9f;
+    widget->update(0);
+    EXPECT_FLOAT_EQ(bar->scaleX(), 0.9f) << "up at once";
+
+    boss->boss = false;
+    widget->updateImmediately();
+    EXPECT_FALSE(widget->isBossMode());
+    EXPECT_FALSE(widget->getChildByName("boss_bar_timer")->isVisible());
+    PlanetEngine::INSTANCE = nullptr;
 }
 
 TEST_F(VyrProgressWidgetsGl, TheLevelWidgetShowsTheAreaCountAndBossIconAndEasesItsBar) {
