@@ -5,8 +5,20 @@
 #include <string>
 #include <utility>
 
+#include "actors/enemies/AbstractEnemy.h"
+#include "actors/enemies/EnemyKinds.h"
+#include "actors/heroes/CharacterKinds.h"
+#include "actors/locations/AbstractAnimatedScene.h"
+#include "actors/locations/LocationKinds.h"
+#include "actors/powers/PowerAttackKinds.h"
+#include "actors/transitions/PlanetUnloadingScene.h"
+#include "battle/PlanetEngine.h"
+#include "battle/VyrEngineScene.h"
+#include "battle/VyrHud.h"
+#include "battle/VyrMegaBossTaunt.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/files/Files.h"
 #include "engine/jni/JavaRenderer.h"
 #include "engine/jni/JavaUtils.h"
@@ -30,7 +42,12 @@
 #include "scenes/kit/KGraphicsKit.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
+#include "screens/progression/VyrAddGladionPopup.h"
+#include "screens/progression/VyrDialoguePage.h"
+#include "screens/progression/VyrIntroductionPage.h"
 #include "screens/progression/VyrReloadScenePage.h"
+#include "screens/progression/VyrTutorial.h"
+#include "screens/shop/ScreenBattleLink.h"
 #include "shell/DebugStats.h"
 #include "shell/GameApplication.h"
 #include "shell/GamePlatformHost.h"
@@ -101,6 +118,15 @@ void linkGameState() {
         return credits ? credits->toString() : std::string();
     };
     player.gdprOptedIn = [](bool optedIn, bool, bool) { VyrGDPRManager::setGDPROptedIn(optedIn); };
+    player.creditsChanged = [] { PlanetEngine::CREDITS_CHANGED = true; };
+    player.battleExists = [] { return PlanetEngine::INSTANCE != nullptr; };
+    player.rankUp = [] {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->onRankUp();
+    };
+    player.uploadNow = [] {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->uploadIfNecessary(true);
+    };
+    player.showCrateReward = [](int, const CrateReward&) { PlanetEngine::CRATE_REWARD_WAITING = true; };
     VyrUserManager::setLinks(player);
 
     LanguageManager::setCountryListener(&forwardCountry);
@@ -123,6 +149,130 @@ void linkGameState() {
     facts.crateInternalName = [](int type) { return VyrCrateManager::sharedManager()->getInternalNameByType(type); };
     facts.dropRatesSimulated = [] { return VyrCrateManager::DROP_RATES_SIMULATED; };
     VyrEventTrackingManager::setPlayerFacts(facts);
+}
+
+// The HUD opens by id and keeps the page names the page base reads: the page showing, and the
+// flag that holds a second page change back until the new page has started.
+void registerHud() {
+    PageRegistry::bindClass("VyrHud", &createAbstractScene<VyrHud>);
+    AbstractScene::Peers peers = AbstractScene::peers();
+    peers.hudCurrentPage = [] { return VyrHud::HUD_CURRENT_PAGE; };
+    peers.setHudSceneTransitioning = [](bool value) { VyrHud::SCENE_TRANSITIONING = value; };
+    AbstractScene::setPeers(peers);
+}
+
+// The story, announcement and reload pages open by id; the page base records every requested id
+// with the reload page, which reopens the last one it can build.
+void registerScreens() {
+    PageRegistry::bindClass("VyrDialoguePage", &createAbstractScene<VyrDialoguePage>);
+    PageRegistry::bindClass("VyrIntroductionPage", &createAbstractScene<VyrIntroductionPage>);
+    PageRegistry::bindClass("VyrReloadScenePage", &createAbstractScene<VyrReloadScenePage>);
+    AbstractScene::Peers peers = AbstractScene::peers();
+    peers.setLastKnownLocation = &VyrReloadScenePage::setLastKnownLocation;
+    peers.lastKnownPage = [] { return VyrReloadScenePage::LAST_KNOWN_PAGE; };
+    AbstractScene::setPeers(peers);
+
+    // The tutorials, the new-hero popup and the announcements the battle opens.
+    PlanetEngine::Peers battlePeers = PlanetEngine::peers();
+    battlePeers.createTutorial = [](int type) -> engine::Node* {
+        VyrTutorial::TYPE = type;
+        return VyrTutorial::create();
+    };
+    battlePeers.createAddGladionPopup = []() -> engine::Node* { return VyrAddGladionPopup::create(); };
+    battlePeers.setAddGladionOrbChange = [] { VyrAddGladionPopup::ORB_CHANGE = true; };
+    battlePeers.setDialogue = [](const std::string& dialogue, const std::string& nextPage) {
+        VyrDialoguePage::DIALOGUE = dialogue;
+        VyrDialoguePage::NEXT_PAGE = nextPage;
+    };
+    PlanetEngine::setPeers(battlePeers);
+
+    // What the screens ask of the live battle.
+    ScreenBattleLink::Hooks hooks;
+    hooks.battleExists = [] { return PlanetEngine::INSTANCE != nullptr; };
+    hooks.showsPopup = [](engine::Node* popup) {
+        // A popup in the battle's own scene is one the battle shows.
+        PlanetEngine* battle = PlanetEngine::INSTANCE;
+        if (!battle || !popup) return false;
+        auto sceneOf = [](engine::Node* node) {
+            while (node && node->parent()) node = node->parent();
+            return node;
+        };
+        return sceneOf(popup) == sceneOf(battle);
+    };
+    hooks.onPopupClosed = [](engine::Node* popup) {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->onPopupClosed(popup);
+    };
+    hooks.displayPopup = [](engine::Node* popup) {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->displayPopup(popup);
+    };
+    hooks.fakeTouch = [] {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->fakeTouch();
+    };
+    hooks.framesBetweenTouch = [] { return PlanetEngine::INSTANCE ? PlanetEngine::INSTANCE->getFramesBetweenTouch() : 0; };
+    hooks.hud = []() -> QuillanMenuScene* { return PlanetEngine::INSTANCE ? PlanetEngine::INSTANCE->getHud() : nullptr; };
+    hooks.updateHud = [](float dt) {
+        if (PlanetEngine::INSTANCE && PlanetEngine::INSTANCE->getHud()) PlanetEngine::INSTANCE->getHud()->update(dt);
+    };
+    hooks.backgroundLayer = []() -> QuillanMenuScene* {
+        return PlanetEngine::INSTANCE ? PlanetEngine::INSTANCE->getBackgroundLayer() : nullptr;
+    };
+    hooks.updateButtons = [] {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->updateButtons();
+    };
+    hooks.updateStateWaiting = [](float dt) {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->updateStateWaiting(dt);
+    };
+    hooks.onSolvaneEnd = [] {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->onSolvaneEnd();
+    };
+    hooks.unlockGladionsIfNecessary = [] {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->unlockGladionsIfNecessary();
+    };
+    hooks.keepBattleSharp = [] {
+        if (VyrEngineScene::INSTANCE) VyrEngineScene::INSTANCE->setSkipBlurCount(1);
+    };
+    hooks.takeSolvaneReply = [] {
+        std::string reply;
+        reply.swap(VyrMegaBossTaunt::SOLVANE_RESPONSE_TO_TAUNT);
+        return reply;
+    };
+    hooks.hudTopMargin = [] { return VyrHud::TOP_MARGIN; };
+    hooks.hudBottomMargin = [] { return VyrHud::BOTTOM_MARGIN; };
+    hooks.enterHudPage = [](const std::string& id) {
+        VyrHud::HUD_PREV_PAGE = VyrHud::HUD_CURRENT_PAGE;
+        VyrHud::HUD_CURRENT_PAGE = id;
+        VyrHud::LIGHTWEIGHT = true;
+    };
+    hooks.createHud = []() -> engine::Node* { return VyrHud::create(); };
+    ScreenBattleLink::setHooks(hooks);
+}
+
+// The battle page: its page id, and what the state and platform layers ask of the live battle.
+void linkBattle() {
+    PageRegistry::bindClass("PlanetEngine", &createAbstractScene<PlanetEngine>);
+    VyrGameManager::setRemainingHealthLink([]() -> BigNumber* {
+        PlanetEngine* battle = PlanetEngine::INSTANCE;
+        return battle && battle->getEnemy() ? battle->getEnemy()->getRemainingHealth() : nullptr;
+    });
+    VyrAudioManager::setEffectsUnmutedListener([] { PlanetEngine::PENDING_UNMUTE = true; });
+    static engine::Object* observer = new engine::Object();
+    auto& centre = engine::NotificationCenter::shared();
+    centre.removeObserver(observer, engine::Application::kComeToBackground);
+    centre.removeObserver(observer, engine::Application::kComeToForeground);
+    centre.addObserver(
+        observer,
+        [](engine::Object*) {
+            PlanetEngine::DID_BACKGROUND = true;
+            if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->setAppResignActive();
+        },
+        engine::Application::kComeToBackground);
+    centre.addObserver(
+        observer,
+        [](engine::Object*) {
+            PlanetEngine::GAME_START = false;
+            if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->setAppBecomeActive();
+        },
+        engine::Application::kComeToForeground);
 }
 
 }  // namespace
@@ -160,6 +310,28 @@ void LibraryStartup::wireLayers() {
     linkGameState();
     engine::JavaRenderer::setInitHandler(&GameApplication::rendererInit);
     registerPages();
+    linkBattle();
+    registerScreens();
+    registerHud();
+    // The catalogues of the game state make the actor classes above them, and the enemy
+    // catalogue asks the battle and its enemies what only they know.
+    VyrEnemyManager::Links enemies;
+    enemies.battleLocation = [] {
+        PlanetEngine* battle = PlanetEngine::INSTANCE;
+        AbstractAnimatedScene* location = battle ? battle->getBackgroundLayer() : nullptr;
+        return location ? static_cast<int>(location->getLocationType()) : 0;
+    };
+    enemies.damageBonus = [](AbstractEnemy* enemy, int element) {
+        return enemy ? enemy->getDamageBonusForElement(element) : 0.0f;
+    };
+    enemies.forcedEnemy = [] { return PlanetEngine::DEBUG_FORCE_ENEMY; };
+    VyrEnemyManager::setLinks(enemies);
+    EnemyKinds::registerAll();
+    CharacterKinds::registerAll();
+    PowerAttackKinds::registerAll();
+    LocationKinds::registerAll();
+    PageRegistry::bindClass("PlanetUnloadingScene", &createAbstractScene<PlanetUnloadingScene>);
+    PlanetUnloadingScene::setPreloaderReset([] { Preloader::sharedManager()->reset(); });
 }
 
 void LibraryStartup::registerPages() {

@@ -141,8 +141,8 @@ void addToTally(std::int64_t amount, int stat) {
 
 // A large number that a damaged file may have made negative or not finite reads as zero.
 BigNumber* nonNegative(BigNumber* number) {
-    const double value = number->getApproximateValue();
-    if (!std::isfinite(value) || !(value > 0.0)) number->setValue(0.0);
+    // Judged by the mantissa: a balance past the range of a double is still a balance.
+    if (!std::isfinite(number->mantissa) || !(number->mantissa > 0.0)) number->setValue(0.0);
     return number;
 }
 

@@ -68,7 +68,9 @@ def write(out, name, data):
 
 def all_layouts(src):
     paths = sorted(glob.glob(os.path.join(src, "layouts", "*.lay")))
-    return [layouts.parse_layout(path, os.path.join(src, "layouts", "fragments")) for path in paths]
+    fragments = os.path.join(src, "layouts", "fragments")
+    made = [layouts.parse_layout(path, fragments) for path in paths]
+    return made + layouts.parse_templates(os.path.join(src, "layouts", "templates"), fragments)
 
 
 def art_folders(args):
@@ -317,8 +319,11 @@ def step_data(args, baker):
             body = handle.read()
         faults += checks.check_data_file(name, body)
         write(args.out, name, body)
-    # Fragment shaders sit in their own folder and go into the package flat, by bare name.
-    for path in sorted(glob.glob(os.path.join(args.src, "shaders", "*.fsh"))):
+    # Fragment shaders and particle effects sit in their own folders and go into the package
+    # flat, by bare name.
+    flat = sorted(glob.glob(os.path.join(args.src, "shaders", "*.fsh")))
+    flat += sorted(glob.glob(os.path.join(args.src, "particles", "*.plist")))
+    for path in flat:
         name = os.path.basename(path)
         with open(path, "rb") as handle:
             body = handle.read()

@@ -6,44 +6,47 @@
 #include "engine/base/Object.h"
 #include "scenes/pages/AbstractScene.h"
 
-/// The recovery page ("reloadScene", also registered as "unknown"): after a lost rendering
-/// surface or a request for a page that cannot be built, it frees every texture, shows a loading
-/// screen with a flickering spinner for one second, then opens the last page the game went to.
+namespace engine {
+class Scene;
+}
+
+/// Rebuilds the screen after the render surface was lost, or after a request for a page that
+/// cannot be built: frees every texture, shows the loading screen with its flickering splashes
+/// for one second, then opens the last page the game went to.
+///
+/// Only ids the registry can build are recorded (never the reload page itself), and a page that
+/// cannot be built after all gives way to the battle when the game is ready to play, else to the
+/// boot page; the page never replaces the scene with nothing.
 class VyrReloadScenePage : public AbstractScene {
 public:
-    /// The page to open after reloading; "start" at program start.
     static PageId LAST_KNOWN_PAGE;
-    /// Ids never recorded as the last known page.
     static const std::vector<PageId> LAST_PAGE_BLACKLIST;
     static constexpr const char* LOADING_LAYOUT = "LumoraRegenPageLoading.zip";
-    /// The frame at which the last known page opens.
-    static constexpr int RELOAD_FRAME = 60;
+    static constexpr int REOPEN_FRAME = 60;
 
-    /// Records a requested page. Only ids the registry builds are kept, never this page's own
-    /// ("reloadScene", "unknown") nor a blacklisted one; an empty record becomes "engine".
-    static void setLastKnownLocation(const PageId& id);
-    /// The scene that reopens the last known page. When the registry builds nothing for it: the
-    /// battle once the boot has made the managers, else the boot page; null when neither can be
-    /// built (the page then stays).
-    static engine::Scene* createLastKnownScene();
-    /// Tests: as at program start.
+    static void setLastKnownLocation(const PageId& pageId);
+    /// The page to open when the last known one cannot be built.
+    static PageId fallbackPage();
+    /// Tests: "start" again, and the splash flicker from its start.
     static void resetForTesting();
+    /// The splash shown last (0 to 2), -1 before the first.
+    static int getLastSplat();
 
-    static engine::Scene* scene();
     static VyrReloadScenePage* create();
+    static engine::Scene* scene();
 
     bool init() override;
     void update(float dt) override;
     void onMenuItemPressed(engine::Node* sender) override;
-    void keyBackClicked() override {}
+    void keyBackClicked() override;
 
-    int getReloadFrames() const { return reloadFrames_; }
-    QuillanMenuScene* getLoadingClip() const { return loadingClip_.get(); }
+    int getReloadFrames() const { return reloadFrames; }
+    QuillanMenuScene* getLoadingClip() const { return loadingClip.get(); }
 
 private:
     void buildLoadingClip();
     void flickerSplats();
 
-    int reloadFrames_ = 0;
-    engine::RefPtr<QuillanMenuScene> loadingClip_;
+    int reloadFrames = 0;
+    engine::RefPtr<QuillanMenuScene> loadingClip;
 };

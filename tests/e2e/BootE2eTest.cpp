@@ -76,12 +76,13 @@ protected:
     std::string shots;
 };
 
-TEST_F(BootE2e, AFreshStartInstallsShowsBothSplashesAndWaitsForTheIntroduction) {
+TEST_F(BootE2e, AFreshStartInstallsShowsBothSplashesAndOpensTheIntroduction) {
     CommandRun first = run("--skip-intro 0 --frames 400 --screenshot-at 40,200,395");
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_NE(first.output.find("AppLoader: installed"), std::string::npos) << first.output;
     // A new player would see the introduction, which this build does not have yet.
-    EXPECT_NE(first.output.find("KIntroPage: the page \"introductionPage\" cannot be built yet"), std::string::npos);
+    // After the splashes a new player's introduction opens.
+    EXPECT_EQ(first.output.find("cannot be built yet"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("stopped after 400 frame(s)"), std::string::npos);
 
     EXPECT_EQ(countFiles(data + "/cache/__installed"), countFiles(SOLVANE_PACKAGE_DIR));
@@ -138,9 +139,13 @@ TEST_F(BootE2e, AFreshStartInstallsShowsBothSplashesAndWaitsForTheIntroduction) 
 
 TEST_F(BootE2e, ATapDuringTheStudiosFadeInShowsItInFull) {
     // The studio's splash fades in over the page's frames 70 to 130; a tap there jumps to its end.
-    CommandRun tapped = run("--skip-intro 0 --frames 110 --tap 100:360,640 --screenshot-at 105");
+    // The page's counter waits on frame 3 while the installer copies 16 files a frame.
+    const int installFrames = countFiles(SOLVANE_PACKAGE_DIR) / 16 + 1;
+    const int tap = 100 + installFrames;
+    CommandRun tapped = run("--skip-intro 0 --frames " + std::to_string(tap + 10) + " --tap " + std::to_string(tap) +
+                            ":360,640 --screenshot-at " + std::to_string(tap + 5));
     ASSERT_EQ(tapped.status, 0) << tapped.output;
-    std::unique_ptr<engine::Image> shot = screenshot(105);
+    std::unique_ptr<engine::Image> shot = screenshot(tap + 5);
     ASSERT_TRUE(shot);
     // Half faded in, the green rim would still be dim.
     EXPECT_GT(pixel(*shot, 12, 640).g, 180);

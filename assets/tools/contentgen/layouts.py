@@ -7,8 +7,10 @@ writes "<Name>.zip" holding "layout.json" and one image per drawn object, named
 """
 
 import copy
+import glob
 import json
 import os
+import tempfile
 
 from . import recipe as recipes
 from .source import SourceError, Tokens, read_lines
@@ -82,6 +84,48 @@ def parse_layout(path, include_dir=None):
     if not layout.objects:
         raise SourceError(path, 1, "a layout needs at least one object")
     return layout
+
+
+def parse_templates(folder, include_dir):
+    """Layouts made from one template per family, so every kind of a registry exists.
+
+    A template ("<family>.tpl") lists its layouts with "instance NAME KEY=VALUE ..." lines; every
+    other line is layout source in which "{NAME}" and each "{KEY}" become the instance's values
+    (a value's commas become spaces, so "COLOUR=120,170,70" gives three numbers).
+    """
+    result = []
+    for path in sorted(glob.glob(os.path.join(folder, "*.tpl"))):
+        instances, body = [], []
+        with open(path, encoding="utf-8") as handle:
+            for number, text in enumerate(handle, 1):
+                words = text.split()
+                if not words or words[0] != "instance":
+                    body.append(text)
+                    continue
+                if len(words) < 2:
+                    raise SourceError(path, number, "an instance needs a layout name")
+                values = {"NAME": words[1]}
+                for word in words[2:]:
+                    key, equals, value = word.partition("=")
+                    if not equals or not key:
+                        raise SourceError(path, number, f"expected KEY=VALUE, found {word!r}")
+                    values[key] = value.replace(",", " ")
+                instances.append(values)
+        for values in instances:
+            text = "".join(body)
+            for key, value in values.items():
+                text = text.replace("{" + key + "}", value)
+            with tempfile.TemporaryDirectory() as work:
+                source = os.path.join(work, values["NAME"] + ".lay")
+                with open(source, "w", encoding="utf-8") as handle:
+                    handle.write(text)
+                try:
+                    layout = parse_layout(source, include_dir)
+                except SourceError as error:
+                    raise SourceError(path, error.line, f"{values['NAME']}: {error}") from None
+            layout.path = path
+            result.append(layout)
+    return result
 
 
 def _parse_into(layout, path, include_dir, seen):

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "actors/enemies/AbstractEnemy.h"
+#include "actors/enemies/EnemyPerformanceLoop.h"
+#include "actors/enemies/EnemySmokeLayer.h"
+
+/// Enemy kind 201: the clip "enemy_FutureFlier.zip", weak to Heart; sways while idle.
+/// Between angry sequences it plays its idle sequence a number of times that alternates.
+/// Shakes the screen at fixed frames of its clip.
+/// Dies on frame 25 of its clip.
+class FutureFlierObject : public AbstractEnemy {
+public:
+    bool init() override;
+    void updateStateIdle(float dt) override;
+    void update(float dt) override;
+    void doDead() override;
+
+private:
+    EnemyPerformanceLoop loop_;
+    EnemySmokeLayer smoke_;
+};

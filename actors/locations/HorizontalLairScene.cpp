@@ -1,0 +1,14 @@
+#include "actors/locations/HorizontalLairScene.h"
+
+#include "engine/render/Sprite.h"
+
+bool HorizontalLairScene::init() {
+    HorizontalGrassScene::init();
+    addOverlay("overlay3");
+    return true;
+}
+
+void HorizontalLairScene::update(float dt) {
+    HorizontalGrassScene::update(dt);
+    if (overlay) overlay->setOpacity(static_cast<std::uint8_t>(static_cast<float>(overlay->opacity()) * 0.8f));
+}

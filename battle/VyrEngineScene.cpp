@@ -1,0 +1,219 @@
+#include "battle/VyrEngineScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/PlanetEngine.h"
+#include "battle/VyrHud.h"
+#include "engine/base/Blend.h"
+#include "engine/base/Color4F.h"
+#include "engine/base/Mat4.h"
+#include "engine/core/Director.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "foundation/DebugManager.h"
+#include "foundation/PerformanceConfig.h"
+#include "scenes/kit/KShaderUtil.h"
+#include "scenes/kit/NodeUtil.h"
+#include "scenes/timeline/QuillanMenuScene.h"
+
+VyrEngineScene* VyrEngineScene::INSTANCE = nullptr;
+bool VyrEngineScene::IS_RENDERING_TO_TEXTURE = false;
+
+namespace {
+const char* const COLOUR_SHADER = "slomo_c.fsh";
+const char* const BLUR_SHADER = "blur_slow.fsh";
+}  // namespace
+
+VyrEngineScene* VyrEngineScene::create() { return createWithPage(nullptr); }
+
+VyrEngineScene* VyrEngineScene::createWithPage(PlanetEngine* page) {
+    auto* scene = new VyrEngineScene;
+    if (page) scene->page_ = page;
+    scene->init();
+    scene->autorelease();
+    return scene;
+}
+
+VyrEngineScene::~VyrEngineScene() {
+    blurTexture_.reset();
+    colourTexture_.reset();
+    page_.reset();
+    if (INSTANCE == this) INSTANCE = nullptr;
+}
+
+bool VyrEngineScene::init() {
+    engine::Scene::init();
+    INSTANCE = this;
+    backgroundNode_ = engine::Node::create();
+    if (!page_) page_ = engine::RefPtr<PlanetEngine>::adopt(new PlanetEngine);
+    hudNode_ = engine::Node::create();
+    foregroundNode_ = engine::Node::create();
+    overlayNode_ = engine::Node::create();
+    blurAmount_ = DebugManager::DEBUG_SKIP_INTRO > 1 ? 0.0f : BLUR_FULL;
+    page_->setBackgroundNode(backgroundNode_.get());
+    page_->setHudNode(hudNode_.get());
+    page_->setForegroundNode(foregroundNode_.get());
+    page_->setOverlayNode(overlayNode_.get());
+    page_->init();
+    addChild(backgroundNode_.get());
+    addChild(page_.get());
+    addChild(hudNode_.get());
+    addChild(foregroundNode_.get());
+    addChild(overlayNode_.get());
+    return true;
+}
+
+void VyrEngineScene::onEnterTransitionDidFinish() {
+    engine::Scene::onEnterTransitionDidFinish();
+    unscheduleUpdate();
+    scheduleUpdate();
+}
+
+float VyrEngineScene::stepBlur(float amount, bool popped) {
+    if (popped) return amount + (BLUR_FULL - amount) * 0.5f;
+    if (amount <= 0.0f) return amount;
+    amount -= 4.0f;
+    return amount <= 0.0f ? 0.0f : amount;
+}
+
+bool VyrEngineScene::stepHidden(bool hidden, bool covered, int& counter) {
+    if (covered == hidden) return hidden;
+    const int before = counter++;
+    if (before >= (covered ? HIDE_DELAY : SHOW_DELAY)) {
+        counter = 0;
+        return covered;
+    }
+    return hidden;
+}
+
+bool VyrEngineScene::isCoveredBy(QuillanMenuScene* clip) {
+    if (!clip) return false;
+    int end = clip->getFrameByLabel("clickblock_end");
+    if (end <= 1) end = clip->totalFrames();
+    return clip->currentFrame() < end - COVER_LEAD;
+}
+
+void VyrEngineScene::update(float) {
+    blurAmount_ = stepBlur(blurAmount_, PlanetEngine::POPPED || PlanetEngine::GAME_IS_DOWN);
+    if (!PlanetEngine::INSTANCE || !page_) return;
+    const bool covered = isCoveredBy(page_->getTransitionClip());
+    layersHidden_ = stepHidden(layersHidden_, covered, hideCounter_);
+    backgroundNode_->setVisible(!layersHidden_);
+    page_->setVisible(!layersHidden_);
+    hudNode_->setVisible(!layersHidden_);
+    if (layersHidden_) blurAmount_ = 0.0f;
+}
+
+void VyrEngineScene::visit(const engine::Mat4& parentModelView) {
+    IS_RENDERING_TO_TEXTURE = false;
+    if (PlanetEngine::DID_PRESTIGE) return;
+    IS_RENDERING_TO_TEXTURE = blurAmount_ > 0.0f && skipBlurCount_ < 1;
+    if (page_) {
+        if (auto* hud = dynamic_cast<VyrHud*>(page_->getHud())) hud->updateOptimisations();
+    }
+    if (skipBlurCount_ >= 1) {
+        --skipBlurCount_;
+        engine::Scene::visit(parentModelView);
+    } else if (blurAmount_ > 0.0f) {
+        visitRT(parentModelView);
+    } else {
+        engine::Scene::visit(parentModelView);
+    }
+}
+
+bool VyrEngineScene::makeTextures(float reduction) {
+    if (blurTexture_ && !blurTexture_->isValid()) blurTexture_.reset();
+    if (colourTexture_ && !colourTexture_->isValid()) colourTexture_.reset();
+    if (blurTexture_ && colourTexture_) return true;
+    engine::Director& director = engine::Director::shared();
+    const engine::Director::Projection projection = director.projection();
+    // A state reset before new render targets.
+    director.setProjection(engine::Director::Projection::TwoD);
+    director.setProjection(engine::Director::Projection::ThreeD);
+    director.setProjection(engine::Director::Projection::TwoD);
+    director.setDepthTest(true);
+    director.setDepthTest(false);
+    const engine::Size window = director.winSize();
+    const float w = std::floor(window.width * reduction);
+    const float h = std::floor(window.height * reduction);
+    blurTexture_ = engine::RenderTexture::create(w, h, engine::PixelFormat::RGBA8888, PerformanceConfig::STENCIL_FORMAT);
+    colourTexture_ =
+        engine::RenderTexture::create(w, h, engine::PixelFormat::RGBA8888, PerformanceConfig::STENCIL_FORMAT);
+    director.setProjection(projection);
+    if (!blurTexture_ || !colourTexture_) {
+        blurTexture_.reset();
+        colourTexture_.reset();
+        return false;
+    }
+    for (engine::RenderTexture* texture : {blurTexture_.get(), colourTexture_.get()}) {
+        texture->sprite()->setScale(1.0f);
+        texture->sprite()->setFiltering(engine::Texture::Filter::Linear);
+        texture->clear(engine::Color4F(0.5f, 1.0f, 0.5f, 1.0f));
+    }
+    KShaderUtil::applyColorToSprite(colourTexture_->sprite(), 1.0f, 0.05f, true, COLOUR_SHADER);
+    KShaderUtil::updateSaturation(0.35f, COLOUR_SHADER);
+    KShaderUtil::applyBlurToSprite(blurTexture_->sprite(), 0.0f, true, BLUR_SHADER);
+    return true;
+}
+
+void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
+    engine::Director& director = engine::Director::shared();
+    const float s = director.contentScaleFactor() < 1.5f ? 0.4f : 0.2f;
+    if (!makeTextures(s)) {
+        engine::Scene::visit(parentModelView);
+        return;
+    }
+    std::vector<engine::Node*> treated{backgroundNode_.get()};
+    if (page_ && page_->getClickblockCount() >= 1) {
+        treated.push_back(page_.get());
+        if (!page_->isPreRunPopupShown()) treated.push_back(hudNode_.get());
+    }
+    const float t = std::clamp(blurAmount_ / BLUR_FULL, 0.0f, 1.0f);
+    KShaderUtil::updateSaturation(1.0f - 0.55f * t, COLOUR_SHADER);
+    KShaderUtil::updateBlurForSprite(blurTexture_->sprite(), 0.6f * t);
+    const auto grey = static_cast<std::uint8_t>(std::floor(255.0f - 75.0f * t));
+    colourTexture_->sprite()->setColor(engine::Color3B(grey, grey, grey));
+
+    const engine::Size window = director.winSize();
+    for (engine::RenderTexture* texture : {blurTexture_.get(), colourTexture_.get()}) {
+        texture->setPosition(engine::Point(0, 0));
+        texture->setAnchorPoint(engine::Point(0, 0));
+        engine::Sprite* sprite = texture->sprite();
+        sprite->setAnchorPoint(engine::Point(0, 0));
+        sprite->setPosition(engine::Point(0, 0));
+        NodeUtil::setWidth(sprite, window.width);
+        NodeUtil::setHeight(sprite, window.height);
+    }
+
+    // The covered layers, small, into the blur texture.
+    engine::Sprite* blurSprite = blurTexture_->sprite();
+    blurTexture_->begin(engine::Color4F(0, 0, 0, 0), 0.0f, 0);
+    const engine::Mat4 shrink = engine::Mat4::scaling(1.0f / blurSprite->scaleX(), 1.0f / blurSprite->scaleY(), 1.0f);
+    for (engine::Node* layer : treated) {
+        layer->setVisible(true);
+        layer->visit(shrink);
+    }
+    blurTexture_->end();
+    for (engine::Node* layer : treated) layer->setVisible(false);
+
+    // Blur pass into the colour texture.
+    blurTexture_->setScale(s);
+    blurTexture_->setPosition(engine::Point(0, 0));
+    blurSprite->setOpacity(255);
+    blurSprite->setBlend(engine::Blend::normal());
+    blurSprite->setOpacityModifyRGB(false);
+    colourTexture_->begin(engine::Color4F(0, 0, 0, 0));
+    blurTexture_->visit(engine::Mat4::identity());
+    colourTexture_->end();
+
+    // Colour pass over the window, then the sharp layers on top.
+    const engine::Point position = this->position();
+    setPosition(engine::Point(position.x, position.y * 0.5f));
+    colourTexture_->visit(transform(parentModelView));
+    setPosition(position);
+    engine::Scene::visit(parentModelView);
+    for (engine::Node* layer : treated) layer->setVisible(true);
+    ++blurredDraws_;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/base/Object.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+class Node;
+class RenderTexture;
+}  // namespace engine
+class PlanetEngine;
+class QuillanMenuScene;
+
+/// The scene that carries the battle: five layers back to front (background, battle page, HUD,
+/// foreground, overlay). While a popup is open or the game is moved down it fades in a blur and a
+/// loss of colour over the layers under the popups, drawn through two small render textures;
+/// under a full-screen transition it stops drawing the covered layers; during a prestige it
+/// draws nothing.
+class VyrEngineScene : public engine::Scene {
+public:
+    /// Full effect of the blur ramp.
+    static constexpr float BLUR_FULL = 60.0f;
+    /// Frames a differing covered state must last before the layers hide, and before they show.
+    static constexpr int HIDE_DELAY = 15;
+    static constexpr int SHOW_DELAY = 1;
+    /// A transition covers the battle until this many frames before its "clickblock_end".
+    static constexpr int COVER_LEAD = 15;
+
+    static VyrEngineScene* INSTANCE;
+    /// True while the current frame draws the battle through the render textures.
+    static bool IS_RENDERING_TO_TEXTURE;
+
+    /// A new host scene with a new battle page, initialised, scheduled for release.
+    static VyrEngineScene* create();
+    /// The same around a given battle page (retained); tests hand in their own.
+    static VyrEngineScene* createWithPage(PlanetEngine* page);
+
+    ~VyrEngineScene() override;
+
+    bool init() override;
+    void update(float dt) override;
+    void onEnterTransitionDidFinish() override;
+    void visit(const engine::Mat4& parentModelView) override;
+    /// The draw through the render textures.
+    virtual void visitRT(const engine::Mat4& parentModelView);
+    /// The blur amount drops to 0, so the next ramp starts from nothing.
+    void restoreImmediately() { blurAmount_ = 0.0f; }
+
+    /// One frame of the ramp: towards full by halves while covered by a popup, else 4 down.
+    static float stepBlur(float amount, bool popped);
+    /// One frame of the hide hysteresis; answers the new hidden state and updates the counter.
+    static bool stepHidden(bool hidden, bool covered, int& counter);
+    /// Whether a transition clip covers the battle on its current frame.
+    static bool isCoveredBy(QuillanMenuScene* clip);
+
+    void setSkipBlurCount(int frames) { skipBlurCount_ = frames; }
+    int getSkipBlurCount() const { return skipBlurCount_; }
+    float getBlurAmount() const { return blurAmount_; }
+    bool areLayersHidden() const { return layersHidden_; }
+    engine::Node* getBackgroundNode() const { return backgroundNode_.get(); }
+    PlanetEngine* getPage() const { return page_.get(); }
+    engine::Node* getHudNode() const { return hudNode_.get(); }
+    engine::Node* getForegroundNode() const { return foregroundNode_.get(); }
+    engine::Node* getOverlayNode() const { return overlayNode_.get(); }
+    engine::RenderTexture* getBlurTexture() const { return blurTexture_.get(); }
+    engine::RenderTexture* getColourTexture() const { return colourTexture_.get(); }
+    /// Frames drawn through the textures since the scene was made.
+    int getBlurredDraws() const { return blurredDraws_; }
+
+protected:
+    VyrEngineScene() = default;
+
+private:
+    bool makeTextures(float reduction);
+
+    int skipBlurCount_ = 0;
+    engine::RefPtr<engine::Node> backgroundNode_;
+    engine::RefPtr<PlanetEngine> page_;
+    engine::RefPtr<engine::Node> hudNode_;
+    engine::RefPtr<engine::Node> foregroundNode_;
+    engine::RefPtr<engine::Node> overlayNode_;
+    engine::RefPtr<engine::RenderTexture> blurTexture_;
+    engine::RefPtr<engine::RenderTexture> colourTexture_;
+    float blurAmount_ = 0.0f;
+    bool layersHidden_ = false;
+    int hideCounter_ = 0;
+    int blurredDraws_ = 0;
+};

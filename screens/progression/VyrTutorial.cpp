@@ -1,0 +1,924 @@
+#include "screens/progression/VyrTutorial.h"
+
+#include <algorithm>
+
+#include "engine/actions/EaseOut.h"
+#include "engine/actions/ElasticOut.h"
+#include "engine/actions/ExpoOut.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/Hide.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/SineOut.h"
+#include "engine/base/String.h"
+#include "engine/core/Director.h"
+#include "engine/core/RGBA.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/TTFLabel.h"
+#include "engine/ui/ImageButton.h"
+#include "engine/ui/Menu.h"
+#include "foundation/BigNumber.h"
+#include "foundation/DebugManager.h"
+#include "foundation/LanguageManager.h"
+#include "foundation/NumberUtil.h"
+#include "foundation/StringUtil.h"
+#include "platform/PlatformUtils.h"
+#include "platform/VyrEventTrackingManager.h"
+#include "scenes/kit/KDisplayObjectUtil.h"
+#include "scenes/kit/TextLabel.h"
+#include "scenes/pages/AbstractScene.h"
+#include "scenes/timeline/ItemInfo.h"
+#include "screens/shop/ScreenBattleLink.h"
+#include "screens/shop/ScreenPattern.h"
+#include "state/VyrBalancingManager.h"
+#include "state/VyrCharacterManager.h"
+#include "state/VyrEnemyManager.h"
+#include "state/VyrUserManager.h"
+
+TutorialTypeNS::TutorialType VyrTutorial::TYPE = 0;
+std::string VyrTutorial::NAME_LAST_TUTORIAL_STEP;
+
+namespace {
+
+VyrTutorial::EventSink& eventSink() {
+    static VyrTutorial::EventSink sink;
+    return sink;
+}
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kFingerLoops = 1000000;
+constexpr float kFocusAlpha = 105.0f;
+const char* const kFocusImage = "whiteTile16.png";
+const char* const kFocusPressedImage = "softWhiteTile16.png";
+
+// Sets a node's scale so that its content spans the size; nodes without content keep scale 1.
+void stretchTo(engine::Node* node, float width, float height) {
+    const engine::Size& size = node->contentSize();
+    if (size.width > 0.0f) node->setScaleX(width / size.width);
+    if (size.height > 0.0f) node->setScaleY(height / size.height);
+}
+
+float contentScale() { return engine::Director::shared().contentScaleFactor(); }
+
+}  // namespace
+
+void VyrTutorial::setEventSinkForTesting(EventSink sink) { eventSink() = std::move(sink); }
+
+void VyrTutorial::sendStepEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
+    if (eventSink()) {
+        eventSink()(name, parameters);
+    } else if (VyrEventTrackingManager* tracking = VyrEventTrackingManager::sharedManager()) {
+        tracking->trackEventWithParameters(name, parameters);
+    }
+}
+
+VyrTutorial* VyrTutorial::create() { return ScreenPattern::create<VyrTutorial>(); }
+
+engine::Scene* VyrTutorial::scene() { return ScreenPattern::plainScene(create()); }
+
+VyrTutorial::VyrTutorial() = default;
+
+VyrTutorial::~VyrTutorial() {
+    // A tutorial torn down after it ended is recorded again, in case its end was cut short.
+    if (hasEnded && recordsSeen_ && type != 0) {
+        if (VyrUserManager* player = VyrUserManager::sharedManager()) player->setHasSeenTutorial(true, type);
+    }
+}
+
+engine::MenuItem* VyrTutorial::makeFocusItem(const std::string& name, float width, float height,
+                                             const engine::Point& position, const engine::Point& anchor) {
+    engine::Sprite* normal = engine::Sprite::create(kFocusImage);
+    engine::Sprite* pressed = engine::Sprite::create(kFocusPressedImage);
+    if (!normal) normal = engine::Sprite::create();
+    if (!pressed) pressed = engine::Sprite::create();
+    engine::ImageButton* item =
+        engine::ImageButton::create(normal, pressed, nullptr, [this](engine::MenuItem* sender) { onMenuItemPressed(sender); });
+    if (!item) return nullptr;
+    item->setName(name);
+    item->setUserObject(engine::String::create(name));
+    // The pictures only colour the area; the item's size is what catches touches.
+    stretchTo(normal, width, height);
+    stretchTo(pressed, width, height);
+    normal->setAnchorPoint(engine::Point(0.0f, 0.0f));
+    pressed->setAnchorPoint(engine::Point(0.0f, 0.0f));
+    normal->setPosition(engine::Point(0.0f, 0.0f));
+    pressed->setPosition(engine::Point(0.0f, 0.0f));
+    item->setContentSize(engine::Size(width, height));
+    item->setAnchorPoint(anchor);
+    item->setPosition(position);
+    item->setOpacity(0);
+    return item;
+}
+
+bool VyrTutorial::init() {
+    DebugManager::check(TYPE != 0, "a tutorial needs its type");
+    AbstractScene::preloadSound(ADVANCE_SOUND);
+    if (!QuillanMenuScene::init()) return false;
+    step = -1;
+    type = TYPE;
+    notificationAskTime = 0;
+    startTime = static_cast<long>(NumberUtil::getCurrentTime());
+    minStepFrames = MIN_STEP_FRAMES;
+
+    const float width = static_cast<float>(getTargetWidth());
+    const float height = static_cast<float>(getTargetHeight());
+
+    // The focus visuals: the lit hole, the plain dimming and the touch catchers around the hole.
+    focusRoot = engine::Node::create();
+    holeSprite = engine::Sprite::create("hole.png");
+    if (!holeSprite) holeSprite = engine::Sprite::create();
+    stretchTo(holeSprite.get(), 4000.0f, 4000.0f);
+    holeSprite->setOpacity(static_cast<std::uint8_t>(kFocusAlpha));
+    focusRoot->addChild(holeSprite.get());
+    dimSprite = engine::Sprite::create(kFocusImage);
+    if (!dimSprite) dimSprite = engine::Sprite::create();
+    dimSprite->setColor(engine::Color3B(0, 0, 0));
+    stretchTo(dimSprite.get(), 2.0f * width, 1.5f * height);
+    dimSprite->setOpacity(static_cast<std::uint8_t>(kFocusAlpha));
+    focusRoot->addChild(dimSprite.get());
+
+    focusMenu_ = engine::Menu::create();
+    focusMenu_->setPosition(engine::Point(0.0f, 0.0f));
+    focusMenu_->setAnchorPoint(engine::Point(0.0f, 0.0f));
+    tapItem = makeFocusItem("tap", 2000.0f, 2000.0f, engine::Point(0.0f, 0.0f), engine::Point(0.5f, 0.5f));
+    focusMenu_->addChild(tapItem.get());
+    // Added after "tap", so tested first: a touch on a block never reaches "tap".
+    focusMenu_->addChild(makeFocusItem("block", 1000.0f, 1000.0f, engine::Point(-100.0f, 0.0f), engine::Point(1.0f, 0.5f)));
+    focusMenu_->addChild(makeFocusItem("block", 1000.0f, 1000.0f, engine::Point(100.0f, 0.0f), engine::Point(0.0f, 0.5f)));
+    focusMenu_->addChild(makeFocusItem("block", 1000.0f, 1000.0f, engine::Point(0.0f, -100.0f), engine::Point(0.5f, 1.0f)));
+    focusMenu_->addChild(makeFocusItem("block", 1000.0f, 1000.0f, engine::Point(0.0f, 100.0f), engine::Point(0.5f, 0.0f)));
+    focusRoot->addChild(focusMenu_.get());
+    addChild(focusRoot.get());
+    TYPE = 0;
+    setNoFocus();
+
+    registerTutorials();
+    const auto found = stepFunctions.find(type);
+    if (found != stepFunctions.end()) {
+        stepCommand = found->second;
+    } else {
+        DebugManager::check(false,
+                            StringUtil::formatString("did you forget to call registerTutorial for type %d", type).c_str());
+    }
+
+    static const int fingerTypes[] = {50, 101, 102, 103, 150, 504, 602, 603, 753, 1004};
+    showsFinger = std::find(std::begin(fingerTypes), std::end(fingerTypes), type) != std::end(fingerTypes);
+
+    if (type == TutorialTypeNS::GladionLevelUp || type == TutorialTypeNS::BrantPassiveSkill) {
+        useZippedMenu(getIdTextForCustomTutorial(type, "zip"));
+        applyWrapper();
+        gotoAndStop(1);
+        minStepFrames = MIN_STEP_FRAMES_CUSTOM;
+        if (type == TutorialTypeNS::BrantPassiveSkill) {
+            startTime = static_cast<long>(NumberUtil::getCurrentTime());
+            trackTutorialEvent("Tutorial_Step_36", "Prestige 3 part 4 - full screen popup, active vs passive");
+        }
+        if (customRoot) {
+            customRoot->setScale(1.6f);
+            customRoot->runAction(engine::ElasticOut::create(engine::ScaleTo::create(0.5f, 1.0f), 1.0f));
+        }
+    } else {
+        useZippedMenu(TEMPLATE_LAYOUT);
+        hideChildByName("solvane_mc");
+    }
+
+    fingerClip = QuillanMenuScene::create();
+    if (fingerClip) {
+        fingerClip->loopCount = kFingerLoops;
+        fingerClip->useZippedMenu(FINGER_LAYOUT);
+        // The finger's opacity follows the battle's touches, not the clip's keyframes.
+        fingerClip->disableTimelineOpacityControlForChild("mc_finger");
+        fingerClip->animify("");
+        fingerClip->setPosition(engine::Point(width / 2.0f, height / 2.0f));
+        fingerClip->setScale(fingerScale);
+        addChild(fingerClip.get());
+        if (!showsFinger) fingerClip->hideChildByName("mc_finger");
+    }
+
+    step = 0;
+    stepFrames = 0;
+    ScreenBattleLink::fakeTouch();
+    update(0.0f);
+
+    if (QuillanMenuScene* intro = QuillanMenuScene::create()) {
+        intro->useZippedMenu(INTRO_LAYOUT);
+        intro->animify("");
+        intro->setPosition(engine::Point(width / 2.0f, height / 2.0f));
+        engine::Node* holder = getFirstLayer();
+        (holder ? holder : static_cast<engine::Node*>(this))->addChild(intro);
+    }
+    AbstractScene::playSound(ADVANCE_SOUND, false, 1.0f, 30);
+    return true;
+}
+
+void VyrTutorial::onEnterTransitionDidFinish() {
+    QuillanMenuScene::onEnterTransitionDidFinish();
+    unscheduleUpdate();
+    scheduleUpdate();
+}
+
+void VyrTutorial::registerTutorial(int tutorialType, const std::string& name, KCommand command) {
+    typeNames[tutorialType] = name;
+    if (!command.isEmpty()) stepFunctions[tutorialType] = command;
+}
+
+void VyrTutorial::registerTutorials() {
+    // The other families get their step functions with the screens they explain.
+    registerTutorial(50, "GoBackToTheFightRecycling", KCommand());
+    registerTutorial(101, "GladionIntro", KCommand(this, &VyrTutorial::updateGladionIntro, 0));
+    registerTutorial(102, "JunkMonster", KCommand(this, &VyrTutorial::updateJunkMonster, 0));
+    registerTutorial(150, "DoubleDamage", KCommand(this, &VyrTutorial::updateDoubleDamage, 0));
+    registerTutorial(151, "Tapping", KCommand(this, &VyrTutorial::updateTapping, 0));
+    registerTutorial(201, "Bosses1", KCommand(this, &VyrTutorial::updateBosses1, 0));
+    registerTutorial(301, "MegaBoss1", KCommand(this, &VyrTutorial::updateMegaBoss1, 0));
+    registerTutorial(302, "MegaBoss2", KCommand(this, &VyrTutorial::updateMegaBoss2, 0));
+    registerTutorial(307, "MegaBoss7", KCommand(this, &VyrTutorial::updateMegaBoss7, 0));
+    registerTutorial(107, "TheFight7", KCommand(this, &VyrTutorial::updateTheFight7, 0));
+    registerTutorial(502, "PrestigeFlow2", KCommand());
+    registerTutorial(503, "PrestigeFlow3", KCommand());
+    registerTutorial(504, "PrestigeFlow4", KCommand());
+    registerTutorial(601, "PreRun1", KCommand());
+    registerTutorial(602, "PreRun2", KCommand());
+    registerTutorial(603, "PreRun3", KCommand());
+    registerTutorial(604, "PreRun4", KCommand());
+    registerTutorial(605, "PreRun5", KCommand());
+    registerTutorial(711, "CrateCollection2", KCommand());
+    registerTutorial(713, "CrateCollection3", KCommand());
+    registerTutorial(750, "ChestBoss1", KCommand());
+    registerTutorial(751, "ChestBoss2", KCommand());
+    registerTutorial(752, "ChestBoss3", KCommand());
+    registerTutorial(753, "UpgradeAbility", KCommand());
+    registerTutorial(202, "Solvane2", KCommand(this, &VyrTutorial::updateSolvane2, 0));
+    registerTutorial(903, "MegaBoss3Run2", KCommand(this, &VyrTutorial::updateMegaBoss3Run2, 0));
+    registerTutorial(701, "Sunmere", KCommand());
+    registerTutorial(801, "Recycling1", KCommand());
+    registerTutorial(1001, "Prestige1Run2", KCommand());
+    registerTutorial(1002, "Prestige2Run2", KCommand());
+    registerTutorial(1004, "Prestige4Run2", KCommand());
+    registerTutorial(1005, "Prestige5Run2", KCommand());
+    registerTutorial(51, "IdleEarnings", KCommand());
+    registerTutorial(103, "GladionLevelUp", KCommand(this, &VyrTutorial::updateGladionLevelUp, 0));
+    registerTutorial(104, "GladionLevelUpReminder", KCommand(this, &VyrTutorial::updateGladionLevelUpReminder, 0));
+    registerTutorial(1000, "BrantPassiveSkill", KCommand(this, &VyrTutorial::updateBrantPassiveSkill, 0));
+}
+
+std::vector<std::pair<int, std::string>> VyrTutorial::getTutorialIdList() const {
+    return {typeNames.begin(), typeNames.end()};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focus
+
+void VyrTutorial::setNoFocus() {
+    dimSprite->setVisible(true);
+    for (const auto& item : focusMenu_->children()) item->setVisible(false);
+    tapItem->setVisible(true);
+    holeSprite->setVisible(false);
+    focusRoot->setPosition(engine::Point(getTargetWidth() / 2.0f, getTargetHeight() / 2.0f));
+}
+
+void VyrTutorial::setFocus(const engine::Point& point, bool tapAnywhere) {
+    if (showsFinger && fingerClip) fingerClip->showChildByName("mc_finger");
+    if (tapAnywhere) {
+        setNoFocus();
+        dimSprite->setVisible(false);
+        holeSprite->setVisible(true);
+        focusRoot->setPosition(point);
+        if (fingerClip) fingerClip->hideChildByName("mc_finger");
+        return;
+    }
+    holeSprite->setVisible(true);
+    dimSprite->setVisible(false);
+    for (const auto& item : focusMenu_->children()) item->setVisible(true);
+    focusRoot->setPosition(point);
+    holeSprite->setRotation(0.0f);
+}
+
+engine::Point VyrTutorial::getButtonCenter(const std::string& name, QuillanMenuScene* menu) {
+    engine::Node* child = menu ? menu->getChildByName(name) : nullptr;
+    if (!child || !child->parent()) {
+        DebugManager::check(menu == nullptr, StringUtil::formatString("no %s to point at", name.c_str()).c_str());
+        return engine::Point(0.0f, getTargetHeight() / 2.0f);
+    }
+    const engine::Rect box = child->boundingBox();
+    const engine::Point centre(box.origin.x + box.size.width / 2.0f, box.origin.y + box.size.height / 2.0f);
+    return worldToNode(child->parent()->nodeToWorld(centre));
+}
+
+engine::Point VyrTutorial::getFocusNodeCenter(engine::Node* node) {
+    if (!node || !node->parent()) return engine::Point(0.0f, getTargetHeight() / 2.0f);
+    return worldToNode(node->parent()->nodeToWorld(node->position()));
+}
+
+void VyrTutorial::pressButton(const std::string& name, QuillanMenuScene* menu) {
+    engine::ImageButton* button = menu ? menu->getButtonByName(name) : nullptr;
+    if (!button) {
+        DebugManager::check(menu == nullptr, StringUtil::formatString("no %s to press", name.c_str()).c_str());
+        return;
+    }
+    button->activate();
+}
+
+engine::Point VyrTutorial::hudButtonCenter(const std::string& name) {
+    return getButtonCenter(name, ScreenBattleLink::hud());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages and advancing
+
+std::string VyrTutorial::getTranslationId(int n) {
+    const auto name = typeNames.find(type);
+    if (type == 0 || name == typeNames.end()) {
+        DebugManager::check(false, "a tutorial text needs the tutorial's type");
+        return std::string();
+    }
+    return "tutorial." + name->second + ".messageTxt_" + std::to_string(n < 0 ? step : n);
+}
+
+std::string VyrTutorial::getIdTextForCustomTutorial(int tutorialType, const std::string& suffix) {
+    const auto name = typeNames.find(tutorialType);
+    return "VyrTutorial" + (name == typeNames.end() ? std::string() : name->second) + "." + suffix;
+}
+
+void VyrTutorial::showMessage(const std::string& englishText, const std::string& keySuffix, bool translate) {
+    std::string text = englishText;
+    if (translate) {
+        std::string key = getTranslationId(-1);
+        if (!keySuffix.empty()) key += "_" + keySuffix;
+        if (!key.empty()) text = LanguageManager::sharedManager()->getText(key, englishText);
+    }
+    shownMessage_ = StringUtil::toUpperCase(text);
+    setStringForText(shownMessage_, "info_txt");
+    if (ItemInfo* item = getItemInfoByName("info_txt")) {
+        item->applyFrame(1);
+        if (auto* label = dynamic_cast<TextLabel*>(item->getObject())) {
+            label->commitTexture();
+            label->setAnchorPoint(engine::Point(0.5f, 0.5f));
+            label->setPosition(engine::Point(460.0f, 556.0f));
+        }
+    }
+    holeSprite->setVisible(false);
+    dimSprite->setVisible(false);
+    const float c = contentScale();
+    if (engine::Node* bubble = getChildByName("bubble_mc")) {
+        bubble->stopAllActions();
+        bubble->setScaleX(0.85f * c);
+        bubble->setScaleY(0.95f * c);
+        bubble->runAction(engine::ExpoOut::create(engine::ScaleTo::create(0.25f, c, c)));
+    }
+    if (engine::Node* info = getChildByName("info_txt")) {
+        info->stopAllActions();
+        const float sx = info->scaleX();
+        const float sy = info->scaleY();
+        info->setScaleX(sx * 0.8f);
+        info->setScaleY(sy * 0.8f);
+        info->runAction(engine::ExpoOut::create(engine::ScaleTo::create(0.25f, sx, sy)));
+    }
+}
+
+void VyrTutorial::doNext() {
+    if (stepFrames < minStepFrames) return;
+    ++step;
+    stepFrames = 0;
+    ScreenBattleLink::fakeTouch();
+    AbstractScene::playSound(ADVANCE_SOUND, false, 1.0f, 30);
+}
+
+bool VyrTutorial::gotoNextState() {
+    ++step;
+    stepFrames = 0;
+    ScreenBattleLink::fakeTouch();
+    update(kStep);
+    return hasEnded || closeFrames > 0;
+}
+
+void VyrTutorial::setState(int newStep) {
+    if (newStep == step) return;
+    step = newStep;
+    stepFrames = 0;
+    ScreenBattleLink::fakeTouch();
+}
+
+void VyrTutorial::onMenuItemPressed(engine::Node* sender) {
+    if (closeFrames > 0 || !sender) return;
+    lastUserInputFrame = pageFrameCounter;
+    const std::string& name = sender->name();
+    if (name == "tap") {
+        doNext();
+    } else if (name == "gotit_btn" || name == "ok_btn") {
+        stepFrames = minStepFrames;
+        doNext();
+    }
+}
+
+void VyrTutorial::keyBackClicked() {
+    if (tapItem && tapItem->isEnabled() && tapItem->isVisible()) tapItem->activate();
+}
+
+void VyrTutorial::onTextFieldAdded(ItemInfo* item) {
+    if (!LanguageManager::ENABLED || !item) return;
+    AbstractScene::applyTranslation(item, getIdTextForCustomTutorial(type, item->name));
+}
+
+void VyrTutorial::fadeInSolid() {
+    dimSprite->setOpacity(0);
+    dimSprite->runAction(engine::SineOut::create(engine::FadeTo::create(0.25f, 155)));
+}
+
+void VyrTutorial::applyWrapper() {
+    const float width = static_cast<float>(getTargetWidth());
+    const float height = static_cast<float>(getTargetHeight());
+    engine::Node* outer = engine::Node::create();
+    engine::Node* inner = engine::Node::create();
+    outer->setPosition(engine::Point(width / 2.0f, height / 2.0f));
+    inner->setPosition(engine::Point(-width / 2.0f, -height / 2.0f));
+    outer->addChild(inner);
+    std::vector<engine::RefPtr<engine::Node>> content;
+    for (const auto& child : children()) {
+        if (child.get() != focusRoot.get() && child.get() != fingerClip.get()) content.push_back(child);
+    }
+    addChild(outer);
+    for (const auto& child : content) KDisplayObjectUtil::moveNode(child.get(), inner);
+    customRoot = outer;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ending and events
+
+void VyrTutorial::doEnd() {
+    DebugManager::check(hasEnded, "a tutorial ends after its step function says so");
+    if (recordsSeen_ && type != 0) {
+        if (VyrUserManager* player = VyrUserManager::sharedManager()) player->setHasSeenTutorial(true, type);
+    }
+    setNoFocus();
+    setDelegate(nullptr);
+    const float c = contentScale();
+    if (customRoot) {
+        customRoot->runAction(engine::Sequence::create(
+            {engine::SineOut::create(engine::ScaleTo::create(0.1f, 0.5f)), engine::Hide::create()}));
+        closeFrames = 1;
+    } else if (getCurrentZippedMenu() == TEMPLATE_LAYOUT) {
+        dimSprite->runAction(engine::SineOut::create(engine::FadeTo::create(0.5f, 0)));
+        if (engine::Node* speaker = getChildByName("orvena_mc")) {
+            speaker->runAction(engine::EaseOut::create(engine::MoveBy::create(0.5f, engine::Point(-300.0f, 0.0f)), 6.0f));
+            speaker->runAction(engine::FadeTo::create(0.4f, 0));
+        }
+        if (engine::Node* backdrop = getChildByName("bg_mc")) {
+            backdrop->runAction(engine::FadeTo::create(0.15f, 0));
+            backdrop->runAction(engine::ScaleTo::create(0.15f, 2.0f * c, 3.0f * c));
+        }
+        if (engine::Node* bubble = getChildByName("bubble_mc")) {
+            bubble->stopAllActions();
+            bubble->runAction(engine::ScaleTo::create(0.5f, 0.8f * c));
+            bubble->runAction(engine::ExpoOut::create(engine::FadeTo::create(0.36f, 0)));
+        }
+        if (engine::Node* info = getChildByName("info_txt")) {
+            info->stopAllActions();
+            info->runAction(engine::ScaleTo::create(0.5f, 0.5f * c));
+            info->runAction(engine::FadeTo::create(0.25f, 0));
+        }
+        closeFrames = 1;
+    } else {
+        closeFrames = 45;
+    }
+}
+
+void VyrTutorial::endTutorial() {
+    hasEnded = true;
+    doEnd();
+    if (ScreenBattleLink::battleExists()) ScreenBattleLink::onPopupClosed(this);
+}
+
+void VyrTutorial::endUnregistered() {
+    recordsSeen_ = false;
+    endTutorial();
+}
+
+void VyrTutorial::trackTutorialEvent(const std::string& eventName, const std::string& description) {
+    const long now = static_cast<long>(NumberUtil::getCurrentTime());
+    std::map<std::string, std::string> parameters;
+    parameters["time"] = StringUtil::formatString("%ld", startTime > 0 ? now - startTime : 0L);
+    parameters["description"] = description;
+    parameters["previous_step"] = NAME_LAST_TUTORIAL_STEP;
+    sendStepEvent(eventName, parameters);
+    NAME_LAST_TUTORIAL_STEP = eventName;
+}
+
+void VyrTutorial::trackNotificationEvent() {
+    if (notificationAskTime <= 0) return;
+    PlatformUtils* utils = PlatformUtils::sharedUtils();
+    const bool allowed = utils && utils->hasPermissionForLocalNotifications();
+    VyrEventTrackingManager* tracking = VyrEventTrackingManager::sharedManager();
+    if (tracking) {
+        tracking->updateBoolUserAttribute(VyrEventTrackingManager::USER_ATTRIBUTE_ALLOWS_NOTIFICATIONS, allowed, false);
+        const long now = static_cast<long>(NumberUtil::getCurrentTime());
+        tracking->trackEventWithParameters("notification_popup",
+                                           {{"time", StringUtil::formatString("%ld", now - notificationAskTime)},
+                                            {"accept", allowed ? "yes" : "no"}});
+    }
+    notificationAskTime = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void VyrTutorial::update(float dt) {
+    if (!isVisible()) return;
+    ++stepFrames;
+    QuillanMenuScene::update(dt);
+    onResize();
+    if (closeFrames >= 1) {
+        const int before = closeFrames++;
+        if (before >= 29) {
+            unscheduleUpdate();
+            engine::RefPtr<engine::Node> keep(this);
+            removeFromParentAndCleanup(true);
+        }
+        return;
+    }
+    if (stepCommand.isEmpty()) {
+        // Nothing can ever end this tutorial: end it once it is on screen.
+        if (isRunning()) endUnregistered();
+        return;
+    }
+    stepCommand.execute();
+    if (closeFrames == 0) followFocusWithFinger();
+}
+
+void VyrTutorial::followFocusWithFinger() {
+    if (!fingerClip) return;
+    fingerClip->setPosition(focusRoot->position());
+    if (fingerClip->isVisible() != holeSprite->isVisible()) {
+        fingerClip->setVisible(holeSprite->isVisible());
+        if (fingerClip->isVisible()) {
+            fingerClip->loopCount = kFingerLoops;
+            fingerClip->gotoAndPlay(1);
+        }
+    }
+    const auto& peers = AbstractScene::peers();
+    const std::string hudPage = peers.hudCurrentPage ? peers.hudCurrentPage() : std::string();
+    if (hudPage == "engine" && showsFinger && fingerClip->isVisible() && ScreenBattleLink::battleExists()) {
+        const int f = ScreenBattleLink::framesBetweenTouch();
+        if (f >= 0 && 7 * f <= 255) {
+            if (auto* finger = dynamic_cast<engine::RGBA*>(fingerClip->getChildByName("mc_finger"))) {
+                finger->setOpacity(static_cast<std::uint8_t>(7 * f));
+            }
+        }
+    }
+}
+
+int VyrTutorial::placementOfType() const {
+    switch (type) {
+        case 101: case 701: case 713: case 51: return 1;
+        case 601: case 602: case 603: case 605: return 2;
+        case 50: case 102: case 151: case 503: case 1002: return -1;
+        case 753: return -2;
+        default: return 0;
+    }
+}
+
+void VyrTutorial::onResize() {
+    universallyPosition();
+    if (customRoot) return;
+    engine::Node* holder = getFirstLayer();
+    if (!holder) return;
+    const float stageHeight = getStageSize().height > 0.0f ? getStageSize().height : static_cast<float>(getTargetHeight());
+    float y = 10.0f;
+    switch (placementOfType()) {
+        case 1: y = worldToNode(engine::Point(0.0f, stageHeight - ScreenBattleLink::hudTopMargin())).y - 800.0f; break;
+        case 2: y = worldToNode(engine::Point(0.0f, stageHeight - 0.375f * ScreenBattleLink::hudTopMargin())).y - 800.0f; break;
+        case -1: y = worldToNode(engine::Point(0.0f, ScreenBattleLink::hudBottomMargin())).y - 350.0f; break;
+        case -2: y = worldToNode(engine::Point(0.0f, 0.375f * ScreenBattleLink::hudBottomMargin())).y - 350.0f; break;
+        default: break;
+    }
+    holder->setPosition(engine::Point(0.0f, y));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Step functions
+
+void VyrTutorial::commonBattleFrame() {
+    ScreenBattleLink::keepBattleSharp();
+    ScreenBattleLink::updateHud(kStep);
+}
+
+void VyrTutorial::topUpCreditsForUpgrade(int hero) {
+    VyrBalancingManager* balancing = VyrBalancingManager::sharedManager();
+    VyrUserManager* player = VyrUserManager::sharedManager();
+    if (!balancing || !player) return;
+    BigNumber* cost = balancing->getCostOfUpgradeForGladion(static_cast<GladionNS::Gladion>(hero));
+    if (cost && cost->isGreaterThanZero() && !player->getCanAffordCredits(cost)) player->addToTotalCredits(cost, "");
+}
+
+void VyrTutorial::speakAsSolvane() {
+    auto* speaker = dynamic_cast<engine::Sprite*>(getChildByName("orvena_mc"));
+    auto* solvane = dynamic_cast<engine::Sprite*>(getChildByName("solvane_mc"));
+    if (!speaker || !solvane) return;
+    if (solvane->texture()) speaker->setTexture(solvane->texture());
+    speaker->setTextureRect(solvane->textureRect());
+    speaker->setAnchorPoint(solvane->anchorPoint());
+}
+
+int VyrTutorial::updateGladionIntro(int) {
+    commonBattleFrame();
+    if (!firstFrame()) return 0;
+    if (step == 0) {
+        if (VyrUserManager* player = VyrUserManager::sharedManager()) player->addToTotalCredits(BigNumber::create("2000"), "");
+        showMessage("Welcome to Quorvale, this is Tavo, the leader of the Gladions.", "", true);
+        engine::Point point = hudButtonCenter("gladion1_btn");
+        VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
+        if (ScreenBattleLink::battleExists() && heroes && heroes->getGladionCount() > 0) {
+            QuillanMenuScene* location = ScreenBattleLink::backgroundLayer();
+            engine::Node* marker = location ? location->getChildByName("gladion1") : nullptr;
+            if (marker && marker->parent()) {
+                const engine::Point spot = marker->position() + engine::Point(8.2f, 16.4f);
+                point = worldToNode(marker->parent()->nodeToWorld(spot));
+            }
+        }
+        setFocus(point, false);
+    } else if (step == 1) {
+        trackTutorialEvent("Tutorial_Step_2", "Gladion DPS part 1");
+        endTutorial();
+    }
+    return 0;
+}
+
+int VyrTutorial::updateJunkMonster(int) {
+    commonBattleFrame();
+    if (!firstFrame()) return 0;
+    if (step == 0) {
+        showMessage("Your Gladions will automatically attack Junk Monsters.", "", true);
+        setFocus(engine::Point(0.5f * getTargetWidth(), 0.6715f * getTargetHeight()), false);
+    } else if (step == 1) {
+        trackTutorialEvent("Tutorial_Step_3", "Gladion Level up");
+        endTutorial();
+    }
+    return 0;
+}
+
+int VyrTutorial::updateDoubleDamage(int) {
+    commonBattleFrame();
+    VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
+    const long level = heroes ? static_cast<long>(heroes->getLevelForGladion(GladionNS::TAVO)) : 0;
+    if (!firstFrame()) return 0;
+    QuillanMenuScene* hud = ScreenBattleLink::hud();
+    if (step == 0) {
+        if (level > 4) {
+            showMessage("Tavo\u2019s Portrait shows his level.", "", true);
+            setFocus(hudButtonCenter("gladion1_btn"), true);
+        } else {
+            topUpCreditsForUpgrade(GladionNS::TAVO);
+            showMessage("Tap on Tavo\u2019s Portrait to get him to level 5.", "", true);
+            setFocus(hudButtonCenter("gladion1_btn"), false);
+        }
+    } else if (step >= 1 && step <= 3) {
+        if (level <= 4 && step == level) {
+            setFocus(hudButtonCenter("gladion1_btn"), false);
+            pressButton("gladion1_btn", hud);
+            topUpCreditsForUpgrade(GladionNS::TAVO);
+            trackTutorialEvent(StringUtil::formatString("Tutorial_Step_4_Level_%ld", level),
+                               StringUtil::formatString("Tap_Tavo_level_%ld", level));
+        } else {
+            // This level is behind the hero already: on without a tap.
+            ++step;
+            stepFrames = 0;
+            ScreenBattleLink::fakeTouch();
+        }
+    } else if (step == 4) {
+        showMessage("Every 5 levels, a Gladion\u2019s damage will double.", "", true);
+        setFocus(hudButtonCenter("gladion1_btn"), true);
+        if (level <= 4) pressButton("gladion1_btn", hud);
+        trackTutorialEvent(StringUtil::formatString("Tutorial_Step_4_Level_%ld", level),
+                           StringUtil::formatString("Tap_Tavo_level_%ld", level));
+    } else if (step == 5) {
+        trackTutorialEvent("Tutorial_Step_4_Level_5", "Double Damage");
+        endTutorial();
+    }
+    return 0;
+}
+
+int VyrTutorial::updateTapping(int) {
+    commonBattleFrame();
+    if (!firstFrame()) return 0;
+    if (step == 0) {
+        showMessage("Tap rapidly on junk monsters to deal extra damage.  Try it out now!.", "", true);
+        setFocus(engine::Point(0.5f * getTargetWidth(), 0.62f * getTargetHeight()), false);
+    } else if (step == 1) {
+        trackTutorialEvent("Tutorial_Step_5", "Teaching Tapping");
+        endTutorial();
+    }
+    return 0;
+}
+
+int VyrTutorial::updateGladionLevelUpReminder(int) {
+    commonBattleFrame();
+    if (!firstFrame()) return 0;
+    if (step == 0) {
+        showMessage("Hey don\u2019t forget to\nkeep levelling up\nyour Gladions.", "", true);
+        setFocus(hudButtonCenter("gladion1_btn"), false);
+    } else if (step == 1) {
+        pressButton("gladion1_btn", ScreenBattleLink::hud());
+        trackTutorialEvent("non_essential_tutorial_4", "Reminder to level gladion past level 7.");
+        endTutorial();
+    }
+    return 0;
+}
+
+int VyrTutorial::updateGladionLevelUp(int) {
+    if (!firstFrame()) return 0;
+    if (step == 0) {
+        setNoFocus();
+        dimSprite->setOpacity(0);
+    } else if (step >= 1) {
+        hasEnded = true;
+        setNoFocus();
+        doEnd();
+        if (ScreenBattleLink::battleExists()) ScreenBattleLink::onPopupClosed(this);
+    }
+    return 0;
+}
+
+int VyrTutorial::updateBrantPassiveSkill(int argument) { return updateGladionLevelUp(argument); }
+
+int VyrTutorial::updateTheFight7(int) {
+    commonBattleFrame();
+    ScreenBattleLink::updateButtons();
+    if (!firstFrame()) return 0;
+    VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
+    if (step == 0) {
+        showMessage("Feel free to take a break when the battle gets tough.", "", true);
+        setNoFocus();
+    } else if (step == 1) {
+        showMessage("The gladions will earn planetoids while you're away, so you can level them up on your return!", "",
+                    true);
+        setNoFocus();
+    } else if (step == 2) {
+        heroSlot = 2;
+        if (heroes && heroes->isGladionHidden(GladionNS::BRANT)) {
+            for (int hero = 1; hero <= 5; ++hero) {
+                if (!heroes->isGladionHidden(static_cast<GladionNS::Gladion>(hero))) {
+                    heroSlot = hero;
+                    break;
+                }
+            }
+        }
+        topUpCreditsForUpgrade(heroSlot);
+        showMessage("Always remember to power up your gladions!", "", true);
+        engine::Point point(getTargetWidth() / 6.0f, 200.0f);
+        QuillanMenuScene* hud = ScreenBattleLink::hud();
+        const std::string button = StringUtil::formatString("gladion%d_btn", heroSlot);
+        if (engine::Node* node = hud ? hud->getChildByName(button) : nullptr) {
+            // Let the HUD settle before reading where the portrait is.
+            for (int i = 0; i < 60; ++i) ScreenBattleLink::updateHud(kStep);
+            ScreenBattleLink::updateButtons();
+            point = getFocusNodeCenter(node);
+        }
+        setFocus(point, false);
+    } else if (step == 3) {
+        trackTutorialEvent("tutorial_fight7_step_01", "take_break_when_battle_tough");
+        pressButton(StringUtil::formatString("gladion%d_btn", heroSlot), ScreenBattleLink::hud());
+        hasEnded = true;
+        showMessage("...", "", true);
+        setNoFocus();
+        doEnd();
+        if (ScreenBattleLink::battleExists()) {
+            ScreenBattleLink::onPopupClosed(this);
+            ScreenBattleLink::updateStateWaiting(0.0f);
+        }
+    }
+    return 0;
+}
+
+int VyrTutorial::updateBosses1(int) {
+    commonBattleFrame();
+    if (!firstFrame()) return 0;
+    if (step == 0) {
+        showMessage(
+            "You\u2019re about to face a Boss. These are tough enemies with a lot of health.  Tap on the icon to continue.",
+            "", true);
+        setFocus(getButtonCenter("boss_btn", ScreenBattleLink::bossButtonClip()), false);
+    } else if (step == 1) {
+        trackTutorialEvent("Tutorial_Step_6", "Bosses part 1 - highlight boss");
+        endTutorial();
+        pressButton("boss_btn", ScreenBattleLink::bossButtonClip());
+    }
+    return 0;
+}
+
+int VyrTutorial::updateMegaBoss1(int) {
+    commonBattleFrame();
+    if (!firstFrame()) return 0;
+    if (step == 0) {
+        showMessage("This is a Mega Boss, they are even tougher than the previous Boss.  Tap the icon to continue..", "",
+                    true);
+        setFocus(getButtonCenter("boss_btn", ScreenBattleLink::bossButtonClip()), false);
+    } else if (step == 1) {
+        trackTutorialEvent("Tutorial_Step_8", "Mega Boss part 1 - highlight icon");
+        endTutorial();
+        pressButton("boss_btn", ScreenBattleLink::bossButtonClip());
+    }
+    return 0;
+}
+
+int VyrTutorial::updateMegaBoss2(int) {
+    if (!firstFrame()) return 0;
+    if (step == 0) {
+        speakAsSolvane();
+        std::string reply = ScreenBattleLink::takeSolvaneReply();
+        if (reply.empty()) reply = "Not if I have anything to say about it.";
+        showMessage(reply, "", false);
+        setNoFocus();
+        dimSprite->setOpacity(0);
+    } else if (step == 1) {
+        showMessage("Gladions! \n Let me lend you my power!", "", true);
+        setNoFocus();
+    } else if (step == 2) {
+        trackTutorialEvent("Tutorial_Step_9", "Mega Boss part 2 - solvane help text");
+        endTutorial();
+    }
+    return 0;
+}
+
+int VyrTutorial::updateSolvane2(int) {
+    if (!firstFrame()) return 0;
+    VyrEnemyManager* enemies = VyrEnemyManager::sharedManager();
+    const int villain = enemies ? VyrEnemyManager::getParent(enemies->getBoss()) : 0;
+    if (step == 0) {
+        speakAsSolvane();
+        if (villain == 301) {
+            showMessage("It's up to you now. \n Finish her!", "her", true);
+        } else {
+            showMessage("It's up to you now. \n Finish him!", "him", true);
+        }
+        setNoFocus();
+        dimSprite->setOpacity(0);
+    } else if (step == 1) {
+        hasEnded = true;
+        showMessage(" ", "", true);
+        setNoFocus();
+        doEnd();
+        if (ScreenBattleLink::battleExists()) ScreenBattleLink::onPopupClosed(this);
+        // From the fourth run on the super attack shows no cooldown rings.
+        if (VyrBalancingManager::getPrestigeCount() < 3) ScreenBattleLink::onSolvaneEnd();
+    }
+    return 0;
+}
+
+int VyrTutorial::updateMegaBoss7(int) {
+    commonBattleFrame();
+    if (!firstFrame()) return 0;
+    if (step == 0) {
+        showMessage("You beat the Mega Boss but now Murkhul has been summoned!", "", true);
+        setNoFocus();
+    } else if (step == 1) {
+        showMessage(
+            "You must defeat him now! This will reset your Gladions' levels, but you'll receive powerful rewards in return.",
+            "", true);
+        setNoFocus();
+    } else if (step == 2) {
+        showMessage("Tap the icon to continue.", "", true);
+        setFocus(getButtonCenter("boss_btn", ScreenBattleLink::prestigeButtonClip()), false);
+    } else if (step == 3) {
+        trackTutorialEvent("Tutorial_Step_14", "Mega boss part 7 - murkhul fight start");
+        endTutorial();
+        pressButton("boss_btn", ScreenBattleLink::prestigeButtonClip());
+    }
+    return 0;
+}
+
+int VyrTutorial::updateMegaBoss3Run2(int) {
+    commonBattleFrame();
+    if (!firstFrame()) return 0;
+    auto highlight = [this] {
+        if (ScreenBattleLink::battleExists()) {
+            setFocus(getButtonCenter("boss_btn", ScreenBattleLink::prestigeButtonClip()), true);
+        } else {
+            setNoFocus();
+        }
+    };
+    if (step == 0) {
+        showMessage("Murkhul needs to be defeated, but there's still time to prepare.", "", true);
+        highlight();
+    } else if (step == 1) {
+        showMessage("Tap the icon when you\u2019re ready... but don\u2019t leave it too long!", "", true);
+        highlight();
+    } else if (step == 2) {
+        trackTutorialEvent("tutorial_MegaBoss3Run2_step_01",
+                           "Murkhul needs to be defeated, but there's still time to prepare.");
+        endTutorial();
+    }
+    return 0;
+}
+
+int VyrTutorial::updateMaxTest(int) {
+    if (!firstFrame()) return 0;
+    if (step == 0) {
+        setNoFocus();
+        dimSprite->setOpacity(0);
+    } else {
+        endTutorial();
+    }
+    return 0;
+}

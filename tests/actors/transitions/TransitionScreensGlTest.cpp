@@ -1,0 +1,160 @@
+// The cut-scenes built from the packaged clips and drawn: the area banner with its weakness icon,
+// the boss announcement and a hero's next-location line.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "actors/transitions/VyrAreaAnnouncement.h"
+#include "actors/transitions/VyrBossAnnouncementTransition.h"
+#include "actors/transitions/VyrNextLocationTransition.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/text/TTFLabel.h"
+#include "engine/ui/ImageButton.h"
+#include "foundation/FileUtil.h"
+#include "tests/actors/ActorTestSupport.h"
+#include "tests/engine/render/GlTestSupport.h"
+
+#if defined(SOLVANE_PACKAGE_ZIP) && defined(SOLVANE_PACKAGE_DIR)
+
+namespace {
+
+class TransitionScreensGl : public actortest::ActorFixture {
+protected:
+    void SetUp() override {
+        ActorFixture::SetUp();
+        ASSERT_NE(gltest::view(), nullptr);
+        engine::Director& director = engine::Director::shared();
+        director.reset();
+        director.setContentScaleFactor(1.0f);
+        director.setGLView(gltest::view());
+        director.setFixedDelta(1.0f / 60.0f);
+        director.restoreGLDefaults();
+        director.startAnimation();
+        gltest::view()->setFrameEndHandler([this] { frame_ = gltest::view()->readPixels(0, 0, 720, 1280); });
+        savedBundle_ = FileUtil::getBundlePath();
+        FileUtil::setPackagePath(SOLVANE_PACKAGE_ZIP);
+        FileUtil::setBundlePath(std::string(SOLVANE_PACKAGE_DIR) + "/");
+        FileUtil::purgeCachedEntries();
+        holder_ = engine::Scene::create();
+        director.runScene(holder_.get());
+        PlanetEngine::TOUCH_BLOCK_IS_SELECTED = false;
+    }
+    void TearDown() override {
+        engine::Director& director = engine::Director::shared();
+        gltest::view()->setFrameEndHandler(nullptr);
+        director.reset();
+        director.setFixedDelta(0.0f);
+        director.setGLView(nullptr);
+        holder_.reset();
+        engine::TextureCache::shared().removeAll();
+        FileUtil::setBundlePath(savedBundle_);
+        FileUtil::purgeCachedEntries();
+        ActorFixture::TearDown();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::shared().stepFrame();
+    }
+    gltest::Rgba at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= 720 || y >= 1280 || frame_.empty()) return {-1, -1, -1, -1};
+        const unsigned char* p = &frame_[static_cast<std::size_t>((y * 720 + x) * 4)];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    void save(const std::string& name) {
+        const std::string folder = std::string(SOLVANE_BINARY_DIR) + "/screenshots/";
+        FileUtil::createDirectoryAtPath(folder);
+        std::unique_ptr<engine::Image> image = engine::Image::createWithPixels(frame_.data(), 720, 1280, true);
+        const std::vector<unsigned char> png = image->encodePNG();
+        std::ofstream(folder + name + ".png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+
+    std::string savedBundle_;
+    engine::RefPtr<engine::Scene> holder_;
+    std::vector<unsigned char> frame_;
+};
+
+TEST_F(TransitionScreensGl, TheAreaBannerNamesTheAreaOrTheFinaleAndCentresTheWeaknessIcon) {
+    user()->setCurrentLocation(LocationNS::ROCKING_BOAT);  // Iru's place: its enemies fear water
+    const std::int64_t finale = VyrBalancingManager::getMurkhulStage();
+    VyrGameManager::sharedManager()->setStage(BigNumber::create()->setValue(static_cast<double>(finale - 3)));
+    engine::RefPtr<VyrAreaAnnouncement> area(VyrAreaAnnouncement::createUnscheduled());
+    ASSERT_TRUE(area);
+    EXPECT_FALSE(area->autoUpdate);
+    EXPECT_EQ(area->getStringForText("level_number_txt"), "AREA " + std::to_string(finale - 3));
+    EXPECT_EQ(area->getStringForText("enemy_weaknesses_txt"), "Elemental Bonuses:");
+    ASSERT_EQ(area->icons.size(), 1u);
+    const engine::Point m1 = area->getChildByName("weakness_marker_1")->position();
+    const engine::Point m2 = area->getChildByName("weakness_marker_2")->position();
+    EXPECT_EQ(area->icons[0]->position(), engine::Point((m1.x + m2.x) / 2.0f, m1.y)) << "half way between the markers";
+    EXPECT_EQ(area->icons[0]->texture(), area->getSpriteByName("icon_water")->texture());
+    holder_->addChild(area.get());
+    for (int i = 0; i < 30; ++i) area->update(1.0f / 60.0f);
+    {
+        // On screen the icon stands between the two markers, where the banner leaves room for it.
+        engine::Node* marker1 = area->getChildByName("weakness_marker_1");
+        const engine::Point icon = area->icons[0]->nodeToWorld(engine::Point(area->icons[0]->contentSize().width / 2,
+                                                                             area->icons[0]->contentSize().height / 2));
+        const engine::Point first = marker1->parent()->nodeToWorld(m1);
+        const engine::Point second = marker1->parent()->nodeToWorld(m2);
+        EXPECT_NEAR(icon.x, (first.x + second.x) / 2.0f, 1.0f);
+        EXPECT_NEAR(icon.y, first.y, 1.0f);
+    }
+    for (int i = 0; i < 100; ++i) area->update(1.0f / 60.0f);  // into the fade-out
+    EXPECT_EQ(area->icons[0]->opacity(), area->getTextByName("area_name_txt")->opacity());
+    EXPECT_LT(area->icons[0]->opacity(), 255);
+
+    VyrGameManager::sharedManager()->setStage(BigNumber::create()->setValue(static_cast<double>(finale - 1)));
+    engine::RefPtr<VyrAreaAnnouncement> last(VyrAreaAnnouncement::create());
+    EXPECT_EQ(last->getStringForText("level_number_txt"), "FINALE");
+    EXPECT_EQ(last->getStringForText("area_name_txt"), "The Grassland") << "no battle background: location 1";
+    area->removeFromParentAndCleanup(true);
+}
+
+TEST_F(TransitionScreensGl, TheCutScenesShowTheirSpeechBubblesOnScreen) {
+    user()->setCurrentLocation(LocationNS::HORIZONTAL_GRASS);
+    engine::RefPtr<VyrBossAnnouncementTransition> boss(VyrBossAnnouncementTransition::create());
+    ASSERT_TRUE(boss);
+    ASSERT_NE(boss->getSkipButton(), nullptr) << "the skip button came from its own clip";
+    EXPECT_EQ(boss->getSkipButton()->position(), engine::Point(360, 130)) << "720 x 1280 is a narrow screen";
+    holder_->addChild(boss.get());
+    frames(45);  // halted on the villain's line
+    save("transition_boss");
+    EXPECT_EQ(boss->currentFrame(), boss->getFrameByLabel("stop_boss"));
+    // The villain's bubble is white; the scene behind it is dark.
+    const gltest::Rgba bubble = at(360, 1280 - static_cast<int>(boss->positionY() + 720 * boss->scale()));
+    EXPECT_GT(bubble.r + bubble.g + bubble.b, 600) << bubble;
+    boss->removeFromParentAndCleanup(true);
+
+    for (int hero = 1; hero <= 5; ++hero) {
+        VyrCharacterManager::sharedManager()->setLevelForGladion(static_cast<GladionNS::Gladion>(hero), 1);
+    }
+    engine::RefPtr<VyrNextLocationTransition> next(VyrNextLocationTransition::create());
+    ASSERT_TRUE(next);
+    holder_->addChild(next.get());
+    frames(60);  // halted on "swap_end"
+    save("transition_next_location");
+    EXPECT_EQ(next->currentFrame(), next->getFrameByLabel("swap_end"));
+    EXPECT_FALSE(next->getStringForText("speechBubble_txt").empty());
+    auto heroPictures = [] {
+        int count = 0;
+        for (const std::string& key : engine::TextureCache::shared().keys()) {
+            count += key.rfind("VyrTransition_Generic_", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GT(heroPictures(), 0);
+    next->removeFromParentAndCleanup(true);
+    next.reset();
+    engine::AutoreleasePool::shared().drain();
+    EXPECT_EQ(heroPictures(), 0) << "the hero's pictures leave the cache with the transition";
+}
+
+}  // namespace
+
+#endif

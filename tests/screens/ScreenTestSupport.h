@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/render/GLView.h"
+#include "engine/core/Scene.h"
+#include "foundation/FileUtil.h"
+#include "scenes/pages/AbstractScene.h"
+#include "scenes/pages/PageRegistry.h"
+#include "screens/shop/ScreenBattleLink.h"
+#include "tests/engine/render/GlTestSupport.h"
+#include <vector>
+
+/// The director drawing into the shared 720 x 1280 offscreen view at a fixed step of 1/60 s
+/// (suites using it end in Gl), no battle, clean page statics, bare names read from the built
+/// package; the page peers and the battle hooks are the test's to set.
+class ScreenFixture {
+public:
+    void setUpScreens() {
+        AbstractScene::resetClassStateForTesting();
+        AbstractScene::resetSoundStateForTesting();
+        auto& director = engine::Director::shared();
+        director.reset();
+        director.setContentScaleFactor(1.0f);
+        director.setGLView(gltest::view());
+        director.setFixedDelta(1.0f / 60.0f);
+        director.restoreGLDefaults();
+        director.startAnimation();
+        if (gltest::view()) gltest::view()->setFrameEndHandler([this] { frame_ = gltest::view()->readPixels(0, 0, 720, 1280); });
+        ScreenBattleLink::setHooks({});
+#ifdef SOLVANE_PACKAGE_ZIP
+        // Bare layout, picture and data names resolve into the built package.
+        FileUtil::setPackagePath(SOLVANE_PACKAGE_ZIP);
+        FileUtil::setBundlePath(std::string(SOLVANE_PACKAGE_DIR) + "/");
+#endif
+    }
+    void tearDownScreens() {
+        if (gltest::view()) gltest::view()->setFrameEndHandler(nullptr);
+        auto& director = engine::Director::shared();
+        director.reset();
+        director.setFixedDelta(0.0f);
+        director.setGLView(nullptr);
+        ScreenBattleLink::setHooks({});
+        AbstractScene::setPeers(AbstractScene::Peers());
+        AbstractScene::resetClassStateForTesting();
+        PageRegistry::unbindAll();
+        engine::AutoreleasePool::shared().drain();
+    }
+    static void steps(int frames) {
+        for (int i = 0; i < frames; ++i) engine::Director::shared().stepFrame();
+    }
+    /// Runs a new scene holding the node and lets its entrance finish.
+    static engine::Scene* runWith(engine::Node* node) {
+        engine::Scene* scene = engine::Scene::create();
+        if (node) scene->addChild(node);
+        engine::Director::shared().runScene(scene);
+        steps(2);
+        return scene;
+    }
+    static AbstractScene* runningPage() {
+        engine::Scene* scene = engine::Director::shared().runningScene();
+        if (!scene) return nullptr;
+        for (const auto& child : scene->children()) {
+            if (auto* page = dynamic_cast<AbstractScene*>(child.get())) return page;
+        }
+        return nullptr;
+    }
+    /// The last frame's pixel, y from the bottom as node space counts.
+    gltest::Rgba pixel(int x, int y) const {
+        if (x < 0 || y < 0 || x >= 720 || y >= 1280 || frame_.empty()) return {-1, -1, -1, -1};
+        const unsigned char* p = &frame_[static_cast<std::size_t>(((1279 - y) * 720 + x) * 4)];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    std::vector<unsigned char> frame_;
+
+    static std::string runningPageName() {
+        AbstractScene* page = runningPage();
+        return page ? page->getCurrentPageName() : std::string("none");
+    }
+};

@@ -1,0 +1,43 @@
+// The start-up wiring of the screens: the registry builds the real story, announcement and
+// reload pages, and every page the game goes to is recorded with the reload page.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Scene.h"
+#include "scenes/pages/AbstractScene.h"
+#include "screens/progression/VyrDialoguePage.h"
+#include "screens/progression/VyrIntroductionPage.h"
+#include "screens/progression/VyrReloadScenePage.h"
+#include "screens/shop/ScreenBattleLink.h"
+#include "shell/LibraryStartup.h"
+
+namespace {
+
+template <class T>
+bool buildsPage(const std::string& id) {
+    engine::Scene* scene = AbstractScene::createAbstractSceneByName(id);
+    if (!scene || scene->children().empty()) return false;
+    return dynamic_cast<T*>(scene->children()[0].get()) != nullptr;
+}
+
+TEST(ScreenWiring, TheRegistryOpensTheRealStoryAnnouncementAndReloadPages) {
+    LibraryStartup::wireLayers();
+    EXPECT_TRUE(buildsPage<VyrDialoguePage>("dialogue"));
+    EXPECT_TRUE(buildsPage<VyrIntroductionPage>("introductionPage"));
+    EXPECT_TRUE(buildsPage<VyrReloadScenePage>("reloadScene"));
+    EXPECT_TRUE(buildsPage<VyrReloadScenePage>("unknown"));
+    // The page base records through the reload page, which keeps only pages it can reopen.
+    VyrReloadScenePage::resetForTesting();
+    ASSERT_TRUE(AbstractScene::peers().setLastKnownLocation);
+    AbstractScene::peers().setLastKnownLocation("dialogue");
+    EXPECT_EQ(VyrReloadScenePage::LAST_KNOWN_PAGE, "dialogue");
+    AbstractScene::peers().setLastKnownLocation("reloadScene");
+    EXPECT_EQ(AbstractScene::peers().lastKnownPage(), "dialogue");
+    EXPECT_FALSE(ScreenBattleLink::battleExists()) << "no battle yet";
+    VyrReloadScenePage::resetForTesting();
+    engine::AutoreleasePool::shared().drain();
+}
+
+}  // namespace
