@@ -26,7 +26,8 @@ TEST_P(PlayerScriptE2e, PlaysAndPassesEveryCheckpoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, PlayerScriptE2e,
-                         ::testing::Values("boot_install", "splashes_tapped", "quit_during_boot", "kill_during_save"),
+                         ::testing::Values("boot_install", "splashes_tapped", "quit_during_boot", "kill_during_save",
+                                           "introduction_to_battle"),
                          [](const ::testing::TestParamInfo<const char*>& script) { return std::string(script.param); });
 
 TEST(FirstSessionE2e, IntroductionBattleBossesRestartAndOfflineEarnings) {
