@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/files/ZipArchive.h"
 #include "foundation/FileUtil.h"
 #include "foundation/HttpClient.h"
 #include "foundation/ServerConfig.h"
@@ -73,9 +74,12 @@ inline void freshFolders() {
     (void)offline;
 }
 
-/// Writes the bytes to a file (a bare name is in the scratch folder) and answers its path.
+/// Writes the bytes to a file (a bare name is in the scratch folder) and answers its path. Shared
+/// archives open at that path are forgotten: a rewrite within one clock tick at the same size
+/// would otherwise look unchanged to the archive cache, and the next input would read the last.
 inline std::string writeFile(const std::string& name, const std::uint8_t* data, std::size_t size) {
     const std::string path = !name.empty() && name[0] == '/' ? name : scratchFolder() + name;
+    engine::ZipArchive::forgetShared(path);
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return path;
     if (size && std::fwrite(data, 1, size, file) != size) {

@@ -10,6 +10,7 @@
 #include "foundation/JSONUtil.h"
 #include "foundation/JSONValue.h"
 #include "fuzz/FuzzSupport.h"
+#include "tests/foundation/FileTestSupport.h"
 
 namespace {
 
@@ -55,6 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzz::writeFile("input.json", data, size);
     std::unique_ptr<JSONValue> fromDisk(JSONUtil::getJSONFromDisk(path));
     if (static_cast<bool>(fromDisk) != static_cast<bool>(loaded)) std::abort();
+    // The same text packed in an archive, as content archives carry their descriptions (small
+    // inputs only: packing every large one would slow the whole run down).
+    if (size < 4096) {
+        const std::string zip = fuzz::scratchFolder() + "input.zip";
+        engine::ZipArchive::forgetShared(zip);
+        if (writeMinizipArchive(zip, {{"data.json", text}})) {
+            std::unique_ptr<JSONValue> fromZip(JSONUtil::getJSONFromZip("data.json", zip));
+            std::unique_ptr<JSONValue> fromEither(JSONUtil::getJSONFromDiskOrZip("data.json", zip));
+            if (static_cast<bool>(fromZip) != static_cast<bool>(loaded)) std::abort();
+        }
+    }
     fuzz::endOfInput();
     return 0;
 }

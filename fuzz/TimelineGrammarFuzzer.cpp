@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                ",\"objects\":[" + object("sprite", "a_mc", first) + "," +
                                object("sprite", "b_btn", second) + "]}";
     const std::string path = fuzz::scratchFolder() + "grammar.zip";
+    engine::ZipArchive::forgetShared(path);
     if (!writeMinizipArchive(path, {{"layout.json", layout}})) return 0;
 
     {
