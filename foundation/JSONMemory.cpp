@@ -33,14 +33,7 @@ struct FreeStack {
         blocks[count++] = block;
     }
 
-    __attribute__((noinline)) void enlarge() {
-        const std::size_t larger = capacity ? capacity * 2 : 512;
-        auto** grown = static_cast<void**>(::operator new(larger * sizeof(void*)));
-        if (count) std::memcpy(grown, blocks, count * sizeof(void*));
-        ::operator delete(blocks);
-        blocks = grown;
-        capacity = larger;
-    }
+    __attribute__((noinline)) void enlarge();
 };
 
 struct ThreadPools {
@@ -59,6 +52,29 @@ struct ThreadPools {
 };
 
 thread_local ThreadPools t_pools;
+
+// Frees a finished thread's stacks. Their blocks stay in the slabs, which live on; a block given
+// back after this, late in the thread's exit, starts a new stack.
+struct PoolsReaper {
+    ~PoolsReaper() {
+        for (FreeStack& stack : t_pools.free) {
+            ::operator delete(stack.blocks);
+            stack = FreeStack();
+        }
+    }
+    void arm() {}
+};
+thread_local PoolsReaper t_reaper;
+
+void FreeStack::enlarge() {
+    t_reaper.arm();
+    const std::size_t larger = capacity ? capacity * 2 : 512;
+    auto** grown = static_cast<void**>(::operator new(larger * sizeof(void*)));
+    if (count) std::memcpy(grown, blocks, count * sizeof(void*));
+    ::operator delete(blocks);
+    blocks = grown;
+    capacity = larger;
+}
 
 std::size_t sizeClassOf(std::size_t size) { return (size - 1) / kGrain; }
 
