@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,6 +106,34 @@ TEST_F(PlanetEngineScreenGl, AReturningPlayersBattleShowsTheFieldTheEnemyAndTheH
     ASSERT_FALSE(frame_.empty());
     screenshot("battle_returning_player.png");
     EXPECT_GT(colourCount(), 12u) << "a drawn field, not a blank or blacked-out frame";
+}
+
+// The HUD's own shake moves its parent around the origin; the holders that centre it in the
+// window must not be that parent, or the first shake drops their offset and the HUD jumps away.
+TEST_F(PlanetEngineScreenGl, TheHudShakesAroundItsLayoutPlaceAndSettlesBackOnIt) {
+    setHeroLevel(1, 3);
+    scene_ = PlanetEngine::scene();
+    ASSERT_NE(PlanetEngine::INSTANCE, nullptr);
+    engine::Director::shared().runScene(scene_.get());
+    for (int i = 0; i < 120; ++i) engine::Director::shared().stepFrame();
+    auto* hud = dynamic_cast<VyrHud*>(PlanetEngine::INSTANCE->getHud());
+    ASSERT_NE(hud, nullptr);
+    const engine::Point rest = hud->position();
+    const engine::Point before = hud->nodeToWorld(engine::Point(0, 0));
+    EXPECT_NEAR(before.x, rest.x, 0.01f);
+    EXPECT_NEAR(before.y, rest.y, 0.01f);
+    hud->doShake(1.0f);
+    float furthest = 0.0f;
+    for (int i = 0; i < 180; ++i) {
+        engine::Director::shared().stepFrame();
+        const engine::Point now = hud->nodeToWorld(engine::Point(0, 0));
+        furthest = std::max(furthest, std::max(std::abs(now.x - rest.x), std::abs(now.y - rest.y)));
+    }
+    EXPECT_GT(furthest, 0.1f) << "the shake ran";
+    EXPECT_LT(furthest, 4.0f) << "a shake of strength 1 moves the HUD by a few points at most";
+    const engine::Point after = hud->nodeToWorld(engine::Point(0, 0));
+    EXPECT_NEAR(after.x, rest.x, 0.01f);
+    EXPECT_NEAR(after.y, rest.y, 0.01f);
 }
 
 }  // namespace
