@@ -72,6 +72,15 @@ protected:
         engine::AutoreleasePool::shared().drain();
         PlayerStateFixture::TearDown();
     }
+    // A returning player with one hero of level 3 in the battle, run for that many frames.
+    bool startBattle(int frames) {
+        setHeroLevel(1, 3);
+        scene_ = PlanetEngine::scene();
+        if (!PlanetEngine::INSTANCE) return false;
+        engine::Director::shared().runScene(scene_.get());
+        for (int i = 0; i < frames; ++i) engine::Director::shared().stepFrame();
+        return true;
+    }
     void screenshot(const std::string& name) {
         const std::string folder = std::string(SOLVANE_BINARY_DIR) + "/screenshots";
         ::mkdir(folder.c_str(), 0755);
@@ -93,11 +102,7 @@ protected:
 };
 
 TEST_F(PlanetEngineScreenGl, AReturningPlayersBattleShowsTheFieldTheEnemyAndTheHud) {
-    setHeroLevel(1, 3);
-    scene_ = PlanetEngine::scene();
-    ASSERT_NE(PlanetEngine::INSTANCE, nullptr);
-    engine::Director::shared().runScene(scene_.get());
-    for (int i = 0; i < 240; ++i) engine::Director::shared().stepFrame();
+    ASSERT_TRUE(startBattle(240));
     PlanetEngine* page = PlanetEngine::INSTANCE;
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getFForward(), nullptr) << "the intro has played out";
@@ -111,11 +116,7 @@ TEST_F(PlanetEngineScreenGl, AReturningPlayersBattleShowsTheFieldTheEnemyAndTheH
 // The HUD's own shake moves its parent around the origin; the holders that centre it in the
 // window must not be that parent, or the first shake drops their offset and the HUD jumps away.
 TEST_F(PlanetEngineScreenGl, TheHudShakesAroundItsLayoutPlaceAndSettlesBackOnIt) {
-    setHeroLevel(1, 3);
-    scene_ = PlanetEngine::scene();
-    ASSERT_NE(PlanetEngine::INSTANCE, nullptr);
-    engine::Director::shared().runScene(scene_.get());
-    for (int i = 0; i < 120; ++i) engine::Director::shared().stepFrame();
+    ASSERT_TRUE(startBattle(120));
     auto* hud = dynamic_cast<VyrHud*>(PlanetEngine::INSTANCE->getHud());
     ASSERT_NE(hud, nullptr);
     const engine::Point rest = hud->position();
