@@ -467,11 +467,16 @@ void PlanetEngine::addHud() {
     hud->setDelegate(this);
     const engine::Size win = engine::Director::shared().winSize();
     const engine::Point centre(win.width * 0.5f, win.height * 0.5f);
+    // The outer node scales and shakes around the screen centre and the middle one undoes that
+    // offset; the HUD's own shake moves its parent around the origin, so that parent is a third
+    // node of its own and never the middle one.
     hudOuterNode_ = engine::Node::create();
     engine::Node* middle = engine::Node::create();
+    engine::Node* inner = engine::Node::create();
     hudOuterNode_->setPosition(centre);
     middle->setPosition(engine::Point(-centre.x, -centre.y));
-    middle->addChild(hud);
+    inner->addChild(hud);
+    middle->addChild(inner);
     hudOuterNode_->addChild(middle);
     if (hudNode_) hudNode_->addChild(hudOuterNode_.get());
     hud->onResize();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +72,15 @@ protected:
         engine::AutoreleasePool::shared().drain();
         PlayerStateFixture::TearDown();
     }
+    // A returning player with one hero of level 3 in the battle, run for that many frames.
+    bool startBattle(int frames) {
+        setHeroLevel(1, 3);
+        scene_ = PlanetEngine::scene();
+        if (!PlanetEngine::INSTANCE) return false;
+        engine::Director::shared().runScene(scene_.get());
+        for (int i = 0; i < frames; ++i) engine::Director::shared().stepFrame();
+        return true;
+    }
     void screenshot(const std::string& name) {
         const std::string folder = std::string(SOLVANE_BINARY_DIR) + "/screenshots";
         ::mkdir(folder.c_str(), 0755);
@@ -91,11 +102,7 @@ protected:
 };
 
 TEST_F(PlanetEngineScreenGl, AReturningPlayersBattleShowsTheFieldTheEnemyAndTheHud) {
-    setHeroLevel(1, 3);
-    scene_ = PlanetEngine::scene();
-    ASSERT_NE(PlanetEngine::INSTANCE, nullptr);
-    engine::Director::shared().runScene(scene_.get());
-    for (int i = 0; i < 240; ++i) engine::Director::shared().stepFrame();
+    ASSERT_TRUE(startBattle(240));
     PlanetEngine* page = PlanetEngine::INSTANCE;
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getFForward(), nullptr) << "the intro has played out";
@@ -104,6 +111,30 @@ TEST_F(PlanetEngineScreenGl, AReturningPlayersBattleShowsTheFieldTheEnemyAndTheH
     ASSERT_FALSE(frame_.empty());
     screenshot("battle_returning_player.png");
     EXPECT_GT(colourCount(), 12u) << "a drawn field, not a blank or blacked-out frame";
+}
+
+// The HUD's own shake moves its parent around the origin; the holders that centre it in the
+// window must not be that parent, or the first shake drops their offset and the HUD jumps away.
+TEST_F(PlanetEngineScreenGl, TheHudShakesAroundItsLayoutPlaceAndSettlesBackOnIt) {
+    ASSERT_TRUE(startBattle(120));
+    auto* hud = dynamic_cast<VyrHud*>(PlanetEngine::INSTANCE->getHud());
+    ASSERT_NE(hud, nullptr);
+    const engine::Point rest = hud->position();
+    const engine::Point before = hud->nodeToWorld(engine::Point(0, 0));
+    EXPECT_NEAR(before.x, rest.x, 0.01f);
+    EXPECT_NEAR(before.y, rest.y, 0.01f);
+    hud->doShake(1.0f);
+    float furthest = 0.0f;
+    for (int i = 0; i < 180; ++i) {
+        engine::Director::shared().stepFrame();
+        const engine::Point now = hud->nodeToWorld(engine::Point(0, 0));
+        furthest = std::max(furthest, std::max(std::abs(now.x - rest.x), std::abs(now.y - rest.y)));
+    }
+    EXPECT_GT(furthest, 0.1f) << "the shake ran";
+    EXPECT_LT(furthest, 4.0f) << "a shake of strength 1 moves the HUD by a few points at most";
+    const engine::Point after = hud->nodeToWorld(engine::Point(0, 0));
+    EXPECT_NEAR(after.x, rest.x, 0.01f);
+    EXPECT_NEAR(after.y, rest.y, 0.01f);
 }
 
 }  // namespace

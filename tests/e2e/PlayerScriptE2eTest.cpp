@@ -37,6 +37,13 @@ TEST(FirstSessionE2e, IntroductionBattleBossesRestartAndOfflineEarnings) {
     EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
 }
 
+// Taps on the enemy shake the HUD inside its holder nodes; it must stay across the top and bottom
+// of the window, over the location, and stay there under the welcome.
+TEST(FirstBattleHudE2e, TheShakenHudKeepsItsTopBarAndHeroPanelInPlace) {
+    PlayerScript script("first_battle_hud");
+    EXPECT_TRUE(script.playAndCheck("--skip-intro 2")) << script.report() << "\n" << script.output();
+}
+
 // A step the game cannot do stops the script with its line and reason, and the runner reports it.
 TEST(PlayerScriptFailuresE2e, AStepThatCannotBeDoneStopsTheScriptWithItsLine) {
     const std::string folder = ::testing::TempDir() + "solvane_scripts_" + std::to_string(getpid());
@@ -69,7 +76,8 @@ TEST(PlayerScriptFailuresE2e, AStepThatCannotBeDoneStopsTheScriptWithItsLine) {
 // Every script here reads whole, the skipped first session's included, so enabling it is all it takes.
 TEST(PlayerScriptLinesJvm, EveryScriptOfTheFolderIsWellFormedAndABadLineIsReportedByNumber) {
     const std::string folder = std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e/";
-    for (const char* name : {"boot_install", "splashes_tapped", "quit_during_boot", "kill_during_save", "first_session"}) {
+    for (const char* name : {"boot_install", "splashes_tapped", "quit_during_boot", "kill_during_save", "first_session",
+                             "first_battle_hud"}) {
         const CommandRun check = runCommand("'" + std::string(SOLVANE_JAVA) + "' -jar '" + SOLVANE_JAR + "' --script '" +
                                             folder + name + ".script' --check 2>&1");
         EXPECT_EQ(check.status, 0) << name << ": " << check.output;
