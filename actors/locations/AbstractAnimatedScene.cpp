@@ -208,8 +208,7 @@ void AbstractAnimatedScene::colorFlash() {
 void AbstractAnimatedScene::addOverlay(const std::string& name) {
     if (overlay) {
         overlay->removeFromParentAndCleanup(true);
-        overlay->release();
-        overlay = nullptr;
+        overlay.reset();
     }
     engine::Sprite* sprite = engine::Sprite::create(name + ".png");
     if (!sprite) return;
@@ -223,7 +222,6 @@ void AbstractAnimatedScene::addOverlay(const std::string& name) {
     } else {
         addChild(sprite);
     }
-    sprite->retain();
     overlay = sprite;
 }
 

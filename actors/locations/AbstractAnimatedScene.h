@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Object.h"
 #include "engine/base/Point.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 #include "state/GameTypes.h"
@@ -93,7 +94,7 @@ public:
     AnimatedMenuScene* bossDeathClip = nullptr;
     engine::Sprite* enemyDeathHolder = nullptr;
     engine::Sprite* bossDeathHolder = nullptr;
-    engine::Sprite* overlay = nullptr;
+    engine::RefPtr<engine::Sprite> overlay;
     engine::Point visibleBottomLeft;
     engine::Point visibleTopRight;
     bool fitWidth = false;

@@ -99,7 +99,7 @@ TEST_F(LocationScenesGl, EveryLocationIdBuildsItsOwnBackgroundAndRuns600Frames) 
         EXPECT_NE(scene->getOvergroundAbilityContainer(), nullptr) << id;
         EXPECT_NE(scene->getSolvaneContainer(), nullptr) << id;
         EXPECT_NE(scene->getGladionPosition(2), engine::Point()) << id;
-        EXPECT_NE(scene->overlay == nullptr, id != 8) << id << ": every location but the descent has an overlay";
+        EXPECT_NE(scene->overlay.get() == nullptr, id != 8) << id << ": every location but the descent has an overlay";
         // The desert takes its first step while it is built.
         const float built = scene->sceneClock;
         EXPECT_FLOAT_EQ(built, id == LocationNS::VERTICAL_DESERT ? 1.0f : 0.0f) << id;
@@ -175,7 +175,7 @@ TEST_F(LocationScenesGl, TheJungleRaysPulseAndTheCityOverlayFollowsItsSign) {
 
     engine::RefPtr<HorizontalCityScene> city = make<HorizontalCityScene>(LocationNS::HORIZONTAL_CITY);
     ASSERT_TRUE(city);
-    ASSERT_NE(city->overlay, nullptr);
+    ASSERT_NE(city->overlay.get(), nullptr);
     engine::Sprite* sign = city->layers.parallaxSprites.front().sprite;
     sign->setPositionX(560.0f + 12.0f);  // the next step moves it 12 to the left
     city->update(1.0f / 60.0f);
