@@ -7,22 +7,22 @@
 
 namespace {
 
-struct StripSpec {
+struct StripLayout {
     const char* name;
     float speed;
     int copies;
 };
 
-const StripSpec STRIPS[] = {{"tile_a_1", 24.0f, 3}, {"tile_a_2", 24.0f, 3}, {"tile_b_1", 16.0f, 3},
+const StripLayout STRIPS[] = {{"tile_a_1", 24.0f, 3}, {"tile_a_2", 24.0f, 3}, {"tile_b_1", 16.0f, 3},
                             {"tile_b_2", 16.0f, 3}, {"tile_c_1", 8.0f, 4},  {"tile_c_2", 8.0f, 4},
                             {"tile_d_1", 4.0f, 5}};
 
-struct ItemSpec {
+struct ItemLayout {
     const char* name;
     float speed;
 };
 
-const ItemSpec ITEMS[] = {{"fg_item_1", 6.0f},  {"fg_item_2", 17.0f}, {"fg_item_3", 32.0f},
+const ItemLayout ITEMS[] = {{"fg_item_1", 6.0f},  {"fg_item_2", 17.0f}, {"fg_item_3", 32.0f},
                           {"bg_item_1", 22.0f}, {"bg_item_2", 14.0f}, {"bg_item_3", 10.5f}};
 
 }  // namespace
@@ -50,20 +50,20 @@ bool FallingHoleScene::init() {
     AbstractAnimatedScene::init();
     useZippedMenu(getZipName());
     hideMarkers();
-    for (const StripSpec& spec : STRIPS) {
-        engine::Sprite* first = getSpriteByNameNotNull(spec.name);
+    for (const StripLayout& layout : STRIPS) {
+        engine::Sprite* first = getSpriteByNameNotNull(layout.name);
         Strip strip;
-        strip.speed = spec.speed;
+        strip.speed = layout.speed;
         first->setPositionY(visibleBottomLeft.y + getCalculatedHeight(first) / 2.0f);
         strip.tiles.push_back(first);
-        for (int i = 1; i <= spec.copies; ++i) {
+        for (int i = 1; i <= layout.copies; ++i) {
             if (engine::Sprite* copy = copySprite(first, i)) strip.tiles.push_back(copy);
         }
         stripTiles.push_back(strip);
     }
-    for (const ItemSpec& spec : ITEMS) {
-        engine::Sprite* item = getSpriteByNameNotNull(spec.name);
-        risingItems.push_back({item, spec.speed, item->positionY()});
+    for (const ItemLayout& layout : ITEMS) {
+        engine::Sprite* item = getSpriteByNameNotNull(layout.name);
+        risingItems.push_back({item, layout.speed, item->positionY()});
     }
     speedFactor = 1.0f;
     addOverlay("overlay2");

@@ -14,13 +14,13 @@
 
 namespace {
 
-struct WaveSpec {
+struct WaveLayout {
     float phase;
     float amplitude;
     float drift;
 };
 
-const WaveSpec WAVES[] = {{89.0f, 4.0f, 0.25f}, {61.0f, 5.0f, -0.375f}, {43.0f, 6.0f, 0.45f}, {17.0f, 8.0f, -0.475f}};
+const WaveLayout WAVES[] = {{89.0f, 4.0f, 0.25f}, {61.0f, 5.0f, -0.375f}, {43.0f, 6.0f, 0.45f}, {17.0f, 8.0f, -0.475f}};
 const float ITEM_SPEEDS[] = {18.0f, 9.0f, 4.0f};
 
 }  // namespace
