@@ -4292,7 +4292,7 @@ void PlanetEngine::showAreaAnnouncement() {
     if (areaAnnouncement_) areaAnnouncement_->setVisible(false);
     if (!areaAnnouncement_ || !areaAnnouncement_->isVisible()) {
         if (areaAnnouncement_) areaAnnouncement_->removeFromParentAndCleanup(true);
-        VyrAreaAnnouncement* clip = VyrAreaAnnouncement::create();
+        VyrAreaAnnouncement* clip = VyrAreaAnnouncement::createUnscheduled();
         if (clip) {
             clip->gotoAndPlay(1);
             if (foregroundNode_) foregroundNode_->addChild(clip);

@@ -462,6 +462,27 @@ TEST_F(PlanetEngineCombatTest, TheSuperAttackTakesHalfTheMegaBossWhenEveryTarget
     }
 }
 
+// The battle steps the area's announcement itself, one frame a battle frame; the engine's clock
+// must not step it a second time.
+TEST_F(PlanetEngineCombatTest, TheAreaAnnouncementAdvancesOneFrameEachBattleFrame) {
+    FileUtil::setBundlePath(std::string(SOLVANE_PACKAGE_DIR) + "/");
+    DebugManager::DEBUG_NO_TUTORIAL = true;
+    setStage(2);
+    makePage();
+    host_->onEnter();
+    page_->hideAreaAnnouncement();
+    page_->showAreaAnnouncement();
+    ASSERT_TRUE(page_->areaAnnouncement_);
+    ASSERT_GT(page_->areaAnnouncement_->totalFrames(), 20);
+    const int start = page_->areaAnnouncement_->currentFrame();
+    for (int frame = 0; frame < 10; ++frame) {
+        page_->update(1.0f / 60.0f);
+        engine::Director::shared().scheduler().tick(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(page_->areaAnnouncement_);
+    EXPECT_EQ(page_->areaAnnouncement_->currentFrame() - start, 10);
+}
+
 TEST_F(PlanetEngineCombatTest, TheMegaBossCallOutHoldsTheBattleThenTauntsWithSolvanesReply) {
     FileUtil::setBundlePath(std::string(SOLVANE_PACKAGE_DIR) + "/");
     DebugManager::DEBUG_NO_TUTORIAL = true;
