@@ -154,9 +154,9 @@ TEST_F(CrateScreensGl, OpeningWithExactlyTheCostOpensTheCrate) {
     const int cost = crates()->getUnlockCostForSlot(1);
     ASSERT_GT(cost, 0);
     user()->addToTotalDiamonds(cost, "");
-    VyrCratesPage* page = runCratesPage();
-    ASSERT_NE(page, nullptr);
-    press(page, "open1_btn");
+    engine::RefPtr<VyrCratesPage> page(runCratesPage());
+    ASSERT_NE(page.get(), nullptr);
+    press(page.get(), "open1_btn");
     // What is left is the crate's own diamond prize, credited as it opened.
     EXPECT_EQ(user()->getTotalDiamonds(), VyrCrateRewardPopup::REWARD.diamonds);
     EXPECT_TRUE(user()->getCrates().empty());
@@ -168,10 +168,11 @@ TEST_F(CrateScreensGl, OpeningWithExactlyTheCostOpensTheCrate) {
 
 TEST_F(CrateScreensGl, RunningShortBuysDiamondsAndThenOpensTheSameCrate) {
     holdCrates({CrateTypeNS::STEEL}, {kNow - 5});
-    VyrCratesPage* page = runCratesPage();
-    ASSERT_NE(page, nullptr);
+    // Kept: opening the crate replaces the page's scene.
+    engine::RefPtr<VyrCratesPage> page(runCratesPage());
+    ASSERT_NE(page.get(), nullptr);
     const int cost = crates()->getUnlockCostForSlot(1);
-    press(page, "open1_btn");
+    press(page.get(), "open1_btn");
     ASSERT_EQ(buyPopups.opened.size(), 1u);
     EXPECT_EQ(buyPopups.opened[0].sourceType, 1);
     EXPECT_EQ(buyPopups.opened[0].needed, cost);
