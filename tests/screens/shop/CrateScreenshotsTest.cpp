@@ -60,6 +60,23 @@ TEST_F(CrateScreenshotsGl, TheRewardPopupRevealsItsDiamonds) {
     EXPECT_GT(icon.b, 150) << "the diamond shows: " << icon;
 }
 
+TEST_F(CrateScreenshotsGl, ACardPrizeShowsItsRevealInsideThePopup) {
+    VyrCrateRewardPopup::CRATE_TYPE = -1;
+    VyrCrateRewardPopup::REWARD.abilities = {{201, 8}};
+    KUserManager::sharedManager()->setIntValueForKey(8, "ability_count_201");
+    VyrGachaRevealPage::SHOULD_REVEAL_IMMEDIATELY = true;
+    engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("crateRewardPopup"));
+    steps(90);
+    save("crate_reward_card");
+    auto* popup = dynamic_cast<VyrCrateRewardPopup*>(runningPage());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->getRevealPage(), nullptr);
+    EXPECT_TRUE(popup->getRevealPage()->isVisible());
+    EXPECT_FALSE(popup->getChildByName("crates_popup_clickblock")->isVisible()) << "the reveal takes the taps";
+    const gltest::Rgba next = under(popup->getRevealPage()->getChildByName("next_btn"), engine::Point(80, 0));
+    EXPECT_GT(next.r, next.b + 60) << "the reveal's next button shows: " << next;
+}
+
 TEST_F(CrateScreenshotsGl, TheRevealPageShowsTheTurnedCard) {
     // 40 fragments held, 12 of them new: 28 tiles show at the turn and 12 fly in.
     KUserManager::sharedManager()->setIntValueForKey(40, "ability_count_101");
