@@ -7,6 +7,8 @@
 #include <set>
 
 #include "engine/input/TouchSet.h"
+#include "engine/ui/ImageButton.h"
+#include "foundation/DebugManager.h"
 #include "foundation/StringUtil.h"
 #include "scenes/kit/KSpriteNode.h"
 #include "screens/shop/CrateTexts.h"
@@ -671,6 +673,37 @@ TEST_F(DroneGl, ARetryWithoutDiamondsOpensTheBuyPopupAndRetriesOnceItCloses) {
     steps(1);
     EXPECT_EQ(user()->getTotalDiamonds(), 0);
     EXPECT_EQ(popup->currentFrame(), 2) << "decoding again";
+}
+
+TEST_F(DroneGl, AFinishedVideoMakesTheNextDecodeSucceed) {
+    // The second drone ever fails its first decode; the development hold on "watch_btn" stands in
+    // for a finished video.
+    setStat(static_cast<StatTypeNS::StatType>(29), 1);
+    setStat(static_cast<StatTypeNS::StatType>(25), 1);
+    struct DevTools {
+        bool was = DebugManager::DEBUG_SHOW_DEV_TOOLS;
+        DevTools() { DebugManager::DEBUG_SHOW_DEV_TOOLS = true; }
+        ~DevTools() { DebugManager::DEBUG_SHOW_DEV_TOOLS = was; }
+    } devTools;
+    engine::RefPtr<VyrDroneCratePopup> popup(VyrDroneCratePopup::create());
+    runWith(popup.get());
+    decode(popup.get(), "decode_btn");
+    ASSERT_EQ(popup->currentFrame(), 4);
+    engine::ImageButton* watch = popup->getButtonByName("watch_btn");
+    ASSERT_NE(watch, nullptr);
+    watch->select();
+    for (int i = 0; i < 120; ++i) popup->update(1.0f / 60.0f);
+    EXPECT_TRUE(popup->getVideoRequested());
+    EXPECT_TRUE(VyrWatchVideoPage::DID_FINISH);
+    EXPECT_FALSE(watch->isEnabled());
+    EXPECT_EQ(popup->currentFrame(), 4) << "waits for the video to end";
+    VyrWatchVideoPage::HAS_ENDED = true;
+    popup->update(1.0f / 60.0f);
+    EXPECT_EQ(popup->getVideosFinished(), 1);
+    EXPECT_FALSE(VyrWatchVideoPage::DID_FINISH);
+    EXPECT_EQ(popup->currentFrame(), 2) << "decoding again";
+    for (int i = 0; i < VyrDroneCratePopup::DECODE_FRAMES; ++i) popup->update(1.0f / 60.0f);
+    EXPECT_EQ(popup->currentFrame(), 3);
 }
 
 TEST_F(DroneGl, TheDiamondDronePeriodRenewsOnlyAfterItsLength) {
