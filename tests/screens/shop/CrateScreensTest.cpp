@@ -336,6 +336,34 @@ TEST_F(CrateScreensGl, TappingMovesOnOnlyInsideTheRevealLoop) {
     EXPECT_EQ(stats()->getLongValueForStat(static_cast<StatTypeNS::StatType>(32)), 0) << "no battle, no statistic";
 }
 
+TEST_F(CrateScreensGl, CratePrestigePointsCountOnlyOverTheBattle) {
+    ScreenBattleLink::Hooks hooks;
+    hooks.battleExists = [] { return true; };
+    ScreenBattleLink::setHooks(hooks);
+    for (int type : {-1, static_cast<int>(CrateTypeNS::STEEL)}) {
+        VyrCrateRewardPopup::CRATE_TYPE = type;
+        VyrCrateRewardPopup::REWARD.prestige = 40;
+        engine::RefPtr<VyrCrateRewardPopup> popup(VyrCrateRewardPopup::create());
+        ASSERT_NE(popup.get(), nullptr);
+        if (type != -1) popup->nextPrize();
+        EXPECT_EQ(popup->getPrizeStep(), 2);
+    }
+    EXPECT_EQ(stats()->getLongValueForStat(static_cast<StatTypeNS::StatType>(32)), 40) << "the battle prize (-1) does not count";
+}
+
+TEST_F(CrateScreensGl, ClosingGoesToTheNextPageAfterAFade) {
+    VyrCrateRewardPopup::CRATE_TYPE = CrateTypeNS::WOODEN;
+    VyrCrateRewardPopup::NEXT_PAGE = "crates";
+    engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("crateRewardPopup"));
+    steps(3);
+    auto* popup = dynamic_cast<VyrCrateRewardPopup*>(runningPage());
+    ASSERT_NE(popup, nullptr);
+    popup->doClose();
+    EXPECT_TRUE(VyrCrateRewardPopup::NEXT_PAGE.empty());
+    steps(40);
+    EXPECT_EQ(runningPageName(), "crates");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Card reveal and mosaic
 
