@@ -47,7 +47,21 @@
 #include "screens/progression/VyrIntroductionPage.h"
 #include "screens/progression/VyrReloadScenePage.h"
 #include "screens/progression/VyrTutorial.h"
+#include "screens/shop/BuyDiamondsLink.h"
 #include "screens/shop/ScreenBattleLink.h"
+#include "screens/shop/VyrAddCrateFullPopup.h"
+#include "screens/shop/VyrAddCratePopup.h"
+#include "screens/shop/VyrCrateQuizPopup.h"
+#include "screens/shop/VyrCrateRewardPopup.h"
+#include "screens/shop/VyrCratesPage.h"
+#include "screens/shop/VyrDroneCratePopup.h"
+#include "screens/shop/VyrGachaDropRatePopup.h"
+#include "screens/shop/VyrGachaRevealPage.h"
+#include "screens/shop/VyrUnlockCratePopup.h"
+#if __has_include("screens/shop/VyrBuyWithIAPPopup.h")
+#include "screens/shop/VyrBuyWithIAPPopup.h"
+#define SOLVANE_HAS_BUY_WITH_IAP_POPUP 1
+#endif
 #include "shell/DebugStats.h"
 #include "shell/GameApplication.h"
 #include "shell/GamePlatformHost.h"
@@ -126,7 +140,11 @@ void linkGameState() {
     player.uploadNow = [] {
         if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->uploadIfNecessary(true);
     };
-    player.showCrateReward = [](int, const CrateReward&) { PlanetEngine::CRATE_REWARD_WAITING = true; };
+    player.showCrateReward = [](int crateType, const CrateReward& reward) {
+        VyrCrateRewardPopup::CRATE_TYPE = crateType;
+        VyrCrateRewardPopup::REWARD = reward;
+        PlanetEngine::CRATE_REWARD_WAITING = true;
+    };
     VyrUserManager::setLinks(player);
 
     LanguageManager::setCountryListener(&forwardCountry);
@@ -247,6 +265,71 @@ void registerScreens() {
     ScreenBattleLink::setHooks(hooks);
 }
 
+// The crate screens: their page ids, the popups the battle opens when a crate lands or a prize
+// is won, the crate manager's hand-over of an opened crate to the reward popup, and the
+// buy-with-diamonds-pack popup that the crate screens open when the player runs short.
+void registerCrateScreens() {
+    PageRegistry::bindClass("VyrCratesPage", &createAbstractScene<VyrCratesPage>);
+    PageRegistry::bindClass("VyrCrateRewardPopup", &createAbstractScene<VyrCrateRewardPopup>);
+    PageRegistry::bindClass("VyrGachaRevealPage", &createAbstractScene<VyrGachaRevealPage>);
+    PageRegistry::bindClass("VyrAddCratePopup", &createAbstractScene<VyrAddCratePopup>);
+    PageRegistry::bindClass("VyrUnlockCratePopup", &createAbstractScene<VyrUnlockCratePopup>);
+    PageRegistry::bindClass("VyrDroneCratePopup", &createAbstractScene<VyrDroneCratePopup>);
+    PageRegistry::bindClass("VyrCrateQuizPopup", &createAbstractScene<VyrCrateQuizPopup>);
+    PageRegistry::bindClass("VyrGachaDropRatePopup", &createAbstractScene<VyrGachaDropRatePopup>);
+
+    VyrCrateManager::setRevealReceiver([](int crateType, const CrateReward& reward) {
+        VyrCrateRewardPopup::CRATE_TYPE = crateType;
+        VyrCrateRewardPopup::REWARD = reward;
+    });
+
+    PlanetEngine::Peers battlePeers = PlanetEngine::peers();
+    battlePeers.createAddCratePopup = [](CrateTypeNS::CrateType type, bool tutorial) -> engine::Node* {
+        VyrAddCratePopup::CRATE_TYPE = type;
+        VyrAddCratePopup::IS_TUTORIAL = tutorial;
+        return VyrAddCratePopup::create();
+    };
+    battlePeers.createAddCrateFullPopup = [](CrateTypeNS::CrateType type) -> engine::Node* {
+        VyrAddCrateFullPopup::CRATE_TYPE = type;
+        return VyrAddCrateFullPopup::create();
+    };
+    battlePeers.createDroneCratePopup = []() -> engine::Node* { return VyrDroneCratePopup::create(); };
+    battlePeers.droneCountByPeriodHrs = [](engine::Node* popup, int kind, int hours) {
+        auto* drone = dynamic_cast<VyrDroneCratePopup*>(popup);
+        return drone ? drone->getDroneCountByPeriodHrs(kind, hours) : 0;
+    };
+    battlePeers.setVideoDiamondReward = [](engine::Node* popup, int diamonds) {
+        if (auto* drone = dynamic_cast<VyrDroneCratePopup*>(popup)) drone->setVideoDiamondReward(diamonds);
+    };
+    battlePeers.createCrateQuizPopup = []() -> engine::Node* { return VyrCrateQuizPopup::create(); };
+    battlePeers.createBattlePrizePopup = [](const CrateReward& prize) -> engine::Node* {
+        VyrCrateRewardPopup::CRATE_TYPE = -1;
+        VyrCrateRewardPopup::REWARD = prize;
+        VyrCrateRewardPopup::HAS_BACKGROUND = false;
+        return VyrCrateRewardPopup::create();
+    };
+    PlanetEngine::setPeers(battlePeers);
+
+#ifdef SOLVANE_HAS_BUY_WITH_IAP_POPUP
+    BuyDiamondsLink::Hooks buy;
+    buy.create = [](int sourceType, const std::string& crateName, std::int64_t needed) -> engine::Node* {
+        VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = static_cast<decltype(VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE)>(sourceType);
+        VyrBuyWithIAPPopup::POPUP_SOURCE_CRATE_TYPE = crateName;
+        VyrBuyWithIAPPopup::DIAMONDS_NEEDED = needed;
+        return VyrBuyWithIAPPopup::create();
+    };
+    buy.closeState = [](engine::Node* popup) {
+        auto* buyPopup = dynamic_cast<VyrBuyWithIAPPopup*>(popup);
+        return buyPopup ? static_cast<int>(buyPopup->closeState) : 0;
+    };
+    buy.setCloseState = [](engine::Node* popup, int state) {
+        if (auto* buyPopup = dynamic_cast<VyrBuyWithIAPPopup*>(popup)) buyPopup->closeState = state;
+    };
+    buy.diamondsNeeded = [] { return static_cast<std::int64_t>(VyrBuyWithIAPPopup::DIAMONDS_NEEDED); };
+    BuyDiamondsLink::setHooks(buy);
+#endif
+}
+
 // The battle page: its page id, and what the state and platform layers ask of the live battle.
 void linkBattle() {
     PageRegistry::bindClass("PlanetEngine", &createAbstractScene<PlanetEngine>);
@@ -312,6 +395,7 @@ void LibraryStartup::wireLayers() {
     registerPages();
     linkBattle();
     registerScreens();
+    registerCrateScreens();
     registerHud();
     // The catalogues of the game state make the actor classes above them, and the enemy
     // catalogue asks the battle and its enemies what only they know.
