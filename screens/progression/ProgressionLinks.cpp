@@ -74,6 +74,9 @@ void ProgressionLinks::pleaseDisplayPopup(engine::Node* popup) {
 void ProgressionLinks::setHudPopPage(const std::string& id) {
     if (hooks().setHudPopPage) hooks().setHudPopPage(id);
 }
+bool ProgressionLinks::hudSceneTransitioning() {
+    return hooks().hudSceneTransitioning ? hooks().hudSceneTransitioning() : false;
+}
 void ProgressionLinks::resetForTesting() {
     installed() = Hooks();
     stagePoints_ = 0;

@@ -56,6 +56,8 @@ public:
         std::function<void()> requestPrestige;
         /// `PlanetEngine::DID_PRESTIGE` := true; missing: nothing.
         std::function<void()> setDidPrestige;
+        /// `VyrHud::SCENE_TRANSITIONING`; missing: false.
+        std::function<bool()> hudSceneTransitioning;
         /// `VyrHud::HUD_POP_PAGE` := id; missing: nothing.
         std::function<void(const std::string&)> setHudPopPage;
         /// `PlanetEngine::pleaseDisplayPopup(popup)`; missing: nothing.
@@ -84,6 +86,7 @@ public:
     static void setDidPrestige();
     static void pleaseDisplayPopup(engine::Node* popup);
     static void setHudPopPage(const std::string& id);
+    static bool hudSceneTransitioning();
 
     /// The prestige points the last prestige paid for stages (the island page's `PP_STAGE`).
     static int islandStagePoints() { return stagePoints_; }
