@@ -181,7 +181,7 @@ bool VyrPowerGalleryPage::init() {
 
     engine::Sprite* stencil = engine::Sprite::create("whiteTile16.png");
     if (stencil) {
-        NodeUtil::setWidth(stencil, 552.0f);
+        NodeUtil::setWidth(stencil, WINDOW_WIDTH);
         NodeUtil::setHeight(stencil, 400.0f);
         stencil->setPosition(engine::Point(getTargetWidth() / 2.0f, reference ? reference->position().y : 0.0f));
         stencil->setOpacity(255);
@@ -419,6 +419,14 @@ void VyrPowerGalleryPage::scrollStep() {
         cardStrip->setPosition(engine::Point(x, cardStrip->position().y));
     }
     const float stripX = cardStrip->position().x;
+    // A card's buttons show only while the card is in the window, whatever the clip leaves out.
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        const float centre = stripX + static_cast<float>(i) * CARD_SPACING;
+        const bool inWindow = std::fabs(centre - width / 2.0f) <= WINDOW_WIDTH / 2.0f - CARD_BUTTON_HALF_WIDTH;
+        for (const auto& child : cards_[i]->children()) {
+            if (dynamic_cast<engine::Menu*>(child.get())) child->setVisible(inWindow);
+        }
+    }
     auto fade = [this](const char* sprite, const char* button, float v) {
         const auto opacity = static_cast<std::uint8_t>(255.0f * v);
         if (engine::Node* node = getChildByName(sprite)) {

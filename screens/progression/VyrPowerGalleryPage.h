@@ -28,6 +28,9 @@ public:
     static constexpr int BANNER_FRAMES = 360;
     static constexpr float TOUCH_BAND_LOW = 550.0f;
     static constexpr float TOUCH_BAND_HIGH = 930.0f;
+    /// The width of the strip's window, and half the width of a card's button.
+    static constexpr float WINDOW_WIDTH = 552.0f;
+    static constexpr float CARD_BUTTON_HALF_WIDTH = 88.0f;
 
     static VyrPowerGalleryPage* create();
     static engine::Scene* scene();
