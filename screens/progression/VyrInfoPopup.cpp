@@ -1,5 +1,7 @@
 #include "screens/progression/VyrInfoPopup.h"
 
+#include <cmath>
+
 #include "engine/actions/ExpoOut.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/ScaleTo.h"
@@ -23,6 +25,9 @@ std::string VyrInfoPopup::PAGE;
 
 namespace {
 constexpr int kDropRateCrates[] = {1, 2, 3, 9, 10, 11};
+
+// Published rates are cut to one decimal in single precision, never raised.
+double cutRate(float value) { return static_cast<double>(std::floor(value * 10.0f) / 10.0f); }
 
 void showPressedLook(engine::ImageButton* button, bool pressed) {
     if (!button) return;
@@ -95,15 +100,14 @@ void VyrInfoPopup::fillDropRates() {
             RewardInfo card;
             card.stars = stars;
             const DropRateInfo rate = crates->getDropRateInfo(type, card);
-            setStringForText(fs("%4.1f%%", static_cast<double>(rate.chance)), fs("sc_%s_%d_1_txt", name.c_str(), stars));
+            setStringForText(fs("%4.1f%%", cutRate(rate.chance)), fs("sc_%s_%d_1_txt", name.c_str(), stars));
             setStringForText(fs("%4.0f", static_cast<double>(rate.shardsPerDraw)), fs("sc_%s_%d_2_txt", name.c_str(), stars));
         }
         for (int currency = 1; currency <= 3; ++currency) {
             RewardInfo prize;
             prize.currency = currency;
             const DropRateInfo rate = crates->getDropRateInfo(type, prize);
-            setStringForText(fs("%4.1f%%", static_cast<double>(rate.chance)),
-                             fs("sc_%s_%d_3_txt", name.c_str(), currency + 1));
+            setStringForText(fs("%4.1f%%", cutRate(rate.chance)), fs("sc_%s_%d_3_txt", name.c_str(), currency + 1));
         }
     }
 }
