@@ -595,6 +595,85 @@ TEST_F(ProgressionScreensGl, ATapOnThePanelKeepsAPopupOpenAndBesideItClosesIt) {
     EXPECT_TRUE(popup->isClosed());
 }
 
+TEST_F(ProgressionScreensGl, ACollectedQuestDrainsItsXPIntoTheBarAcrossARank) {
+    engine::Director::shared().runScene(VyrShieldPage::scene());
+    steps(2);
+    auto* page = dynamic_cast<VyrShieldPage*>(runningPage());
+    ASSERT_NE(page, nullptr);
+    VyrObjectivesManager* quests = VyrObjectivesManager::sharedManager();
+    quests->doBuy(1, true);
+    steps(60);
+    ASSERT_TRUE(quests->getCanCollectReward(1));
+    EXPECT_TRUE(page->getChildByName("quest1_collect_btn")->isVisible());
+    EXPECT_FALSE(page->getChildByName("quest1_skip_btn")->isVisible());
+    const int xp = page->getSlots()[0].xpTotal;
+    ASSERT_GT(xp, 0);
+    const int rankBefore = page->getShownRank();
+    pressNamed(page, "quest1_collect_btn");
+    steps(1);
+    EXPECT_EQ(page->getSlots()[0].displayState, 2) << "the collected XP drains first";
+    int frames = 0;
+    int largestStep = 0;
+    while (page->getSlots()[0].displayState == 2 && frames < 120) {
+        steps(1);
+        largestStep = std::max(largestStep, page->getXPStep());
+        ++frames;
+    }
+    EXPECT_EQ(page->getSlots()[0].displayState, 1);
+    EXPECT_EQ(page->getSlots()[0].xpRemaining, 0);
+    EXPECT_GT(frames, 50) << "about a second";
+    EXPECT_GT(largestStep, 10) << "the bar moves by what the slot transfers";
+    steps(300);
+    VyrUserManager* player = VyrUserManager::sharedManager();
+    EXPECT_EQ(page->getShownRank(), static_cast<int>(player->getRank()));
+    EXPECT_EQ(page->getShownXP(), static_cast<int>(player->getCurrentXP()));
+    EXPECT_GE(page->getShownRank(), rankBefore);
+    EXPECT_TRUE(page->getChildByName("quest1_timeToQuest_txt")->isVisible()) << "the slot waits for its next quest";
+    EXPECT_FALSE(page->getChildByName("quest1_bar")->isVisible());
+}
+
+TEST_F(ProgressionScreensGl, TheSecondPrestigeTutorialTopsUpThePointsAndHoldsTheStripOnItsCard) {
+    VyrObjectivesManager::sharedManager()->setCurrentValueForStat(1, StatTypeNS::PRESTIGE_COUNT);
+    VyrUserManager* player = VyrUserManager::sharedManager();
+    player->setHasSeenTutorial(true, 1001);
+    VyrAbilityManager* powers = VyrAbilityManager::sharedManager();
+    powers->setLevel(101, 1);
+    powers->setLevel(103, 1);
+    const int cost = VyrBalancingManager::getCostOfUpgradeByAbility(103, -1);
+    ASSERT_GT(cost, 0);
+    engine::Director::shared().runScene(VyrPowerGalleryPage::scene());
+    steps(4);
+    auto* page = dynamic_cast<VyrPowerGalleryPage*>(runningPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getFocusAbility(), 103);
+    EXPECT_GE(player->getTotalPrestigePoints(), cost);
+    const auto& shown = page->getDisplayedAbilities();
+    const auto index = std::find(shown.begin(), shown.end(), 103) - shown.begin();
+    EXPECT_FLOAT_EQ(page->getCardStrip()->position().x, 360.0f - 220.0f * static_cast<float>(index));
+}
+
+TEST_F(ProgressionScreensGl, TheInfoPopupOfATopCardOnlyClosesOnUpgrade) {
+    VyrAbilityManager* powers = VyrAbilityManager::sharedManager();
+    const int ability = powers->getAllAbilities()[0];
+    powers->setLevel(ability, VyrAbilityManager::MAX_LEVEL);
+    engine::Director::shared().runScene(VyrPowerGalleryPage::scene());
+    steps(2);
+    auto* gallery = dynamic_cast<VyrPowerGalleryPage*>(runningPage());
+    ASSERT_NE(gallery, nullptr);
+    VyrPowerGalleryInfoPopup::ABILITY = ability;
+    engine::RefPtr<VyrPowerGalleryInfoPopup> popup(VyrPowerGalleryInfoPopup::create());
+    popup->setDelegate(gallery);
+    engine::Director::shared().runningScene()->addChild(popup.get());
+    steps(2);
+    EXPECT_TRUE(popup->getChildByName("upgrade_btn")->isVisible());
+    pressNamed(popup.get(), "upgrade_btn");
+    EXPECT_TRUE(popup->isClosed());
+    steps(2);
+    for (const auto& child : engine::Director::shared().runningScene()->children()) {
+        EXPECT_EQ(dynamic_cast<VyrPowerGalleryUpgradePopup*>(child.get()), nullptr) << "no upgrade popup for a top card";
+    }
+}
+
 // --- The ability upgrade page ---------------------------------------------------------------
 
 TEST_F(ProgressionScreensGl, TheActivationPageHostsTheRevealAndReturnsWhereItCameFrom) {
