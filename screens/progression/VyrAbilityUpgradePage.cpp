@@ -132,6 +132,8 @@ void VyrAbilityUpgradePage::animateIn() {
         fader->setOpacity(0);
         fader->setVisible(false);
         fader->setVisible(true);
+        // The content comes back with the pop-in, or the hosted reveal would stay unseen.
+        fader->runAction(engine::FadeTo::create(0.25f, 255));
     }
 }
 
