@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
 #include "foundation/BigNumber.h"
+#include "foundation/FileUtil.h"
+#include "foundation/NumberUtil.h"
+#include "state/DropRateInfo.h"
+#include "state/RewardInfo.h"
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
@@ -36,9 +41,11 @@
 #include "state/VyrAbilityManager.h"
 #include "state/VyrBalancingManager.h"
 #include "state/VyrCrateManager.h"
+#include "state/VyrEventManager.h"
 #include "state/VyrGameManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
+#include "tests/scenes/timeline/LayoutTestSupport.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
@@ -390,6 +397,39 @@ TEST_F(ProgressionScreensGl, TheInfoPopupClosesOverSixFramesOnce) {
     EXPECT_EQ(popup->parent(), nullptr);
     EXPECT_EQ(VyrInfoPopup::layoutFor("prestigeFightInfoPopup"), "VyrPrestigeFightInfoPopup.zip");
     EXPECT_EQ(VyrInfoPopup::layoutFor("shop"), "");
+}
+
+TEST_F(ProgressionScreensGl, TheDropRateKindFillsItsTablesAndPagesThroughItsFrames) {
+    using namespace layouttest;
+    ArchiveFolder folder;
+    auto text = [](const std::string& name, const std::string& content) {
+        return object("text", name, still(2), "\"content\":\"" + content + "\",\"fontSize\":20");
+    };
+    folder.write("VyrDropRateTables.zip",
+                 {{"layout.json", layout({text("sc_correctAsOf_txt", "CORRECT AS OF [x]"), text("chanceOfCards_Number", "0"),
+                                          text("sc_wooden_2_1_txt", "0"), text("sc_wooden_2_2_txt", "0"),
+                                          text("sc_cosmic_4_3_txt", "0"), text("pleaseWait_txt", "WAIT")})}});
+    FileUtil::setBundlePath(folder.path());
+    VyrInfoPopup::PAGE = "gachaDropRatePopup";
+    engine::RefPtr<VyrInfoPopup> popup(VyrInfoPopup::create());
+    ASSERT_NE(popup.get(), nullptr);
+    ASSERT_EQ(popup->totalFrames(), 2) << "the test layout is the one loaded";
+    EXPECT_EQ(popup->getStringForText("sc_correctAsOf_txt"),
+              "CORRECT AS OF " + NumberUtil::getDateFromTimestampWithFormat(VyrInfoPopup::DROP_RATES_DATE, "%d/%m/%y"));
+    EXPECT_EQ(popup->getStringForText("chanceOfCards_Number"), "78%");
+    VyrCrateManager* crates = VyrCrateManager::sharedManager();
+    RewardInfo card;
+    card.stars = 2;
+    const DropRateInfo rate = crates->getDropRateInfo(1, card);
+    const double cut = std::floor(rate.chance * 10.0f) / 10.0f;
+    EXPECT_EQ(popup->getStringForText("sc_wooden_2_1_txt"), AbstractScene::fs("%4.1f%%", cut));
+    EXPECT_EQ(popup->getStringForText("sc_wooden_2_2_txt"), AbstractScene::fs("%4.0f", static_cast<double>(rate.shardsPerDraw)));
+    EXPECT_FALSE(popup->getChildByName("pleaseWait_txt")->isVisible());
+    EXPECT_EQ(popup->currentFrame(), 1);
+    pressNamed(popup.get(), "next_btn");
+    EXPECT_EQ(popup->currentFrame(), 2);
+    pressNamed(popup.get(), "previous_btn");
+    EXPECT_EQ(popup->currentFrame(), 1);
 }
 
 // --- The quest page -------------------------------------------------------------------------
@@ -750,6 +790,20 @@ TEST_F(ProgressionScreensGl, AStartPopupLeavesOnceTheEventIsGoneAndAnEndPopupCla
     pressNamed(end.get(), "claim_btn");
     EXPECT_TRUE(end->isClosed());
     EXPECT_FALSE(shown) << "no battle: only closes";
+}
+
+TEST_F(ProgressionScreensGl, TheEndPopupShowsTheScoreInPlaceOfItsMark) {
+    using namespace layouttest;
+    ArchiveFolder folder;
+    const int eventId = VyrEventManager::getEventId();
+    folder.write(VyrEventEndPopup::layoutFor(eventId),
+                 {{"layout.json", layout({object("text", "event_description_txt", still(1),
+                                                 "\"content\":\"YOU SCORED [x] POINTS\",\"fontSize\":20")})}});
+    FileUtil::setBundlePath(folder.path());
+    engine::RefPtr<VyrEventEndPopup> popup(VyrEventEndPopup::create());
+    ASSERT_NE(popup.get(), nullptr);
+    const std::string score = NumberUtil::formatMoneyScore(VyrEventManager::sharedManager()->getScore());
+    EXPECT_EQ(popup->getStringForText("event_description_txt"), "YOU SCORED " + score + " POINTS");
 }
 
 }  // namespace
