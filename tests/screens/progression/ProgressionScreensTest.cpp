@@ -17,6 +17,7 @@
 #include "engine/ui/Menu.h"
 #include "foundation/BigNumber.h"
 #include "foundation/FileUtil.h"
+#include "foundation/VyrContentManager.h"
 #include "foundation/NumberUtil.h"
 #include "state/DropRateInfo.h"
 #include "state/RewardInfo.h"
@@ -765,7 +766,7 @@ TEST_F(ProgressionScreensGl, TheActivationPageHostsTheRevealAndReturnsWhereItCam
 
 // --- The event popups -----------------------------------------------------------------------
 
-TEST_F(ProgressionScreensGl, AStartPopupLeavesOnceTheEventIsGoneAndAnEndPopupClaimsOnlyInBattle) {
+TEST_F(ProgressionScreensGl, AStartPopupLeavesOnceTheEventIsGoneAndAnEndPopupShowsTheScoreAndClaimsOnlyInBattle) {
     engine::RefPtr<VyrEventStartPopup> start(VyrEventStartPopup::create());
     ASSERT_NE(start.get(), nullptr);
     EXPECT_EQ(VyrEventStartPopup::layoutFor(3), "event3_startPopup.zip");
@@ -783,27 +784,23 @@ TEST_F(ProgressionScreensGl, AStartPopupLeavesOnceTheEventIsGoneAndAnEndPopupCla
         return nullptr;
     };
     ProgressionLinks::setHooks(hooks);
+    // The event's own layout, with the score's mark in its description.
+    layouttest::ArchiveFolder folder;
+    folder.write(VyrEventEndPopup::layoutFor(VyrEventManager::getEventId()),
+                 {{"layout.json", layouttest::layout({layouttest::object(
+                                      "text", "event_description_txt", layouttest::still(1),
+                                      "\"content\":\"YOU SCORED [x] POINTS\",\"fontSize\":20")})}});
+    FileUtil::setBundlePath(folder.path());
+    VyrContentManager::destroyForTesting();
     engine::RefPtr<VyrEventEndPopup> end(VyrEventEndPopup::create());
     ASSERT_NE(end.get(), nullptr);
     EXPECT_EQ(end->getTranslationName(), "eventEndPopup.0");
+    EXPECT_EQ(end->getStringForText("event_description_txt"),
+              "YOU SCORED " + NumberUtil::formatMoneyScore(VyrEventManager::sharedManager()->getScore()) + " POINTS");
     runWith(end.get());
     pressNamed(end.get(), "claim_btn");
     EXPECT_TRUE(end->isClosed());
     EXPECT_FALSE(shown) << "no battle: only closes";
-}
-
-TEST_F(ProgressionScreensGl, TheEndPopupShowsTheScoreInPlaceOfItsMark) {
-    using namespace layouttest;
-    ArchiveFolder folder;
-    const int eventId = VyrEventManager::getEventId();
-    folder.write(VyrEventEndPopup::layoutFor(eventId),
-                 {{"layout.json", layout({object("text", "event_description_txt", still(1),
-                                                 "\"content\":\"YOU SCORED [x] POINTS\",\"fontSize\":20")})}});
-    FileUtil::setBundlePath(folder.path());
-    engine::RefPtr<VyrEventEndPopup> popup(VyrEventEndPopup::create());
-    ASSERT_NE(popup.get(), nullptr);
-    const std::string score = NumberUtil::formatMoneyScore(VyrEventManager::sharedManager()->getScore());
-    EXPECT_EQ(popup->getStringForText("event_description_txt"), "YOU SCORED " + score + " POINTS");
 }
 
 }  // namespace
