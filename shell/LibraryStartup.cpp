@@ -42,10 +42,22 @@
 #include "scenes/kit/KGraphicsKit.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
+#include "screens/progression/ProgressionLinks.h"
+#include "screens/progression/VyrAbilityUpgradePage.h"
 #include "screens/progression/VyrAddGladionPopup.h"
 #include "screens/progression/VyrDialoguePage.h"
+#include "screens/progression/VyrEventEndPopup.h"
+#include "screens/progression/VyrEventStartPopup.h"
+#include "screens/progression/VyrInfoPopup.h"
 #include "screens/progression/VyrIntroductionPage.h"
+#include "screens/progression/VyrPowerGalleryInfoPopup.h"
+#include "screens/progression/VyrPowerGalleryPage.h"
+#include "screens/progression/VyrPowerGalleryUpgradePopup.h"
+#include "screens/progression/VyrPrestigeInfoPopup.h"
+#include "screens/progression/VyrPrestigeInfoPopup2.h"
+#include "screens/progression/VyrPrestigePage.h"
 #include "screens/progression/VyrReloadScenePage.h"
+#include "screens/progression/VyrShieldPage.h"
 #include "screens/progression/VyrTutorial.h"
 #include "screens/shop/BuyDiamondsLink.h"
 #include "screens/shop/ScreenBattleLink.h"
@@ -330,6 +342,83 @@ void registerCrateScreens() {
 #endif
 }
 
+// The power gallery, prestige, quest, event and information screens open by id; the HUD opens
+// the information and event popups through its peers, and the prestige road ends in the battle.
+void registerProgressionScreens() {
+    PageRegistry::bindClass("VyrPowerGalleryPage", &createAbstractScene<VyrPowerGalleryPage>);
+    PageRegistry::bindClass("VyrPowerGalleryUpgradePopup", &createAbstractScene<VyrPowerGalleryUpgradePopup>);
+    PageRegistry::bindClass("VyrPowerGalleryInfoPopup", &createAbstractScene<VyrPowerGalleryInfoPopup>);
+    PageRegistry::bindClass("VyrAbilityUpgradePage", &createAbstractScene<VyrAbilityUpgradePage>);
+    PageRegistry::bindClass("VyrInfoPopup", &createAbstractScene<VyrInfoPopup>);
+    PageRegistry::bindClass("VyrPrestigeInfoPopup", &createAbstractScene<VyrPrestigeInfoPopup>);
+    PageRegistry::bindClass("VyrPrestigeInfoPopup2", &createAbstractScene<VyrPrestigeInfoPopup2>);
+    PageRegistry::bindClass("VyrPrestigePage", &createAbstractScene<VyrPrestigePage>);
+    PageRegistry::bindClass("VyrEventStartPopup", &createAbstractScene<VyrEventStartPopup>);
+    PageRegistry::bindClass("VyrEventEndPopup", &createAbstractScene<VyrEventEndPopup>);
+    PageRegistry::bindClass("VyrShieldPage", &createAbstractScene<VyrShieldPage>);
+
+    VyrHud::Peers hudPeers = VyrHud::peers();
+    hudPeers.setPowerGalleryPrestige = [](bool on) { VyrPowerGalleryPage::IS_PRESTIGE = on; };
+    hudPeers.createInfoPopup = [](const std::string& page) -> engine::Node* {
+        VyrInfoPopup::PAGE = page;
+        return VyrInfoPopup::create();
+    };
+    hudPeers.createEventStartPopup = [](VyrHud* hud) -> engine::Node* {
+        VyrEventStartPopup* popup = VyrEventStartPopup::create();
+        if (popup) popup->setDelegate(hud);
+        return popup;
+    };
+    hudPeers.createEventEndPopup = [](VyrHud* hud) -> engine::Node* {
+        VyrEventEndPopup* popup = VyrEventEndPopup::create();
+        if (popup) popup->setDelegate(hud);
+        return popup;
+    };
+    VyrHud::setPeers(hudPeers);
+
+    ProgressionLinks::Hooks links = ProgressionLinks::hooks();
+    links.setShopPrestige = [](bool on) {
+        if (VyrHud::peers().setShopPrestige) VyrHud::peers().setShopPrestige(on);
+    };
+    links.applyNextAdventure = [](engine::Node* node) {
+        if (auto* hud = dynamic_cast<VyrHud*>(node)) hud->applyNextAdventure();
+    };
+    links.triggerEvent = [](engine::Node* node) {
+        if (auto* hud = dynamic_cast<VyrHud*>(node)) hud->triggerEvent();
+    };
+    links.requestPrestige = [] { PlanetEngine::SHOULD_PRESTIGE = true; };
+    links.setDidPrestige = [] { PlanetEngine::DID_PRESTIGE = true; };
+    links.pleaseDisplayPopup = [](engine::Node* popup) {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->pleaseDisplayPopup(popup);
+    };
+    links.setHudPopPage = [](const std::string& id) { VyrHud::HUD_POP_PAGE = id; };
+    links.hudSceneTransitioning = [] { return VyrHud::SCENE_TRANSITIONING; };
+    // The crate reward popup and the reveal page the prestige and event screens open.
+    links.setCrateRewardInputs = [](int crateType, const CrateReward& reward, const std::string& nextPage) {
+        VyrCrateRewardPopup::CRATE_TYPE = crateType;
+        VyrCrateRewardPopup::REWARD = reward;
+        VyrCrateRewardPopup::NEXT_PAGE = nextPage;
+    };
+    links.setCrateRewardHasBackground = [](bool on) { VyrCrateRewardPopup::HAS_BACKGROUND = on; };
+    links.createCrateRewardPopup = []() -> engine::Node* { return VyrCrateRewardPopup::create(); };
+    links.createRevealPage = [](int ability) -> engine::Node* {
+        VyrGachaRevealPage::REWARD = AbilityReward{ability, 0};
+        VyrGachaRevealPage::SHOULD_REVEAL_IMMEDIATELY = true;
+        return VyrGachaRevealPage::create();
+    };
+    links.revealPageFinished = [](engine::Node* node) {
+        auto* page = dynamic_cast<VyrGachaRevealPage*>(node);
+        return page && page->getIsDone();
+    };
+    links.takeRevealShortfall = [](engine::Node* node) {
+        auto* page = dynamic_cast<VyrGachaRevealPage*>(node);
+        if (!page) return 0;
+        const int shortfall = page->getDiamondShortfall();
+        page->clearDiamondShortfall();
+        return shortfall;
+    };
+    ProgressionLinks::setHooks(links);
+}
+
 // The battle page: its page id, and what the state and platform layers ask of the live battle.
 void linkBattle() {
     PageRegistry::bindClass("PlanetEngine", &createAbstractScene<PlanetEngine>);
@@ -397,6 +486,7 @@ void LibraryStartup::wireLayers() {
     registerScreens();
     registerCrateScreens();
     registerHud();
+    registerProgressionScreens();
     // The catalogues of the game state make the actor classes above them, and the enemy
     // catalogue asks the battle and its enemies what only they know.
     VyrEnemyManager::Links enemies;

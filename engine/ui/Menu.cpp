@@ -105,11 +105,14 @@ void Menu::claimedTouchMoved(Touch* touch) {
     if (item) item->select();
 }
 
+Point Menu::lastEnded_;
+
 void Menu::claimedTouchEnded(Touch* touch) {
     if (touch != tracked_) return;
     tracked_ = nullptr;
     RefPtr<MenuItem> item = selected_;
     selected_.reset();
+    lastEnded_ = touch->location();
     if (item) {
         item->unselect();
         item->activate();

@@ -35,6 +35,10 @@ public:
     /// The item under a world point, or null.
     MenuItem* itemAt(const Point& worldPoint) const;
     MenuItem* selectedItem() const { return selected_.get(); }
+    /// GL location of the touch that last ended on an item of any menu (what a handler asks to
+    /// tell a tap on a panel from a tap beside it).
+    static const Point& lastEndedTouchLocation() { return lastEnded_; }
+    static void setLastEndedTouchLocation(const Point& point) { lastEnded_ = point; }
 
     void onEnter() override;
     void onExit() override;
@@ -58,6 +62,7 @@ private:
     void unregisterHandler(bool cancel);
     bool onScreen() const;
 
+    static Point lastEnded_;
     RefPtr<MenuItem> selected_;
     Touch* tracked_ = nullptr;
     bool enabled_ = true;

@@ -1,0 +1,85 @@
+// The start-up wiring of the progression screens: the registry builds the real pages for their
+// ids, and the HUD and the prestige road reach them through the hooks the wiring fills.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/PlanetEngine.h"
+#include "battle/VyrHud.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Scene.h"
+#include "scenes/pages/AbstractScene.h"
+#include "screens/progression/ProgressionLinks.h"
+#include "screens/progression/VyrAbilityUpgradePage.h"
+#include "screens/progression/VyrEventEndPopup.h"
+#include "screens/progression/VyrEventStartPopup.h"
+#include "screens/progression/VyrInfoPopup.h"
+#include "screens/progression/VyrPowerGalleryInfoPopup.h"
+#include "screens/progression/VyrPowerGalleryPage.h"
+#include "screens/progression/VyrPowerGalleryUpgradePopup.h"
+#include "screens/progression/VyrPrestigeInfoPopup.h"
+#include "screens/progression/VyrPrestigeInfoPopup2.h"
+#include "screens/progression/VyrPrestigePage.h"
+#include "screens/progression/VyrShieldPage.h"
+#include "shell/LibraryStartup.h"
+
+namespace {
+
+template <class T>
+bool buildsPage(const std::string& id) {
+    engine::Scene* scene = AbstractScene::createAbstractSceneByName(id);
+    if (!scene) return false;
+    for (const auto& child : scene->children()) {
+        if (dynamic_cast<T*>(child.get())) return true;
+    }
+    return false;
+}
+
+TEST(ProgressionWiring, TheRegistryOpensTheProgressionScreensByTheirIds) {
+    LibraryStartup::wireLayers();
+    EXPECT_TRUE(buildsPage<VyrPowerGalleryPage>("powerGallery"));
+    EXPECT_TRUE(buildsPage<VyrPowerGalleryUpgradePopup>("powerGalleryUpgradePopup"));
+    EXPECT_TRUE(buildsPage<VyrPowerGalleryInfoPopup>("powerGalleryInfoPopup"));
+    EXPECT_TRUE(buildsPage<VyrPrestigeInfoPopup>("prestigeInfoPopup"));
+    EXPECT_TRUE(buildsPage<VyrPrestigeInfoPopup2>("prestigeInfoPopup2"));
+    EXPECT_TRUE(buildsPage<VyrShieldPage>("shield"));
+    EXPECT_TRUE(buildsPage<VyrEventStartPopup>("eventStartPopup"));
+    EXPECT_TRUE(buildsPage<VyrEventEndPopup>("eventEndPopup"));
+    VyrInfoPopup::PAGE = "recyclingInfoPopup";
+    EXPECT_TRUE(buildsPage<VyrInfoPopup>("recyclingInfoPopup"));
+    VyrAbilityUpgradePage::NEXT_PAGE = "powerGallery";
+    VyrAbilityUpgradePage::ABILITY = 101;
+    EXPECT_TRUE(buildsPage<VyrAbilityUpgradePage>("abilityUpgradePage"));
+    engine::AutoreleasePool::shared().drain();
+}
+
+TEST(ProgressionWiring, TheHudAndTheBattleReachTheScreensThroughTheirHooks) {
+    LibraryStartup::wireLayers();
+    const VyrHud::Peers& hud = VyrHud::peers();
+    ASSERT_TRUE(hud.setPowerGalleryPrestige);
+    hud.setPowerGalleryPrestige(true);
+    EXPECT_TRUE(VyrPowerGalleryPage::IS_PRESTIGE);
+    VyrPowerGalleryPage::IS_PRESTIGE = false;
+    ASSERT_TRUE(hud.createInfoPopup);
+    engine::Node* popup = hud.createInfoPopup("sunmereInfoPopup");
+    ASSERT_NE(dynamic_cast<VyrInfoPopup*>(popup), nullptr);
+    EXPECT_EQ(dynamic_cast<VyrInfoPopup*>(popup)->getCurrentPageName(), "sunmereInfoPopup");
+    EXPECT_TRUE(hud.createEventStartPopup);
+    EXPECT_TRUE(hud.createEventEndPopup);
+
+    PlanetEngine::SHOULD_PRESTIGE = false;
+    PlanetEngine::DID_PRESTIGE = false;
+    ProgressionLinks::requestPrestige();
+    ProgressionLinks::setDidPrestige();
+    EXPECT_TRUE(PlanetEngine::SHOULD_PRESTIGE);
+    EXPECT_TRUE(PlanetEngine::DID_PRESTIGE);
+    PlanetEngine::SHOULD_PRESTIGE = false;
+    PlanetEngine::DID_PRESTIGE = false;
+    ProgressionLinks::setHudPopPage("prestigeInfoPopup");
+    EXPECT_EQ(VyrHud::HUD_POP_PAGE, "prestigeInfoPopup");
+    VyrHud::HUD_POP_PAGE.clear();
+    VyrInfoPopup::PAGE.clear();
+    engine::AutoreleasePool::shared().drain();
+}
+
+}  // namespace
