@@ -1,0 +1,162 @@
+#include "devtools/MaxTestPage.h"
+
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchSet.h"
+#include "engine/render/Sprite.h"
+#include "platform/PlatformUtils.h"
+#include "screens/shop/ScreenPattern.h"
+
+namespace {
+constexpr int kScrubTimeline = 3;
+std::string lastTitle;
+
+void setTitle(const std::string& title) {
+    lastTitle = title;
+    PlatformUtils::sharedUtils()->setTitle(title);
+}
+}  // namespace
+
+const std::vector<std::string>& MaxTestPage::layoutList() {
+    static const std::vector<std::string> names = {
+        "fontCalibration", "beatTheBossBtn", "beatTheMegaBossBtn", "VyrAddCrateFullPopup", "VyrAddCratePopup",
+        "VyrAddGladionPopup", "VyrAreaAnnouncement", "VyrBeatMurkhulBtn", "VyrBuyWithIAPPopup",
+        "VyrMurkhulAnnouncement", "VyrMurkhulBattlePage", "VyrCarbonBankPopup", "VyrCloudSavePopup",
+        "VyrConnectionWarningPopup", "VyrCrateQuizPopup", "VyrCrateRewardPopup", "VyrCratesPage",
+        "VyrDroneCratePopup", "VyrDropRateTables", "VyrEnemyProgress", "VyrGachaRevealPage", "VyrSunmereInfoPopup",
+        "VyrSunmerePage", "VyrSunmereRefundPopup", "VyrHud", "VyrIdleEarningsPopup", "VyrInternetNoticePopup",
+        "VyrIntroductionPage", "VyrLevelProgress", "VyrMegaBossTauntTemplate", "VyrPleaseWaitPopup",
+        "VyrPostPrestigeAnnouncement", "VyrPowerGalleryInfoPopup", "VyrPowerGalleryPage",
+        "VyrPowerGalleryUpgradePopup", "VyrPrePrestigeAnnouncement", "VyrPreRunPopup", "VyrPrestigeFightInfoPopup",
+        "VyrPrestigeInfoPopup", "VyrPrestigeInfoPopup2", "VyrPrivacyPopup", "VyrQuestDropDown", "VyrRatePopup",
+        "VyrRecyclingInfoPopup", "VyrSettingsPage", "VyrShieldPage", "VyrShopPage", "VyrSkipQuestPopup",
+        "VyrStarterPack", "VyrTooltip", "VyrTransition_BossWins_DrVexley", "VyrTransition_BossWins_Fallox",
+        "VyrTransition_BossWins_Gorvash", "VyrTransition_BossWins_Grabbard", "VyrTransition_BossWins_Oozmund",
+        "VyrTransition_BossWins_Scurrik", "VyrTransition_Generic_iru", "VyrTransition_Generic_tavo",
+        "VyrTransition_Generic_nessa", "VyrTransition_Generic_pemo", "VyrTransition_Generic_brant",
+        "VyrTransitionBossTemplate", "VyrTutorialGladionLevelUp", "VyrTutorialTemplate",
+        "VyrTutorialBrantPassiveSkill", "IslandEngine", "islandItemInfoBubble", "islandGladionBubble",
+        "pallet_interface"};
+    return names;
+}
+
+const std::string& MaxTestPage::getLastTitle() { return lastTitle; }
+
+MaxTestPage* MaxTestPage::create() { return ScreenPattern::create<MaxTestPage>(); }
+
+engine::Scene* MaxTestPage::scene() { return ScreenPattern::plainScene(create()); }
+
+MaxTestPage::~MaxTestPage() { setTitle("Solvane"); }
+
+bool MaxTestPage::init() {
+    if (!AbstractScene::init()) return false;
+    setCurrentPageName(PageIdNS::MAX_TEST);
+    if (engine::Sprite* background = addBackgroundByName("dev-ld.png", 135)) {
+        applySmartStretchToBackground(background);
+        const float scaleX = background->scaleX();
+        background->setScaleX(background->scaleY());
+        background->setScaleY(scaleX);
+        background->setRotation(90.0f);
+    }
+    layoutIndex = FIRST_LAYOUT;
+    loadMenu();
+    setTouchEnabled(true);
+    return true;
+}
+
+void MaxTestPage::loadMenu() {
+    setDevTouchFollower(nullptr, kScrubTimeline, false);
+    closeMenu();
+    const int count = static_cast<int>(layoutList().size());
+    // Stepping past either end comes round to the other.
+    layoutIndex = ((layoutIndex % count) + count) % count;
+    const std::string& name = layoutList()[static_cast<std::size_t>(layoutIndex)];
+    setTitle(fs("- %s (%d/%d) -\n", name.c_str(), layoutIndex, count));
+    useZippedMenu(getPath(name + ".zip"));
+    setDevTouchFollower(this, kScrubTimeline, true);
+    scheduleUpdate();
+    gotoAndPlay(1);
+    hideChildrenByName({"iap_popup_clickblock", "crates_popup_clickblock", "clickblock", "support_email_btn2"});
+}
+
+void MaxTestPage::keyLeftClicked() {
+    --layoutIndex;
+    loadMenu();
+}
+
+void MaxTestPage::keyRightClicked() {
+    ++layoutIndex;
+    loadMenu();
+}
+
+void MaxTestPage::keyForwardClicked() {
+    if (isPlaying()) {
+        stop();
+    } else {
+        play();
+    }
+}
+
+void MaxTestPage::keyBackClicked() { ScreenPattern::activateButton(this, "back_btn"); }
+
+void MaxTestPage::setTouch(engine::TouchSet* touches) {
+    engine::Touch* touch = touches ? touches->any() : nullptr;
+    if (touch) touchPoint = touch->location();
+}
+
+void MaxTestPage::onTouchesBegan(engine::TouchSet* touches) {
+    AbstractScene::onTouchesBegan(touches);
+    setTouch(touches);
+}
+
+void MaxTestPage::onTouchesMoved(engine::TouchSet* touches) {
+    AbstractScene::onTouchesMoved(touches);
+    setTouch(touches);
+}
+
+void MaxTestPage::onTouchesEnded(engine::TouchSet*) { touchPoint = engine::Point(); }
+
+void MaxTestPage::onTouchesCancelled(engine::TouchSet*) { touchPoint = engine::Point(); }
+
+void MaxTestPage::update(float dt) {
+    ++frameCount;
+    AbstractScene::update(dt);
+    updateMosaic();
+}
+
+void MaxTestPage::updateMosaic() {
+    const bool down = touchPoint.x != 0.0f || touchPoint.y != 0.0f;
+    mosaicSwell += ((down ? 0.7f : 0.0f) - mosaicSwell) * 0.2f;
+    if (!mosaic) return;
+    auto& tiles = mosaic->children();
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        engine::Node* tile = tiles[i].get();
+        float scale = 1.0f + 0.03f * std::sin((0.9f * static_cast<float>(i) + static_cast<float>(frameCount)) * 0.05f);
+        if (down) {
+            const engine::Point at = tile->nodeToWorld(engine::Point());
+            const float distance = std::hypot(at.x - touchPoint.x, at.y - touchPoint.y);
+            const float closeness = distance > 0.0f ? std::fmin(1.0f, 20.0f / distance) : 1.0f;
+            scale += mosaicSwell * closeness;
+        }
+        tile->setScale(scale);
+    }
+    const std::size_t passes = down ? tiles.size() : 2;
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        bool swapped = false;
+        for (std::size_t i = 0; i + 1 < tiles.size(); ++i) {
+            if (tiles[i + 1]->scaleY() < tiles[i]->scaleY() - 0.005f) {
+                std::swap(tiles[i], tiles[i + 1]);
+                swapped = true;
+                ++i;
+            }
+        }
+        if (!swapped) break;
+    }
+}
+
+void MaxTestPage::onMenuItemPressed(engine::Node* sender) {
+    if (ScreenPattern::handlePlaceholderPress(this, sender)) return;
+    AbstractScene::onMenuItemPressed(sender);
+}
