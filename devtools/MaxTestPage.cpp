@@ -51,6 +51,7 @@ engine::Scene* MaxTestPage::scene() { return ScreenPattern::plainScene(create())
 MaxTestPage::~MaxTestPage() { setTitle("Solvane"); }
 
 bool MaxTestPage::init() {
+    if (reloading_) return QuillanMenuScene::init();
     if (!AbstractScene::init()) return false;
     setCurrentPageName(PageIdNS::MAX_TEST);
     if (engine::Sprite* background = addBackgroundByName("dev-ld.png", 135)) {
@@ -68,7 +69,9 @@ bool MaxTestPage::init() {
 
 void MaxTestPage::loadMenu() {
     setDevTouchFollower(nullptr, kScrubTimeline, false);
+    reloading_ = true;
     closeMenu();
+    reloading_ = false;
     const int count = static_cast<int>(layoutList().size());
     // Stepping past either end comes round to the other.
     layoutIndex = ((layoutIndex % count) + count) % count;
@@ -159,4 +162,16 @@ void MaxTestPage::updateMosaic() {
 void MaxTestPage::onMenuItemPressed(engine::Node* sender) {
     if (ScreenPattern::handlePlaceholderPress(this, sender)) return;
     AbstractScene::onMenuItemPressed(sender);
+}
+
+// The page follows its own drags; the binding holds the page, so it goes while the page is off
+// screen, or the page would never be freed.
+void MaxTestPage::onEnter() {
+    AbstractScene::onEnter();
+    setDevTouchFollower(this, kScrubTimeline, true);
+}
+
+void MaxTestPage::onExit() {
+    setDevTouchFollower(nullptr, kScrubTimeline, false);
+    AbstractScene::onExit();
 }

@@ -26,6 +26,8 @@ public:
 
     ~MaxTestPage() override;
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
     void update(float dt) override;
     void onMenuItemPressed(engine::Node* sender) override;
     void keyBackClicked() override;
@@ -43,6 +45,8 @@ public:
     float getMosaicSwell() const { return mosaicSwell; }
 
 private:
+    /// Set while the loaded layout is dropped: the menu then re-initialises only its timeline.
+    bool reloading_ = false;
     void setTouch(engine::TouchSet* touches);
     void updateMosaic();
 

@@ -47,6 +47,7 @@ std::string VyrAllPages::translationNameFor(const std::string& fileName) {
 }
 
 bool VyrAllPages::init() {
+    if (reloading_) return QuillanMenuScene::init();
     if (!AbstractScene::init()) return false;
     setCurrentPageName(PageIdNS::ALL);
     layoutIndex = -1;
@@ -60,7 +61,9 @@ bool VyrAllPages::init() {
 }
 
 void VyrAllPages::loadNext() {
+    reloading_ = true;
     closeMenu();
+    reloading_ = false;
     ++layoutIndex;
     std::string captionText = "unknown";
     addBackgroundByName("dev-ld.png", 135);
@@ -119,4 +122,16 @@ void VyrAllPages::onMenuItemPressed(engine::Node* sender) {
         return;
     }
     AbstractScene::onMenuItemPressed(sender);
+}
+
+// The page follows its own drags; the binding holds the page, so it goes while the page is off
+// screen, or the page would never be freed.
+void VyrAllPages::onEnter() {
+    AbstractScene::onEnter();
+    setDevTouchFollower(this, kScrubTimeline, true);
+}
+
+void VyrAllPages::onExit() {
+    setDevTouchFollower(nullptr, kScrubTimeline, false);
+    AbstractScene::onExit();
 }

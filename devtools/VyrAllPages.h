@@ -24,6 +24,8 @@ public:
     static std::string translationNameFor(const std::string& fileName);
 
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
     void onMenuItemPressed(engine::Node* sender) override;
     void loadNext();
 
@@ -32,6 +34,8 @@ public:
     TextLabel* getCaption() const { return caption_; }
 
 private:
+    /// Set while the loaded layout is dropped: the menu then re-initialises only its timeline.
+    bool reloading_ = false;
     std::vector<std::string> layoutNames;
     int layoutIndex = -1;
     TextLabel* caption_ = nullptr;
