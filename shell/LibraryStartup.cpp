@@ -20,6 +20,7 @@
 #include "devtools/MaxTestPage.h"
 #include "devtools/VyrAllPages.h"
 #include "devtools/VyrDevToolsPage.h"
+#include "devtools/VyrLanguageCheckerPage.h"
 #include "devtools/VyrRawUserInfoPage.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
@@ -299,6 +300,11 @@ void registerSettingsScreens() {
     };
     services.endProcess = [] { std::exit(0); };
     SystemScreenServices::setHooks(services);
+
+    // The screens outside the page registry whose texts the language checker asks for.
+    VyrLanguageCheckerPage::Extras checker;
+    checker.unregisteredScreens.push_back([]() -> engine::Node* { return VyrAddGladionPopup::create(); });
+    VyrLanguageCheckerPage::setExtras(checker);
 }
 
 // The battle page: its page id, and what the state and platform layers ask of the live battle.
