@@ -1,6 +1,9 @@
 // The developer menu, the raw user info page, the all-pages viewer and the layout test page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -219,6 +222,59 @@ TEST_F(DevToolsPagesGl, TheTestPageStartsAtTheQuizAndStepsWithTheKeys) {
     steps(3);
     engine::AutoreleasePool::shared().drain();
     EXPECT_EQ(MaxTestPage::getLastTitle(), "Solvane") << "the title goes back when the page goes";
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the developer pages. With SOLVANE_SCREENSHOT_DIR set, each frame is also written
+// there as a PPM picture.
+class DevToolsScreenshotsGl : public DevToolsPagesGl {
+protected:
+    void save(const std::string& name) const {
+        const char* folder = std::getenv("SOLVANE_SCREENSHOT_DIR");
+        if (!folder || frame_.empty()) return;
+        FILE* out = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
+        if (!out) return;
+        std::fprintf(out, "P6 720 1280 255\n");
+        for (int y = 0; y < 1280; ++y) {
+            for (int x = 0; x < 720; ++x) std::fwrite(&frame_[static_cast<std::size_t>((y * 720 + x) * 4)], 1, 3, out);
+        }
+        std::fclose(out);
+    }
+    // The brightest pixel along a row of the node's box: text is thin.
+    int brightestIn(engine::Node* node) const {
+        if (!node) return -1;
+        const engine::Rect box = node->boundingBox();
+        engine::Point a = node->parent() ? node->parent()->nodeToWorld(box.origin) : box.origin;
+        int best = 0;
+        for (int dx = 0; dx < static_cast<int>(box.size.width); dx += 2) {
+            for (int dy = 0; dy < 24; dy += 2) {
+                const gltest::Rgba c = pixel(static_cast<int>(a.x) + dx, static_cast<int>(a.y + box.size.height) - dy);
+                best = std::max(best, c.r + c.g + c.b);
+            }
+        }
+        return best;
+    }
+};
+
+TEST_F(DevToolsScreenshotsGl, TheDeveloperMenu) {
+    engine::Director::shared().runScene(VyrDevToolsPage::scene());
+    steps(5);
+    save("dev_tools");
+    auto* page = dynamic_cast<VyrDevToolsPage*>(runningPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(brightestIn(page->getChildByName("Add Diamonds")), 600) << "the white item text is drawn";
+}
+
+TEST_F(DevToolsScreenshotsGl, TheRawUserInfo) {
+    engine::Director::shared().runScene(VyrRawUserInfoPage::scene());
+    steps(5);
+    save("raw_user_info");
+    auto* page = dynamic_cast<VyrRawUserInfoPage*>(runningPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(brightestIn(page->getInfoLabel()), 600) << "the dump is drawn";
 }
 
 }  // namespace

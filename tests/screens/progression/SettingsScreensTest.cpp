@@ -156,6 +156,16 @@ protected:
         return kept;
     }
 
+    // The privacy popup at its settings step inside the region, with the consents stored.
+    engine::RefPtr<VyrPrivacyPopup> openPrivacySettings(bool performance, bool adverts) {
+        platform_.gdpr = true;
+        SystemScreenServices::setHooks(platform_.hooks());
+        player()->setPrivacySettingPerformance(performance);
+        player()->setPrivacySettingTargetedAds(adverts);
+        VyrPrivacyPopup::START_FRAME = 3;
+        return openPopup(VyrPrivacyPopup::create());
+    }
+
     FakePlatform platform_;
     bool devTools_ = false;
 };
@@ -513,12 +523,7 @@ TEST_F(SettingsScreensGl, UntickedTermsDeclineBothAndOfferTheSettings) {
 }
 
 TEST_F(SettingsScreensGl, SettingsWithBothConsentsOffContinueWithoutAQuestionAndWithdraw) {
-    platform_.gdpr = true;
-    SystemScreenServices::setHooks(platform_.hooks());
-    player()->setPrivacySettingPerformance(false);
-    player()->setPrivacySettingTargetedAds(false);
-    VyrPrivacyPopup::START_FRAME = 3;
-    auto popup = openPopup(VyrPrivacyPopup::create());
+    auto popup = openPrivacySettings(false, false);
     EXPECT_EQ(VyrPrivacyPopup::START_FRAME, 1);
     EXPECT_EQ(popup->currentFrame(), VyrPrivacyPopup::SETTINGS);
     EXPECT_EQ(popup->getStringForText("userUUID_number"), KUserManager::sharedManager()->getUserFileUUID());
@@ -529,12 +534,7 @@ TEST_F(SettingsScreensGl, SettingsWithBothConsentsOffContinueWithoutAQuestionAnd
 }
 
 TEST_F(SettingsScreensGl, WithdrawingPerformanceAsksAndKeepingStoresBothAccepted) {
-    platform_.gdpr = true;
-    SystemScreenServices::setHooks(platform_.hooks());
-    player()->setPrivacySettingPerformance(true);
-    player()->setPrivacySettingTargetedAds(true);
-    VyrPrivacyPopup::START_FRAME = 3;
-    auto popup = openPopup(VyrPrivacyPopup::create());
+    auto popup = openPrivacySettings(true, true);
     tap(popup.get(), "performance_btn");
     EXPECT_FALSE(popup->getChildByName("performance_agreed")->isVisible());
     tap(popup.get(), "continue_btn");
@@ -548,12 +548,7 @@ TEST_F(SettingsScreensGl, WithdrawingPerformanceAsksAndKeepingStoresBothAccepted
 }
 
 TEST_F(SettingsScreensGl, TheLastTickPressDecidesWhetherToAsk) {
-    platform_.gdpr = true;
-    SystemScreenServices::setHooks(platform_.hooks());
-    player()->setPrivacySettingPerformance(true);
-    player()->setPrivacySettingTargetedAds(true);
-    VyrPrivacyPopup::START_FRAME = 3;
-    auto popup = openPopup(VyrPrivacyPopup::create());
+    auto popup = openPrivacySettings(true, true);
     tap(popup.get(), "performance_btn");
     tap(popup.get(), "advertisement_btn");
     tap(popup.get(), "advertisement_btn");
@@ -565,12 +560,7 @@ TEST_F(SettingsScreensGl, TheLastTickPressDecidesWhetherToAsk) {
 }
 
 TEST_F(SettingsScreensGl, DisablingBothOnTheQuestionStoresTheOptOut) {
-    platform_.gdpr = true;
-    SystemScreenServices::setHooks(platform_.hooks());
-    player()->setPrivacySettingPerformance(true);
-    player()->setPrivacySettingTargetedAds(true);
-    VyrPrivacyPopup::START_FRAME = 3;
-    auto popup = openPopup(VyrPrivacyPopup::create());
+    auto popup = openPrivacySettings(true, true);
     tap(popup.get(), "performance_btn");
     tap(popup.get(), "advertisement_btn");
     tap(popup.get(), "continue_btn");
