@@ -333,6 +333,48 @@ TEST_F(SettingsScreensGl, ThePageAloneOpensTheBattleOnClose) {
     EXPECT_EQ(runningPageName(), "engine");
 }
 
+struct SkipCase {
+    bool development;
+    std::int64_t moved;
+};
+class SettingsDevSkipGl : public SettingsScreensGl, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SettingsDevSkipGl, TheDevelopmentTimeSkipMovesTheSavedClocksOnlyInADevelopmentBuild) {
+    VyrSettingsPage* page = openSettings();
+    ASSERT_NE(page, nullptr);
+    DebugManager::DEBUG_SHOW_DEV_TOOLS = GetParam().development;
+    bool paid = false;
+    SystemScreenServices::Hooks hooks = platform_.hooks();
+    hooks.setBattleDidBackground = [&paid] { paid = true; };
+    SystemScreenServices::setHooks(hooks);
+    KUserManager* store = KUserManager::sharedManager();
+    ASSERT_GE(player()->addCrate(1), 0);
+    player()->setStartTimeForCrateByIndex(0, 5000);
+    tap(page, "dev_btn");
+    EXPECT_EQ(paid, GetParam().development);
+    EXPECT_EQ(player()->getStartTimeForCrateByIndex(0), 5000 - GetParam().moved);
+    EXPECT_EQ(store->getLongValueForKey(VyrSettingsPage::DEV_TIME_OFFSET_KEY), GetParam().moved);
+    DebugManager::DEBUG_SHOW_DEV_TOOLS = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, SettingsDevSkipGl, ::testing::Values(SkipCase{true, 60}, SkipCase{false, 0}));
+
+TEST_F(SettingsScreensGl, InADevelopmentBuildHoldingAchievementsSkipsSixHoursAndCloses) {
+    VyrSettingsPage* page = openSettings();
+    ASSERT_NE(page, nullptr);
+    engine::RefPtr<VyrSettingsPage> keep(page);  // popped pages go at the end of the frame
+    DebugManager::DEBUG_SHOW_DEV_TOOLS = true;
+    page->getButtonByName("achievements_btn")->select();
+    int frames = 0;
+    while (!page->isClosed() && frames < 200) {
+        steps(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, VyrSettingsPage::DEV_SKIP_HOLD_FRAMES);
+    EXPECT_EQ(KUserManager::sharedManager()->getLongValueForKey(VyrSettingsPage::DEV_TIME_OFFSET_KEY), 21600);
+    DebugManager::DEBUG_SHOW_DEV_TOOLS = false;
+}
+
 // ---- Cloud-save popup
 
 struct DecisionCase {
@@ -635,11 +677,11 @@ TEST_F(SettingsScreensGl, TheLowStoragePageWaitsForOkThenPopsItself) {
     steps(2);
     engine::Director::shared().pushScene(VyrLowStorageSpacePopup::scene());
     steps(40);
-    auto* page = dynamic_cast<VyrLowStorageSpacePopup*>(runningPage());
-    ASSERT_NE(page, nullptr);
+    engine::RefPtr<VyrLowStorageSpacePopup> page(dynamic_cast<VyrLowStorageSpacePopup*>(runningPage()));
+    ASSERT_NE(page.get(), nullptr);
     EXPECT_FALSE(page->isPlaying());
     EXPECT_EQ(page->currentFrameLabel(), "stop_waiting");
-    tap(page, "ok_btn");
+    tap(page.get(), "ok_btn");
     steps(40);
     EXPECT_TRUE(page->isClosed());
     EXPECT_EQ(runningPageName(), "engine");
