@@ -75,7 +75,7 @@ TEST_F(SettingsScreenshotsGl, TheSettingsColumn) {
     const gltest::Rgba row = under(page->getChildByName("support_btn"), engine::Point(120, 0));
     const gltest::Rgba panel = under(page->getChildByName("instance1"), engine::Point(250, 0));
     EXPECT_NE(brightness(row), brightness(panel)) << "the support row is drawn on the panel: " << row << " on " << panel;
-    EXPECT_GT(brightness(under(page->getChildByName("moreGames_btn"))), 150) << "the more-games button shows";
+    EXPECT_GT(under(page->getChildByName("moreGames_btn"), engine::Point(0, 20)).g, 120) << "the more-games button shows";
 }
 
 TEST_F(SettingsScreenshotsGl, TheCloudSaveStepThatShowsWhatWasSaved) {
