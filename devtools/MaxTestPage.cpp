@@ -1,11 +1,20 @@
 #include "devtools/MaxTestPage.h"
 
 #include <cmath>
+#include <memory>
 
+#include "engine/base/Dictionary.h"
+#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
+#include "engine/particles/EmbeddedImage.h"
 #include "engine/render/Sprite.h"
+#include "foundation/FileUtil.h"
+#include "foundation/JSONUtil.h"
+#include "foundation/JSONValue.h"
+#include "foundation/MathUtil.h"
+#include "foundation/NumberUtil.h"
 #include "platform/PlatformUtils.h"
 #include "screens/shop/ScreenPattern.h"
 
@@ -174,4 +183,63 @@ void MaxTestPage::onEnter() {
 void MaxTestPage::onExit() {
     setDevTouchFollower(nullptr, kScrubTimeline, false);
     AbstractScene::onExit();
+}
+
+void MaxTestPage::createMosaic() {
+    const float factor = engine::Director::shared().contentScaleFactor();
+    engine::Node* root = engine::Node::create();
+    engine::Sprite* whole = engine::Sprite::create("powerCard_EarthUppercut.jpg");
+    if (!root || !whole) return;
+    root->setPosition(engine::Point(static_cast<float>(getTargetWidth()) * 0.5f, static_cast<float>(getTargetHeight()) * 0.5f));
+    whole->setScale(factor);
+    whole->setColor(engine::Color3B(155, 155, 155));
+    whole->setOpacity(155);
+    root->addChild(whole);
+    engine::Node* grid = engine::Node::create();
+    grid->setScale(factor);
+    root->addChild(grid);
+    const float d = 40.0f / factor;
+    for (int c = 0; c < 8; ++c) {
+        for (int b = 0; b < 8; ++b) {
+            engine::Sprite* tile = engine::Sprite::create(whole->texture(), engine::Rect(2 + b * d, 2 + c * d, d, d));
+            if (!tile) continue;
+            tile->setPosition(engine::Point((static_cast<float>(b) - 3.5f) * d, (3.5f - static_cast<float>(c)) * d));
+            if (engine::Sprite* border = engine::Sprite::create("tileBorder.png")) {
+                border->setPosition(engine::Point(d * 0.5f, d * 0.5f));
+                tile->addChild(border);
+            }
+            grid->addChild(tile);
+        }
+    }
+    addChild(root);
+    mosaic = grid;
+    setTouchEnabled(true);
+}
+
+void MaxTestPage::loadAllPNG() {
+    std::unique_ptr<JSONValue> list(JSONUtil::getJSONFromDisk(FileUtil::fullPathFromRelativePath("filelist.json")));
+    if (!list || !list->IsObject()) return;
+    for (const std::string& name : list->AsObject().arrayOfStringsValueForKey("universal")) {
+        if (name.find(".png") == std::string::npos) continue;
+        engine::Sprite* sprite = engine::Sprite::create(name);
+        if (!sprite) continue;
+        const engine::Size size = sprite->contentSize();
+        if (size.width > 0.0f) sprite->setScaleX(50.0f / size.width);
+        if (size.height > 0.0f) sprite->setScaleY(50.0f / size.height);
+        sprite->setPosition(engine::Point(static_cast<float>(getTargetWidth()) * (0.1f + 0.8f * static_cast<float>(MathUtil::random())),
+                                          static_cast<float>(getTargetHeight()) * (0.1f + 0.8f * static_cast<float>(MathUtil::random()))));
+        addChild(sprite);
+    }
+}
+
+bool MaxTestPage::saveTexture() {
+    engine::Dictionary* particles = engine::Dictionary::fromPlistFile(FileUtil::fullPathFromRelativePath("carSmoke1.plist"));
+    if (!particles) return false;
+    const std::vector<unsigned char> packed = engine::EmbeddedImage::decodeBase64(particles->text("textureImageData"));
+    if (packed.size() < 2) return false;
+    const std::vector<unsigned char> image = engine::EmbeddedImage::inflate(packed);
+    if (image.size() < 2) return false;
+    const std::string path = FileUtil::getWritablePath(true) +
+                             fs("savedTexture%ld.tiff", static_cast<long>(NumberUtil::getCurrentTime()));
+    return FileUtil::writeFileDataToDisk(path.c_str(), image.data(), static_cast<long>(image.size()));
 }

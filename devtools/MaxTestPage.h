@@ -40,6 +40,14 @@ public:
     void onTouchesCancelled(engine::TouchSet* touches) override;
 
     void loadMenu();
+    /// A swelling 8 x 8 tile grid of a power card under the finger; nothing calls it.
+    void createMosaic();
+    /// Every packaged picture as a small sprite scattered over the stage; nothing calls it.
+    void loadAllPNG();
+    /// Writes the embedded picture of the car-smoke particles to the writable folder; false when
+    /// it cannot be decoded. Nothing calls it.
+    bool saveTexture();
+    engine::Node* getMosaic() const { return mosaic; }
 
     int getLayoutIndex() const { return layoutIndex; }
     float getMosaicSwell() const { return mosaicSwell; }

@@ -12,6 +12,8 @@
 #include "devtools/VyrDevToolsPage.h"
 #include "devtools/VyrRawUserInfoPage.h"
 #include "engine/core/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchSet.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/TextButton.h"
@@ -222,6 +224,31 @@ TEST_F(DevToolsPagesGl, TheTestPageStartsAtTheQuizAndStepsWithTheKeys) {
     steps(3);
     engine::AutoreleasePool::shared().drain();
     EXPECT_EQ(MaxTestPage::getLastTitle(), "Solvane") << "the title goes back when the page goes";
+}
+
+TEST_F(DevToolsPagesGl, TheTestPagesMosaicSwellsUnderTheFinger) {
+    engine::Director::shared().runScene(MaxTestPage::scene());
+    steps(2);
+    auto* page = dynamic_cast<MaxTestPage*>(runningPage());
+    ASSERT_NE(page, nullptr);
+    steps(3);
+    EXPECT_FLOAT_EQ(page->getMosaicSwell(), 0.0f) << "no mosaic, no finger: nothing swells";
+    page->createMosaic();
+    ASSERT_NE(page->getMosaic(), nullptr);
+    EXPECT_EQ(page->getMosaic()->children().size(), 64u);
+    engine::Node* tile = page->getMosaic()->children()[27].get();
+    const engine::Point at = tile->nodeToWorld(engine::Point());
+    engine::RefPtr<engine::TouchSet> touches(new engine::TouchSet());
+    touches->release();
+    engine::Touch* finger = engine::Touch::create(1);
+    finger->moveTo(engine::Point(at.x, 1280.0f - at.y), 1280.0f);
+    touches->add(finger);
+    page->onTouchesBegan(touches.get());
+    steps(30);
+    EXPECT_NEAR(page->getMosaicSwell(), 0.7f, 0.01f);
+    page->onTouchesEnded(touches.get());
+    steps(30);
+    EXPECT_NEAR(page->getMosaicSwell(), 0.0f, 0.01f);
 }
 
 }  // namespace
