@@ -1,6 +1,7 @@
 #include "shell/LibraryStartup.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -16,6 +17,11 @@
 #include "battle/VyrEngineScene.h"
 #include "battle/VyrHud.h"
 #include "battle/VyrMegaBossTaunt.h"
+#include "devtools/MaxTestPage.h"
+#include "devtools/VyrAllPages.h"
+#include "devtools/VyrDevToolsPage.h"
+#include "devtools/VyrLanguageCheckerPage.h"
+#include "devtools/VyrRawUserInfoPage.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/NotificationCenter.h"
@@ -44,7 +50,9 @@
 #include "scenes/pages/PageRegistry.h"
 #include "screens/progression/ProgressionLinks.h"
 #include "screens/progression/VyrAbilityUpgradePage.h"
+#include "screens/progression/SystemScreenServices.h"
 #include "screens/progression/VyrAddGladionPopup.h"
+#include "screens/progression/VyrCloudSavePopup.h"
 #include "screens/progression/VyrDialoguePage.h"
 #include "screens/progression/VyrEventEndPopup.h"
 #include "screens/progression/VyrEventStartPopup.h"
@@ -58,6 +66,12 @@
 #include "screens/progression/VyrPrestigePage.h"
 #include "screens/progression/VyrReloadScenePage.h"
 #include "screens/progression/VyrShieldPage.h"
+#include "screens/progression/VyrLowStorageSpacePopup.h"
+#include "screens/progression/VyrPermissionsPopup.h"
+#include "screens/progression/VyrPrivacyPopup.h"
+#include "screens/progression/VyrRatePopup.h"
+#include "screens/progression/VyrReloadScenePage.h"
+#include "screens/progression/VyrSettingsPage.h"
 #include "screens/progression/VyrTutorial.h"
 #include "screens/shop/BuyDiamondsLink.h"
 #include "screens/shop/ScreenBattleLink.h"
@@ -419,6 +433,53 @@ void registerProgressionScreens() {
     ProgressionLinks::setHooks(links);
 }
 
+// The settings and system screens and the developer tools: their page ids, the popups the
+// battle shows for privacy, cloud save and rating, and what they ask of the battle.
+void registerSettingsScreens() {
+    PageRegistry::bindClass("VyrSettingsPage", &createAbstractScene<VyrSettingsPage>);
+    PageRegistry::bindClass("VyrCloudSavePopup", &createAbstractScene<VyrCloudSavePopup>);
+    PageRegistry::bindClass("VyrPermissionsPopup", &createAbstractScene<VyrPermissionsPopup>);
+    PageRegistry::bindClass("VyrPrivacyPopup", &createAbstractScene<VyrPrivacyPopup>);
+    PageRegistry::bindClass("VyrRatePopup", &createAbstractScene<VyrRatePopup>);
+    PageRegistry::bindClass("VyrLowStorageSpacePopup", &createAbstractScene<VyrLowStorageSpacePopup>);
+    PageRegistry::bindClass("VyrDevToolsPage", &createAbstractScene<VyrDevToolsPage>);
+    PageRegistry::bindClass("VyrRawUserInfoPage", &createAbstractScene<VyrRawUserInfoPage>);
+    PageRegistry::bindClass("VyrAllPages", &createAbstractScene<VyrAllPages>);
+    PageRegistry::bindClass("MaxTestPage", &createAbstractScene<MaxTestPage>);
+    VyrJniHelper::setGPUNameReceiverJNI([](const std::string& name) { VyrDevToolsPage::GPU_NAME = name; });
+
+    PlanetEngine::Peers battlePeers = PlanetEngine::peers();
+    battlePeers.createPrivacyPopup = [](int frame) -> engine::Node* {
+        if (frame > 0) VyrPrivacyPopup::START_FRAME = frame;
+        return VyrPrivacyPopup::create();
+    };
+    battlePeers.createCloudSavePopup = []() -> engine::Node* { return VyrCloudSavePopup::create(); };
+    battlePeers.isCloudSavePopup = [](engine::Node* popup) { return dynamic_cast<VyrCloudSavePopup*>(popup) != nullptr; };
+    battlePeers.cloudSavePromptContinue = [](engine::Node* popup) {
+        if (auto* cloud = dynamic_cast<VyrCloudSavePopup*>(popup)) cloud->promptResultContinue();
+    };
+    battlePeers.cloudSavePromptCancel = [](engine::Node* popup) {
+        if (auto* cloud = dynamic_cast<VyrCloudSavePopup*>(popup)) cloud->promptResultCancel();
+    };
+    battlePeers.cloudSavePopupWanted = [] { return VyrCloudSavePopup::WANTS_TO_BE_SHOWN; };
+    battlePeers.setCloudSavePopupWanted = [](bool wanted) { VyrCloudSavePopup::WANTS_TO_BE_SHOWN = wanted; };
+    battlePeers.createRatePopup = []() -> engine::Node* { return VyrRatePopup::create(); };
+    PlanetEngine::setPeers(battlePeers);
+
+    SystemScreenServices::Hooks services = SystemScreenServices::hooks();
+    services.setBattleDidBackground = [] { PlanetEngine::DID_BACKGROUND = true; };
+    services.restoreHudPage = [] {
+        VyrHud::HUD_CURRENT_PAGE = VyrHud::HUD_PREV_PAGE.empty() ? std::string(PageIdNS::ENGINE) : VyrHud::HUD_PREV_PAGE;
+    };
+    services.endProcess = [] { std::exit(0); };
+    SystemScreenServices::setHooks(services);
+
+    // The screens outside the page registry whose texts the language checker asks for.
+    VyrLanguageCheckerPage::Extras checker;
+    checker.unregisteredScreens.push_back([]() -> engine::Node* { return VyrAddGladionPopup::create(); });
+    VyrLanguageCheckerPage::setExtras(checker);
+}
+
 // The battle page: its page id, and what the state and platform layers ask of the live battle.
 void linkBattle() {
     PageRegistry::bindClass("PlanetEngine", &createAbstractScene<PlanetEngine>);
@@ -485,6 +546,7 @@ void LibraryStartup::wireLayers() {
     linkBattle();
     registerScreens();
     registerCrateScreens();
+    registerSettingsScreens();
     registerHud();
     registerProgressionScreens();
     // The catalogues of the game state make the actor classes above them, and the enemy

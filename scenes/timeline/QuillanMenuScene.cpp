@@ -947,7 +947,11 @@ void QuillanMenuScene::setDelegate(QuillanMenuScene* menu) {
 // Development aids
 
 void QuillanMenuScene::setDevTouchFollower(engine::Node* node, int mode, bool flag) {
-    if (!node) return;
+    // No node clears the binding.
+    if (!node) {
+        devFollower_.reset();
+        return;
+    }
     devFollower_ = node;
     devFollowerMode_ = mode;
     devFollowerFlag_ = flag;

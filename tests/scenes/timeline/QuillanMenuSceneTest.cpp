@@ -416,7 +416,7 @@ TEST_F(QuillanMenuSceneFollower, ScrubbingMapsTheDragAcrossTheSafeWidthToFrames)
     clip->useZippedMenu(folder_.write("scrub.zip", {{"layout.json", layout({object("sprite", "a_mc", still(100))})}}));
     page->setDevTouchFollower(clip.get(), 3, false);
     // x = 40 is the safe area's left edge: v = (0 - 0.5) * 1.05 + 0.5 = -0.025, clamped to 0.
-    page->setDevTouchFollower(nullptr, 1, false);  // ignored
+    page->setDevTouchFollower(nullptr, 1, false);  // clears; bound again below
     struct Case {
         float x;
         int frame;

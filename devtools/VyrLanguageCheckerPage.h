@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/MegaBossInfo.h"
+#include "devtools/LanguageCheckerStateNS.h"
+#include "scenes/pages/AbstractScene.h"
+
+namespace engine {
+class Scene;
+}
+
+/// Development page that asks the localisation service for every text the game can show, once
+/// each, so that the texts the language pack lacks are logged: it builds every registered screen
+/// and a few others, plays the announcements and tutorials far enough to ask for their texts,
+/// reads the data files that carry texts, and finally has the log written. It shows nothing and
+/// is opened by nothing but its own `scene()`.
+class VyrLanguageCheckerPage : public AbstractScene {
+public:
+    using State = LanguageCheckerStateNS::LanguageCheckerState;
+    /// What screens of other owners need before they are built, and the screens outside the
+    /// registry that the walk builds after the registered ones; filled at start-up.
+    struct Extras {
+        /// By page id: sets the screen's input statics.
+        std::map<std::string, std::function<void()>> prepareInputs;
+        /// Builds one screen (not added anywhere); null when it cannot.
+        std::vector<std::function<engine::Node*()>> unregisteredScreens;
+    };
+    static void setExtras(Extras extras);
+    /// The page ids the walk leaves out.
+    static const std::vector<std::string>& skippedPageIds();
+    /// The tutorial advance limit per tutorial.
+    static constexpr int TUTORIAL_STEP_LIMIT = 1000;
+
+    static VyrLanguageCheckerPage* create();
+    static engine::Scene* scene();
+
+    bool init() override;
+    void update(float dt) override;
+    void onMenuItemPressed(engine::Node* sender) override;
+    void changeState(State next) { state = next; }
+
+    State getState() const { return state; }
+    const std::vector<std::string>& getMenuNames() const { return menuNames; }
+    const std::vector<std::string>& getDialogueNames() const { return dialogueNames; }
+    /// Every key this page requested itself, in order (the screens it builds ask for theirs).
+    const std::vector<std::string>& getRequestedKeys() const { return requested_; }
+    /// The island catalogue's description cell rule: cells 2.. joined, outer quotes dropped,
+    /// doubled quotes made single.
+    static std::string descriptionText(const std::vector<std::string>& cells);
+
+private:
+    void request(const std::string& key, const std::string& englishDefault);
+    void request(const LocalisationInfo& info) { request(info.key, info.englishDefault); }
+    static void dispose(engine::Node* node);
+    std::string packagedText(const std::string& name) const;
+
+    void updateStateMenus(bool entered);
+    void updateStateDialogues(bool entered);
+    void updateStateTickers(bool entered);
+    void updateStateTutorials(bool entered);
+    void updateStateMegaBossTaunts(bool entered);
+    void updateStateTransitions(bool entered);
+    void updateStateQuizes(bool entered);
+    void updateStateAbilities(bool entered);
+    void updateStateLocations(bool entered);
+    void updateStateCharacters(bool entered);
+    void updateStateCrates(bool entered);
+    void updateStateQuests(bool entered);
+    void updateStateIslandItems(bool entered);
+    void updateStateScatteredBits(bool entered);
+    void updateStateFinish(bool entered);
+
+    int framesInState = 0;
+    State lastState = LanguageCheckerStateNS::None;
+    State state = LanguageCheckerStateNS::Menus;
+    std::vector<std::string> menuNames;
+    std::size_t menuIndex = 0;
+    std::vector<std::string> dialogueNames;
+    std::size_t dialogueIndex = 0;
+    std::vector<int> tutorialIds;
+    std::size_t tutorialIndex = 0;
+    std::map<int, MegaBossInfo> megaBossInfos;
+    std::size_t megaBossIndex = 0;
+    std::vector<std::string> requested_;
+};

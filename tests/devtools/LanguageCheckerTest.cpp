@@ -1,0 +1,84 @@
+// The language checker's walk over every source of texts, and its log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "devtools/VyrLanguageCheckerPage.h"
+#include "engine/core/Director.h"
+#include "foundation/FileUtil.h"
+#include "foundation/LanguageManager.h"
+#include "screens/progression/VyrTutorial.h"
+#include "tests/screens/ScreenTestSupport.h"
+#include "tests/state/PlayerStateTestSupport.h"
+
+namespace {
+
+class LanguageCheckerGl : public PlayerStateFixture, public ScreenFixture {
+protected:
+    void SetUp() override {
+        PlayerStateFixture::SetUp();
+        setUpScreens();
+        VyrTutorial::setEventSinkForTesting([](const std::string&, const std::map<std::string, std::string>&) {});
+        logging_ = LanguageManager::LOGCSV;
+        LanguageManager::LOGCSV = true;
+    }
+    void TearDown() override {
+        VyrTutorial::setEventSinkForTesting(nullptr);
+        VyrLanguageCheckerPage::setExtras({});
+        LanguageManager::LOGCSV = logging_;
+        tearDownScreens();
+        PlayerStateFixture::TearDown();
+    }
+    bool logging_ = false;
+};
+
+TEST_F(LanguageCheckerGl, ADescriptionCellLosesItsOuterQuotesAndDoubledQuotes) {
+    // One quoted cell holding a comma was split in two; the comma does not come back.
+    EXPECT_EQ(VyrLanguageCheckerPage::descriptionText({"description", "\"A \"\"big\"\" tree", " old\""}),
+              "A \"big\" tree old");
+    EXPECT_EQ(VyrLanguageCheckerPage::descriptionText({"description", "plain"}), "plain");
+}
+
+TEST_F(LanguageCheckerGl, TheWalkRunsEveryStateInItsOrderAndWritesTheLogOnce) {
+    int extraBuilt = 0;
+    std::vector<std::string> prepared;
+    VyrLanguageCheckerPage::Extras extras;
+    extras.unregisteredScreens.push_back([&extraBuilt]() -> engine::Node* {
+        ++extraBuilt;
+        return nullptr;
+    });
+    VyrLanguageCheckerPage::setExtras(extras);
+    engine::Director::shared().runScene(VyrLanguageCheckerPage::scene());
+    steps(2);
+    auto* page = dynamic_cast<VyrLanguageCheckerPage*>(runningPage());
+    ASSERT_NE(page, nullptr);
+    std::vector<int> states{page->getState()};
+    for (int frame = 0; frame < 2000 && page->getState() != LanguageCheckerStateNS::Finish; ++frame) {
+        steps(1);
+        if (states.back() != page->getState()) states.push_back(page->getState());
+    }
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 13, 15}));
+    EXPECT_EQ(extraBuilt, 1);
+    for (const std::string& skipped : VyrLanguageCheckerPage::skippedPageIds()) {
+        const auto& menus = page->getMenuNames();
+        EXPECT_EQ(std::find(menus.begin(), menus.end(), skipped), menus.end()) << skipped;
+    }
+    EXPECT_EQ(page->getDialogueNames().size(), 3u) << "no announcement downloaded";
+    const auto& keys = page->getRequestedKeys();
+    for (const char* key : {"questDropDown.questTitle", "connectionWarningPopup.check_connection_2_txt",
+                            "currencyNames.planetoids", "shieldPage.xp2", "dualPowerOfferNames.0007"}) {
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+    }
+    const auto trivia = std::count_if(keys.begin(), keys.end(), [](const std::string& k) { return k.rfind("triviaQuestions.", 0) == 0; });
+    EXPECT_EQ(trivia % 5, 0) << "five texts a question";
+    steps(1);
+    const std::string log = readWholeFile(folders.writable + "_languageManagerNotOnServer.csv");
+    EXPECT_NE(log.find("shieldPage.xp2"), std::string::npos) << "the log lists a key no pack holds";
+    const std::size_t requested = keys.size();
+    steps(5);
+    EXPECT_EQ(page->getRequestedKeys().size(), requested) << "Finish idles";
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Pictures of the settings page and the system popups, drawn headless and checked by pixel
+// probes. With SOLVANE_SCREENSHOT_DIR set, each frame is also written there as a PPM picture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Director.h"
+#include "foundation/DebugManager.h"
+#include "scenes/pages/AbstractScene.h"
+#include "scenes/pages/PageRegistry.h"
+#include "screens/progression/SystemScreenServices.h"
+#include "screens/progression/VyrCloudSavePopup.h"
+#include "screens/progression/VyrLowStorageSpacePopup.h"
+#include "screens/progression/VyrPermissionsPopup.h"
+#include "screens/progression/VyrPrivacyPopup.h"
+#include "screens/progression/VyrRatePopup.h"
+#include "screens/progression/VyrSettingsPage.h"
+#include "state/KUserManager.h"
+#include "tests/screens/ScreenTestSupport.h"
+#include "tests/state/PlayerStateTestSupport.h"
+
+namespace {
+
+class SettingsScreenshotsGl : public PlayerStateFixture, public ScreenFixture {
+protected:
+    void SetUp() override {
+        PlayerStateFixture::SetUp();
+        setUpScreens();
+        SystemScreenServices::Hooks quiet;
+        quiet.isGDPRRegion = [] { return true; };
+        quiet.cloudCanSave = [] { return true; };
+        quiet.cloudId = [] { return std::string("c0ffee00-0000-4000-8000-000000000001"); };
+        SystemScreenServices::setHooks(quiet);
+        devTools_ = DebugManager::DEBUG_SHOW_DEV_TOOLS;
+        DebugManager::DEBUG_SHOW_DEV_TOOLS = false;
+    }
+    void TearDown() override {
+        DebugManager::DEBUG_SHOW_DEV_TOOLS = devTools_;
+        SystemScreenServices::setHooks(SystemScreenServices::defaults());
+        tearDownScreens();
+        PlayerStateFixture::TearDown();
+    }
+    void save(const std::string& name) const {
+        const char* folder = std::getenv("SOLVANE_SCREENSHOT_DIR");
+        if (!folder || frame_.empty()) return;
+        FILE* out = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
+        if (!out) return;
+        std::fprintf(out, "P6 720 1280 255\n");
+        for (int y = 0; y < 1280; ++y) {
+            for (int x = 0; x < 720; ++x) std::fwrite(&frame_[static_cast<std::size_t>((y * 720 + x) * 4)], 1, 3, out);
+        }
+        std::fclose(out);
+    }
+    gltest::Rgba under(engine::Node* node, const engine::Point& offset = engine::Point()) const {
+        if (!node) return {-1, -1, -1, -1};
+        const engine::Rect box = node->boundingBox();
+        engine::Point centre(box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height * 0.5f);
+        if (node->parent()) centre = node->parent()->nodeToWorld(centre);
+        centre = centre + offset;
+        return pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    }
+    static int brightness(const gltest::Rgba& c) { return c.r + c.g + c.b; }
+
+    bool devTools_ = false;
+};
+
+TEST_F(SettingsScreenshotsGl, TheSettingsColumn) {
+    engine::Director::shared().runScene(VyrSettingsPage::scene());
+    steps(60);
+    save("settings");
+    AbstractScene* page = runningPage();
+    ASSERT_NE(page, nullptr);
+    const gltest::Rgba row = under(page->getChildByName("support_btn"), engine::Point(120, 0));
+    const gltest::Rgba panel = under(page->getChildByName("instance1"), engine::Point(250, 0));
+    EXPECT_NE(brightness(row), brightness(panel)) << "the support row is drawn on the panel: " << row << " on " << panel;
+    EXPECT_GT(under(page->getChildByName("moreGames_btn"), engine::Point(0, 20)).g, 120) << "the more-games button shows";
+}
+
+TEST_F(SettingsScreenshotsGl, TheCloudSaveStepThatShowsWhatWasSaved) {
+    KUserManager::sharedManager()->setGoogleUUID(std::string(40, 'g'));
+    engine::RefPtr<VyrCloudSavePopup> popup(VyrCloudSavePopup::create());
+    ASSERT_NE(popup.get(), nullptr);
+    runWith(popup.get());
+    steps(80);
+    save("cloud_save_saving");
+    ASSERT_EQ(popup->currentFrame(), VyrCloudSavePopup::SAVING);
+    const gltest::Rgba button = under(popup->getChildByName("awesome2_btn"));
+    EXPECT_GT(button.g, button.r) << "the green button shows: " << button;
+}
+
+TEST_F(SettingsScreenshotsGl, TheCloudSaveSpinner) {
+    engine::RefPtr<VyrCloudSavePopup> popup(VyrCloudSavePopup::create());
+    runWith(popup.get());
+    steps(30);
+    save("cloud_save_checking");
+    EXPECT_EQ(popup->currentFrame(), VyrCloudSavePopup::CHECKING);
+    EXPECT_NE(popup->getSpinnerAngle(), 0.0f);
+}
+
+TEST_F(SettingsScreenshotsGl, ThePrivacySettingsWithTheirTicks) {
+    VyrPrivacyPopup::START_FRAME = 3;
+    VyrUserManager::sharedManager()->setPrivacySettingPerformance(true);
+    engine::RefPtr<VyrPrivacyPopup> popup(VyrPrivacyPopup::create());
+    ASSERT_NE(popup.get(), nullptr);
+    runWith(popup.get());
+    steps(50);
+    save("privacy_settings");
+    const gltest::Rgba tick = under(popup->getChildByName("performance_agreed"));
+    const gltest::Rgba empty = under(popup->getChildByName("advertisement_btn"));
+    EXPECT_NE(brightness(tick), brightness(empty)) << "one box ticked, one empty: " << tick << " / " << empty;
+}
+
+TEST_F(SettingsScreenshotsGl, ThePrivacyNotice) {
+    engine::RefPtr<VyrPrivacyPopup> popup(VyrPrivacyPopup::create());
+    runWith(popup.get());
+    steps(50);
+    save("privacy_notice");
+    EXPECT_GT(under(popup->getChildByName("accept_btn")).g, 100);
+}
+
+TEST_F(SettingsScreenshotsGl, TheRateQuestion) {
+    engine::RefPtr<VyrRatePopup> popup(VyrRatePopup::create());
+    runWith(popup.get());
+    steps(50);
+    save("rate");
+    const gltest::Rgba stars = under(popup->getChildByName("stars"));
+    EXPECT_GT(stars.r, stars.b + 60) << "gold stars: " << stars;
+}
+
+TEST_F(SettingsScreenshotsGl, TheLowStorageWarning) {
+    engine::Director::shared().runScene(VyrLowStorageSpacePopup::scene());
+    steps(40);
+    save("low_storage");
+    AbstractScene* page = runningPage();
+    ASSERT_NE(page, nullptr);
+    const gltest::Rgba sign = under(page->getChildByName("warning_icon"), engine::Point(28, -30));
+    EXPECT_GT(sign.r, 150) << "the yellow sign: " << sign;
+}
+
+TEST_F(SettingsScreenshotsGl, ThePermissionsRequest) {
+    engine::RefPtr<VyrPermissionsPopup> popup(VyrPermissionsPopup::create());
+    runWith(popup.get());
+    popup->stop();
+    popup->gotoAndStop(15);
+    steps(2);
+    save("permissions");
+    EXPECT_GT(under(popup->getChildByName("confirm_permissions_btn")).g, 100);
+}
+
+}  // namespace
