@@ -206,6 +206,8 @@ public:
     /// The delegate receives this menu's presses; it is not retained, and a destroyed delegate
     /// is forgotten at the next press. None changes nothing.
     void setDelegate(QuillanMenuScene* menu);
+    /// The delegate, or null when none was set or it has been destroyed since.
+    QuillanMenuScene* getDelegate() { return liveDelegate(); }
     int getFramesBetweenUserInput() const { return pageFrameCounter - lastUserInputFrame; }
 
     // Development aids
