@@ -1431,7 +1431,9 @@ int VyrTutorial::updateIdleEarnings(int) {
     QuillanMenuScene* popup = delegateMenu();
     engine::ImageButton* doubling = popup ? popup->getButtonByName("buyMoreIdle_btn") : nullptr;
     if (step == 0) {
-        if (battle) callPeer(peers().cleanupEnemy);
+        // Once, though step 0 shows again when the popup becomes the delegate.
+        if (battle && !enemyCleanedUp_) callPeer(peers().cleanupEnemy);
+        enemyCleanedUp_ = true;
         showMessage("When you run out of things to do its a good idea to take a break...", "", true);
         setNoFocus();
         fadeInSolid();

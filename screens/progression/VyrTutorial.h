@@ -228,5 +228,6 @@ private:
 
     bool recordsSeen_ = true;
     bool replayedFirstStep_ = false;
+    bool enemyCleanedUp_ = false;
     std::string shownMessage_;
 };
