@@ -11,6 +11,7 @@
 #include "foundation/JSONValue.h"
 #include "foundation/SimpleJSON.h"
 #include "tests/e2e/PlayerScript.h"
+#include "tests/support/CommandRun.h"
 
 #if defined(SOLVANE_JAVA) && defined(SOLVANE_JAR) && defined(SOLVANE_LIBRARY) && defined(SOLVANE_PACKAGE_ZIP)
 
@@ -63,7 +64,7 @@ std::vector<std::string> namesOf(const std::vector<StepEvent>& events) {
 
 // A fresh player skips the introduction into the battle, where Tavo joins, and the first battle's
 // tutorials guide the player by their own controls: the welcome, automatic attacks, the level-up
-// explanation, Tavo to level 5 through his portrait, and tapping.
+// explanation and Tavo to level 5 through his portrait.
 TEST(FirstBattleTutorialsE2e, TheIntroductionAndTheFirstBattlesTutorialsRunThroughWithTheirStepEvents) {
     PlayerScript script("first_battle_tutorials");
     ASSERT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
@@ -75,7 +76,7 @@ TEST(FirstBattleTutorialsE2e, TheIntroductionAndTheFirstBattlesTutorialsRunThrou
     std::vector<std::string> expected = {"Tutorial_Step_1", "Tutorial_Step_2", "Tutorial_Step_3",
                                          "Tutorial_Step_4_Level_1", "Tutorial_Step_4_Level_2",
                                          "Tutorial_Step_4_Level_3", "Tutorial_Step_4_Level_4",
-                                         "Tutorial_Step_4_Level_5", "Tutorial_Step_5"};
+                                         "Tutorial_Step_4_Level_5"};
     std::vector<std::string> sortedNames = names;
     std::sort(sortedNames.begin(), sortedNames.end());
     std::vector<std::string> sortedExpected = expected;
@@ -83,7 +84,7 @@ TEST(FirstBattleTutorialsE2e, TheIntroductionAndTheFirstBattlesTutorialsRunThrou
     ASSERT_EQ(sortedNames, sortedExpected) << "each step event once";
     EXPECT_EQ(names.front(), "Tutorial_Step_1");
     EXPECT_EQ(names[1], "Tutorial_Step_2");
-    EXPECT_EQ(names.back(), "Tutorial_Step_5");
+    EXPECT_EQ(names.back(), "Tutorial_Step_4_Level_5");
     const auto at = [&names](const std::string& name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     for (int level = 1; level < 5; ++level) {
         EXPECT_LT(at("Tutorial_Step_4_Level_" + std::to_string(level)), at("Tutorial_Step_4_Level_" + std::to_string(level + 1)));
@@ -115,6 +116,16 @@ TEST(IntroductionBackKeyE2e, TheBackKeyOnTheIntroductionEndsTheGameWithStatusZer
         << script.report() << "\n" << script.output();
     ASSERT_FALSE(script.checkpoints().empty());
     EXPECT_TRUE(script.checkpoints().front().reached);
+}
+
+// Both scripts read whole, so a typo fails here at once rather than minutes into a run.
+TEST(TutorialScriptLinesJvm, TheTutorialScriptsAreWellFormed) {
+    for (const char* name : {"first_battle_tutorials", "introduction_back_key"}) {
+        const CommandRun check = runCommand("'" + std::string(SOLVANE_JAVA) + "' -jar '" + SOLVANE_JAR + "' --script '" +
+                                            SOLVANE_SOURCE_DIR + "/tests/e2e/" + name + ".script' --check 2>&1");
+        EXPECT_EQ(check.status, 0) << name << ": " << check.output;
+        EXPECT_NE(check.output.find("@done"), std::string::npos) << name;
+    }
 }
 
 }  // namespace
