@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/Sprite.h"
@@ -263,33 +264,31 @@ INSTANTIATE_TEST_SUITE_P(Types, VyrScreenTutorialStepsGl, ::testing::Range<std::
 
 // Without the screen that should have opened it, or with a screen lacking the controls, every
 // tutorial still shows its messages without focus, presses nothing and ends after the same taps.
-class VyrScreenTutorialsMissingGl : public VyrScreenTutorialsGl, public ::testing::WithParamInterface<bool> {};
+class VyrScreenTutorialsMissingGl : public VyrScreenTutorialsGl,
+                                    public ::testing::WithParamInterface<std::tuple<bool, std::size_t>> {};
 
 TEST_P(VyrScreenTutorialsMissingGl, WithoutItsScreenOrItsButtonsATutorialShowsItsMessagesAndStillEnds) {
-    const bool bareScreen = GetParam();
-    {
-        for (const Case& c : cases()) {
-            SCOPED_TRACE(std::to_string(c.type) + (bareScreen ? " over a screen without its buttons" : " without a screen"));
-            reset();
-            FakeScreen* screen = bareScreen ? makeScreen({}) : nullptr;
-            ASSERT_NE(openOver(c.type, screen), nullptr);
-            EXPECT_EQ(messages_.front(), c.firstMessage);
-            tapThrough(c.taps);
-            EXPECT_TRUE(tutorial_->getHasEnded());
-            if (screen_) {
-                EXPECT_TRUE(screen_->presses.empty());
-            }
-            for (const std::string& press : hud_->presses) EXPECT_TRUE(press == "newFight_btn" || press == "back_btn") << press;
-            EXPECT_EQ(eventNames(), c.events);
-            frame(30);
-            EXPECT_EQ(tutorial_->parent(), nullptr);
-        }
+    const bool bareScreen = std::get<0>(GetParam());
+    const Case& c = cases()[std::get<1>(GetParam())];
+    FakeScreen* screen = bareScreen ? makeScreen({}) : nullptr;
+    ASSERT_NE(openOver(c.type, screen), nullptr);
+    EXPECT_EQ(messages_.front(), c.firstMessage);
+    tapThrough(c.taps);
+    EXPECT_TRUE(tutorial_->getHasEnded());
+    if (screen_) {
+        EXPECT_TRUE(screen_->presses.empty());
     }
+    for (const std::string& press : hud_->presses) EXPECT_TRUE(press == "newFight_btn" || press == "back_btn") << press;
+    EXPECT_EQ(eventNames(), c.events);
+    frame(30);
+    EXPECT_EQ(tutorial_->parent(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, VyrScreenTutorialsMissingGl, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& param) {
-                             return std::string(param.param ? "ScreenWithoutItsButtons" : "NoScreen");
+INSTANTIATE_TEST_SUITE_P(Screens, VyrScreenTutorialsMissingGl,
+                         ::testing::Combine(::testing::Bool(), ::testing::Range<std::size_t>(0, cases().size())),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, std::size_t>>& param) {
+                             return std::string(std::get<0>(param.param) ? "ScreenWithoutItsButtons" : "NoScreen") +
+                                    "Type" + std::to_string(cases()[std::get<1>(param.param)].type);
                          });
 
 TEST_F(VyrScreenTutorialsGl, StepZeroPointsAtTheOpenersControlOnceTheOpenerIsItsDelegate) {
