@@ -289,6 +289,27 @@ void registerScreens() {
     };
     hooks.createHud = []() -> engine::Node* { return VyrHud::create(); };
     ScreenBattleLink::setHooks(hooks);
+
+    // What the screens' tutorials ask of the battle; the screens they lead into (crates page,
+    // recycling plant, idle-earnings popup, island) set their own tutorial-mode hooks.
+    VyrTutorial::Peers tutorials = VyrTutorial::peers();
+    tutorials.showIdleEarnings = [] {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->doShowIdleEarnings();
+    };
+    tutorials.setDidBackground = [] { PlanetEngine::DID_BACKGROUND = true; };
+    tutorials.cleanupEnemy = [] {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->cleanupEnemy();
+    };
+    tutorials.resetDidLoseFocus = [] {
+        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->resetDidLoseFocus();
+    };
+    tutorials.hudCratesAction = [] {
+        if (PlanetEngine::INSTANCE && PlanetEngine::INSTANCE->getHud()) PlanetEngine::INSTANCE->getHud()->onCratesButtonPressed();
+    };
+    tutorials.hudRecycleAction = [] {
+        if (PlanetEngine::INSTANCE && PlanetEngine::INSTANCE->getHud()) PlanetEngine::INSTANCE->getHud()->onRecycleButtonPressed();
+    };
+    VyrTutorial::setPeers(tutorials);
 }
 
 // The crate screens: their page ids, the popups the battle opens when a crate lands or a prize

@@ -18,6 +18,7 @@ class Node;
 class Scene;
 class Sprite;
 }  // namespace engine
+class VyrTutorialDelegate;
 
 /// The modal overlay that guides the player through one short tutorial.
 ///
@@ -50,6 +51,31 @@ public:
     /// Sends a step event to the analytics service (or the test's sink).
     static void sendStepEvent(const std::string& name, const std::map<std::string, std::string>& parameters);
 
+    /// What the later tutorials ask of the battle and of the screens they lead into, registered
+    /// at start-up by their owners. A missing hook does nothing.
+    struct Peers {
+        /// `PlanetEngine::doShowIdleEarnings()`.
+        std::function<void()> showIdleEarnings;
+        /// `PlanetEngine::DID_BACKGROUND` = true: the battle shows the earnings when it next enters.
+        std::function<void()> setDidBackground;
+        /// `PlanetEngine::cleanupEnemy()`.
+        std::function<void()> cleanupEnemy;
+        /// `PlanetEngine::resetDidLoseFocus()`.
+        std::function<void()> resetDidLoseFocus;
+        /// `VyrHud::onCratesButtonPressed()` and `VyrHud::onRecycleButtonPressed()`.
+        std::function<void()> hudCratesAction;
+        std::function<void()> hudRecycleAction;
+        /// The tutorial modes the next screens open in: `VyrCratesPage::IS_TUTORIAL`,
+        /// `TapPalletEngine::IS_TUTORIAL` and `VyrIdleEarningsPopup::TUTORIAL` = true.
+        std::function<void()> setCratesPageTutorial;
+        std::function<void()> setRecyclingTutorial;
+        std::function<void()> setIdleEarningsTutorial;
+        /// `IslandEngine::IS_HUT_TUTORIAL` = false.
+        std::function<void()> endHutTutorial;
+    };
+    static void setPeers(Peers peers);
+    static const Peers& peers();
+
     static VyrTutorial* create();
     static engine::Scene* scene();
 
@@ -58,6 +84,9 @@ public:
     bool init() override;
     void update(float dt) override;
     void onEnterTransitionDidFinish() override;
+    /// A screen that opened the overlay over itself became its delegate after init, so step 0
+    /// shows again, now pointing at that screen's controls.
+    void onEnter() override;
 
     void setNoFocus();
     void setFocus(const engine::Point& point, bool tapAnywhere);
@@ -98,6 +127,28 @@ public:
     int updateMegaBoss3Run2(int);
     int updateBrantPassiveSkill(int);
     int updateMaxTest(int);
+    int updatePrestigeFlow2(int);
+    int updatePrestige1Run2(int);
+    int updatePrestigeFlow3(int);
+    int updatePrestigeFlow4(int);
+    int updateSunmere(int);
+    int updatePrestige2Run2(int);
+    int updatePrestige4Run2(int);
+    int updatePrestige5Run2(int);
+    int updatePreRun1(int);
+    int updatePreRun2(int);
+    int updatePreRun3(int);
+    int updatePreRun4(int);
+    int updatePreRun5(int);
+    int updateCrateCollection2(int);
+    int updateCrateCollection3(int);
+    int updateChestBoss1(int);
+    int updateChestBoss2(int);
+    int updateChestBoss3(int);
+    int updateUpgradeAbility(int);
+    int updateRecycling1(int);
+    int updateGoBackToTheFightRecycling(int);
+    int updateIdleEarnings(int);
 
     // State the tests and the language checker read.
     int getType() const { return type; }
@@ -134,6 +185,24 @@ private:
     void speakAsSolvane();
     void followFocusWithFinger();
     int placementOfType() const;
+    /// The screen that opened this overlay over itself, and what it can do beyond its buttons.
+    QuillanMenuScene* delegateMenu();
+    VyrTutorialDelegate* delegateHooks();
+    VyrTutorialDelegate* island();
+    /// The crates page among the overlay's siblings; null when none.
+    QuillanMenuScene* cratesPageSibling();
+    /// Focus on the menu's child, or no focus when the menu or the child is missing.
+    void focusOnChild(QuillanMenuScene* menu, const std::string& name, bool tapAnywhere);
+    /// Presses the menu's button when both are there.
+    void pressIfPresent(const std::string& name, QuillanMenuScene* menu);
+    /// A power shown on the reveal page: a focus under its activate button, then the press.
+    void revealedPowerStep(const std::string& message);
+    /// A pre-run step: press the power or button of the previous step, then point at the next.
+    void equipStep(const std::string& press, const std::string& message, const std::string& next);
+    /// `hasEnded`, "..." under the step's key, no focus, `doEnd`.
+    void endWithEllipsis();
+    /// The overlay goes on the next frame.
+    void closeOnNextFrame() { closeFrames = 30; }
 
     std::map<int, std::string> typeNames;
     std::map<int, KCommand> stepFunctions;
@@ -158,5 +227,7 @@ private:
     long startTime = 0;
 
     bool recordsSeen_ = true;
+    bool replayedFirstStep_ = false;
+    bool enemyCleanedUp_ = false;
     std::string shownMessage_;
 };

@@ -75,7 +75,8 @@ TEST_F(LanguageCheckerGl, TheWalkRunsEveryStateInItsOrderAndWritesTheLogOnce) {
     EXPECT_EQ(trivia % 5, 0) << "five texts a question";
     steps(1);
     const std::string log = readWholeFile(folders.writable + "_languageManagerNotOnServer.csv");
-    EXPECT_NE(log.find("shieldPage.xp2"), std::string::npos) << "the log lists a key no pack holds";
+    EXPECT_NE(log.find("dualPowerOfferNames.0007"), std::string::npos) << "the log lists a key no pack holds";
+    EXPECT_EQ(log.find("currencyNames.planetoids"), std::string::npos) << "a key the pack holds stays out of the log";
     const std::size_t requested = keys.size();
     steps(5);
     EXPECT_EQ(page->getRequestedKeys().size(), requested) << "Finish idles";

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "battle/PlanetEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Scene.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/progression/VyrDialoguePage.h"
 #include "screens/progression/VyrIntroductionPage.h"
 #include "screens/progression/VyrReloadScenePage.h"
+#include "screens/progression/VyrTutorial.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "shell/LibraryStartup.h"
 
@@ -36,6 +38,15 @@ TEST(ScreenWiring, TheRegistryOpensTheRealStoryAnnouncementAndReloadPages) {
     AbstractScene::peers().setLastKnownLocation("reloadScene");
     EXPECT_EQ(AbstractScene::peers().lastKnownPage(), "dialogue");
     EXPECT_FALSE(ScreenBattleLink::battleExists()) << "no battle yet";
+    // The screens' tutorials reach the battle; without one, each of these does nothing.
+    const VyrTutorial::Peers& tutorials = VyrTutorial::peers();
+    for (const auto* peer : {&tutorials.showIdleEarnings, &tutorials.setDidBackground, &tutorials.cleanupEnemy,
+                             &tutorials.resetDidLoseFocus, &tutorials.hudCratesAction, &tutorials.hudRecycleAction}) {
+        ASSERT_TRUE(*peer);
+        (*peer)();
+    }
+    EXPECT_TRUE(PlanetEngine::DID_BACKGROUND) << "the battle shows the earnings when it next enters";
+    PlanetEngine::DID_BACKGROUND = false;
     VyrReloadScenePage::resetForTesting();
     engine::AutoreleasePool::shared().drain();
 }

@@ -26,36 +26,12 @@
 #include "tests/scenes/timeline/LayoutTestSupport.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
+#include "tests/screens/progression/NamedPage.h"
 
 namespace {
 
 using namespace layouttest;
 
-// A page that only names itself: the battle, the boot page and the settings in these tests.
-template <int Tag>
-class NamedPage : public AbstractScene {
-public:
-    static std::string& pageName() {
-        static std::string name;
-        return name;
-    }
-    static NamedPage* create() {
-        auto* page = new NamedPage;
-        page->init();
-        page->autorelease();
-        return page;
-    }
-    static engine::Scene* scene() {
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(create());
-        return scene;
-    }
-    bool init() override {
-        if (!AbstractScene::init()) return false;
-        setCurrentPageName(pageName());
-        return true;
-    }
-};
 using BattlePage = NamedPage<1>;
 using BootPage = NamedPage<2>;
 using ShopPage = NamedPage<3>;

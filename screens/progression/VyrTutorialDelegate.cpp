@@ -1,0 +1,3 @@
+#include "screens/progression/VyrTutorialDelegate.h"
+
+VyrTutorialDelegate::~VyrTutorialDelegate() = default;
