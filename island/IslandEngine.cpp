@@ -305,7 +305,7 @@ bool IslandEngine::init() {
 
     buildMarkers();
 
-    const engine::Size size = getStageSize();
+    const engine::Size size = pageSize();
     const float w = size.width;
     const float h = size.height;
     worldRoot_->setPosition(w / 2.0f, h / 2.0f + 50.0f);
@@ -592,7 +592,7 @@ void IslandEngine::buildItemStates(const std::map<int, std::vector<engine::Sprit
 }
 
 void IslandEngine::buildAmbience() {
-    const engine::Size size = getStageSize();
+    const engine::Size size = pageSize();
     const float w = size.width;
     const float h = size.height;
     ambientDustLayer_ = engine::Node::create();
@@ -653,7 +653,7 @@ void IslandEngine::buildInterface() {
     for (const char* name : {"wind_txt", "fire_txt", "earth_txt", "heart_txt", "water_txt"}) {
         if (ItemInfo* item = getItemInfoByName(name)) item->applyFrame(1);
     }
-    const engine::Size size = getStageSize();
+    const engine::Size size = pageSize();
     bottomUiLayer_ = engine::Node::create();
     bottomUiLayer_->setPosition(size.width / 2.0f, 0.0f);
     bottomUiOffsetLayer_ = engine::Node::create();
@@ -856,7 +856,7 @@ void IslandEngine::fadeInFromWhite() {
     engine::Node* holder = parent();
     engine::Sprite* white = PlanetEngine::createSprite("whiteTile16.png");
     if (!holder || !white) return;
-    const engine::Size size = getStageSize();
+    const engine::Size size = pageSize();
     white->setPosition(size.width / 2.0f, size.height / 2.0f);
     setSize(white, size.width * 2.0f, size.height * 2.0f);
     holder->addChild(white, 1000);
@@ -1062,7 +1062,7 @@ void IslandEngine::updateOptimisations() {
 
 void IslandEngine::updateOptimisationForNode(engine::Node* node, int id, float margin) {
     if (!node) return;
-    const engine::Size size = getStageSize();
+    const engine::Size size = pageSize();
     const Point a = node->worldToNode(nodeToWorld(Point()));
     const Point b = node->worldToNode(nodeToWorld(Point(size.width, size.height)));
     const float left = std::min(a.x, b.x) - margin;
@@ -1086,7 +1086,7 @@ void IslandEngine::updateParticles() {
     const float zoom = worldRoot_->scale();
     ambientDustLayer_->setPosition(mapLayer_->position() * (zoom * 1.3f));
     if (dustEmitters_.size() == 3 && dustEmitters_[1].size() == 3 && dustEmitters_[1][1]) {
-        const engine::Size size = getStageSize();
+        const engine::Size size = pageSize();
         const Point e = dustEmitters_[1][1]->position();
         const Point s = ambientDustLayer_->position() - Point(size.width / 2.0f, size.height / 2.0f) + e;
         auto moveColumn = [this](std::size_t column, float dx) {
@@ -1137,7 +1137,7 @@ void IslandEngine::updateClouds() {
     cloudShadowLayer_->setPosition(p - mapLayer_->position());
     cloudShadowLayer_->setScale(1.8f / zoom);
     if (cloudFlatNode_) {
-        const engine::Size size = getStageSize();
+        const engine::Size size = pageSize();
         cloudFlatNode_->setPosition(mapLayer_->position() * (zoom * 1.1f) + Point(size.width / 2.0f, size.height / 2.0f));
         cloudFlatNode_->setScale((zoom - ZOOM_OVERVIEW) / 0.64f * 2.1f + 0.9f);
     }
@@ -1156,7 +1156,7 @@ void IslandEngine::updateOverlay() {
 // Guidance markers
 
 void IslandEngine::updateInterface() {
-    const engine::Size size = getStageSize();
+    const engine::Size size = pageSize();
     const float w = size.width;
     const float h = size.height;
     const float zoom = worldRoot_->scale();
@@ -1278,10 +1278,14 @@ engine::Point IslandEngine::touchPoint(engine::Touch* touch) const {
     return touch ? touchToNode(touch) : Point();
 }
 
+engine::Size IslandEngine::pageSize() const {
+    return engine::Size(static_cast<float>(getTargetWidth()), static_cast<float>(getTargetHeight()));
+}
+
 float IslandEngine::getZoom() const { return worldRoot_ ? worldRoot_->scale() : zoomTarget_; }
 
 void IslandEngine::boundsOf(float& a, float& c) const {
-    const engine::Size size = getStageSize();
+    const engine::Size size = pageSize();
     const Point corner = worldRoot_->worldToNode(nodeToWorld(Point(size.width, size.height)));
     a = std::max(0.1f, 2500.0f - corner.x);
     c = std::max(0.1f, 2200.0f - corner.y);
@@ -1417,7 +1421,7 @@ void IslandEngine::onHeroMarker(int hero) {
         zoomAnchorMap_.x *= 1.4f;
         zoomAnchorScreen_ = mapToScreen(zoomAnchorMap_);
         if (engine::Node* hut = getChildByName(StringUtil::formatString("hut_%d", hero))) {
-            const float halfWidth = getStageSize().width / 2.0f;
+            const float halfWidth = pageSize().width / 2.0f;
             zoomAnchorMap_ = hut->position();
             const float q = std::fabs(mapToScreen(hut->position()).x - halfWidth);
             zoomAnchorMap_.x *= q / halfWidth * 0.25f + 1.0f;
@@ -1982,7 +1986,7 @@ void IslandEngine::harvest(engine::Node* node) {
     std::vector<engine::RefPtr<engine::Node>> orbs;
     orbs.swap(planetoidsByItem_[node]);
     planetoidsByItem_.erase(node);
-    const engine::Size size = getStageSize();
+    const engine::Size size = pageSize();
     const Point corner(size.width - 50.0f, size.height - 50.0f);
     for (const auto& orb : orbs) {
         if (orb->parent() == smallPlanetoidLayer_.get()) {

@@ -180,6 +180,8 @@ private:
     void harvest(engine::Node* node);
     void squash(engine::Node* node);
     void releaseDrag();
+    /// The design stage the page lays itself out on.
+    engine::Size pageSize() const;
     engine::Point screenToMap(const engine::Point& screen) const;
     engine::Point mapToScreen(const engine::Point& map) const;
     engine::Point touchPoint(engine::Touch* touch) const;
