@@ -16,49 +16,13 @@
 #include "island/VyrSunmerePage.h"
 #include "scenes/pages/PageRegistry.h"
 #include "state/KUserManager.h"
-#include "tests/screens/ScreenTestSupport.h"
-#include "tests/state/PlayerStateTestSupport.h"
+#include "tests/island/IslandTestSupport.h"
 
 namespace {
 
-class IslandScreensGl : public PlayerStateFixture, public ScreenFixture {
+class IslandScreensGl : public IslandPageFixture {
 protected:
-    void SetUp() override {
-        PlayerStateFixture::SetUp();
-        setUpScreens();
-        VyrIslandManager::destroyForTesting();
-        IslandEngine::resetStaticsForTesting();
-        VyrSunmerePage::resetStaticsForTesting();
-        VyrHud::resetStaticsForTesting();
-        PageRegistry::bindClass("IslandEngine", &createAbstractScene<IslandEngine>);
-        PageRegistry::bindClass("VyrSunmerePage", &createAbstractScene<VyrSunmerePage>);
-    }
-    void TearDown() override {
-        IslandEngine::resetStaticsForTesting();
-        VyrSunmerePage::resetStaticsForTesting();
-        tearDownScreens();
-        VyrIslandManager::destroyForTesting();
-        PlayerStateFixture::TearDown();
-    }
-    void save(const std::string& name) const {
-        const char* folder = std::getenv("SOLVANE_SCREENSHOT_DIR");
-        if (!folder || frame_.empty()) return;
-        FILE* out = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
-        if (!out) return;
-        std::fprintf(out, "P6 720 1280 255\n");
-        for (int y = 0; y < 1280; ++y) {
-            for (int x = 0; x < 720; ++x) std::fwrite(&frame_[static_cast<std::size_t>((y * 720 + x) * 4)], 1, 3, out);
-        }
-        std::fclose(out);
-    }
-    IslandEngine* island() {
-        engine::Scene* scene = engine::Director::shared().runningScene();
-        if (!scene) return nullptr;
-        for (const auto& child : scene->children()) {
-            if (auto* page = dynamic_cast<IslandEngine*>(child.get())) return page;
-        }
-        return nullptr;
-    }
+    static IslandEngine* island() { return running<IslandEngine>(); }
     void own(int id, int count) { KUserManager::sharedManager()->setIntValueForKey(count, VyrIslandManager::ownedKey(id)); }
 };
 

@@ -14,48 +14,26 @@
 #include "scenes/pages/PageRegistry.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 #include "state/KUserManager.h"
-#include "tests/screens/ScreenTestSupport.h"
-#include "tests/state/PlayerStateTestSupport.h"
+#include "tests/island/IslandTestSupport.h"
 
 namespace {
 
-class TapPalletEngineGl : public PlayerStateFixture, public ScreenFixture {
+class TapPalletEngineGl : public IslandPageFixture {
 protected:
     void SetUp() override {
-        PlayerStateFixture::SetUp();
-        setUpScreens();
-        TapPalletEngine::resetStaticsForTesting();
-        VyrHud::resetStaticsForTesting();
-        PageRegistry::bindClass("TapPalletEngine", &createAbstractScene<TapPalletEngine>);
+        IslandPageFixture::SetUp();
         debug_ = DebugManager::DEBUG_ENABLED;
         DebugManager::DEBUG_ENABLED = false;
     }
     void TearDown() override {
         DebugManager::DEBUG_ENABLED = debug_;
-        TapPalletEngine::resetStaticsForTesting();
-        tearDownScreens();
-        PlayerStateFixture::TearDown();
-    }
-    void save(const std::string& name) const {
-        const char* folder = std::getenv("SOLVANE_SCREENSHOT_DIR");
-        if (!folder || frame_.empty()) return;
-        FILE* out = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
-        if (!out) return;
-        std::fprintf(out, "P6 720 1280 255\n");
-        for (int y = 0; y < 1280; ++y) {
-            for (int x = 0; x < 720; ++x) std::fwrite(&frame_[static_cast<std::size_t>((y * 720 + x) * 4)], 1, 3, out);
-        }
-        std::fclose(out);
+        IslandPageFixture::TearDown();
     }
     TapPalletEngine* open(int junk) {
         KUserManager::sharedManager()->setIntValueForKey(junk, "junk", true);
         engine::Director::shared().runScene(TapPalletEngine::scene());
         steps(3);
-        engine::Scene* scene = engine::Director::shared().runningScene();
-        for (const auto& child : scene->children()) {
-            if (auto* page = dynamic_cast<TapPalletEngine*>(child.get())) return page;
-        }
-        return nullptr;
+        return running<TapPalletEngine>();
     }
     int visiblePieces(TapPalletEngine* page) {
         int count = 0;
