@@ -295,6 +295,7 @@ bool IslandEngine::init() {
         if (!orb) continue;
         orb->frameDuration = 1.0f / 60.0f;
         orb->looping = true;
+        orb->universalPositioning = false;
         orb->useZippedMenu("floating_orb.zip");
         orb->animify("");
         const int frame = static_cast<int>(std::lround(i * 0.0625 * (orb->totalFrames() - 1) + 1));
@@ -452,7 +453,9 @@ void IslandEngine::buildMap() {
         AnimatedMenuScene* bubble = AnimatedMenuScene::create();
         if (bubble) {
             bubble->frameDuration = 1.0f / 60.0f;
+            bubble->universalPositioning = false;
             bubble->useZippedMenu("islandGladionBubble.zip");
+            bubble->setScale(1.0f);
             bubble->animify("");
             bubble->setPosition(at + bubbleOffset(id));
             const auto hero = static_cast<GladionNS::Gladion>(id);
@@ -624,7 +627,9 @@ void IslandEngine::buildAmbience() {
     cloudFlatNode_ = KFlatNode::create();
     if (clouds && cloudFlatNode_) {
         clouds->frameDuration = 1.0f / 60.0f;
+        clouds->universalPositioning = false;
         clouds->useZippedMenu("islandClouds.zip");
+        clouds->setScale(1.0f);
         clouds->animify("");
         for (const auto& entry : clouds->getChildrenByName()) {
             if (entry.first.compare(0, 6, "cloud_") != 0 || !entry.second) continue;
@@ -757,7 +762,9 @@ void IslandEngine::runRevealStep(engine::Node* node) {
             AnimatedMenuScene* glitter = AnimatedMenuScene::create();
             if (!glitter) break;
             glitter->frameDuration = 0.02f;
+            glitter->universalPositioning = false;
             glitter->useZippedMenu("islandItemGlitter.zip");
+            glitter->setScale(1.0f);
             glitter->animify("");
             glitter->setPosition(sprite->position());
             markerLayer_->addChild(glitter);
@@ -1456,6 +1463,13 @@ void IslandEngine::moveCameraBetweenFocusPoints(bool close) {
     mapLayer_->setPosition(cameraTarget_);
 }
 
+void IslandEngine::lookAt(const Point& mapPoint) {
+    cameraTarget_ = Point() - mapPoint;
+    cameraVelocity_ = Point();
+    isFollowingDrag_ = false;
+    mapLayer_->setPosition(cameraTarget_);
+}
+
 void IslandEngine::setZoom(float zoom, bool apply) {
     zoomTarget_ = zoom;
     if (apply && worldRoot_) worldRoot_->setScale(zoom);
@@ -1692,7 +1706,9 @@ void IslandEngine::doSelectNode(engine::Node* node) {
         AnimatedMenuScene* bubble = AnimatedMenuScene::create();
         if (bubble) {
             bubble->frameDuration = 1.0f / 60.0f;
+            bubble->universalPositioning = false;
             bubble->useZippedMenu("islandItemInfoBubble.zip");
+            bubble->setScale(1.0f);
             bubble->animify("");
             bubble->setDelegate(this);
             bubble->createWrapper("item_mc", false);

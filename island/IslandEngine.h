@@ -129,6 +129,8 @@ public:
     bool pinchBegin(engine::TouchSet* touches);
     void updatePinchZoom(engine::TouchSet* touches);
     void doSelectArea(int area);
+    /// Centres the view on a map point at once.
+    void lookAt(const engine::Point& mapPoint);
     void setZoom(float zoom, bool apply);
     void endPinch(float zoom);
     void setPinchZoom(float zoom);

@@ -130,7 +130,8 @@ void VyrSunmerePage::update(float dt) {
     AbstractScene::update(dt);
     if (leaving_) return;
     const std::string label = currentFrameLabel();
-    if (label == "new_gift_stop") {
+    // The summary waits for the player at both of its stops.
+    if (label == "new_gift_stop" || label == "intro_stop") {
         stop();
     } else if (label == "new_gift") {
         if (fromPrestige_) {

@@ -11,6 +11,9 @@
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/ui/ImageButton.h"
+#include "foundation/StringUtil.h"
+#include "scenes/timeline/QuillanMenuScene.h"
 #include "island/IslandEngine.h"
 #include "island/VyrIslandManager.h"
 #include "island/VyrSunmerePage.h"
@@ -73,6 +76,58 @@ TEST_F(IslandScreensGl, TheCloseViewShowsItemsRestoredDeadAndHidden) {
     steps(60);
     save("island_close");
     EXPECT_TRUE(page->getItemBatch()->isVisible());
+}
+
+TEST_F(IslandScreensGl, ARuinsBubbleAndTheRefundOffer) {
+    IslandEngine::IS_PRESTIGE = true;
+    own(2, 1);
+    engine::Director::shared().runScene(IslandEngine::scene());
+    steps(5);
+    IslandEngine* page = island();
+    ASSERT_NE(page, nullptr);
+    engine::Sprite* ruin = nullptr;
+    for (engine::Sprite* copy : page->getCopiesById(2)) {
+        if (page->getItemState(copy) == IslandItemStateNS::Dead) ruin = copy;
+    }
+    ASSERT_NE(ruin, nullptr);
+    page->setZoom(IslandEngine::ZOOM_CLOSE, true);
+    page->lookAt(ruin->position());
+    page->doSelectNode(ruin);
+    steps(30);
+    save("island_bubble");
+    ASSERT_NE(page->getInfoBubble(), nullptr);
+    EXPECT_TRUE(page->getInfoBubble()->isVisible());
+    EXPECT_EQ(page->getInfoBubble()->currentFrame(), 1);
+    EXPECT_EQ(page->getInfoBubble()->getStringForText("buy_txt"),
+              StringUtil::formatString("%d", VyrIslandManager::sharedManager()->getCostById(2)));
+    // A prestige visit offers the refund: one copy's price back, at least one diamond.
+    engine::ImageButton* refund = page->getButtonByName("refund_btn");
+    ASSERT_NE(refund, nullptr);
+    EXPECT_TRUE(refund->isEnabled());
+    page->onMenuItemPressed(refund);
+    steps(10);
+    save("island_refund");
+    ASSERT_NE(page->getRefundPopup(), nullptr);
+    EXPECT_EQ(page->getRefundPopup()->getStringForText("pp_txt"),
+              StringUtil::formatString("%d", VyrIslandManager::sharedManager()->getCostById(2)));
+    EXPECT_EQ(page->getRefundPopup()->getStringForText("cost_txt"), "1");
+}
+
+TEST_F(IslandScreensGl, ThePrestigeSummaryBeforeTheIsland) {
+    VyrSunmerePage::IS_PRESTIGE = true;
+    VyrSunmerePage::PRESTIGE_POINTS = 12;
+    VyrSunmerePage::PP_STAGE = 40;
+    VyrSunmerePage::PP_BOSS = 15;
+    engine::Director::shared().runScene(VyrSunmerePage::scene());
+    steps(20);
+    auto* page = running<VyrSunmerePage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->currentFrameLabel(), "intro_stop");
+    page->onMenuItemPressed(page->getButtonByName("next_btn"));
+    steps(25);
+    save("sunmere_summary");
+    EXPECT_EQ(page->currentFrameLabel(), "new_gift_stop");
+    EXPECT_EQ(page->getStringForText("PP_number_txt"), "x67");
 }
 
 }  // namespace
