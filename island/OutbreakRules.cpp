@@ -48,20 +48,22 @@ CrateReward OutbreakRules::parseReward(const std::string& text, long long rank, 
         if (key == "crate") {
             if (crateType) *crateType = VyrCrateManager::sharedManager()->getTypeByInternalName(value);
         } else if (key == "planetoids") {
+            // Two parts of one kind are both paid, so the popup shows their sum.
             BigNumber* credits = BigNumber::createWithString(value);
             BigNumber* zero = BigNumber::create();
             if (credits && credits->isGreaterThan(zero)) {
                 credits->multiply(static_cast<float>(rank));
+                if (!reward.credits.empty()) credits->add(BigNumber::createWithString(reward.credits));
                 reward.credits = credits->toString();
             }
         } else if (key == "diamonds") {
             const int diamonds = saturated(std::atof(value.c_str()));
-            if (diamonds > 0) reward.diamonds = diamonds;
+            if (diamonds > 0) reward.diamonds = saturated(static_cast<double>(reward.diamonds) + diamonds);
         } else if (key == "prestige") {
             const int points = saturated(std::atof(value.c_str()));
             if (points > 0) {
-                reward.prestige =
-                    saturated(std::ceil(static_cast<double>(points) * static_cast<double>(rank) / 5.0) * 5.0);
+                const double scaled = std::ceil(static_cast<double>(points) * static_cast<double>(rank) / 5.0) * 5.0;
+                reward.prestige = saturated(static_cast<double>(reward.prestige) + scaled);
             }
         } else {
             DebugManager::check(false, "unknown event reward part");

@@ -47,6 +47,14 @@ TEST_F(OutbreakRulesTest, rewardPartsScaleWithRank) {
     EXPECT_TRUE(mixed.credits.empty());
 }
 
+TEST_F(OutbreakRulesTest, partsOfOneKindAddUp) {
+    int crate = 0;
+    const CrateReward twice = OutbreakRules::parseReward("diamonds:5,diamonds:7,prestige:5,prestige:5,planetoids:1K,planetoids:2K", 1, &crate);
+    EXPECT_EQ(twice.diamonds, 12);
+    EXPECT_EQ(twice.prestige, 10);
+    EXPECT_EQ(twice.credits, BigNumber::createWithString("3K")->toString());
+}
+
 TEST_F(OutbreakRulesTest, nonPositiveAndHugeValuesStayInRange) {
     int crate = 0;
     const CrateReward none = OutbreakRules::parseReward("diamonds:0,prestige:-4,planetoids:0,diamonds:x", 3, &crate);
