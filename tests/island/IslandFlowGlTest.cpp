@@ -6,6 +6,8 @@
 
 #include "battle/VyrHud.h"
 #include "engine/core/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchSet.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/ui/ImageButton.h"
@@ -153,6 +155,49 @@ TEST_F(IslandFlowGl, ThePrestigeSummaryFillsItsTextsAndBooksThePoints) {
     IslandEngine* island = running<IslandEngine>();
     ASSERT_NE(island, nullptr);
     EXPECT_TRUE(island->isPrestige());
+}
+
+TEST_F(IslandFlowGl, TheFirstPrestigeVisitMakesTheFirstItemAffordableAndPointsAtIt) {
+    setStat(StatTypeNS::PRESTIGE_COUNT, 1);
+    IslandEngine::IS_PRESTIGE = true;
+    IslandEngine* page = openIsland();
+    ASSERT_NE(page, nullptr);
+    steps(3);
+    const int cost = VyrIslandManager::sharedManager()->getCostById(4);
+    EXPECT_EQ(VyrUserManager::sharedManager()->getTotalPrestigePoints(), cost);
+    ASSERT_EQ(page->getFocusNodes().size(), 1u);
+    EXPECT_EQ(IslandEngine::getItemIdByNode(page->getFocusNodes().front().get()), 4);
+    EXPECT_EQ(page->getSelectedNode(), page->getFocusNodes().front().get());
+    EXPECT_EQ(page->getTutorialFocusNode(), page->getNextTutorialFocusNode());
+    page->advanceFocusNode();
+    EXPECT_EQ(page->getFocusNodes().size(), 1u);
+}
+
+TEST_F(IslandFlowGl, AreaButtonsPanTheOverviewAndReturnFromACloserView) {
+    IslandEngine* page = openIsland();
+    ASSERT_NE(page, nullptr);
+    steps(30);
+    page->onMenuItemPressed(page->getButtonByName("earth_btn"));
+    steps(40);
+    EXPECT_NEAR(page->getMapLayer()->positionX(), 1000.0f, 5.0f);
+    EXPECT_FLOAT_EQ(page->getMapLayer()->positionY(), 0.0f);
+    // A tap at the overview zooms in around the tapped point.
+    engine::RefPtr<engine::Touch> touch(engine::Touch::create(1));
+    const engine::Point screen = page->nodeToWorld(engine::Point(360.0f, 600.0f));
+    touch->moveTo(engine::Point(screen.x, engine::Director::shared().winSize().height - screen.y),
+                  engine::Director::shared().winSize().height);
+    engine::RefPtr<engine::TouchSet> touches(engine::TouchSet::create());
+    touches->add(touch.get());
+    page->onTouchesBegan(touches.get());
+    steps(2);
+    page->onTouchesEnded(touches.get());
+    EXPECT_FLOAT_EQ(page->getZoomTarget(), IslandEngine::ZOOM_CLOSE);
+    steps(60);
+    EXPECT_FLOAT_EQ(page->getZoom(), IslandEngine::ZOOM_CLOSE);
+    // From the closer view the same button returns to the overview.
+    page->onMenuItemPressed(page->getButtonByName("earth_btn"));
+    EXPECT_FLOAT_EQ(page->getZoomTarget(), IslandEngine::ZOOM_OVERVIEW);
+    EXPECT_FLOAT_EQ(page->getMapLayer()->positionX(), 0.0f);
 }
 
 }  // namespace
