@@ -1197,7 +1197,10 @@ void IslandEngine::updateInterface() {
     const float l = (1.0f / zoom - 1.0f) * 0.6f + 1.0f;
     const float m = 53.0f * l;
     const float uiScaleY = bottomUiLayer_ ? bottomUiLayer_->scaleY() : 1.0f;
-    Point lo = screenToMap(Point(0.0f, VyrHud::BOTTOM_MARGIN)) + Point(m, m + 180.0f * uiScaleY);
+    // The HUD's margin is a window height; the page's own corners are in the page's space.
+    // The 180 is the lower interface's height on the page, so markers stay clear of it.
+    const float interfaceTop = VyrHud::BOTTOM_MARGIN + 180.0f * uiScaleY * scaleY();
+    Point lo = mapLayer_->worldToNode(Point(0.0f, interfaceTop)) + Point(m, m);
     Point hi = screenToMap(Point(w, h)) - Point(m, m + 80.0f);
     float smallestToCorner = 1e9f;
     for (int i = 0; i <= 5; ++i) {
@@ -1501,7 +1504,7 @@ void IslandEngine::onResize() {
     const float ratio = window.width > 0.0f ? window.height / window.width : 1.777f;
     const float r = std::clamp((1.777f - ratio) * 0.5f, 0.0f, 2.0f);
     engine::Node* holder = bottomUiLayer_->parent();
-    const Point at = holder ? holder->worldToNode(nodeToWorld(Point(0.0f, margin))) : Point(0.0f, margin);
+    const Point at = holder ? holder->worldToNode(Point(0.0f, margin)) : Point(0.0f, margin);
     bottomUiLayer_->setPositionY(at.y);
     bottomUiLayer_->setScale(1.0f - r);
 }
