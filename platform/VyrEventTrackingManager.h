@@ -34,6 +34,7 @@ public:
         std::function<void(const std::string& key, std::int64_t value)> setStoredLong;
     };
     static void setPlayerFacts(PlayerFacts facts);
+    static const PlayerFacts& playerFacts() { return _facts; }
 
     static const std::string USER_ATTRIBUTE_ALLOWS_NOTIFICATIONS;
     static const std::string USER_ATTRIBUTE_LAST_SESSION;

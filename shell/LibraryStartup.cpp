@@ -36,6 +36,10 @@
 #include "foundation/LanguageManager.h"
 #include "foundation/ServerConfig.h"
 #include "foundation/VyrContentManager.h"
+#include "island/IslandEngine.h"
+#include "island/TapPalletEngine.h"
+#include "island/VyrIslandManager.h"
+#include "island/VyrSunmerePage.h"
 #include "platform/IAPManagerWrapper.h"
 #include "platform/InAppMessageManager.h"
 #include "platform/InAppMessageManagerBridge.h"
@@ -94,6 +98,8 @@
 #include "shell/KIntroPage.h"
 #include "shell/Preloader.h"
 #include "state/KUserManager.h"
+#include "state/VyrAchievementsManager.h"
+#include "state/VyrBalancingManager.h"
 #include "state/VyrCrateManager.h"
 #include "state/VyrEventManager.h"
 #include "state/VyrGameManager.h"
@@ -529,6 +535,91 @@ void linkBattle() {
         engine::Application::kComeToForeground);
 }
 
+
+// The island, the page before it and the tap scene: their page ids, the island's answers to the damage
+// formulas, the achievements, the analytics and the HUD's island badge, and the island hooks of
+// the battle and the HUD.
+void registerIsland() {
+    PageRegistry::bindClass("IslandEngine", &createAbstractScene<IslandEngine>);
+    PageRegistry::bindClass("VyrSunmerePage", &createAbstractScene<VyrSunmerePage>);
+    PageRegistry::bindClass("TapPalletEngine", &createAbstractScene<TapPalletEngine>);
+    VyrBalancingManager::IslandQueries queries;
+    queries.finalRatioByGladion = [](int hero) { return VyrIslandManager::sharedManager()->getFinalRatioByGladion(hero); };
+    queries.itemsOwnedCount = [] { return VyrIslandManager::sharedManager()->getItemsOwnedCount(); };
+    VyrBalancingManager::setIslandQueries(queries);
+
+    VyrAchievementsManager::Links achievements = VyrAchievementsManager::getLinks();
+    achievements.islandItemIds = [] { return VyrIslandManager::sharedManager()->getAllItemIds(); };
+    achievements.islandOwnedById = [](int id) { return VyrIslandManager::sharedManager()->getOwnedById(id); };
+    achievements.islandElementValuesById = [](int id) { return VyrIslandManager::sharedManager()->getElementValuesById(id); };
+    VyrAchievementsManager::setLinks(achievements);
+
+    VyrEventTrackingManager::PlayerFacts facts = VyrEventTrackingManager::playerFacts();
+    facts.islandItemsOwned = [] { return VyrIslandManager::sharedManager()->getItemsOwnedCount(); };
+    facts.islandTotalBonus = [] { return VyrIslandManager::sharedManager()->getItemsTotalBonus(); };
+    VyrEventTrackingManager::setPlayerFacts(facts);
+
+    PlanetEngine::Peers battlePeers = PlanetEngine::peers();
+    battlePeers.invalidateIsland = [] { VyrIslandManager::sharedManager()->invalidate(); };
+    PlanetEngine::setPeers(battlePeers);
+
+    VyrHud::Peers hudPeers = VyrHud::peers();
+    hudPeers.setIslandPrestige = [](bool value) { IslandEngine::IS_PRESTIGE = value; };
+    hudPeers.hostAllowsInteraction = [](VyrHud* hud) {
+        engine::Node* scene = hud ? hud->parent() : nullptr;
+        if (!scene) return true;
+        for (const auto& child : scene->children()) {
+            if (auto* island = dynamic_cast<IslandEngine*>(child.get())) return island->getCanInteract(false);
+        }
+        return true;
+    };
+    hudPeers.setTapPalletType = [](int type) { TapPalletEngine::TYPE = type; };
+    hudPeers.generateIslandCrops = [] { VyrIslandManager::sharedManager()->generateCrops(); };
+    hudPeers.islandItemIds = [] { return VyrIslandManager::sharedManager()->getAllItemIds(); };
+    hudPeers.islandOwnedById = [](int id) { return VyrIslandManager::sharedManager()->getOwnedById(id); };
+    hudPeers.islandSoftCountById = [](int id) { return VyrIslandManager::sharedManager()->getSoftCountById(id); };
+    VyrHud::setPeers(hudPeers);
+
+    // The prestige road fills the island page's inputs; the island opens the gallery and the
+    // crate reward popup; the raw user info page reads the island's bonus.
+    ProgressionLinks::Hooks links = ProgressionLinks::hooks();
+    links.setIslandPrestigePoints = [](int stage, int boss, int chests) {
+        VyrSunmerePage::PP_STAGE = stage;
+        VyrSunmerePage::PP_BOSS = boss;
+        VyrSunmerePage::PP_CHESTS = chests;
+    };
+    links.setIslandPrestigeResult = [](int points, int bonusLevel) {
+        VyrSunmerePage::PRESTIGE_POINTS = points;
+        VyrSunmerePage::PP_BONUS_LEVEL = bonusLevel;
+        VyrSunmerePage::IS_PRESTIGE = true;
+    };
+    links.islandItemName = [](int id) { return VyrIslandManager::sharedManager()->getNameById(id); };
+    ProgressionLinks::setHooks(links);
+
+    VyrSunmerePage::Peers sunmere;
+    sunmere.setPowerGalleryPrestige = [](bool on) { VyrPowerGalleryPage::IS_PRESTIGE = on; };
+    VyrSunmerePage::setPeers(sunmere);
+
+    TapPalletEngine::Peers pallet;
+    pallet.setCrateRewardInputs = [](int crateType, const CrateReward& reward, const std::string& nextPage) {
+        VyrCrateRewardPopup::CRATE_TYPE = crateType;
+        VyrCrateRewardPopup::REWARD = reward;
+        VyrCrateRewardPopup::NEXT_PAGE = nextPage;
+    };
+    TapPalletEngine::setPeers(pallet);
+
+    // The tutorials that open the crates page and the recycling plant in their tutorial mode.
+    VyrTutorial::Peers tutorials = VyrTutorial::peers();
+    tutorials.setCratesPageTutorial = [] { VyrCratesPage::IS_TUTORIAL = true; };
+    tutorials.setRecyclingTutorial = [] { TapPalletEngine::IS_TUTORIAL = true; };
+    tutorials.endHutTutorial = [] { IslandEngine::IS_HUT_TUTORIAL = false; };
+    VyrTutorial::setPeers(tutorials);
+
+    SystemScreenServices::Hooks services = SystemScreenServices::hooks();
+    services.islandRatioForGladion = [](int hero) { return VyrIslandManager::sharedManager()->getFinalRatioByGladion(hero); };
+    SystemScreenServices::setHooks(services);
+}
+
 }  // namespace
 
 void LibraryStartup::onLoad(JavaVM* vm) {
@@ -570,6 +661,7 @@ void LibraryStartup::wireLayers() {
     registerSettingsScreens();
     registerHud();
     registerProgressionScreens();
+    registerIsland();
     // The catalogues of the game state make the actor classes above them, and the enemy
     // catalogue asks the battle and its enemies what only they know.
     VyrEnemyManager::Links enemies;

@@ -34,6 +34,8 @@ std::int64_t statistic(StatTypeNS::StatType stat) { return VyrObjectivesManager:
 
 void VyrAchievementsManager::setLinks(Links newLinks) { links() = std::move(newLinks); }
 
+const VyrAchievementsManager::Links& VyrAchievementsManager::getLinks() { return links(); }
+
 VyrAchievementsManager* VyrAchievementsManager::sharedManager() {
     std::unique_ptr<VyrAchievementsManager>& slot = instanceSlot();
     if (!slot) slot.reset(new VyrAchievementsManager());

@@ -27,6 +27,7 @@ public:
         std::function<void(const std::string& googlePlayId, bool showNotification)> reportAchievement;
     };
     static void setLinks(Links links);
+    static const Links& getLinks();
 
     static VyrAchievementsManager* sharedManager();
     static void destroyForTesting();

@@ -4,6 +4,7 @@
 
 #include "engine/base/Object.h"
 #include "scenes/pages/AbstractScene.h"
+#include "screens/progression/VyrTutorialDelegate.h"
 
 namespace engine {
 class Scene;
@@ -12,7 +13,7 @@ class Scene;
 /// The page of the three crate slots: start a crate's unlock (one at a time), open an unlocking
 /// crate at once for diamonds, shorten a timer with a rewarded video, and open a ready crate into
 /// the crate reward popup. The slots show the crate manager's state every frame.
-class VyrCratesPage : public AbstractScene {
+class VyrCratesPage : public AbstractScene, public VyrTutorialDelegate {
 public:
     /// The page opens in tutorial mode; copied at init and reset.
     static bool IS_TUTORIAL;
@@ -33,8 +34,9 @@ public:
     void onResize() override;
     void onTouchesEnded(engine::TouchSet* touches) override;
 
-    void startTutorialCrate();
-    void unlockTutorialCrate();
+    bool isCratesPage() const override { return true; }
+    void startTutorialCrate() override;
+    void unlockTutorialCrate() override;
     void showTutorialIfNecessary();
     void doClose();
     void animateIn();

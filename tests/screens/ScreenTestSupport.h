@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
@@ -74,6 +76,18 @@ public:
         return {p[0], p[1], p[2], p[3]};
     }
     std::vector<unsigned char> frame_;
+    /// With SOLVANE_SCREENSHOT_DIR set, writes the last frame there as NAME.ppm.
+    void savePicture(const std::string& name) const {
+        const char* folder = std::getenv("SOLVANE_SCREENSHOT_DIR");
+        if (!folder || frame_.empty()) return;
+        FILE* out = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
+        if (!out) return;
+        std::fprintf(out, "P6 720 1280 255\n");
+        for (int y = 0; y < 1280; ++y) {
+            for (int x = 0; x < 720; ++x) std::fwrite(&frame_[static_cast<std::size_t>((y * 720 + x) * 4)], 1, 3, out);
+        }
+        std::fclose(out);
+    }
 
     static std::string runningPageName() {
         AbstractScene* page = runningPage();
