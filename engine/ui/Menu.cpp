@@ -108,6 +108,7 @@ void Menu::claimedTouchMoved(Touch* touch) {
 void Menu::claimedTouchEnded(Touch* touch) {
     if (touch != tracked_) return;
     tracked_ = nullptr;
+    lastEnded_ = touch->location();
     RefPtr<MenuItem> item = selected_;
     selected_.reset();
     if (item) {

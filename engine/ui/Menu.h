@@ -35,6 +35,8 @@ public:
     /// The item under a world point, or null.
     MenuItem* itemAt(const Point& worldPoint) const;
     MenuItem* selectedItem() const { return selected_.get(); }
+    /// GL location of the last touch that ended on this menu (an item's press may ask where it was).
+    const Point& lastEndedLocation() const { return lastEnded_; }
 
     void onEnter() override;
     void onExit() override;
@@ -60,6 +62,7 @@ private:
 
     RefPtr<MenuItem> selected_;
     Touch* tracked_ = nullptr;
+    Point lastEnded_;
     bool enabled_ = true;
     bool touchEnabled_ = true;
     bool registered_ = false;

@@ -1,0 +1,3 @@
+#include "screens/shop/VyrCrateRewardPopup.h"
+
+PageId VyrCrateRewardPopup::NEXT_PAGE;
