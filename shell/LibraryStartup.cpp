@@ -48,6 +48,16 @@
 #include "screens/progression/VyrReloadScenePage.h"
 #include "screens/progression/VyrTutorial.h"
 #include "screens/shop/ScreenBattleLink.h"
+#include "screens/shop/VyrCarbonBankPopup.h"
+#include "screens/shop/VyrIdleEarningsPopup.h"
+#include "screens/shop/VyrInternetNoticePopup.h"
+#include "screens/shop/VyrPopupManager.h"
+#include "screens/shop/VyrPreRunPopup.h"
+#include "screens/shop/VyrShopPage.h"
+#include "screens/shop/VyrSkipQuestPopup.h"
+#include "screens/shop/VyrStarterPackPopup.h"
+#include "screens/shop/VyrTimeSkipEarningsPopup.h"
+#include "screens/shop/VyrWatchVideoPage.h"
 #include "shell/DebugStats.h"
 #include "shell/GameApplication.h"
 #include "shell/GamePlatformHost.h"
@@ -247,6 +257,51 @@ void registerScreens() {
     ScreenBattleLink::setHooks(hooks);
 }
 
+// The shop, its purchase popups and the reward popups open by id; the battle shows the
+// idle-earnings, internet notice and starter pack popups and asks the popup timing rules; the
+// HUD keeps the pre-run popup and passes the post-prestige flag to the shop.
+void registerShopScreens() {
+    PageRegistry::bindClass("VyrShopPage", &createAbstractScene<VyrShopPage>);
+    PageRegistry::bindClass("VyrStarterPackPopup", &createAbstractScene<VyrStarterPackPopup>);
+    PageRegistry::bindClass("VyrCarbonBankPopup", &createAbstractScene<VyrCarbonBankPopup>);
+    PageRegistry::bindClass("VyrWatchVideoPage", &createAbstractScene<VyrWatchVideoPage>);
+    PageRegistry::bindClass("VyrPreRunPopup", &createAbstractScene<VyrPreRunPopup>);
+    PageRegistry::bindClass("VyrIdleEarningsPopup", &createAbstractScene<VyrIdleEarningsPopup>);
+    PageRegistry::bindClass("VyrTimeSkipEarningsPopup", &createAbstractScene<VyrTimeSkipEarningsPopup>);
+    PageRegistry::bindClass("VyrSkipQuestPopup", &createAbstractScene<VyrSkipQuestPopup>);
+    PageRegistry::bindClass("VyrInternetNoticePopup", &createAbstractScene<VyrInternetNoticePopup>);
+
+    PlanetEngine::Peers battlePeers = PlanetEngine::peers();
+    battlePeers.createIdleEarningsPopup = [](bool background) -> engine::Node* {
+        if (!background) VyrIdleEarningsPopup::BACKGROUND = false;
+        return VyrIdleEarningsPopup::create();
+    };
+    battlePeers.setIdleEarningsReward = [](const std::string& credits, int junk) {
+        VyrIdleEarningsPopup::REWARD.credits = credits;
+        VyrIdleEarningsPopup::REWARD.junk = junk;
+    };
+    battlePeers.createInternetNoticePopup = []() -> engine::Node* { return VyrInternetNoticePopup::create(); };
+    battlePeers.internetNoticeFlag = [](PlanetEngine::Peers::NoticeFlag flag) -> bool* {
+        switch (flag) {
+            case PlanetEngine::Peers::NOTICE_DISPLAYED: return &VyrInternetNoticePopup::DISPLAYED;
+            case PlanetEngine::Peers::NOTICE_ENABLED: return &VyrInternetNoticePopup::ENABLED;
+            case PlanetEngine::Peers::NOTICE_CHECK_DONE: return &VyrInternetNoticePopup::INTERNET_CHECK_DONE;
+            case PlanetEngine::Peers::NOTICE_GDPR_CHECK_DONE: return &VyrInternetNoticePopup::ENTER_GDPR_REGION_CHECK_DONE;
+        }
+        return nullptr;
+    };
+    battlePeers.createStarterPackPopup = []() -> engine::Node* { return VyrStarterPackPopup::create(); };
+    battlePeers.shouldShowIdleEarningsPopup = [] { return VyrPopupManager::sharedManager()->getShouldShowIdleEarningsPopup(); };
+    battlePeers.isGoodTimeToRate = [] { return VyrPopupManager::sharedManager()->getIsGoodTimeToRate(); };
+    battlePeers.countRateOpportunity = [] { ++VyrPopupManager::RATE_COUNT; };
+    PlanetEngine::setPeers(battlePeers);
+
+    VyrHud::Peers hudPeers = VyrHud::peers();
+    hudPeers.setShopPrestige = [](bool value) { VyrShopPage::IS_PRESTIGE = value; };
+    hudPeers.createPreRunPopup = [](VyrHud*) -> engine::Node* { return VyrPreRunPopup::create(); };
+    VyrHud::setPeers(hudPeers);
+}
+
 // The battle page: its page id, and what the state and platform layers ask of the live battle.
 void linkBattle() {
     PageRegistry::bindClass("PlanetEngine", &createAbstractScene<PlanetEngine>);
@@ -312,6 +367,7 @@ void LibraryStartup::wireLayers() {
     registerPages();
     linkBattle();
     registerScreens();
+    registerShopScreens();
     registerHud();
     // The catalogues of the game state make the actor classes above them, and the enemy
     // catalogue asks the battle and its enemies what only they know.

@@ -40,12 +40,18 @@ bool VyrCarbonBankPopup::init() {
     LanguageManager* language = LanguageManager::sharedManager();
     const std::string need = language->getText("carbonBankPopup.carbonBank_recyleMore_1_txt",
                                                "You need to recycle 500 carbon to open\nthe bank!");
-    setStringForText(StringUtil::replaceAll(need, "500", fs("%d", CARBON_TO_OPEN)), "carbonBank_recyleMore_txt");
+    // Once: the replacement holds the text it replaces.
+    setStringForText(StringUtil::replace(need, "500", fs("%d", CARBON_TO_OPEN)), "carbonBank_recyleMore_txt");
 
     const int carbon = VyrUserManager::sharedManager()->getCarbonCount();
     if (carbon < CARBON_FOR_BONUS) hideChildrenByName({"bonus_bg", "bonus_txt"});
+    // Language packs hold no per-cent signs, so a text without the "10%" placeholder gets the
+    // percentage in front of it.
     const std::string bonus = language->getText("menus.shop.stream_firstPurchase_extra_txt", "");
-    setStringForText(StringUtil::replaceAll(bonus, "10%", fs("%d%%", bonusPercent(carbon))), "bonus_txt");
+    const std::string percent = fs("+%d%%", bonusPercent(carbon));
+    setStringForText(bonus.find("10%") != std::string::npos ? StringUtil::replaceAll(bonus, "10%", percent.substr(1))
+                                                             : percent + (bonus.empty() ? std::string() : " " + bonus),
+                     "bonus_txt");
 
     applyWrapper();
     pleaseWait_.build(VyrPleaseWaitPopup::create());

@@ -63,7 +63,6 @@ bool VyrIdleEarningsPopup::init() {
     videoStarted = now < LAST_VIDEO_POPUP_CLOSED_AT + VIDEO_GRACE_SECONDS;
 
     const std::string info = gtft("info_txt", "WHILE YOU WERE AWAY THE GLADIONS DEFEATED [x] JUNK MONSTERS!");
-    if (engine::Sprite* veil = addBackgroundByName("whiteTile16.png", 0)) veil->setOpacity(105);
     useZippedMenu(LAYOUT);
     gotoAndStop(1);
     if (engine::Node* blackness = getChildByName("blackness")) {
@@ -77,6 +76,11 @@ bool VyrIdleEarningsPopup::init() {
     const ScreenPattern::Wrapped wrapped = ScreenPattern::wrapIntoFader(this, 0.53f);
     fader = wrapped.fader;
     root_ = wrapped.root;
+    // Behind the panel and outside the fader, so the panel's fades leave the veil as it is.
+    if (engine::Sprite* veil = addBackgroundByName("whiteTile16.png", 0)) {
+        veil->setOpacity(105);
+        KDisplayObjectUtil::moveNodeToBottom(veil, this);
+    }
 
     std::string creditsText = REWARD.credits;
     int junk = REWARD.junk;

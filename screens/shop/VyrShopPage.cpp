@@ -209,9 +209,12 @@ bool VyrShopPage::init() {
         for (const auto& button : buttons) {
             const engine::Point place = button->parent() ? root->worldToNode(button->parent()->nodeToWorld(button->position()))
                                                          : button->position();
+            // Each layout button sits in a menu of its own that holds its depth.
+            if (button->parent() && button->parent() != root) button->setTimelineDepth(button->parent()->timelineDepth());
             addAsAButton(button.get(), root, engine::Point(), button->name());
             button->setPosition(place);
         }
+        sortDepthForLayer(root);
     }
 
     // The offer banner: its picture and the twelve objects on top of it.
@@ -225,7 +228,7 @@ bool VyrShopPage::init() {
             const float csf = engine::Director::shared().contentScaleFactor();
             const std::string image = fs("shop_banner_%s_%04d.jpg", user->getAB() == 1 ? "a" : "b", offerIndex);
             if (engine::Sprite* picture = engine::Sprite::create(image)) {
-                picture->setScale(csf * 0.5f);
+                picture->setScale(csf);
                 banner_->addChild(picture);
             }
             for (const char* name : kBannerObjects) {
