@@ -296,6 +296,11 @@ void registerShopScreens() {
     battlePeers.countRateOpportunity = [] { ++VyrPopupManager::RATE_COUNT; };
     PlanetEngine::setPeers(battlePeers);
 
+    // The purchase grant tells the shop that this visit bought something.
+    VyrUserManager::Links player = VyrUserManager::getLinks();
+    player.shopPurchaseComplete = [] { VyrShopPage::SHOP_PURCHASE_COMPLETE = true; };
+    VyrUserManager::setLinks(player);
+
     VyrHud::Peers hudPeers = VyrHud::peers();
     hudPeers.setShopPrestige = [](bool value) { VyrShopPage::IS_PRESTIGE = value; };
     hudPeers.createPreRunPopup = [](VyrHud*) -> engine::Node* { return VyrPreRunPopup::create(); };

@@ -90,6 +90,7 @@ void VyrStarterPackPopup::update(float dt) {
             closing_.removeNow(this);
             ScreenBattleLink::onPopupClosed(this);
         } else {
+            closing_.markRemoved();
             gotoSceneByName(PageIdNS::ENGINE);
         }
     }
