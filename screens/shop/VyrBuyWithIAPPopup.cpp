@@ -1,11 +1,11 @@
 #include "screens/shop/VyrBuyWithIAPPopup.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/MenuItem.h"
+#include "foundation/DebugManager.h"
 #include "foundation/StringUtil.h"
 #include "platform/IAPManagerWrapper.h"
 #include "platform/VyrEventTrackingManager.h"
@@ -47,7 +47,7 @@ std::string VyrBuyWithIAPPopup::getTrackingItemFromType(int type) {
         case IAPPopupSourceTypeNS::VIP: return "vip";
         default: break;
     }
-    assert(!"buy popup opened without a valid source");
+    DebugManager::check(false, "buy popup opened without a valid source");
     return std::string();
 }
 

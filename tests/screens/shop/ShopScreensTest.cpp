@@ -304,7 +304,7 @@ TEST_F(ShopScreensGl, IdleEarningsPayOnceWithTheJunkCapped) {
     VyrIdleEarningsPopup::REWARD = {"1000", 2000};
     VyrObjectivesManager* stats = VyrObjectivesManager::sharedManager();
     const std::int64_t defeatedBefore = stats->getLongValueForStat(StatTypeNS::ENEMIES_DEFEATED);
-    BigNumber* before = user()->getTotalCredits()->copy();
+    engine::RefPtr<BigNumber> before(user()->getTotalCredits()->copy());  // outlives the frames below
     VyrIdleEarningsPopup* popup = show(VyrIdleEarningsPopup::create());
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(VyrIdleEarningsPopup::REWARD.credits.empty()) << "the reward is taken";
@@ -317,7 +317,7 @@ TEST_F(ShopScreensGl, IdleEarningsPayOnceWithTheJunkCapped) {
     steps(6);
     EXPECT_EQ(popup->parent(), nullptr);
     EXPECT_EQ(stats->getLongValueForStat(StatTypeNS::ENEMIES_DEFEATED), defeatedBefore + VyrIdleEarningsPopup::MAX_JUNK);
-    BigNumber* paid = user()->getTotalCredits()->copy()->subtract(before);
+    BigNumber* paid = user()->getTotalCredits()->copy()->subtract(before.get());
     EXPECT_EQ(paid->toString(), BigNumber::create("1000")->toString()) << "paid once";
     EXPECT_EQ(user()->getLastSaveTimestamp(), 2000000);
 }
@@ -325,7 +325,7 @@ TEST_F(ShopScreensGl, IdleEarningsPayOnceWithTheJunkCapped) {
 TEST_F(ShopScreensGl, IdleEarningsDoubleForFiveDiamonds) {
     VyrIdleEarningsPopup::REWARD = {"500", 1};
     user()->addToTotalDiamonds(5 - user()->getTotalDiamonds(), "test");
-    BigNumber* before = user()->getTotalCredits()->copy();
+    engine::RefPtr<BigNumber> before(user()->getTotalCredits()->copy());  // outlives the frames below
     VyrIdleEarningsPopup* popup = show(VyrIdleEarningsPopup::create());
     ASSERT_NE(popup, nullptr);
     press(popup, "buyMoreIdle_btn");
@@ -335,7 +335,7 @@ TEST_F(ShopScreensGl, IdleEarningsDoubleForFiveDiamonds) {
     steps(40);
     press(popup, "ok2_btn");
     steps(6);
-    EXPECT_EQ(user()->getTotalCredits()->copy()->subtract(before)->toString(), BigNumber::create("1000")->toString());
+    EXPECT_EQ(user()->getTotalCredits()->copy()->subtract(before.get())->toString(), BigNumber::create("1000")->toString());
 }
 
 TEST_F(ShopScreensGl, IdleEarningsWithoutDiamondsHandOverToTheBuyPopup) {
