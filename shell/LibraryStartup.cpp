@@ -88,10 +88,17 @@
 #include "screens/shop/VyrGachaDropRatePopup.h"
 #include "screens/shop/VyrGachaRevealPage.h"
 #include "screens/shop/VyrUnlockCratePopup.h"
-#if __has_include("screens/shop/VyrBuyWithIAPPopup.h")
 #include "screens/shop/VyrBuyWithIAPPopup.h"
-#define SOLVANE_HAS_BUY_WITH_IAP_POPUP 1
-#endif
+#include "screens/shop/VyrCarbonBankPopup.h"
+#include "screens/shop/VyrIdleEarningsPopup.h"
+#include "screens/shop/VyrInternetNoticePopup.h"
+#include "screens/shop/VyrPopupManager.h"
+#include "screens/shop/VyrPreRunPopup.h"
+#include "screens/shop/VyrShopPage.h"
+#include "screens/shop/VyrSkipQuestPopup.h"
+#include "screens/shop/VyrStarterPackPopup.h"
+#include "screens/shop/VyrTimeSkipEarningsPopup.h"
+#include "screens/shop/VyrWatchVideoPage.h"
 #include "shell/DebugStats.h"
 #include "shell/GameApplication.h"
 #include "shell/GamePlatformHost.h"
@@ -363,7 +370,6 @@ void registerCrateScreens() {
     };
     PlanetEngine::setPeers(battlePeers);
 
-#ifdef SOLVANE_HAS_BUY_WITH_IAP_POPUP
     BuyDiamondsLink::Hooks buy;
     buy.create = [](int sourceType, const std::string& crateName, std::int64_t needed) -> engine::Node* {
         VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = static_cast<decltype(VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE)>(sourceType);
@@ -373,14 +379,15 @@ void registerCrateScreens() {
     };
     buy.closeState = [](engine::Node* popup) {
         auto* buyPopup = dynamic_cast<VyrBuyWithIAPPopup*>(popup);
-        return buyPopup ? static_cast<int>(buyPopup->closeState) : 0;
+        return buyPopup ? buyPopup->getCloseState() : 0;
     };
+    // Closing from outside goes through the popup's own close, so it animates and is removed.
     buy.setCloseState = [](engine::Node* popup, int state) {
-        if (auto* buyPopup = dynamic_cast<VyrBuyWithIAPPopup*>(popup)) buyPopup->closeState = state;
+        auto* buyPopup = dynamic_cast<VyrBuyWithIAPPopup*>(popup);
+        if (buyPopup && state == 1 && buyPopup->getCloseState() == 0) buyPopup->doClose();
     };
     buy.diamondsNeeded = [] { return static_cast<std::int64_t>(VyrBuyWithIAPPopup::DIAMONDS_NEEDED); };
     BuyDiamondsLink::setHooks(buy);
-#endif
 }
 
 // The power gallery, prestige, quest, event and information screens open by id; the HUD opens
@@ -501,10 +508,120 @@ void registerSettingsScreens() {
     services.endProcess = [] { std::exit(0); };
     SystemScreenServices::setHooks(services);
 
-    // The screens outside the page registry whose texts the language checker asks for.
+}
+
+// What the screens of one owner ask of another's: the buy and skip-quest popups the progression
+// screens open, the popup timing rules the rate popup reports to, the carbon bank the recycling
+// plant opens, the tutorial modes, and the inputs and unregistered screens of the language checker.
+void linkScreens() {
+    ProgressionLinks::Hooks links = ProgressionLinks::hooks();
+    links.createBuyPopup = [](int sourceType, const std::string& crateType, int diamondsNeeded) -> engine::Node* {
+        VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = static_cast<IAPPopupSourceTypeNS::IAPPopupSourceType>(sourceType);
+        VyrBuyWithIAPPopup::POPUP_SOURCE_CRATE_TYPE = crateType;
+        VyrBuyWithIAPPopup::DIAMONDS_NEEDED = diamondsNeeded;
+        return VyrBuyWithIAPPopup::create();
+    };
+    links.buyPopupCloseState = [](engine::Node* node) {
+        auto* popup = dynamic_cast<VyrBuyWithIAPPopup*>(node);
+        return popup ? popup->getCloseState() : -1;
+    };
+    links.createSkipQuestPopup = [](int slot) -> engine::Node* {
+        VyrSkipQuestPopup::QUEST_SLOT = slot;
+        return VyrSkipQuestPopup::create();
+    };
+    ProgressionLinks::setHooks(links);
+
+    VyrRatePopup::setOnShownHook([] { VyrPopupManager::sharedManager()->onRate(); });
+
+    TapPalletEngine::Peers pallet;
+    pallet.createCarbonBankPopup = []() -> engine::Node* {
+        VyrCarbonBankPopup::CENTERED = false;
+        return VyrCarbonBankPopup::create();
+    };
+    pallet.setCrateRewardInputs = [](int crateType, const CrateReward& reward, const std::string& nextPage) {
+        VyrCrateRewardPopup::CRATE_TYPE = crateType;
+        VyrCrateRewardPopup::REWARD = reward;
+        VyrCrateRewardPopup::NEXT_PAGE = nextPage;
+    };
+    TapPalletEngine::setPeers(pallet);
+
+    VyrTutorial::Peers tutorials = VyrTutorial::peers();
+    tutorials.setCratesPageTutorial = [] { VyrCratesPage::IS_TUTORIAL = true; };
+    tutorials.setRecyclingTutorial = [] { TapPalletEngine::IS_TUTORIAL = true; };
+    tutorials.setIdleEarningsTutorial = [] { VyrIdleEarningsPopup::TUTORIAL = true; };
+    tutorials.endHutTutorial = [] { IslandEngine::IS_HUT_TUTORIAL = false; };
+    VyrTutorial::setPeers(tutorials);
+
     VyrLanguageCheckerPage::Extras checker;
+    checker.prepareInputs["addCratePopup"] = [] { VyrAddCratePopup::CRATE_TYPE = static_cast<CrateTypeNS::CrateType>(3); };
+    checker.prepareInputs["skipQuestPopup"] = [] { VyrSkipQuestPopup::QUEST_SLOT = 1; };
+    checker.prepareInputs["unlockCratePopup"] = [] { VyrUnlockCratePopup::CRATETYPE = static_cast<CrateTypeNS::CrateType>(2); };
+    for (const char* info : {"sunmereInfoPopup", "recyclingInfoPopup", "prestigeFightInfoPopup"}) {
+        checker.prepareInputs[info] = [info] { VyrInfoPopup::PAGE = info; };
+    }
+    checker.unregisteredScreens.push_back([]() -> engine::Node* {
+        VyrAddCrateFullPopup::CRATE_TYPE = static_cast<CrateTypeNS::CrateType>(3);
+        return VyrAddCrateFullPopup::create();
+    });
     checker.unregisteredScreens.push_back([]() -> engine::Node* { return VyrAddGladionPopup::create(); });
+    checker.unregisteredScreens.push_back([]() -> engine::Node* { return VyrCarbonBankPopup::create(); });
+    checker.unregisteredScreens.push_back([]() -> engine::Node* {
+        VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = static_cast<IAPPopupSourceTypeNS::IAPPopupSourceType>(1);
+        VyrBuyWithIAPPopup::POPUP_SOURCE_CRATE_TYPE.clear();
+        VyrBuyWithIAPPopup::DIAMONDS_NEEDED = 5;
+        return VyrBuyWithIAPPopup::create();
+    });
     VyrLanguageCheckerPage::setExtras(checker);
+}
+
+// The shop, its purchase popups and the reward popups open by id; the battle shows the
+// idle-earnings, internet notice and starter pack popups and asks the popup timing rules; the
+// HUD keeps the pre-run popup and passes the post-prestige flag to the shop.
+void registerShopScreens() {
+    PageRegistry::bindClass("VyrShopPage", &createAbstractScene<VyrShopPage>);
+    PageRegistry::bindClass("VyrStarterPackPopup", &createAbstractScene<VyrStarterPackPopup>);
+    PageRegistry::bindClass("VyrCarbonBankPopup", &createAbstractScene<VyrCarbonBankPopup>);
+    PageRegistry::bindClass("VyrWatchVideoPage", &createAbstractScene<VyrWatchVideoPage>);
+    PageRegistry::bindClass("VyrPreRunPopup", &createAbstractScene<VyrPreRunPopup>);
+    PageRegistry::bindClass("VyrIdleEarningsPopup", &createAbstractScene<VyrIdleEarningsPopup>);
+    PageRegistry::bindClass("VyrTimeSkipEarningsPopup", &createAbstractScene<VyrTimeSkipEarningsPopup>);
+    PageRegistry::bindClass("VyrSkipQuestPopup", &createAbstractScene<VyrSkipQuestPopup>);
+    PageRegistry::bindClass("VyrInternetNoticePopup", &createAbstractScene<VyrInternetNoticePopup>);
+
+    PlanetEngine::Peers battlePeers = PlanetEngine::peers();
+    battlePeers.createIdleEarningsPopup = [](bool background) -> engine::Node* {
+        if (!background) VyrIdleEarningsPopup::BACKGROUND = false;
+        return VyrIdleEarningsPopup::create();
+    };
+    battlePeers.setIdleEarningsReward = [](const std::string& credits, int junk) {
+        VyrIdleEarningsPopup::REWARD.credits = credits;
+        VyrIdleEarningsPopup::REWARD.junk = junk;
+    };
+    battlePeers.createInternetNoticePopup = []() -> engine::Node* { return VyrInternetNoticePopup::create(); };
+    battlePeers.internetNoticeFlag = [](PlanetEngine::Peers::NoticeFlag flag) -> bool* {
+        switch (flag) {
+            case PlanetEngine::Peers::NOTICE_DISPLAYED: return &VyrInternetNoticePopup::DISPLAYED;
+            case PlanetEngine::Peers::NOTICE_ENABLED: return &VyrInternetNoticePopup::ENABLED;
+            case PlanetEngine::Peers::NOTICE_CHECK_DONE: return &VyrInternetNoticePopup::INTERNET_CHECK_DONE;
+            case PlanetEngine::Peers::NOTICE_GDPR_CHECK_DONE: return &VyrInternetNoticePopup::ENTER_GDPR_REGION_CHECK_DONE;
+        }
+        return nullptr;
+    };
+    battlePeers.createStarterPackPopup = []() -> engine::Node* { return VyrStarterPackPopup::create(); };
+    battlePeers.shouldShowIdleEarningsPopup = [] { return VyrPopupManager::sharedManager()->getShouldShowIdleEarningsPopup(); };
+    battlePeers.isGoodTimeToRate = [] { return VyrPopupManager::sharedManager()->getIsGoodTimeToRate(); };
+    battlePeers.countRateOpportunity = [] { ++VyrPopupManager::RATE_COUNT; };
+    PlanetEngine::setPeers(battlePeers);
+
+    // The purchase grant tells the shop that this visit bought something.
+    VyrUserManager::Links player = VyrUserManager::getLinks();
+    player.shopPurchaseComplete = [] { VyrShopPage::SHOP_PURCHASE_COMPLETE = true; };
+    VyrUserManager::setLinks(player);
+
+    VyrHud::Peers hudPeers = VyrHud::peers();
+    hudPeers.setShopPrestige = [](bool value) { VyrShopPage::IS_PRESTIGE = value; };
+    hudPeers.createPreRunPopup = [](VyrHud*) -> engine::Node* { return VyrPreRunPopup::create(); };
+    VyrHud::setPeers(hudPeers);
 }
 
 // The battle page: its page id, and what the state and platform layers ask of the live battle.
@@ -581,7 +698,7 @@ void registerIsland() {
     VyrHud::setPeers(hudPeers);
 
     // The prestige road fills the island page's inputs; the island opens the gallery and the
-    // crate reward popup; the raw user info page reads the island's bonus.
+    // crate reward popup (see linkScreens); the raw user info page reads the island's bonus.
     ProgressionLinks::Hooks links = ProgressionLinks::hooks();
     links.setIslandPrestigePoints = [](int stage, int boss, int chests) {
         VyrSunmerePage::PP_STAGE = stage;
@@ -599,21 +716,6 @@ void registerIsland() {
     VyrSunmerePage::Peers sunmere;
     sunmere.setPowerGalleryPrestige = [](bool on) { VyrPowerGalleryPage::IS_PRESTIGE = on; };
     VyrSunmerePage::setPeers(sunmere);
-
-    TapPalletEngine::Peers pallet;
-    pallet.setCrateRewardInputs = [](int crateType, const CrateReward& reward, const std::string& nextPage) {
-        VyrCrateRewardPopup::CRATE_TYPE = crateType;
-        VyrCrateRewardPopup::REWARD = reward;
-        VyrCrateRewardPopup::NEXT_PAGE = nextPage;
-    };
-    TapPalletEngine::setPeers(pallet);
-
-    // The tutorials that open the crates page and the recycling plant in their tutorial mode.
-    VyrTutorial::Peers tutorials = VyrTutorial::peers();
-    tutorials.setCratesPageTutorial = [] { VyrCratesPage::IS_TUTORIAL = true; };
-    tutorials.setRecyclingTutorial = [] { TapPalletEngine::IS_TUTORIAL = true; };
-    tutorials.endHutTutorial = [] { IslandEngine::IS_HUT_TUTORIAL = false; };
-    VyrTutorial::setPeers(tutorials);
 
     SystemScreenServices::Hooks services = SystemScreenServices::hooks();
     services.islandRatioForGladion = [](int hero) { return VyrIslandManager::sharedManager()->getFinalRatioByGladion(hero); };
@@ -659,9 +761,11 @@ void LibraryStartup::wireLayers() {
     registerScreens();
     registerCrateScreens();
     registerSettingsScreens();
+    registerShopScreens();
     registerHud();
     registerProgressionScreens();
     registerIsland();
+    linkScreens();
     // The catalogues of the game state make the actor classes above them, and the enemy
     // catalogue asks the battle and its enemies what only they know.
     VyrEnemyManager::Links enemies;

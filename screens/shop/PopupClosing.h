@@ -19,6 +19,8 @@ public:
     bool tick();
     /// Removes the popup from its parent now (kept alive for the call), once.
     void removeNow(engine::Node* popup);
+    /// The popup left without removing itself (it went to another page instead).
+    void markRemoved() { closeState_ = 2; }
     /// Reports the popup closed to the battle when the battle shows it; at most once.
     void reportToBattle(engine::Node* popup);
 

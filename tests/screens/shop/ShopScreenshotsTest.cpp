@@ -1,0 +1,173 @@
+// Pictures of the shop and reward screens, drawn headless and checked by pixel probes.
+// With SOLVANE_SCREENSHOT_DIR set, each frame is also written there as a PPM picture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/render/ColorLayer.h"
+#include "foundation/NumberUtil.h"
+#include "scenes/pages/AbstractScene.h"
+#include "screens/shop/VyrBuyWithIAPPopup.h"
+#include "screens/shop/VyrCarbonBankPopup.h"
+#include "screens/shop/VyrIdleEarningsPopup.h"
+#include "screens/shop/VyrInternetNoticePopup.h"
+#include "screens/shop/VyrPleaseWaitPopup.h"
+#include "screens/shop/VyrPreRunPopup.h"
+#include "screens/shop/VyrShopPage.h"
+#include "screens/shop/VyrSkipQuestPopup.h"
+#include "screens/shop/VyrStarterPackPopup.h"
+#include "screens/shop/VyrTimeSkipEarningsPopup.h"
+#include "screens/shop/VyrWatchVideoPage.h"
+#include "screens/progression/VyrTutorial.h"
+#include "tests/screens/ScreenTestSupport.h"
+#include "tests/state/PlayerStateTestSupport.h"
+
+namespace {
+
+class ShopScreenshotsGl : public PlayerStateFixture, public ScreenFixture {
+protected:
+    void SetUp() override {
+        PlayerStateFixture::SetUp();
+        setUpScreens();
+        VyrTutorial::setEventSinkForTesting([](const std::string&, const std::map<std::string, std::string>&) {});
+        VyrBuyWithIAPPopup::resetPurchaseStateForTesting();
+        VyrIdleEarningsPopup::resetStaticsForTesting();
+    }
+    void TearDown() override {
+        kept_.clear();
+        VyrTutorial::setEventSinkForTesting(nullptr);
+        tearDownScreens();
+        PlayerStateFixture::TearDown();
+    }
+    void save(const std::string& name) const {
+        const char* folder = std::getenv("SOLVANE_SCREENSHOT_DIR");
+        if (!folder || frame_.empty()) return;
+        FILE* out = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
+        if (!out) return;
+        std::fprintf(out, "P6 720 1280 255\n");
+        for (int y = 0; y < 1280; ++y) {
+            for (int x = 0; x < 720; ++x) std::fwrite(&frame_[static_cast<std::size_t>((y * 720 + x) * 4)], 1, 3, out);
+        }
+        std::fclose(out);
+    }
+    gltest::Rgba under(engine::Node* node, const engine::Point& offset = engine::Point()) const {
+        if (!node) return {-1, -1, -1, -1};
+        const engine::Point p = node->nodeToWorld(engine::Point(node->contentSize().width * node->anchorPoint().x,
+                                                                node->contentSize().height * node->anchorPoint().y)) +
+                                offset;
+        return pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    static int brightness(const gltest::Rgba& c) { return c.r + c.g + c.b; }
+    std::vector<engine::RefPtr<engine::Node>> kept_;
+    // A popup over a mid-grey stand-in for the screen below, settled.
+    template <class T>
+    T* showPopup(T* popup, int frames = 60) {
+        // Made autoreleased: kept before the frames below drain the pool.
+        kept_.emplace_back(popup);
+        engine::Scene* scene = runWith(engine::ColorLayer::create(engine::Color4B(120, 160, 120, 255), 720, 1280));
+        if (popup) scene->addChild(popup);
+        steps(frames);
+        return popup;
+    }
+    // The panel is drawn over the veil: the panel's centre differs from the screen's corner.
+    void expectPanel(engine::Node* panel, const std::string& what) {
+        const gltest::Rgba centre = under(panel);
+        const gltest::Rgba corner = pixel(4, 4);
+        EXPECT_NE(brightness(centre), brightness(corner)) << what << ": " << centre << " over " << corner;
+    }
+};
+
+TEST_F(ShopScreenshotsGl, TheShop) {
+    NumberUtil::setFixedTime(86400 * 3 + 100);
+    engine::Director::shared().runScene(VyrShopPage::scene());
+    steps(90);
+    save("shop");
+    auto* shop = dynamic_cast<VyrShopPage*>(runningPage());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->getBanner(), nullptr);
+    EXPECT_GT(brightness(under(shop->getBanner(), engine::Point(150, 40))), 60) << "the offer banner is drawn";
+    expectPanel(shop->getChildByName("trickle_card"), "the first pack");
+    // Scrolled to the end: the crates and the carbon bank come up from below.
+    const float before = shop->getChildByName("carbonBank_card")->nodeToWorld(engine::Point()).y;
+    shop->scrollTarget = shop->scrollMax;
+    steps(90);
+    save("shop_end");
+    EXPECT_GT(shop->getChildByName("carbonBank_card")->nodeToWorld(engine::Point()).y, before + 300.0f);
+    expectPanel(shop->getChildByName("carbonBank_card"), "the carbon bank card");
+    NumberUtil::useRealTime();
+}
+
+TEST_F(ShopScreenshotsGl, ThePurchasePopups) {
+    VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = IAPPopupSourceTypeNS::CRATE;
+    VyrBuyWithIAPPopup::DIAMONDS_NEEDED = 100000;
+    VyrBuyWithIAPPopup* buy = showPopup(VyrBuyWithIAPPopup::create());
+    save("buy_with_iap_popup");
+    ASSERT_NE(buy, nullptr);
+    expectPanel(buy->getChildByName("panel_bg"), "buy popup");
+
+    VyrStarterPackPopup* starter = showPopup(VyrStarterPackPopup::create());
+    save("starter_pack_popup");
+    ASSERT_NE(starter, nullptr);
+    expectPanel(starter->getChildByName("chest"), "starter pack");
+
+    VyrCarbonBankPopup::CENTERED = true;
+    VyrCarbonBankPopup* bank = showPopup(VyrCarbonBankPopup::create());
+    save("carbon_bank_popup");
+    ASSERT_NE(bank, nullptr);
+    expectPanel(bank->getChildByName("bank"), "carbon bank");
+
+    VyrPleaseWaitPopup* wait = showPopup(VyrPleaseWaitPopup::create(), 20);
+    save("please_wait_popup");
+    ASSERT_NE(wait, nullptr);
+    expectPanel(wait->getChildByName("panel_bg"), "please wait");
+}
+
+TEST_F(ShopScreenshotsGl, TheRewardPopups) {
+    VyrIdleEarningsPopup::REWARD = {"125000", 40};
+    VyrIdleEarningsPopup* idle = showPopup(VyrIdleEarningsPopup::create());
+    save("idle_earnings_popup");
+    ASSERT_NE(idle, nullptr);
+    expectPanel(idle->getChildByName("earnings_bg"), "idle earnings");
+
+    VyrTimeSkipEarningsPopup::TIME_SKIP_CREDITS_EARNED = "1.5M";
+    VyrTimeSkipEarningsPopup* skip = showPopup(VyrTimeSkipEarningsPopup::create());
+    save("time_skip_popup");
+    ASSERT_NE(skip, nullptr);
+    expectPanel(skip->getChildByName("panel_bg"), "time skip");
+
+    VyrSkipQuestPopup::QUEST_SLOT = 1;
+    VyrSkipQuestPopup* quest = showPopup(VyrSkipQuestPopup::create());
+    save("skip_quest_popup");
+    ASSERT_NE(quest, nullptr);
+    expectPanel(quest->getChildByName("panel_bg"), "skip quest");
+
+    VyrInternetNoticePopup* notice = showPopup(VyrInternetNoticePopup::create());
+    save("internet_notice_popup");
+    ASSERT_NE(notice, nullptr);
+    expectPanel(notice->getChildByName("signal_icon"), "internet notice");
+}
+
+TEST_F(ShopScreenshotsGl, ThePreRunPopup) {
+    VyrPreRunPopup* popup = showPopup(VyrPreRunPopup::create(), 40);
+    save("pre_run_popup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getOpenGladion(), 1) << "ring 1 opens on the first frame";
+    expectPanel(popup->getChildByName("ring3_btn"), "a hero ring");
+}
+
+TEST_F(ShopScreenshotsGl, TheVideoPageSpinner) {
+    engine::Scene* below = runWith(engine::ColorLayer::create(engine::Color4B(20, 20, 30, 255), 720, 1280));
+    ASSERT_NE(below, nullptr);
+    engine::Director::shared().pushScene(VyrWatchVideoPage::scene());
+    steps(100);
+    save("watch_video_spinner");
+    auto* page = dynamic_cast<VyrWatchVideoPage*>(runningPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getSpinner(), nullptr) << "the spinner shows after a second of waiting";
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The start-up wiring of the shop and reward screens: their page ids build the real screens,
+// and the battle's and HUD's hooks reach them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/PlanetEngine.h"
+#include "battle/VyrHud.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Scene.h"
+#include "scenes/pages/AbstractScene.h"
+#include "screens/shop/VyrCarbonBankPopup.h"
+#include "screens/shop/VyrIdleEarningsPopup.h"
+#include "screens/shop/VyrInternetNoticePopup.h"
+#include "screens/shop/VyrPopupManager.h"
+#include "screens/shop/VyrPreRunPopup.h"
+#include "screens/shop/VyrShopPage.h"
+#include "screens/shop/VyrSkipQuestPopup.h"
+#include "screens/shop/VyrStarterPackPopup.h"
+#include "screens/shop/VyrTimeSkipEarningsPopup.h"
+#include "screens/shop/VyrWatchVideoPage.h"
+#include "shell/LibraryStartup.h"
+#include "state/VyrUserManager.h"
+
+namespace {
+
+template <class T>
+bool registryBuilds(const std::string& id) {
+    engine::Scene* scene = AbstractScene::createAbstractSceneByName(id);
+    if (!scene) return false;
+    for (const auto& child : scene->children()) {
+        if (dynamic_cast<T*>(child.get())) return true;
+    }
+    return false;
+}
+
+TEST(ShopWiring, ThePageIdsAndHooksReachTheShopScreens) {
+    LibraryStartup::wireLayers();
+    EXPECT_TRUE(PageRegistry::has("shop"));
+    EXPECT_EQ(PageRegistry::classNameFor("shop"), "VyrShopPage");
+    EXPECT_EQ(PageRegistry::classNameFor("watchVideo"), "VyrWatchVideoPage");
+    EXPECT_EQ(PageRegistry::classNameFor("InternetNoticePopup"), "VyrInternetNoticePopup");
+    // Without the packaged layouts the screens still build (and show nothing).
+    EXPECT_TRUE(registryBuilds<VyrStarterPackPopup>("starterPackPopup"));
+    EXPECT_TRUE(registryBuilds<VyrCarbonBankPopup>("carbonBankPopup"));
+    EXPECT_TRUE(registryBuilds<VyrIdleEarningsPopup>("idleEarningsPopup"));
+    EXPECT_TRUE(registryBuilds<VyrTimeSkipEarningsPopup>("timeSkipEarningsPopup"));
+    EXPECT_TRUE(registryBuilds<VyrSkipQuestPopup>("skipQuestPopup"));
+    EXPECT_TRUE(registryBuilds<VyrInternetNoticePopup>("InternetNoticePopup"));
+
+    const PlanetEngine::Peers& battle = PlanetEngine::peers();
+    ASSERT_TRUE(battle.setIdleEarningsReward && battle.internetNoticeFlag && battle.countRateOpportunity);
+    battle.setIdleEarningsReward("12345", 7);
+    EXPECT_EQ(VyrIdleEarningsPopup::REWARD.credits, "12345");
+    EXPECT_EQ(VyrIdleEarningsPopup::REWARD.junk, 7);
+    VyrIdleEarningsPopup::REWARD = IdleEarningsReward();
+    EXPECT_EQ(battle.internetNoticeFlag(PlanetEngine::Peers::NOTICE_DISPLAYED), &VyrInternetNoticePopup::DISPLAYED);
+    EXPECT_EQ(battle.internetNoticeFlag(PlanetEngine::Peers::NOTICE_GDPR_CHECK_DONE),
+              &VyrInternetNoticePopup::ENTER_GDPR_REGION_CHECK_DONE);
+    const int count = VyrPopupManager::RATE_COUNT;
+    battle.countRateOpportunity();
+    EXPECT_EQ(VyrPopupManager::RATE_COUNT, count + 1);
+    EXPECT_TRUE(battle.createIdleEarningsPopup && battle.createInternetNoticePopup && battle.createStarterPackPopup &&
+                battle.shouldShowIdleEarningsPopup && battle.isGoodTimeToRate);
+
+    const VyrHud::Peers& hud = VyrHud::peers();
+    ASSERT_TRUE(hud.setShopPrestige && hud.createPreRunPopup);
+    hud.setShopPrestige(true);
+    EXPECT_TRUE(VyrShopPage::IS_PRESTIGE);
+    hud.setShopPrestige(false);
+    ASSERT_TRUE(VyrUserManager::getLinks().shopPurchaseComplete);
+    VyrShopPage::SHOP_PURCHASE_COMPLETE = false;
+    VyrUserManager::getLinks().shopPurchaseComplete();
+    EXPECT_TRUE(VyrShopPage::SHOP_PURCHASE_COMPLETE);
+    VyrShopPage::SHOP_PURCHASE_COMPLETE = false;
+    engine::AutoreleasePool::shared().drain();
+}
+
+}  // namespace
