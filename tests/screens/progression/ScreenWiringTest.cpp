@@ -36,6 +36,12 @@ TEST(ScreenWiring, TheRegistryOpensTheRealStoryAnnouncementAndReloadPages) {
     AbstractScene::peers().setLastKnownLocation("reloadScene");
     EXPECT_EQ(AbstractScene::peers().lastKnownPage(), "dialogue");
     EXPECT_FALSE(ScreenBattleLink::battleExists()) << "no battle yet";
+    // Every way the tutorials reach into the battle is wired, the boss buttons they press included.
+    const ScreenBattleLink::Hooks& hooks = ScreenBattleLink::hooks();
+    EXPECT_TRUE(hooks.hud && hooks.backgroundLayer && hooks.bossButtonClip && hooks.prestigeButtonClip);
+    EXPECT_TRUE(hooks.updateButtons && hooks.updateStateWaiting && hooks.onSolvaneEnd && hooks.keepBattleSharp);
+    EXPECT_TRUE(hooks.onPopupClosed && hooks.displayPopup && hooks.fakeTouch && hooks.takeSolvaneReply);
+    EXPECT_EQ(ScreenBattleLink::bossButtonClip(), nullptr) << "no battle yet";
     VyrReloadScenePage::resetForTesting();
     engine::AutoreleasePool::shared().drain();
 }
