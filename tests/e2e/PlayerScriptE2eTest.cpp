@@ -37,6 +37,12 @@ TEST(FirstSessionE2e, IntroductionFirstHeroUpgradesRestartAndOfflineEarnings) {
     EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
 }
 
+// The first boss: stages 1 to 4, the boss tutorial at stage 5, the boss beaten and area 6 announced.
+TEST(FirstBossE2e, TheBossTutorialStartsTheFightAndTheBeatenBossOpensTheNextArea) {
+    PlayerScript script("first_boss");
+    EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
+}
+
 // The same session ending in the idle-earnings popup, which pays the offline earnings.
 TEST(IdleEarningsPopupE2e, TheOfflineEarningsArePaidThroughThePopup) {
     if (!std::getenv("SOLVANE_E2E_IDLE_POPUP")) {
@@ -89,7 +95,7 @@ TEST(PlayerScriptFailuresE2e, AStepThatCannotBeDoneStopsTheScriptWithItsLine) {
 TEST(PlayerScriptLinesJvm, EveryScriptOfTheFolderIsWellFormedAndABadLineIsReportedByNumber) {
     const std::string folder = std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e/";
     for (const char* name : {"boot_install", "splashes_tapped", "quit_during_boot", "kill_during_save", "first_session",
-                             "first_battle_hud", "idle_earnings_popup", "introduction_to_battle"}) {
+                             "first_battle_hud", "idle_earnings_popup", "introduction_to_battle", "first_boss"}) {
         const CommandRun check = runCommand("'" + std::string(SOLVANE_JAVA) + "' -jar '" + SOLVANE_JAR + "' --script '" +
                                             folder + name + ".script' --check 2>&1");
         EXPECT_EQ(check.status, 0) << name << ": " << check.output;
