@@ -25,6 +25,7 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/base/String.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -1792,6 +1793,10 @@ bool PlanetEngine::applyIdleEarnings() {
         whatHappenedWhileWeWereJerkingAbout(false);
         cleanupEnemy();
     }
+    // The catch-up's result, for whoever checks the payment from outside.
+    engine::log(engine::LogPriority::Info, "idle earnings: %s credits and %d kills for %lld s away",
+                pendingRewardCredits_.empty() ? "0" : pendingRewardCredits_.c_str(), pendingRewardKills_,
+                static_cast<long long>(away));
     if (DebugManager::DEBUG_SKIP_INTRO >= 2 || !caughtUp_ || away < 60) {
         applyReward();
         return false;

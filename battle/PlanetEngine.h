@@ -283,6 +283,9 @@ public:
     const std::vector<engine::RefPtr<engine::Node>>& getPopupStack() const { return popupStack_; }
     /// The transition clip on show, none outside a transition.
     QuillanMenuScene* getTransitionClip() const { return transitionClip_.get(); }
+    /// The boss button clip and the prestige button clip, each holding "boss_btn"; null while not made.
+    QuillanMenuScene* getBossButtonMenu() const { return bossButtonMenu_.get(); }
+    QuillanMenuScene* getPrestigeButton() const { return prestigeButton_.get(); }
     bool isPreRunPopupShown() const { return preRunPopupShown_; }
 
     // --- Buttons and deep links ---

@@ -273,6 +273,13 @@ void registerScreens() {
     hooks.backgroundLayer = []() -> QuillanMenuScene* {
         return PlanetEngine::INSTANCE ? PlanetEngine::INSTANCE->getBackgroundLayer() : nullptr;
     };
+    // The boss tutorials point at the battle's boss buttons and press them.
+    hooks.bossButtonClip = []() -> QuillanMenuScene* {
+        return PlanetEngine::INSTANCE ? PlanetEngine::INSTANCE->getBossButtonMenu() : nullptr;
+    };
+    hooks.prestigeButtonClip = []() -> QuillanMenuScene* {
+        return PlanetEngine::INSTANCE ? PlanetEngine::INSTANCE->getPrestigeButton() : nullptr;
+    };
     hooks.updateButtons = [] {
         if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->updateButtons();
     };

@@ -12,20 +12,22 @@
 // frame, BM_FrameClearAndSwap, in the same run.
 namespace {
 
-void BM_WholeGameFrameBootPage(benchmark::State& state) {
+// Runs the game `frames` frames from a fresh data folder with the given options and reports the
+// activity's own mean frame time from frame 61 on. The device reports a country, as phones do.
+void runWholeGame(benchmark::State& state, const std::string& options, int frames) {
     const std::string data = "/tmp/solvane_bench_" + std::to_string(getpid());
+    const std::string marker = "frames 61 to " + std::to_string(frames) + ": ";
     double totalMillis = 0.0;
     int runs = 0;
     for (auto _ : state) {
-        // A fresh data folder each time: every run installs, then shows the splashes.
+        // A fresh data folder each time: every run installs first.
         const CommandRun run = runCommand("rm -rf '" + data + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" +
-                                          SOLVANE_JAVA + "' -jar '" + SOLVANE_JAR + "' --library '" + SOLVANE_LIBRARY +
-                                          "' --package '" + SOLVANE_PACKAGE_ZIP + "' --headless --unpaced --skip-intro 0 " +
-                                          "--frames 600 --data '" + data + "' 2>&1");
-        const std::string marker = "frames 61 to 600: ";
+                                          SOLVANE_JAVA + "' -Dsolvane.country=GB -jar '" + SOLVANE_JAR + "' --library '" + SOLVANE_LIBRARY +
+                                          "' --package '" + SOLVANE_PACKAGE_ZIP + "' --headless --unpaced " + options +
+                                          " --frames " + std::to_string(frames) + " --data '" + data + "' 2>&1");
         const std::size_t at = run.output.find(marker);
         if (run.status != 0 || at == std::string::npos) {
-            state.SkipWithError("the game did not run its 600 frames");
+            state.SkipWithError("the game did not run its frames");
             break;
         }
         const double millis = std::strtod(run.output.c_str() + at + marker.size(), nullptr);
@@ -36,6 +38,16 @@ void BM_WholeGameFrameBootPage(benchmark::State& state) {
     std::system(("rm -rf '" + data + "'").c_str());
     if (runs > 0) state.counters["fps"] = 1000.0 / (totalMillis / runs);
 }
+
+// The splashes after the installation.
+void BM_WholeGameFrameBootPage(benchmark::State& state) { runWholeGame(state, "--skip-intro 0", 600); }
 BENCHMARK(BM_WholeGameFrameBootPage)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first battle, opened straight from the boot: the location, the first hero fighting, the
+// HUD and the welcome over the blurred battle; 1200 frames, 20 s of play.
+void BM_WholeGameFrameFirstBattle(benchmark::State& state) {
+    runWholeGame(state, "--skip-intro 2", 1200);
+}
+BENCHMARK(BM_WholeGameFrameFirstBattle)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

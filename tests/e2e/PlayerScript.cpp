@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/render/Image.h"
+#include "foundation/BigNumber.h"
 #include "foundation/JSONValue.h"
 #include "foundation/SimpleJSON.h"
 #include "tests/foundation/FileTestSupport.h"
@@ -235,7 +236,7 @@ PlayerScript::Check PlayerScript::checkOne(const Checkpoint& point, const std::v
         result.passed = looksDrawn(*shot, result.problem);
         return result;
     }
-    if (kind == "image" && (w.size() == 2 || w.size() == 3)) {
+    if (kind == "image" && (w.size() == 2 || w.size() == 3 || w.size() == 7)) {
         const std::string reference = std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e/reference/" + w[1];
         const char* record = std::getenv("SOLVANE_E2E_RECORD");
         if (record && std::string(record) == "1") writeWholeFile(reference, readWholeFile(shotPath));
@@ -245,7 +246,8 @@ PlayerScript::Check PlayerScript::checkOne(const Checkpoint& point, const std::v
             return result;
         }
         const int tolerance = w.size() == 3 ? std::atoi(w[2].c_str()) : 24;
-        const int difference = blockDifference(*shot, *expected, 16);
+        const auto number = [&](std::size_t i) { return w.size() == 7 ? std::atoi(w[i].c_str()) : 0; };
+        const int difference = blockDifference(*shot, *expected, 16, number(3), number(4), number(5), number(6));
         result.passed = difference <= tolerance;
         if (!result.passed) {
             result.problem = "a block differs by " + std::to_string(difference) + " (tolerance " + std::to_string(tolerance) + ")";
@@ -292,6 +294,22 @@ PlayerScript::Check PlayerScript::checkOne(const Checkpoint& point, const std::v
             }
         }
         result.passed = true;
+        return result;
+    }
+    if (kind == "saved-above" && w.size() == 3) {
+        std::unique_ptr<JSONValue> now(SimpleJSON::Parse(saved.c_str()));
+        std::unique_ptr<JSONValue> then(SimpleJSON::Parse(savedAt(w[1], point).c_str()));
+        const JSONValue* a = now ? at(now.get(), w[2]) : nullptr;
+        const JSONValue* b = then ? at(then.get(), w[2]) : nullptr;
+        if (!a || !b) {
+            result.problem = w[2] + (a ? " is missing at " + w[1] : " is missing");
+            return result;
+        }
+        // Balances are saved as the game's large numbers ("4.63K"), compared as such.
+        BigNumber* later = BigNumber::create(a->stringValue());
+        BigNumber* earlier = BigNumber::create(b->stringValue());
+        result.passed = later->isGreaterThan(earlier);
+        if (!result.passed) result.problem = w[2] + " is " + a->stringValue() + ", at " + w[1] + " " + b->stringValue();
         return result;
     }
     if (kind == "saved-same" && w.size() == 2) {
@@ -352,17 +370,22 @@ bool PlayerScript::looksDrawn(const engine::Image& image, std::string& problem) 
     return true;
 }
 
-int PlayerScript::blockDifference(const engine::Image& a, const engine::Image& b, int block) {
+int PlayerScript::blockDifference(const engine::Image& a, const engine::Image& b, int block, int x, int y, int width,
+                                  int height) {
     if (a.width() != b.width() || a.height() != b.height() || block <= 0) return 256;
+    const int left = std::max(0, x);
+    const int top = std::max(0, y);
+    const int right = width > 0 ? std::min(a.width(), x + width) : a.width();
+    const int bottom = height > 0 ? std::min(a.height(), y + height) : a.height();
     int worst = 0;
-    for (int by = 0; by < a.height(); by += block) {
-        for (int bx = 0; bx < a.width(); bx += block) {
+    for (int by = top; by < bottom; by += block) {
+        for (int bx = left; bx < right; bx += block) {
             long total = 0;
             long count = 0;
-            for (int y = by; y < std::min(by + block, a.height()); ++y) {
-                for (int x = bx; x < std::min(bx + block, a.width()); ++x) {
-                    const unsigned char* p = &a.pixels()[static_cast<std::size_t>((y * a.width() + x) * a.bytesPerPixel())];
-                    const unsigned char* q = &b.pixels()[static_cast<std::size_t>((y * b.width() + x) * b.bytesPerPixel())];
+            for (int py = by; py < std::min(by + block, bottom); ++py) {
+                for (int px = bx; px < std::min(bx + block, right); ++px) {
+                    const unsigned char* p = &a.pixels()[static_cast<std::size_t>((py * a.width() + px) * a.bytesPerPixel())];
+                    const unsigned char* q = &b.pixels()[static_cast<std::size_t>((py * b.width() + px) * b.bytesPerPixel())];
                     for (int c = 0; c < 3; ++c) total += std::abs(static_cast<int>(p[c]) - static_cast<int>(q[c]));
                     count += 3;
                 }

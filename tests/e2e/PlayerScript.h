@@ -18,12 +18,15 @@ class Image;
 ///                              channel, < or >, and a number or channel with an optional +N/-N
 ///                              ("r>150", "b>r+10")
 ///   expect not-blank           the screenshot is neither black nor one flat colour
-///   expect image REF [TOL]     the screenshot looks like tests/e2e/reference/REF: no 16-pixel
-///                              block differs from it by more than TOL (default 24) on average
+///   expect image REF [TOL [X Y W H]]  the screenshot looks like tests/e2e/reference/REF: no
+///                              16-pixel block (of the part X,Y W x H, top-left origin, when given)
+///                              differs from it by more than TOL (default 24) on average
 ///   expect saved [PATH [VALUE]] the saved file is a JSON object; PATH (keys joined by dots)
 ///                              is in it; its text (a number or bool as JSON) is VALUE
 ///   expect saved-same NAME     the saved file is byte for byte the one of checkpoint NAME
 ///   expect saved-like NAME PATH...  these values of the saved file are those of checkpoint NAME
+///   expect saved-above NAME PATH  the saved number at PATH (the game's large-number text) is
+///                              larger than at checkpoint NAME
 ///   expect data-file REGEX     a file of the data folder's files/ has a name matching REGEX
 ///   expect no-data-file REGEX  none has
 /// SOLVANE_E2E_RECORD=1 in the environment writes the screenshots as the references they are
@@ -60,8 +63,10 @@ public:
     const std::string& output() const { return output_; }
 
     /// The largest mean difference (0 to 255) of a block of `block` x `block` pixels between two
-    /// images of one size; 256 when their sizes differ.
-    static int blockDifference(const engine::Image& a, const engine::Image& b, int block);
+    /// images of one size, over the whole image or over the part given in pixels from the top-left
+    /// corner (width 0: all); 256 when their sizes differ.
+    static int blockDifference(const engine::Image& a, const engine::Image& b, int block, int x = 0, int y = 0,
+                               int width = 0, int height = 0);
     /// Whether a screenshot shows something drawn: a mean brightness of 16 or more and at least 8
     /// colours (at 4 bits a channel); false with `problem` set otherwise.
     static bool looksDrawn(const engine::Image& image, std::string& problem);

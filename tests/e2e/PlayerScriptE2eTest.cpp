@@ -30,10 +30,25 @@ INSTANTIATE_TEST_SUITE_P(Scripts, PlayerScriptE2e,
                                            "introduction_to_battle"),
                          [](const ::testing::TestParamInfo<const char*>& script) { return std::string(script.param); });
 
-TEST(FirstSessionE2e, IntroductionBattleBossesRestartAndOfflineEarnings) {
-    GTEST_SKIP() << "first_session.script needs the introduction, battle and HUD pages and the hero, boss and "
-                    "offline-earnings screens, which this build does not have yet; remove this skip once they are in";
+// The introduction, the first hero and tutorials, defeats and credits, the upgrade to level 5, a
+// restart mid-battle and the offline earnings two hours later; timeline in build/e2e/first_session/.
+TEST(FirstSessionE2e, IntroductionFirstHeroUpgradesRestartAndOfflineEarnings) {
     PlayerScript script("first_session");
+    EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
+}
+
+// The first boss: stages 1 to 4, the boss tutorial at stage 5, the boss beaten and area 6 announced.
+TEST(FirstBossE2e, TheBossTutorialStartsTheFightAndTheBeatenBossOpensTheNextArea) {
+    PlayerScript script("first_boss");
+    EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
+}
+
+// The same session ending in the idle-earnings popup, which pays the offline earnings.
+TEST(IdleEarningsPopupE2e, TheOfflineEarningsArePaidThroughThePopup) {
+    if (!std::getenv("SOLVANE_E2E_IDLE_POPUP")) {
+        GTEST_SKIP() << "the idle-earnings popup is not in this build; SOLVANE_E2E_IDLE_POPUP=1 plays it";
+    }
+    PlayerScript script("idle_earnings_popup");
     EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
 }
 
@@ -61,6 +76,9 @@ TEST(PlayerScriptFailuresE2e, AStepThatCannotBeDoneStopsTheScriptWithItsLine) {
         {"unknown_command", "start\njump 3\n", "unknown_command.script:2: unknown command jump"},
         {"failed_expectation", "start\nwait 2\ncheckpoint early\nexpect log \"AppLoader: installed\"\nquit\n",
          "01_early: expect log AppLoader: installed: not logged since the previous checkpoint"},
+        {"no_rise", "start\nuntil \"AppLoader: installed\" within 120\nwait 5\ncheckpoint a\nwait 5\ncheckpoint b\n"
+                    "expect saved-above a inception\nquit\n",
+         "02_b: expect saved-above a inception: inception is "},
     };
     for (const Case& c : cases) {
         writeWholeFile(folder + "/" + c.name + ".script", c.script);
@@ -77,7 +95,7 @@ TEST(PlayerScriptFailuresE2e, AStepThatCannotBeDoneStopsTheScriptWithItsLine) {
 TEST(PlayerScriptLinesJvm, EveryScriptOfTheFolderIsWellFormedAndABadLineIsReportedByNumber) {
     const std::string folder = std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e/";
     for (const char* name : {"boot_install", "splashes_tapped", "quit_during_boot", "kill_during_save", "first_session",
-                             "first_battle_hud"}) {
+                             "first_battle_hud", "idle_earnings_popup", "introduction_to_battle", "first_boss"}) {
         const CommandRun check = runCommand("'" + std::string(SOLVANE_JAVA) + "' -jar '" + SOLVANE_JAR + "' --script '" +
                                             folder + name + ".script' --check 2>&1");
         EXPECT_EQ(check.status, 0) << name << ": " << check.output;
@@ -121,6 +139,16 @@ TEST_F(PlayerScriptChecks, ImageChecksTolerateNoiseButNotShiftsOrBlankScreens) {
     EXPECT_GT(PlayerScript::blockDifference(*reference, *shifted, 16), 24);
     EXPECT_GT(PlayerScript::blockDifference(*reference, *black, 16), 24);
     EXPECT_EQ(PlayerScript::blockDifference(*reference, *other, 16), 256);
+    // A part of the screen that moves (a drifting sky) is left out by comparing only the rest.
+    std::unique_ptr<engine::Image> halfShifted = stripes(96, 64, 0);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            for (int c = 0; c < 3; ++c) halfShifted->pixels()[static_cast<std::size_t>((y * 96 + x) * 3 + c)] ^= 0xff;
+        }
+    }
+    EXPECT_GT(PlayerScript::blockDifference(*reference, *halfShifted, 16), 24);
+    EXPECT_EQ(PlayerScript::blockDifference(*reference, *halfShifted, 16, 0, 32, 96, 32), 0);
+    EXPECT_GT(PlayerScript::blockDifference(*reference, *halfShifted, 16, 0, 24, 96, 32), 24);
 
     std::vector<unsigned char> sky(96 * 64 * 3);
     for (std::size_t i = 0; i < sky.size(); i += 3) {

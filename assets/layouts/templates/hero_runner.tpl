@@ -50,14 +50,47 @@ label 30 idle_end
 label 31 attack_start
 label 40 attack_release
 label 52 attack_end
-sprite gladion 360 570 110 170 shape round fill {COLOUR} outline 30 30 30 3 caption "{HERO}"
-sprite head 360 690 80 80 shape circle fill {COLOUR} outline 30 30 30 3
+# The hero is drawn in parts on one canvas, so the parts line up at one point and bob together.
+sprite leg_back 360 560 200 250 image gladion_{HERO}_leg_back.png
+sprite arm_back 360 560 200 250 image gladion_{HERO}_arm_back.png
+sprite gladion 360 560 200 250 image gladion_{HERO}_body.png
+sprite leg_front 360 560 200 250 image gladion_{HERO}_leg_front.png
+sprite head 360 560 200 250 image gladion_{HERO}_head.png
+sprite eyes 360 560 200 250 image gladion_{HERO}_eyes.png
+sprite mouth 360 560 200 250 image gladion_{HERO}_mouth.png
+sprite arm_front 360 560 200 250 image gladion_{HERO}_arm_front.png
 marker centre_marker 360 570
 marker floor_marker 360 485
 marker attack_marker 360 700
-anim gladion 1-15 y 570>578
-anim gladion 16-30 y 578>570
-anim head 1-15 y 690>698
-anim head 16-30 y 698>690
-anim gladion 31-40 sy 1>0.9
-anim gladion 41-52 sy 0.9>1
+anim leg_back 1-15 y 560>568
+anim leg_back 16-30 y 568>560
+anim leg_back 31-40 sy 1>0.94
+anim leg_back 41-52 sy 0.94>1
+anim arm_back 1-15 y 560>568
+anim arm_back 16-30 y 568>560
+anim arm_back 31-40 sy 1>0.94
+anim arm_back 41-52 sy 0.94>1
+anim gladion 1-15 y 560>568
+anim gladion 16-30 y 568>560
+anim gladion 31-40 sy 1>0.94
+anim gladion 41-52 sy 0.94>1
+anim leg_front 1-15 y 560>568
+anim leg_front 16-30 y 568>560
+anim leg_front 31-40 sy 1>0.94
+anim leg_front 41-52 sy 0.94>1
+anim head 1-15 y 560>568
+anim head 16-30 y 568>560
+anim head 31-40 sy 1>0.94
+anim head 41-52 sy 0.94>1
+anim eyes 1-15 y 560>568
+anim eyes 16-30 y 568>560
+anim eyes 31-40 sy 1>0.94
+anim eyes 41-52 sy 0.94>1
+anim mouth 1-15 y 560>568
+anim mouth 16-30 y 568>560
+anim mouth 31-40 sy 1>0.94
+anim mouth 41-52 sy 0.94>1
+anim arm_front 1-15 y 560>568
+anim arm_front 16-30 y 568>560
+anim arm_front 31-40 sy 1>0.94
+anim arm_front 41-52 sy 0.94>1

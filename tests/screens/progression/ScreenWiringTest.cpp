@@ -47,6 +47,12 @@ TEST(ScreenWiring, TheRegistryOpensTheRealStoryAnnouncementAndReloadPages) {
     }
     EXPECT_TRUE(PlanetEngine::DID_BACKGROUND) << "the battle shows the earnings when it next enters";
     PlanetEngine::DID_BACKGROUND = false;
+    // Every way the tutorials reach into the battle is wired, the boss buttons they press included.
+    const ScreenBattleLink::Hooks& hooks = ScreenBattleLink::hooks();
+    EXPECT_TRUE(hooks.hud && hooks.backgroundLayer && hooks.bossButtonClip && hooks.prestigeButtonClip);
+    EXPECT_TRUE(hooks.updateButtons && hooks.updateStateWaiting && hooks.onSolvaneEnd && hooks.keepBattleSharp);
+    EXPECT_TRUE(hooks.onPopupClosed && hooks.displayPopup && hooks.fakeTouch && hooks.takeSolvaneReply);
+    EXPECT_EQ(ScreenBattleLink::bossButtonClip(), nullptr) << "no battle yet";
     VyrReloadScenePage::resetForTesting();
     engine::AutoreleasePool::shared().drain();
 }
