@@ -29,7 +29,7 @@ class AbstractEnemy;
 class AbstractPowerAttack;
 class AnimatedMenuScene;
 class CrateParticle;
-class CrateReward;
+struct CrateReward;
 class OrbParticle;
 class QuillanMenuScene;
 class TargetObject;

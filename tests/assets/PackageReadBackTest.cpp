@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <unistd.h>
 #include <unzip.h>
 
 #include <fstream>
@@ -55,9 +56,10 @@ Entries readWithZipFile(const std::string& path) {
     return entries;
 }
 
-// Nested archives are read by the game's reader too, through a file of their own.
+// Nested archives are read by the game's reader too, through a file of their own. The name holds
+// the process id: ctest runs these tests side by side, each rewriting and removing its copies.
 Entries readZipBytes(const std::string& bytes, const std::string& name) {
-    const std::string path = ::testing::TempDir() + "readback_" + name;
+    const std::string path = ::testing::TempDir() + "readback_" + std::to_string(getpid()) + "_" + name;
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     Entries entries = readWithZipFile(path);
     std::remove(path.c_str());

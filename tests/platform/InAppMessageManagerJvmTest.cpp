@@ -236,6 +236,9 @@ TEST_F(InAppMessagesJvm, NativesFromAnotherJavaThreadWaitForTheFrame) {
     std::atomic<bool> stop{false};
     std::atomic<int> answers{0};
     std::atomic<int> wrongAnswers{0};
+    // A frame first, so that this thread is the renderer's before the other one calls in: until
+    // a frame names it, a native runs where it is called.
+    engine::JavaRenderer::frame();
     std::thread other([&] {
         JNIEnv* threadEnv = nullptr;
         if (vm->AttachCurrentThread(reinterpret_cast<void**>(&threadEnv), nullptr) != JNI_OK) return;

@@ -41,11 +41,16 @@ namespace {
 
 #if defined(SOLVANE_TEST_ASAN)
 // The options for a process that runs a Java VM, here or in a child.
+// Dynamic TLS is not tracked (intercept_tls_get_addr=0): this runtime guesses a block's bounds from
+// the 16 bytes before it, which with today's C library are the allocator's own header, and the leak
+// check then scans a wild range and dies ("Tracer caught signal 11"). Only libraries loaded later
+// with dlopen, Mesa's driver among them, use dynamic TLS; ours is static TLS and still scanned.
+#define SOLVANE_ASAN_COMMON "strict_string_checks=1:intercept_tls_get_addr=0"
 constexpr const char* kJvmAsanOptions =
     "detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:"
-    "allow_user_segv_handler=1:detect_stack_use_after_return=0:strict_string_checks=1";
+    "allow_user_segv_handler=1:detect_stack_use_after_return=0:" SOLVANE_ASAN_COMMON;
 constexpr const char* kAsanOptions =
-    "detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1";
+    "detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:" SOLVANE_ASAN_COMMON;
 
 // Whether `text` (of `length` bytes) holds `part`. By hand: this runs while the sanitizer is
 // starting, before it can serve an allocation or an intercepted call.
@@ -117,8 +122,9 @@ SOLVANE_EARLY const char* __tsan_default_options() {
 namespace {
 
 // Before main: a test that starts the desktop Java layer as a child hands it the address
-// sanitizer's runtime, found where this process loaded it from, and the VM-friendly options.
-// Other children (the loopback server's Python, a shell) run plain. ThreadSanitizer's runtime
+// sanitizer's runtime, found where this process loaded it from, and the VM-friendly options. Only
+// the VM preloads it (the java-with-asan wrapper tests/CMakeLists.txt makes); other children (the
+// loopback server's Python, a shell, pgrep) run plain. ThreadSanitizer's runtime
 // cannot be preloaded into a shell, so under it children always run plain.
 struct ChildEnvironment {
     ChildEnvironment() {
@@ -129,7 +135,7 @@ struct ChildEnvironment {
         Dl_info info{};
         if (probe && dladdr(probe, &info) && info.dli_fname && std::strstr(info.dli_fname, "asan") &&
             std::strstr(info.dli_fname, ".so")) {
-            setenv("LD_PRELOAD", info.dli_fname, 0);
+            setenv("SOLVANE_ASAN_RUNTIME", info.dli_fname, 0);
         }
 #endif
     }

@@ -9,6 +9,14 @@
 #include "engine/jni/JniHelper.h"
 #include "platform/VyrJniHelper.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define SOLVANE_TEST_JVM_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SOLVANE_TEST_JVM_UNDER_TSAN 1
+#endif
+#endif
+
 extern "C" {
 // The engine's natives.
 JNIEXPORT void JNICALL Java_com_solvane_engine_EngineRenderer_nativeInit(JNIEnv*, jclass, jint, jint);
@@ -156,14 +164,19 @@ JNIEnv* TestJvm::start(const std::string& classPath, std::string* why) {
         return env;
     }
     std::string option = "-Djava.class.path=" + classPath;
-    JavaVMOption options[3];
+    std::vector<JavaVMOption> options(3);
     options[0].optionString = const_cast<char*>(option.c_str());
     options[1].optionString = const_cast<char*>("-Xcheck:jni");
     options[2].optionString = const_cast<char*>("-Xrs");
+#if defined(SOLVANE_TEST_JVM_UNDER_TSAN)
+    // The parallel collector's threads hand work between them through locks the sanitizer
+    // intercepts; a collection then takes a minute. One collector thread keeps them quick.
+    options.push_back(JavaVMOption{const_cast<char*>("-XX:+UseSerialGC"), nullptr});
+#endif
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_6;
-    args.nOptions = 3;
-    args.options = options;
+    args.nOptions = static_cast<jint>(options.size());
+    args.options = options.data();
     args.ignoreUnrecognized = JNI_FALSE;
     if (JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
         g_vm = nullptr;
