@@ -114,12 +114,13 @@ TEST_F(IslandFlowGl, CropsShowAsOrbsAndAHarvestPaysAndUsesThemUp) {
     engine::Sprite* copy = firstWithState(page, 2, IslandItemStateNS::Restored);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(page->getOrbCount(copy), 4u);
-    const BigNumber* before = BigNumber::create(VyrUserManager::sharedManager()->getTotalCredits());
+    // A value, not a pooled number: the frames below drain the release pool.
+    const double before = VyrUserManager::sharedManager()->getTotalCredits()->getApproximateValue();
     page->doSelectNode(copy);
     EXPECT_EQ(page->getOrbCount(copy), 0u);
     EXPECT_EQ(VyrIslandManager::sharedManager()->getSoftCountById(2), 1);
     steps(40);
-    EXPECT_TRUE(VyrUserManager::sharedManager()->getTotalCredits()->isGreaterThan(const_cast<BigNumber*>(before)));
+    EXPECT_GT(VyrUserManager::sharedManager()->getTotalCredits()->getApproximateValue(), before);
 }
 
 TEST_F(IslandFlowGl, ThePlainPageBeforeTheIslandOpensItAtTheEnd) {
