@@ -77,7 +77,6 @@
 #include "screens/progression/VyrReloadScenePage.h"
 #include "screens/progression/VyrSettingsPage.h"
 #include "screens/progression/VyrTutorial.h"
-#include "screens/shop/BuyDiamondsLink.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/VyrAddCrateFullPopup.h"
 #include "screens/shop/VyrAddCratePopup.h"
@@ -333,8 +332,7 @@ void registerScreens() {
 }
 
 // The crate screens: their page ids, the popups the battle opens when a crate lands or a prize
-// is won, the crate manager's hand-over of an opened crate to the reward popup, and the
-// buy-with-diamonds-pack popup that the crate screens open when the player runs short.
+// is won, and the crate manager's hand-over of an opened crate to the reward popup.
 void registerCrateScreens() {
     PageRegistry::bindClass("VyrCratesPage", &createAbstractScene<VyrCratesPage>);
     PageRegistry::bindClass("VyrCrateRewardPopup", &createAbstractScene<VyrCrateRewardPopup>);
@@ -376,25 +374,6 @@ void registerCrateScreens() {
         return VyrCrateRewardPopup::create();
     };
     PlanetEngine::setPeers(battlePeers);
-
-    BuyDiamondsLink::Hooks buy;
-    buy.create = [](int sourceType, const std::string& crateName, std::int64_t needed) -> engine::Node* {
-        VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = static_cast<decltype(VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE)>(sourceType);
-        VyrBuyWithIAPPopup::POPUP_SOURCE_CRATE_TYPE = crateName;
-        VyrBuyWithIAPPopup::DIAMONDS_NEEDED = needed;
-        return VyrBuyWithIAPPopup::create();
-    };
-    buy.closeState = [](engine::Node* popup) {
-        auto* buyPopup = dynamic_cast<VyrBuyWithIAPPopup*>(popup);
-        return buyPopup ? buyPopup->getCloseState() : 0;
-    };
-    // Closing from outside goes through the popup's own close, so it animates and is removed.
-    buy.setCloseState = [](engine::Node* popup, int state) {
-        auto* buyPopup = dynamic_cast<VyrBuyWithIAPPopup*>(popup);
-        if (buyPopup && state == 1 && buyPopup->getCloseState() == 0) buyPopup->doClose();
-    };
-    buy.diamondsNeeded = [] { return static_cast<std::int64_t>(VyrBuyWithIAPPopup::DIAMONDS_NEEDED); };
-    BuyDiamondsLink::setHooks(buy);
 }
 
 // The power gallery, prestige, quest, event and information screens open by id; the HUD opens
@@ -522,16 +501,6 @@ void registerSettingsScreens() {
 // plant opens, the tutorial modes, and the inputs and unregistered screens of the language checker.
 void linkScreens() {
     ProgressionLinks::Hooks links = ProgressionLinks::hooks();
-    links.createBuyPopup = [](int sourceType, const std::string& crateType, int diamondsNeeded) -> engine::Node* {
-        VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = static_cast<IAPPopupSourceTypeNS::IAPPopupSourceType>(sourceType);
-        VyrBuyWithIAPPopup::POPUP_SOURCE_CRATE_TYPE = crateType;
-        VyrBuyWithIAPPopup::DIAMONDS_NEEDED = diamondsNeeded;
-        return VyrBuyWithIAPPopup::create();
-    };
-    links.buyPopupCloseState = [](engine::Node* node) {
-        auto* popup = dynamic_cast<VyrBuyWithIAPPopup*>(node);
-        return popup ? popup->getCloseState() : -1;
-    };
     links.createSkipQuestPopup = [](int slot) -> engine::Node* {
         VyrSkipQuestPopup::QUEST_SLOT = slot;
         return VyrSkipQuestPopup::create();
@@ -572,12 +541,8 @@ void linkScreens() {
     });
     checker.unregisteredScreens.push_back([]() -> engine::Node* { return VyrAddGladionPopup::create(); });
     checker.unregisteredScreens.push_back([]() -> engine::Node* { return VyrCarbonBankPopup::create(); });
-    checker.unregisteredScreens.push_back([]() -> engine::Node* {
-        VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = static_cast<IAPPopupSourceTypeNS::IAPPopupSourceType>(1);
-        VyrBuyWithIAPPopup::POPUP_SOURCE_CRATE_TYPE.clear();
-        VyrBuyWithIAPPopup::DIAMONDS_NEEDED = 5;
-        return VyrBuyWithIAPPopup::create();
-    });
+    checker.unregisteredScreens.push_back(
+        []() -> engine::Node* { return VyrBuyWithIAPPopup::open(nullptr, IAPPopupSourceTypeNS::CRATE, "", 5); });
     VyrLanguageCheckerPage::setExtras(checker);
 }
 

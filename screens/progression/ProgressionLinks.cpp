@@ -24,12 +24,6 @@ void ProgressionLinks::setCrateRewardHasBackground(bool on) {
 engine::Node* ProgressionLinks::createCrateRewardPopup() {
     return hooks().createCrateRewardPopup ? hooks().createCrateRewardPopup() : nullptr;
 }
-engine::Node* ProgressionLinks::createBuyPopup(int sourceType, const std::string& crateType, int diamondsNeeded) {
-    return hooks().createBuyPopup ? hooks().createBuyPopup(sourceType, crateType, diamondsNeeded) : nullptr;
-}
-int ProgressionLinks::buyPopupCloseState(engine::Node* popup) {
-    return hooks().buyPopupCloseState ? hooks().buyPopupCloseState(popup) : -1;
-}
 engine::Node* ProgressionLinks::createRevealPage(int ability) {
     return hooks().createRevealPage ? hooks().createRevealPage(ability) : nullptr;
 }

@@ -10,7 +10,7 @@ class Node;
 }
 
 /// What the progression screens ask of the screens and scenes that other owners build beside
-/// them: the crate reward, buy-with-diamonds and reveal screens, the skip-quest popup, the shop,
+/// them: the crate reward, reveal screens, the skip-quest popup, the shop,
 /// the island page after a prestige, the HUD and the battle's prestige requests.
 ///
 /// Registered once at start-up. A missing hook answers the neutral value beside it; the island's
@@ -25,11 +25,6 @@ public:
         std::function<void(bool)> setCrateRewardHasBackground;
         /// `VyrCrateRewardPopup::create()`; missing: none.
         std::function<engine::Node*()> createCrateRewardPopup;
-        /// `VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE`, `POPUP_SOURCE_CRATE_TYPE`, `DIAMONDS_NEEDED`, then
-        /// `create()`; missing: none.
-        std::function<engine::Node*(int sourceType, const std::string& crateType, int diamondsNeeded)> createBuyPopup;
-        /// The buy popup's `closeState` (1 closing); -1 for a node that is no buy popup; missing: -1.
-        std::function<int(engine::Node*)> buyPopupCloseState;
         /// `VyrGachaRevealPage::REWARD` := (ability, 0 shards), `SHOULD_REVEAL_IMMEDIATELY` := true,
         /// then `create()`; missing: none.
         std::function<engine::Node*(int ability)> createRevealPage;
@@ -70,8 +65,6 @@ public:
     static void setCrateRewardInputs(int crateType, const CrateReward& reward, const std::string& nextPage);
     static void setCrateRewardHasBackground(bool on);
     static engine::Node* createCrateRewardPopup();
-    static engine::Node* createBuyPopup(int sourceType, const std::string& crateType, int diamondsNeeded);
-    static int buyPopupCloseState(engine::Node* popup);
     static engine::Node* createRevealPage(int ability);
     static bool revealPageFinished(engine::Node* page);
     static int takeRevealShortfall(engine::Node* page);

@@ -150,7 +150,7 @@ void VyrAbilityUpgradePage::animateOut() {
 void VyrAbilityUpgradePage::update(float dt) {
     ++frameCount;
     AbstractScene::update(dt);
-    if (buyPopup && (!buyPopup->parent() || ProgressionLinks::buyPopupCloseState(buyPopup.get()) >= 2)) {
+    if (buyPopup && (!buyPopup->parent() || buyPopup->getCloseState() >= 2)) {
         buyPopup.reset();
         animateIn();
     }
@@ -166,8 +166,7 @@ void VyrAbilityUpgradePage::update(float dt) {
     const int shortfall = ProgressionLinks::takeRevealShortfall(revealPage.get());
     if (shortfall > 0 && !buyPopup) {
         animateOut();
-        buyPopup = ProgressionLinks::createBuyPopup(BUY_SOURCE_POWER_UPGRADE, "", shortfall);
-        if (buyPopup && parent()) parent()->addChild(buyPopup.get());
+        buyPopup = VyrBuyWithIAPPopup::open(parent(), IAPPopupSourceTypeNS::POWER_UPGRADE, "", shortfall);
     }
 }
 

@@ -11,7 +11,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/MenuItem.h"
 #include "foundation/BigNumber.h"
-#include "foundation/DebugManager.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/MathUtil.h"
 #include "platform/SoundTypes.h"
@@ -124,9 +123,7 @@ void VyrPrestigeInfoPopup2::update(float dt) {
         if (frameCount <= 1) setVisible(false);
     }
     if (buyPopup) {
-        const int closeState = ProgressionLinks::buyPopupCloseState(buyPopup.get());
-        DebugManager::check(closeState >= 0, "the prestige page keeps a popup that is no buy popup");
-        if (closeState == 1) {
+        if (buyPopup->getCloseState() == 1) {
             buyPopup.reset();
             setVisible(true);
             const int cost = VyrCrateManager::sharedManager()->getUnlockAllCratesCost();
@@ -155,9 +152,7 @@ void VyrPrestigeInfoPopup2::onMenuItemPressed(engine::Node* sender) {
             openAllCollectedCrates(false);
         } else {
             setVisible(false);
-            engine::Node* popup = ProgressionLinks::createBuyPopup(1, "all", cost);
-            buyPopup = popup;
-            if (popup && parent()) parent()->addChild(popup);
+            buyPopup = VyrBuyWithIAPPopup::open(parent(), IAPPopupSourceTypeNS::CRATE, "all", cost);
         }
         playSound(SoundTypeNS::WHOOSHUP3);
     } else if (name == "continue_btn") {

@@ -9,7 +9,6 @@
 #include "foundation/StringUtil.h"
 #include "scenes/kit/KSpriteNode.h"
 #include "scenes/kit/TextureCacheUtil.h"
-#include "screens/shop/BuyDiamondsLink.h"
 #include "screens/shop/CrateTexts.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/ScreenEvents.h"
@@ -78,7 +77,7 @@ void VyrAddCrateFullPopup::animateOut() { ScreenPattern::animateOut(layoutRoot_,
 
 void VyrAddCrateFullPopup::update(float dt) {
     AbstractScene::update(dt);
-    if (buyPopup && BuyDiamondsLink::isClosing(buyPopup.get())) {
+    if (buyPopup && buyPopup->getCloseState() == 1) {
         buyPopup = nullptr;
         const int cost = VyrCrateManager::sharedManager()->getOriginalCostByType(crateType);
         if (!(VyrUserManager::sharedManager()->getCanAffordDiamonds(cost) && doCollectCrate())) animateIn();
@@ -123,8 +122,8 @@ bool VyrAddCrateFullPopup::doCollectCrate() {
         PlanetEngine::CRATE_REWARD_WAITING = true;
         return true;
     }
-    engine::Node* popup = BuyDiamondsLink::open(parent(), BuyDiamondsLink::SOURCE_CRATE,
-                                                ScreenEvents::crateTrackingName(crateType), cost);
+    VyrBuyWithIAPPopup* popup = VyrBuyWithIAPPopup::open(parent(), IAPPopupSourceTypeNS::CRATE,
+                                                         ScreenEvents::crateTrackingName(crateType), cost);
     if (popup) {
         animateOut();
         buyPopup = popup;

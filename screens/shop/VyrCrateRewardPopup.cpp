@@ -25,7 +25,6 @@
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/kit/TextureCacheUtil.h"
 #include "scenes/timeline/ItemInfo.h"
-#include "screens/shop/BuyDiamondsLink.h"
 #include "screens/shop/CrateTexts.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/ScreenPattern.h"
@@ -400,7 +399,7 @@ void VyrCrateRewardPopup::updateRevealPage(float dt) {
     const int shortfall = revealPage->getDiamondShortfall();
     if (shortfall <= 0) return;
     revealPage->clearDiamondShortfall();
-    engine::Node* popup = BuyDiamondsLink::open(parent(), BuyDiamondsLink::SOURCE_POWER_UPGRADE, "", shortfall);
+    VyrBuyWithIAPPopup* popup = VyrBuyWithIAPPopup::open(parent(), IAPPopupSourceTypeNS::POWER_UPGRADE, "", shortfall);
     if (!popup) return;
     animateOut();
     watchedPopup = popup;
@@ -419,7 +418,7 @@ void VyrCrateRewardPopup::update(float dt) {
         if (closeState == 2) return;
     }
     AbstractScene::update(dt);
-    if (watchedPopup && BuyDiamondsLink::isClosing(watchedPopup.get())) {
+    if (watchedPopup && watchedPopup->getCloseState() == 1) {
         watchedPopup = nullptr;
         animateIn();
     }

@@ -5,6 +5,7 @@
 
 #include "engine/base/Object.h"
 #include "scenes/pages/AbstractScene.h"
+#include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "state/CrateReward.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ public:
     int getCrateType() const { return crateType; }
     const std::string& getCredits() const { return credits; }
     VyrGachaRevealPage* getRevealPage() const { return revealPage.get(); }
-    engine::Node* getWatchedPopup() const { return watchedPopup.get(); }
+    VyrBuyWithIAPPopup* getWatchedPopup() const { return watchedPopup.get(); }
     bool getShowRevealPage() const { return showRevealPage; }
     float getFanAngle() const { return fanAngle; }
     KSpriteNode* getFader() const { return fader; }
@@ -77,7 +78,7 @@ private:
     engine::RefPtr<engine::Node> crateHolder;
     engine::RefPtr<QuillanMenuScene> spangsClip;
     engine::RefPtr<VyrGachaRevealPage> revealPage;
-    engine::RefPtr<engine::Node> watchedPopup;
+    engine::RefPtr<VyrBuyWithIAPPopup> watchedPopup;
     std::vector<AbilityReward> rewardCards;
     std::string credits;
     int diamonds = 0;

@@ -39,6 +39,7 @@
 #include "screens/progression/VyrPrestigePage.h"
 #include "screens/progression/VyrShieldPage.h"
 #include "screens/progression/VyrTutorial.h"
+#include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "state/VyrAbilityManager.h"
 #include "state/VyrBalancingManager.h"
 #include "state/VyrCrateManager.h"
@@ -88,6 +89,7 @@ protected:
         PlayerStateFixture::SetUp();
         setUpScreens();
         ProgressionLinks::resetForTesting();
+        VyrBuyWithIAPPopup::resetPurchaseStateForTesting();
         VyrTutorial::setEventSinkForTesting([](const std::string&, const std::map<std::string, std::string>&) {});
         DialogueStandIn::pageName() = "dialogue";
         RewardStandIn::pageName() = "crateRewardPopup";
@@ -256,21 +258,16 @@ TEST_F(ProgressionScreensGl, AnUnaffordableUnlockOpensTheBuyPopupAndPaysOnlyWhen
     ASSERT_NE(page, nullptr);
     const int cost = VyrCrateManager::sharedManager()->getUnlockAllCratesCost();
     ASSERT_GT(cost, 0);
-    int closeState = 0;
-    std::vector<std::string> asked;
-    ProgressionLinks::Hooks hooks;
-    hooks.createBuyPopup = [&asked](int source, const std::string& crate, int needed) -> engine::Node* {
-        asked.push_back(std::to_string(source) + ":" + crate + ":" + std::to_string(needed));
-        return engine::Node::create();
-    };
-    hooks.buyPopupCloseState = [&closeState](engine::Node*) { return closeState; };
-    ProgressionLinks::setHooks(hooks);
     press(page, "unlockAll_btn");
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], "1:all:" + std::to_string(cost));
+    VyrBuyWithIAPPopup* buy = page->getBuyPopup();
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->parent(), page->parent());
+    EXPECT_EQ(buy->getSourceType(), IAPPopupSourceTypeNS::CRATE);
+    EXPECT_EQ(buy->getSourceCrateName(), "all");
+    EXPECT_EQ(VyrBuyWithIAPPopup::DIAMONDS_NEEDED, cost);
     EXPECT_FALSE(page->isVisible());
     // Closed without buying: the page is back, the crate stays, nothing was paid.
-    closeState = 1;
+    buy->doClose();
     steps(1);
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(page->getBuyPopup(), nullptr);
@@ -720,8 +717,6 @@ TEST_F(ProgressionScreensGl, TheInfoPopupOfATopCardOnlyClosesOnUpgrade) {
 TEST_F(ProgressionScreensGl, TheActivationPageHostsTheRevealAndReturnsWhereItCameFrom) {
     bool finished = false;
     int shortfall = 0;
-    std::vector<std::string> buys;
-    engine::RefPtr<engine::Node> buy(engine::Node::create());
     ProgressionLinks::Hooks hooks;
     hooks.createRevealPage = [](int) -> engine::Node* { return engine::Node::create(); };
     hooks.revealPageFinished = [&finished](engine::Node*) { return finished; };
@@ -729,10 +724,6 @@ TEST_F(ProgressionScreensGl, TheActivationPageHostsTheRevealAndReturnsWhereItCam
         const int value = shortfall;
         shortfall = 0;
         return value;
-    };
-    hooks.createBuyPopup = [&buys, &buy](int source, const std::string& crate, int needed) {
-        buys.push_back(std::to_string(source) + ":" + crate + ":" + std::to_string(needed));
-        return buy.get();
     };
     ProgressionLinks::setHooks(hooks);
     VyrAbilityUpgradePage::NEXT_PAGE = "engine";
@@ -748,11 +739,12 @@ TEST_F(ProgressionScreensGl, TheActivationPageHostsTheRevealAndReturnsWhereItCam
 
     shortfall = 5;
     steps(1);
-    ASSERT_EQ(buys.size(), 1u);
-    EXPECT_EQ(buys[0], "3::5");
+    ASSERT_NE(page->getBuyPopup(), nullptr);
+    EXPECT_EQ(page->getBuyPopup()->getSourceType(), IAPPopupSourceTypeNS::POWER_UPGRADE);
+    EXPECT_EQ(VyrBuyWithIAPPopup::DIAMONDS_NEEDED, 5);
     steps(1);
     EXPECT_FALSE(page->getRevealPage()->isVisible()) << "hidden under the buy popup";
-    buy->removeFromParent();
+    page->getBuyPopup()->removeFromParent();
     steps(1);
     EXPECT_EQ(page->getBuyPopup(), nullptr);
     EXPECT_TRUE(page->getRevealPage()->isVisible());
