@@ -52,7 +52,6 @@
 #include "scenes/kit/KGraphicsKit.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
-#include "screens/progression/ProgressionLinks.h"
 #include "screens/progression/VyrAbilityUpgradePage.h"
 #include "screens/progression/SystemScreenServices.h"
 #include "screens/progression/VyrAddGladionPopup.h"
@@ -408,49 +407,6 @@ void registerProgressionScreens() {
         return popup;
     };
     VyrHud::setPeers(hudPeers);
-
-    ProgressionLinks::Hooks links = ProgressionLinks::hooks();
-    links.setShopPrestige = [](bool on) {
-        if (VyrHud::peers().setShopPrestige) VyrHud::peers().setShopPrestige(on);
-    };
-    links.applyNextAdventure = [](engine::Node* node) {
-        if (auto* hud = dynamic_cast<VyrHud*>(node)) hud->applyNextAdventure();
-    };
-    links.triggerEvent = [](engine::Node* node) {
-        if (auto* hud = dynamic_cast<VyrHud*>(node)) hud->triggerEvent();
-    };
-    links.requestPrestige = [] { PlanetEngine::SHOULD_PRESTIGE = true; };
-    links.setDidPrestige = [] { PlanetEngine::DID_PRESTIGE = true; };
-    links.pleaseDisplayPopup = [](engine::Node* popup) {
-        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->pleaseDisplayPopup(popup);
-    };
-    links.setHudPopPage = [](const std::string& id) { VyrHud::HUD_POP_PAGE = id; };
-    links.hudSceneTransitioning = [] { return VyrHud::SCENE_TRANSITIONING; };
-    // The crate reward popup and the reveal page the prestige and event screens open.
-    links.setCrateRewardInputs = [](int crateType, const CrateReward& reward, const std::string& nextPage) {
-        VyrCrateRewardPopup::CRATE_TYPE = crateType;
-        VyrCrateRewardPopup::REWARD = reward;
-        VyrCrateRewardPopup::NEXT_PAGE = nextPage;
-    };
-    links.setCrateRewardHasBackground = [](bool on) { VyrCrateRewardPopup::HAS_BACKGROUND = on; };
-    links.createCrateRewardPopup = []() -> engine::Node* { return VyrCrateRewardPopup::create(); };
-    links.createRevealPage = [](int ability) -> engine::Node* {
-        VyrGachaRevealPage::REWARD = AbilityReward{ability, 0};
-        VyrGachaRevealPage::SHOULD_REVEAL_IMMEDIATELY = true;
-        return VyrGachaRevealPage::create();
-    };
-    links.revealPageFinished = [](engine::Node* node) {
-        auto* page = dynamic_cast<VyrGachaRevealPage*>(node);
-        return page && page->getIsDone();
-    };
-    links.takeRevealShortfall = [](engine::Node* node) {
-        auto* page = dynamic_cast<VyrGachaRevealPage*>(node);
-        if (!page) return 0;
-        const int shortfall = page->getDiamondShortfall();
-        page->clearDiamondShortfall();
-        return shortfall;
-    };
-    ProgressionLinks::setHooks(links);
 }
 
 // The settings and system screens and the developer tools: their page ids, the popups the
@@ -496,17 +452,10 @@ void registerSettingsScreens() {
 
 }
 
-// What the screens of one owner ask of another's: the buy and skip-quest popups the progression
-// screens open, the popup timing rules the rate popup reports to, the carbon bank the recycling
-// plant opens, the tutorial modes, and the inputs and unregistered screens of the language checker.
+// What the screens of one owner ask of another's: the popup timing rules the rate popup reports
+// to, the carbon bank the recycling plant opens, the tutorial modes, and the inputs and
+// unregistered screens of the language checker.
 void linkScreens() {
-    ProgressionLinks::Hooks links = ProgressionLinks::hooks();
-    links.createSkipQuestPopup = [](int slot) -> engine::Node* {
-        VyrSkipQuestPopup::QUEST_SLOT = slot;
-        return VyrSkipQuestPopup::create();
-    };
-    ProgressionLinks::setHooks(links);
-
     VyrRatePopup::setOnShownHook([] { VyrPopupManager::sharedManager()->onRate(); });
 
     TapPalletEngine::Peers pallet;
@@ -668,22 +617,6 @@ void registerIsland() {
     hudPeers.islandOwnedById = [](int id) { return VyrIslandManager::sharedManager()->getOwnedById(id); };
     hudPeers.islandSoftCountById = [](int id) { return VyrIslandManager::sharedManager()->getSoftCountById(id); };
     VyrHud::setPeers(hudPeers);
-
-    // The prestige road fills the island page's inputs; the island opens the gallery and the
-    // crate reward popup (see linkScreens); the raw user info page reads the island's bonus.
-    ProgressionLinks::Hooks links = ProgressionLinks::hooks();
-    links.setIslandPrestigePoints = [](int stage, int boss, int chests) {
-        VyrSunmerePage::PP_STAGE = stage;
-        VyrSunmerePage::PP_BOSS = boss;
-        VyrSunmerePage::PP_CHESTS = chests;
-    };
-    links.setIslandPrestigeResult = [](int points, int bonusLevel) {
-        VyrSunmerePage::PRESTIGE_POINTS = points;
-        VyrSunmerePage::PP_BONUS_LEVEL = bonusLevel;
-        VyrSunmerePage::IS_PRESTIGE = true;
-    };
-    links.islandItemName = [](int id) { return VyrIslandManager::sharedManager()->getNameById(id); };
-    ProgressionLinks::setHooks(links);
 
     VyrSunmerePage::Peers sunmere;
     sunmere.setPowerGalleryPrestige = [](bool on) { VyrPowerGalleryPage::IS_PRESTIGE = on; };

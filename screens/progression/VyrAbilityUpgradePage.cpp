@@ -13,8 +13,8 @@
 #include "scenes/kit/KSpriteNode.h"
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/timeline/ItemInfo.h"
-#include "screens/progression/ProgressionLinks.h"
 #include "screens/shop/ScreenPattern.h"
+#include "screens/shop/VyrGachaRevealPage.h"
 
 std::string VyrAbilityUpgradePage::NEXT_PAGE;
 int VyrAbilityUpgradePage::ABILITY = 0;
@@ -100,16 +100,16 @@ void VyrAbilityUpgradePage::onEnterTransitionDidFinish() {
     AbstractScene::onEnterTransitionDidFinish();
     if (ability > 0 && fader) {
         if (revealPage) revealPage->removeFromParent();
-        revealPage = ProgressionLinks::createRevealPage(ability);
+        VyrGachaRevealPage::REWARD = AbilityReward{ability, 0};
+        VyrGachaRevealPage::SHOULD_REVEAL_IMMEDIATELY = true;
+        revealPage = VyrGachaRevealPage::create();
         if (revealPage) {
             revealPage->setScale(1.0f);
             revealPage->setAnchorPoint(engine::Point());
             revealPage->setPosition(engine::Point(0.0f, -40.0f));
             fader->addChild(revealPage.get());
-            if (auto* reveal = dynamic_cast<QuillanMenuScene*>(revealPage.get())) {
-                reveal->hideChildByName("fragment_count_txt");
-                reveal->hideChildByName("amount_spang");
-            }
+            revealPage->hideChildByName("fragment_count_txt");
+            revealPage->hideChildByName("amount_spang");
         }
     }
     animateIn();
@@ -157,13 +157,14 @@ void VyrAbilityUpgradePage::update(float dt) {
     updateLocationBackground();
     if (revealPage) revealPage->setVisible(!buyPopup);
     if (!revealPage) return;
-    if (ProgressionLinks::revealPageFinished(revealPage.get())) {
+    if (revealPage->getIsDone()) {
         revealPage->removeFromParent();
         revealPage.reset();
         doClose();
         return;
     }
-    const int shortfall = ProgressionLinks::takeRevealShortfall(revealPage.get());
+    const int shortfall = revealPage->getDiamondShortfall();
+    revealPage->clearDiamondShortfall();
     if (shortfall > 0 && !buyPopup) {
         animateOut();
         buyPopup = VyrBuyWithIAPPopup::open(parent(), IAPPopupSourceTypeNS::POWER_UPGRADE, "", shortfall);

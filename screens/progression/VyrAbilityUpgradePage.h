@@ -5,6 +5,7 @@
 #include "engine/base/Object.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/shop/VyrBuyWithIAPPopup.h"
+#include "screens/shop/VyrGachaRevealPage.h"
 
 namespace engine {
 class Scene;
@@ -43,7 +44,7 @@ public:
     const std::string& getNextPage() const { return nextPage; }
     int getAbility() const { return ability; }
     bool getIsClosing() const { return isClosing; }
-    engine::Node* getRevealPage() const { return revealPage.get(); }
+    VyrGachaRevealPage* getRevealPage() const { return revealPage.get(); }
     VyrBuyWithIAPPopup* getBuyPopup() const { return buyPopup.get(); }
     KSpriteNode* getFader() const { return fader; }
 
@@ -51,7 +52,7 @@ private:
     KSpriteNode* fader = nullptr;
     engine::Node* root_ = nullptr;
     engine::RefPtr<VyrBuyWithIAPPopup> buyPopup;
-    engine::RefPtr<engine::Node> revealPage;
+    engine::RefPtr<VyrGachaRevealPage> revealPage;
     int frameCount = 0;
     bool isClosing = false;
     std::string nextPage;

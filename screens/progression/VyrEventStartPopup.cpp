@@ -5,7 +5,7 @@
 #include "engine/core/Scene.h"
 #include "screens/progression/EventPopupFrame.h"
 #include "screens/progression/PanelTap.h"
-#include "screens/progression/ProgressionLinks.h"
+#include "battle/VyrHud.h"
 #include "screens/shop/ScreenPattern.h"
 #include "state/VyrEventManager.h"
 
@@ -52,8 +52,8 @@ void VyrEventStartPopup::onMenuItemPressed(engine::Node* sender) {
     if (name == "go_btn") {
         VyrEventManager::sharedManager()->setHasSeenEvent(true);
         QuillanMenuScene* opener = getDelegate();
-        auto* hud = dynamic_cast<AbstractScene*>(opener);
-        if (hud && hud->getCurrentPageName() == PageIdNS::HUD) ProgressionLinks::triggerEvent(hud);
+        auto* hud = dynamic_cast<VyrHud*>(opener);
+        if (hud && hud->getCurrentPageName() == PageIdNS::HUD) hud->triggerEvent();
         doClose();
     } else if (name == "clickblock") {
         if (PanelTap::endedOutside(this, "bg_mc")) ScreenPattern::activateButton(this, "close_btn");

@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include "battle/PlanetEngine.h"
+#include "battle/VyrHud.h"
 #include "engine/actions/ElasticOut.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/core/Director.h"
@@ -13,13 +15,14 @@
 #include "foundation/BigNumber.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/MathUtil.h"
+#include "island/VyrSunmerePage.h"
 #include "platform/SoundTypes.h"
 #include "platform/VyrEventTrackingManager.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
-#include "screens/progression/ProgressionLinks.h"
 #include "screens/progression/VyrDialoguePage.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/ScreenPattern.h"
+#include "screens/shop/VyrCrateRewardPopup.h"
 #include "state/FlushReasonNS.h"
 #include "state/TrackingSourceNS.h"
 #include "state/VyrBalancingManager.h"
@@ -50,7 +53,7 @@ engine::Scene* VyrPrestigeInfoPopup2::scene() {
     VyrPrestigeInfoPopup2* page = create();
     engine::Scene* scene = ScreenPattern::hudPageScene(page, LOCATION);
     if (!page) return scene;
-    ProgressionLinks::setHudPopPage(page->getCurrentPageName());
+    VyrHud::HUD_POP_PAGE = page->getCurrentPageName();
     page->hud = page->getOverlay(PageIdNS::HUD);
     return scene;
 }
@@ -204,7 +207,7 @@ void VyrPrestigeInfoPopup2::openAllCollectedCrates(bool) {
     if (credits->isGreaterThanZero()) total.credits = credits->toString();
     total.diamonds = diamonds;
     total.prestige = prestige;
-    ProgressionLinks::setCrateRewardInputs(COMBINED_CRATE_TYPE, total, "");
+    VyrCrateRewardPopup::setInputs(COMBINED_CRATE_TYPE, total, "");
     if (engine::Scene* reward = createAbstractSceneByName(PageIdNS::CRATE_REWARD_POPUP)) {
         engine::Director::shared().pushScene(reward);
     }
@@ -218,7 +221,7 @@ void VyrPrestigeInfoPopup2::doPrestige() {
     prestiged_ = true;
     applyPrestigeToUserFile();
     if (ScreenBattleLink::battleExists()) {
-        ProgressionLinks::requestPrestige();
+        PlanetEngine::SHOULD_PRESTIGE = true;
         engine::Director::shared().popScene();
         return;
     }
@@ -289,6 +292,8 @@ void VyrPrestigeInfoPopup2::applyPrestigeToUserFile() {
     if (credits && credits->isGreaterThanZero()) player->addToTotalCredits(credits, "");
     if (stagePoints > 0) player->addToTotalPrestigePoints(stagePoints, TrackingSourceNS::Stages);
     if (bossPoints > 0) player->addToTotalPrestigePoints(bossPoints, TrackingSourceNS::Other);
-    ProgressionLinks::setIslandPrestigePoints(stagePoints, bossPoints, 0);
+    VyrSunmerePage::PP_STAGE = stagePoints;
+    VyrSunmerePage::PP_BOSS = bossPoints;
+    VyrSunmerePage::PP_CHESTS = 0;
     player->flushIfNecessary();
 }

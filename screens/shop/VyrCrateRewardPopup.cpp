@@ -73,6 +73,12 @@ bool isVisibleButton(QuillanMenuScene* menu, const std::string& name) {
 
 VyrCrateRewardPopup* VyrCrateRewardPopup::create() { return ScreenPattern::create<VyrCrateRewardPopup>(); }
 
+void VyrCrateRewardPopup::setInputs(int crateType, const CrateReward& reward, const std::string& nextPage) {
+    CRATE_TYPE = crateType;
+    REWARD = reward;
+    NEXT_PAGE = nextPage;
+}
+
 engine::Scene* VyrCrateRewardPopup::scene() {
     VyrCrateRewardPopup* popup = create();
     engine::Scene* scene = ScreenPattern::hudPageScene(popup, 10);

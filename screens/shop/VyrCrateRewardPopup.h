@@ -34,6 +34,8 @@ public:
 
     static VyrCrateRewardPopup* create();
     static engine::Scene* scene();
+    /// Sets `CRATE_TYPE`, `REWARD` and `NEXT_PAGE` for the next popup.
+    static void setInputs(int crateType, const CrateReward& reward, const std::string& nextPage);
 
     bool init() override;
     void update(float dt) override;

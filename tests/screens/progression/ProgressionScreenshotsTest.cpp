@@ -13,7 +13,6 @@
 #include "engine/input/TouchSet.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
-#include "screens/progression/ProgressionLinks.h"
 #include "screens/progression/VyrAbilityUpgradePage.h"
 #include "screens/progression/VyrInfoPopup.h"
 #include "screens/progression/VyrPowerGalleryInfoPopup.h"
@@ -36,12 +35,10 @@ protected:
     void SetUp() override {
         PlayerStateFixture::SetUp();
         setUpScreens();
-        ProgressionLinks::resetForTesting();
         VyrTutorial::setEventSinkForTesting([](const std::string&, const std::map<std::string, std::string>&) {});
     }
     void TearDown() override {
         VyrTutorial::setEventSinkForTesting(nullptr);
-        ProgressionLinks::resetForTesting();
         VyrInfoPopup::PAGE.clear();
         tearDownScreens();
         PlayerStateFixture::TearDown();
