@@ -1,7 +1,6 @@
 #include "shell/LibraryStartup.h"
 
 #include <clocale>
-#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -53,7 +52,6 @@
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
 #include "screens/progression/VyrAbilityUpgradePage.h"
-#include "screens/progression/SystemScreenServices.h"
 #include "screens/progression/VyrAddGladionPopup.h"
 #include "screens/progression/VyrCloudSavePopup.h"
 #include "screens/progression/VyrDialoguePage.h"
@@ -441,15 +439,6 @@ void registerSettingsScreens() {
     battlePeers.setCloudSavePopupWanted = [](bool wanted) { VyrCloudSavePopup::WANTS_TO_BE_SHOWN = wanted; };
     battlePeers.createRatePopup = []() -> engine::Node* { return VyrRatePopup::create(); };
     PlanetEngine::setPeers(battlePeers);
-
-    SystemScreenServices::Hooks services = SystemScreenServices::hooks();
-    services.setBattleDidBackground = [] { PlanetEngine::DID_BACKGROUND = true; };
-    services.restoreHudPage = [] {
-        VyrHud::HUD_CURRENT_PAGE = VyrHud::HUD_PREV_PAGE.empty() ? std::string(PageIdNS::ENGINE) : VyrHud::HUD_PREV_PAGE;
-    };
-    services.endProcess = [] { std::exit(0); };
-    SystemScreenServices::setHooks(services);
-
 }
 
 // What the screens of one owner ask of another's: the popup timing rules the rate popup reports
@@ -621,10 +610,6 @@ void registerIsland() {
     VyrSunmerePage::Peers sunmere;
     sunmere.setPowerGalleryPrestige = [](bool on) { VyrPowerGalleryPage::IS_PRESTIGE = on; };
     VyrSunmerePage::setPeers(sunmere);
-
-    SystemScreenServices::Hooks services = SystemScreenServices::hooks();
-    services.islandRatioForGladion = [](int hero) { return VyrIslandManager::sharedManager()->getFinalRatioByGladion(hero); };
-    SystemScreenServices::setHooks(services);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/PlanetEngine.h"
+#include "battle/VyrHud.h"
 #include "engine/core/Director.h"
 #include "engine/ui/ImageButton.h"
 #include "foundation/DebugManager.h"
@@ -96,7 +98,6 @@ struct FakePlatform {
         h.isGDPRRegion = [this] { return gdpr; };
         h.musicVolume = [this] { return volume; };
         h.setMusicVolume = [this](float v) { volume = v; };
-        h.restoreHudPage = record("restoreHud");
         return h;
     }
     int count(const std::string& call) const {
@@ -343,15 +344,13 @@ TEST_P(SettingsDevSkipGl, TheDevelopmentTimeSkipMovesTheSavedClocksOnlyInADevelo
     VyrSettingsPage* page = openSettings();
     ASSERT_NE(page, nullptr);
     DebugManager::DEBUG_SHOW_DEV_TOOLS = GetParam().development;
-    bool paid = false;
-    SystemScreenServices::Hooks hooks = platform_.hooks();
-    hooks.setBattleDidBackground = [&paid] { paid = true; };
-    SystemScreenServices::setHooks(hooks);
+    PlanetEngine::DID_BACKGROUND = false;
     KUserManager* store = KUserManager::sharedManager();
     ASSERT_GE(player()->addCrate(1), 0);
     player()->setStartTimeForCrateByIndex(0, 5000);
     tap(page, "dev_btn");
-    EXPECT_EQ(paid, GetParam().development);
+    EXPECT_EQ(PlanetEngine::DID_BACKGROUND, GetParam().development) << "the battle pays the time away";
+    PlanetEngine::DID_BACKGROUND = false;
     EXPECT_EQ(player()->getStartTimeForCrateByIndex(0), 5000 - GetParam().moved);
     EXPECT_EQ(store->getLongValueForKey(VyrSettingsPage::DEV_TIME_OFFSET_KEY), GetParam().moved);
     DebugManager::DEBUG_SHOW_DEV_TOOLS = false;
@@ -603,6 +602,8 @@ TEST_F(SettingsScreensGl, TheLastTickPressDecidesWhetherToAsk) {
 
 TEST_F(SettingsScreensGl, DisablingBothOnTheQuestionStoresTheOptOut) {
     auto popup = openPrivacySettings(true, true);
+    VyrHud::HUD_PREV_PAGE = "settings";
+    VyrHud::HUD_CURRENT_PAGE = "privacyPopup";
     tap(popup.get(), "performance_btn");
     tap(popup.get(), "advertisement_btn");
     tap(popup.get(), "continue_btn");
@@ -612,7 +613,9 @@ TEST_F(SettingsScreensGl, DisablingBothOnTheQuestionStoresTheOptOut) {
     EXPECT_FALSE(player()->isGDPROptedIn());
     EXPECT_FALSE(player()->acceptedPrivacyTargetedAds());
     EXPECT_EQ(platform_.count("withdraw"), 1);
-    EXPECT_EQ(platform_.count("restoreHud"), 1);
+    EXPECT_EQ(VyrHud::HUD_CURRENT_PAGE, "settings") << "the HUD is back on the page below";
+    VyrHud::HUD_PREV_PAGE.clear();
+    VyrHud::HUD_CURRENT_PAGE.clear();
 }
 
 // ---- Rate popup
