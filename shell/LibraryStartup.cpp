@@ -441,24 +441,9 @@ void registerSettingsScreens() {
     PlanetEngine::setPeers(battlePeers);
 }
 
-// What the screens of one owner ask of another's: the popup timing rules the rate popup reports
-// to, the carbon bank the recycling plant opens, the tutorial modes, and the inputs and
+// What the screens of one owner ask of another's: the tutorial modes, and the inputs and
 // unregistered screens of the language checker.
 void linkScreens() {
-    VyrRatePopup::setOnShownHook([] { VyrPopupManager::sharedManager()->onRate(); });
-
-    TapPalletEngine::Peers pallet;
-    pallet.createCarbonBankPopup = []() -> engine::Node* {
-        VyrCarbonBankPopup::CENTERED = false;
-        return VyrCarbonBankPopup::create();
-    };
-    pallet.setCrateRewardInputs = [](int crateType, const CrateReward& reward, const std::string& nextPage) {
-        VyrCrateRewardPopup::CRATE_TYPE = crateType;
-        VyrCrateRewardPopup::REWARD = reward;
-        VyrCrateRewardPopup::NEXT_PAGE = nextPage;
-    };
-    TapPalletEngine::setPeers(pallet);
-
     VyrTutorial::Peers tutorials = VyrTutorial::peers();
     tutorials.setCratesPageTutorial = [] { VyrCratesPage::IS_TUTORIAL = true; };
     tutorials.setRecyclingTutorial = [] { TapPalletEngine::IS_TUTORIAL = true; };
@@ -607,9 +592,6 @@ void registerIsland() {
     hudPeers.islandSoftCountById = [](int id) { return VyrIslandManager::sharedManager()->getSoftCountById(id); };
     VyrHud::setPeers(hudPeers);
 
-    VyrSunmerePage::Peers sunmere;
-    sunmere.setPowerGalleryPrestige = [](bool on) { VyrPowerGalleryPage::IS_PRESTIGE = on; };
-    VyrSunmerePage::setPeers(sunmere);
 }
 
 }  // namespace

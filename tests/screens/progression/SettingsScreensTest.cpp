@@ -23,6 +23,7 @@
 #include "screens/progression/VyrPrivacyPopup.h"
 #include "screens/progression/VyrRatePopup.h"
 #include "screens/progression/VyrSettingsPage.h"
+#include "screens/shop/VyrPopupManager.h"
 #include "state/KUserManager.h"
 #include "state/VyrUserManager.h"
 #include "tests/screens/ScreenTestSupport.h"
@@ -624,8 +625,10 @@ TEST_F(SettingsScreensGl, RatingWhenAlreadyRatedWritesNothingButOpensTheStoreOnc
     KUserManager::sharedManager()->setIntValueForKey(2, VyrRatePopup::RATE_KEY);
     KUserManager::sharedManager()->flushIfNecessary();
     const std::string before = savedText();
+    VyrPopupManager::RATE_COUNT = 3;
     auto popup = openPopup(VyrRatePopup::create());
     ASSERT_EQ(popup->getAskStep(), 1);
+    EXPECT_EQ(VyrPopupManager::RATE_COUNT, 0) << "the rating chances count again from this showing";
     tap(popup.get(), "rate_btn");
     EXPECT_TRUE(popup->isClosed());
     EXPECT_EQ(savedText(), before);
