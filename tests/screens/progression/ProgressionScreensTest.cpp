@@ -52,6 +52,7 @@
 #include "state/VyrGameManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
+#include "tests/scenes/pages/NamedPage.h"
 #include "tests/scenes/timeline/LayoutTestSupport.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
@@ -62,28 +63,7 @@ float alwaysLow() { return 0.0f; }
 float alwaysHigh() { return 0.9f; }
 float between() { return 0.6f; }
 
-// A page that only names itself, standing in for the pages these screens leave for.
-template <int Tag>
-class NamedPage : public AbstractScene {
-public:
-    static std::string& pageName() {
-        static std::string name;
-        return name;
-    }
-    static engine::Scene* scene() {
-        auto* page = new NamedPage;
-        page->init();
-        page->autorelease();
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(page);
-        return scene;
-    }
-    bool init() override {
-        if (!AbstractScene::init()) return false;
-        setCurrentPageName(pageName());
-        return true;
-    }
-};
+// Pages that only name themselves, standing in for the pages these screens leave for.
 using DialogueStandIn = NamedPage<1>;
 using RewardStandIn = NamedPage<2>;
 using BattleStandIn = NamedPage<3>;

@@ -26,27 +26,12 @@
 #include "screens/shop/VyrPopupManager.h"
 #include "state/KUserManager.h"
 #include "state/VyrUserManager.h"
+#include "tests/scenes/pages/NamedPage.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
 namespace {
 
-// A page that only names itself: the scene under the page, the battle, the boot page.
-template <int Tag>
-class NamedPage : public AbstractScene {
-public:
-    static std::string& pageName() {
-        static std::string name;
-        return name;
-    }
-    static NamedPage* create() { return createInitialisedPage<NamedPage>(); }
-    static engine::Scene* scene() { return sceneWithPage<NamedPage>(); }
-    bool init() override {
-        if (!AbstractScene::init()) return false;
-        setCurrentPageName(pageName());
-        return true;
-    }
-};
 using BelowPage = NamedPage<1>;
 using BootPage = NamedPage<2>;
 using RawPage = NamedPage<3>;
