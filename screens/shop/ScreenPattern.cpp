@@ -85,6 +85,13 @@ void ScreenPattern::animateOut(engine::Node* root, KSpriteNode* fader) {
     if (root) root->runAction(engine::SineOut::create(engine::ScaleTo::create(ANIMATE_OUT_SECONDS, ANIMATE_OUT_SCALE)));
 }
 
+void ScreenPattern::hideParkedObjects(QuillanMenuScene* screen) {
+    if (!screen) return;
+    for (const auto& entry : screen->getChildrenByName()) {
+        if (entry.second && entry.second->positionX() < -50.0f) entry.second->setVisible(false);
+    }
+}
+
 bool ScreenPattern::activateButton(QuillanMenuScene* screen, const std::string& name) {
     if (!screen) return false;
     auto* item = dynamic_cast<engine::MenuItem*>(screen->getChildByName(name));

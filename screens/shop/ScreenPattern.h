@@ -64,6 +64,10 @@ public:
     /// False (nothing) when the layout has no such item.
     static bool activateButton(QuillanMenuScene* screen, const std::string& name);
 
+    /// Hides the named objects parked off the left edge of the stage (x below -50): layouts keep
+    /// spare parts there that are never meant to show. Nothing for no screen.
+    static void hideParkedObjects(QuillanMenuScene* screen);
+
     /// The placeholder button "ABC" of the plain pages: handled (true) by doing nothing but keep
     /// its pressed look while the page is leaving; any other sender is the caller's.
     static bool handlePlaceholderPress(AbstractScene* page, engine::Node* sender);

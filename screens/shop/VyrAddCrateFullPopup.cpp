@@ -61,9 +61,7 @@ bool VyrAddCrateFullPopup::init() {
                      "newCrateType_txt");
     setStringForText(StringUtil::formatString("%ld", static_cast<long>(crates->getOriginalCostByType(crateType))),
                      "unlock_now_cost_txt");
-    for (const auto& entry : getChildrenByName()) {
-        if (entry.second && entry.second->positionX() < -50.0f) entry.second->setVisible(false);
-    }
+    ScreenPattern::hideParkedObjects(this);
     animateIn();
     return true;
 }
