@@ -441,8 +441,7 @@ void registerSettingsScreens() {
     PlanetEngine::setPeers(battlePeers);
 }
 
-// What the screens of one owner ask of another's: the tutorial modes, and the inputs and
-// unregistered screens of the language checker.
+// The tutorials' modes of the screens they lead into.
 void linkScreens() {
     VyrTutorial::Peers tutorials = VyrTutorial::peers();
     tutorials.setCratesPageTutorial = [] { VyrCratesPage::IS_TUTORIAL = true; };
@@ -450,23 +449,6 @@ void linkScreens() {
     tutorials.setIdleEarningsTutorial = [] { VyrIdleEarningsPopup::TUTORIAL = true; };
     tutorials.endHutTutorial = [] { IslandEngine::IS_HUT_TUTORIAL = false; };
     VyrTutorial::setPeers(tutorials);
-
-    VyrLanguageCheckerPage::Extras checker;
-    checker.prepareInputs["addCratePopup"] = [] { VyrAddCratePopup::CRATE_TYPE = static_cast<CrateTypeNS::CrateType>(3); };
-    checker.prepareInputs["skipQuestPopup"] = [] { VyrSkipQuestPopup::QUEST_SLOT = 1; };
-    checker.prepareInputs["unlockCratePopup"] = [] { VyrUnlockCratePopup::CRATETYPE = static_cast<CrateTypeNS::CrateType>(2); };
-    for (const char* info : {"sunmereInfoPopup", "recyclingInfoPopup", "prestigeFightInfoPopup"}) {
-        checker.prepareInputs[info] = [info] { VyrInfoPopup::PAGE = info; };
-    }
-    checker.unregisteredScreens.push_back([]() -> engine::Node* {
-        VyrAddCrateFullPopup::CRATE_TYPE = static_cast<CrateTypeNS::CrateType>(3);
-        return VyrAddCrateFullPopup::create();
-    });
-    checker.unregisteredScreens.push_back([]() -> engine::Node* { return VyrAddGladionPopup::create(); });
-    checker.unregisteredScreens.push_back([]() -> engine::Node* { return VyrCarbonBankPopup::create(); });
-    checker.unregisteredScreens.push_back(
-        []() -> engine::Node* { return VyrBuyWithIAPPopup::open(nullptr, IAPPopupSourceTypeNS::CRATE, "", 5); });
-    VyrLanguageCheckerPage::setExtras(checker);
 }
 
 // The shop, its purchase popups and the reward popups open by id; the battle shows the
