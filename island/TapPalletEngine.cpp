@@ -46,6 +46,7 @@
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 #include "screens/progression/VyrTutorial.h"
+#include "screens/shop/ScreenPattern.h"
 #include "screens/shop/VyrCarbonBankPopup.h"
 #include "screens/shop/VyrCrateRewardPopup.h"
 #include "state/CrateReward.h"
@@ -966,8 +967,7 @@ void TapPalletEngine::openEventInfoPopup() {
     popup->addChild(holder);
     KDisplayObjectUtil::moveNode(content.get(), holder);
     content->setPosition(Point() - holder->position());
-    holder->setScale(0.6f);
-    holder->runAction(engine::ElasticOut::create(engine::ScaleTo::create(0.6f, 1.0f), 0.5f));
+    ScreenPattern::popIn(holder);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "screens/progression/VyrAbilityUpgradePage.h"
 
-#include "engine/actions/ElasticOut.h"
 #include "engine/actions/ExpoOut.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/ScaleTo.h"
@@ -122,11 +121,7 @@ void VyrAbilityUpgradePage::animateIn() {
         blackness->setScaleY(sy * 0.05f);
         blackness->runAction(engine::ExpoOut::create(engine::ScaleTo::create(0.25f, blackness->scaleX(), sy)));
     }
-    if (root_) {
-        root_->setScale(ScreenPattern::ANIMATE_IN_SCALE);
-        root_->runAction(engine::ElasticOut::create(
-            engine::ScaleTo::create(ScreenPattern::ANIMATE_IN_SECONDS, 1.0f), ScreenPattern::ANIMATE_IN_PERIOD));
-    }
+    ScreenPattern::popIn(root_);
     if (fader) {
         fader->setOpacity(255);
         fader->setOpacity(0);

@@ -1,7 +1,5 @@
 #include "screens/progression/VyrEventStartPopup.h"
 
-#include "engine/actions/ElasticOut.h"
-#include "engine/actions/ScaleTo.h"
 #include "engine/core/Scene.h"
 #include "screens/progression/EventPopupFrame.h"
 #include "screens/progression/PanelTap.h"
@@ -23,11 +21,8 @@ bool VyrEventStartPopup::init() {
     EventPopupFrame::addBackdrop(this);
     useZippedMenu(layoutFor(VyrEventManager::getEventId()));
     applyWrapper();
-    if (panel) {
-        panel->setScale(0.6f);
-        panel->setVisible(true);
-        panel->runAction(engine::ElasticOut::create(engine::ScaleTo::create(0.6f, 1.0f), 0.5f));
-    }
+    if (panel) panel->setVisible(true);
+    ScreenPattern::popIn(panel);
     return true;
 }
 

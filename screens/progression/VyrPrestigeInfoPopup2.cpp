@@ -5,8 +5,6 @@
 
 #include "battle/PlanetEngine.h"
 #include "battle/VyrHud.h"
-#include "engine/actions/ElasticOut.h"
-#include "engine/actions/ScaleTo.h"
 #include "engine/core/Director.h"
 #include "engine/core/RGBA.h"
 #include "engine/core/Scene.h"
@@ -85,9 +83,8 @@ void VyrPrestigeInfoPopup2::applyWrapper() { panel = ScreenPattern::wrapIntoFade
 
 void VyrPrestigeInfoPopup2::animateIn() {
     if (!panel) return;
-    panel->setScale(0.6f);
     panel->setVisible(true);
-    panel->runAction(engine::ElasticOut::create(engine::ScaleTo::create(0.6f, 1.0f), 0.5f));
+    ScreenPattern::popIn(panel);
 }
 
 void VyrPrestigeInfoPopup2::updateUnlockAllCratesUI() {

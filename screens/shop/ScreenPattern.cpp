@@ -66,11 +66,15 @@ ScreenPattern::Wrapped ScreenPattern::wrapIntoFader(QuillanMenuScene* screen, fl
     return wrapped;
 }
 
-void ScreenPattern::animateIn(engine::Node* root, KSpriteNode* fader) {
-    if (fader) fader->setOpacity(255);
+void ScreenPattern::popIn(engine::Node* root) {
     if (!root) return;
     root->setScale(ANIMATE_IN_SCALE);
     root->runAction(engine::ElasticOut::create(engine::ScaleTo::create(ANIMATE_IN_SECONDS, 1.0f), ANIMATE_IN_PERIOD));
+}
+
+void ScreenPattern::animateIn(engine::Node* root, KSpriteNode* fader) {
+    if (fader) fader->setOpacity(255);
+    popIn(root);
 }
 
 void ScreenPattern::animateOut(engine::Node* root, KSpriteNode* fader) {

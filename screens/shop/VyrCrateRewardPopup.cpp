@@ -4,7 +4,6 @@
 
 #include "battle/PlanetEngine.h"
 #include "battle/VyrHud.h"
-#include "engine/actions/ElasticOut.h"
 #include "engine/actions/ExpoOut.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/ScaleTo.h"
@@ -184,11 +183,7 @@ void VyrCrateRewardPopup::animateIn() {
         blackness->setScaleY(0.05f * scaleY);
         blackness->runAction(engine::ExpoOut::create(engine::ScaleTo::create(0.25f, blackness->scaleX(), scaleY)));
     }
-    if (layoutRoot_) {
-        layoutRoot_->setScale(ScreenPattern::ANIMATE_IN_SCALE);
-        layoutRoot_->runAction(engine::ElasticOut::create(engine::ScaleTo::create(ScreenPattern::ANIMATE_IN_SECONDS, 1.0f),
-                                                          ScreenPattern::ANIMATE_IN_PERIOD));
-    }
+    ScreenPattern::popIn(layoutRoot_);
     if (fader) {
         fader->setOpacity(255);
         fader->setOpacity(0);

@@ -7,7 +7,6 @@
 #include "battle/PlanetEngine.h"
 #include "battle/VyrHud.h"
 #include "engine/actions/Call.h"
-#include "engine/actions/ElasticOut.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/SineOut.h"
@@ -152,10 +151,8 @@ void VyrCratesPage::copySlotObjects() {
 void VyrCratesPage::animateIn() {
     if (!contentWrapper) return;
     contentWrapper->stopAllActions();
-    contentWrapper->setScale(ScreenPattern::ANIMATE_IN_SCALE);
     contentWrapper->setVisible(true);
-    contentWrapper->runAction(engine::ElasticOut::create(
-        engine::ScaleTo::create(ScreenPattern::ANIMATE_IN_SECONDS, 1.0f), ScreenPattern::ANIMATE_IN_PERIOD));
+    ScreenPattern::popIn(contentWrapper);
 }
 
 void VyrCratesPage::animateOut() {
