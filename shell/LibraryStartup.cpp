@@ -148,6 +148,12 @@ void connectContentReceivers() {
 // folders are known, and so loads the save from the wrong place.
 VyrUserManager* existingPlayer() { return dynamic_cast<VyrUserManager*>(KUserManager::peekInstance()); }
 
+// An opened crate's contents, handed to the reward popup that shows them next.
+void handToCrateRewardPopup(int crateType, const CrateReward& reward) {
+    VyrCrateRewardPopup::CRATE_TYPE = crateType;
+    VyrCrateRewardPopup::REWARD = reward;
+}
+
 void forwardCountry(const std::string& country) {
     if (VyrUserManager* player = existingPlayer()) player->setLastDetectedCountry(country);
 }
@@ -176,8 +182,7 @@ void linkGameState() {
         if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->uploadIfNecessary(true);
     };
     player.showCrateReward = [](int crateType, const CrateReward& reward) {
-        VyrCrateRewardPopup::CRATE_TYPE = crateType;
-        VyrCrateRewardPopup::REWARD = reward;
+        handToCrateRewardPopup(crateType, reward);
         PlanetEngine::CRATE_REWARD_WAITING = true;
     };
     VyrUserManager::setLinks(player);
@@ -340,10 +345,7 @@ void registerCrateScreens() {
     PageRegistry::bindClass("VyrCrateQuizPopup", &createAbstractScene<VyrCrateQuizPopup>);
     PageRegistry::bindClass("VyrGachaDropRatePopup", &createAbstractScene<VyrGachaDropRatePopup>);
 
-    VyrCrateManager::setRevealReceiver([](int crateType, const CrateReward& reward) {
-        VyrCrateRewardPopup::CRATE_TYPE = crateType;
-        VyrCrateRewardPopup::REWARD = reward;
-    });
+    VyrCrateManager::setRevealReceiver(&handToCrateRewardPopup);
 
     PlanetEngine::Peers battlePeers = PlanetEngine::peers();
     battlePeers.createAddCratePopup = [](CrateTypeNS::CrateType type, bool tutorial) -> engine::Node* {
@@ -365,8 +367,7 @@ void registerCrateScreens() {
     };
     battlePeers.createCrateQuizPopup = []() -> engine::Node* { return VyrCrateQuizPopup::create(); };
     battlePeers.createBattlePrizePopup = [](const CrateReward& prize) -> engine::Node* {
-        VyrCrateRewardPopup::CRATE_TYPE = -1;
-        VyrCrateRewardPopup::REWARD = prize;
+        handToCrateRewardPopup(-1, prize);
         VyrCrateRewardPopup::HAS_BACKGROUND = false;
         return VyrCrateRewardPopup::create();
     };
