@@ -20,9 +20,17 @@
 #include "foundation/LanguageManager.h"
 #include "foundation/StringUtil.h"
 #include "foundation/VyrContentManager.h"
+#include "screens/progression/VyrAddGladionPopup.h"
 #include "screens/progression/VyrDialoguePage.h"
+#include "screens/progression/VyrInfoPopup.h"
 #include "screens/progression/VyrTutorial.h"
 #include "screens/shop/ScreenPattern.h"
+#include "screens/shop/VyrAddCrateFullPopup.h"
+#include "screens/shop/VyrAddCratePopup.h"
+#include "screens/shop/VyrBuyWithIAPPopup.h"
+#include "screens/shop/VyrCarbonBankPopup.h"
+#include "screens/shop/VyrSkipQuestPopup.h"
+#include "screens/shop/VyrUnlockCratePopup.h"
 #include "state/VyrCharacterManager.h"
 #include "state/VyrCrateManager.h"
 #include "state/VyrEnemyManager.h"
@@ -32,10 +40,6 @@
 namespace S = LanguageCheckerStateNS;
 
 namespace {
-VyrLanguageCheckerPage::Extras& extras() {
-    static VyrLanguageCheckerPage::Extras value;
-    return value;
-}
 
 struct Text {
     const char* key;
@@ -73,12 +77,24 @@ constexpr int kHeroes = 5;
 constexpr int kQuestTypes = 15;
 constexpr int kAnnouncements = 15;
 
+// The screens' input statics, set before the registry builds them by id.
+void prepareInputs(const std::string& id) {
+    if (id == PageIdNS::ADD_CRATE_POPUP) {
+        VyrAddCratePopup::CRATE_TYPE = static_cast<CrateTypeNS::CrateType>(3);
+    } else if (id == PageIdNS::SKIP_QUEST_POPUP) {
+        VyrSkipQuestPopup::QUEST_SLOT = 1;
+    } else if (id == PageIdNS::UNLOCK_CRATE_POPUP) {
+        VyrUnlockCratePopup::CRATETYPE = static_cast<CrateTypeNS::CrateType>(2);
+    } else if (id == "sunmereInfoPopup" || id == "recyclingInfoPopup" || id == "prestigeFightInfoPopup") {
+        VyrInfoPopup::PAGE = id;
+    }
+}
+
 std::unique_ptr<JSONValue> packagedJson(const std::string& name) {
     return std::unique_ptr<JSONValue>(JSONUtil::getJSONFromDisk(FileUtil::fullPathFromRelativePath(name)));
 }
 }  // namespace
 
-void VyrLanguageCheckerPage::setExtras(Extras value) { extras() = std::move(value); }
 
 const std::vector<std::string>& VyrLanguageCheckerPage::skippedPageIds() {
     static const std::vector<std::string> ids = {"unknown", "devTools", "reloadScene", "intro", "start",
@@ -171,8 +187,7 @@ void VyrLanguageCheckerPage::updateStateMenus(bool entered) {
     }
     if (menuIndex < menuNames.size()) {
         const std::string& name = menuNames[menuIndex];
-        auto prepare = extras().prepareInputs.find(name);
-        if (prepare != extras().prepareInputs.end() && prepare->second) prepare->second();
+        prepareInputs(name);
         if (name != PageIdNS::EVENT_START_POPUP && name != PageIdNS::EVENT_END_POPUP) {
             dispose(createAbstractSceneByName(name));
             // A battle built on the way is not kept.
@@ -181,9 +196,12 @@ void VyrLanguageCheckerPage::updateStateMenus(bool entered) {
         ++menuIndex;
         return;
     }
-    for (const auto& build : extras().unregisteredScreens) {
-        if (build) dispose(build());
-    }
+    // The screens outside the registry.
+    VyrAddCrateFullPopup::CRATE_TYPE = static_cast<CrateTypeNS::CrateType>(3);
+    dispose(VyrAddCrateFullPopup::create());
+    dispose(VyrAddGladionPopup::create());
+    dispose(VyrCarbonBankPopup::create());
+    dispose(VyrBuyWithIAPPopup::open(nullptr, IAPPopupSourceTypeNS::CRATE, "", 5));
     if (QuillanMenuScene* drop = QuillanMenuScene::create()) {
         drop->useZippedMenu("VyrQuestDropDown.zip");
         dispose(drop);

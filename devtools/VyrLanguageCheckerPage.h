@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,15 +20,6 @@ class Scene;
 class VyrLanguageCheckerPage : public AbstractScene {
 public:
     using State = LanguageCheckerStateNS::LanguageCheckerState;
-    /// What screens of other owners need before they are built, and the screens outside the
-    /// registry that the walk builds after the registered ones; filled at start-up.
-    struct Extras {
-        /// By page id: sets the screen's input statics.
-        std::map<std::string, std::function<void()>> prepareInputs;
-        /// Builds one screen (not added anywhere); null when it cannot.
-        std::vector<std::function<engine::Node*()>> unregisteredScreens;
-    };
-    static void setExtras(Extras extras);
     /// The page ids the walk leaves out.
     static const std::vector<std::string>& skippedPageIds();
     /// The tutorial advance limit per tutorial.

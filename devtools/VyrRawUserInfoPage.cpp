@@ -13,6 +13,7 @@
 #include "foundation/StringUtil.h"
 #include "foundation/TimeUtil.h"
 #include "foundation/VyrContentManager.h"
+#include "island/VyrIslandManager.h"
 #include "scenes/kit/TextLabel.h"
 #include "screens/progression/SystemScreenServices.h"
 #include "screens/shop/ScreenPattern.h"
@@ -67,7 +68,7 @@ std::string VyrRawUserInfoPage::buildText() {
         for (int id : abilities->getAllAbilities()) powers += abilities->getLevel(id) > 0 ? 1 : 0;
     }
     float ratios = 0.0f;
-    for (int hero = 1; hero <= 5; ++hero) ratios += SystemScreenServices::islandRatioForGladion(hero);
+    for (int hero = 1; hero <= 5; ++hero) ratios += VyrIslandManager::sharedManager()->getFinalRatioByGladion(hero);
     BigNumber* credits = player ? player->getTotalCredits() : nullptr;
     std::string stats = "s: ";
     stats += fs("%d", static_cast<int>(VyrBalancingManager::getPrestigeCount())) + ", ";

@@ -46,6 +46,10 @@
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 #include "screens/progression/VyrTutorial.h"
+#include "screens/shop/ScreenPattern.h"
+#include "screens/shop/VyrCarbonBankPopup.h"
+#include "screens/shop/VyrCrateRewardPopup.h"
+#include "state/CrateReward.h"
 #include "state/VyrCrateManager.h"
 #include "state/VyrEventManager.h"
 #include "state/VyrUserManager.h"
@@ -66,11 +70,6 @@ constexpr int kSoundWhoosh = 13;
 constexpr int kSoundAttack = 53;
 constexpr int kTutorialBackToTheFight = 50;
 constexpr int kMaxTemplates = 128;
-
-TapPalletEngine::Peers& palletPeers() {
-    static TapPalletEngine::Peers peers;
-    return peers;
-}
 
 float csf() { return engine::Director::shared().contentScaleFactor(); }
 
@@ -106,7 +105,6 @@ void cutBar(engine::Sprite* bar, const engine::Rect& saved, float fill) {
 
 }  // namespace
 
-void TapPalletEngine::setPeers(Peers peers) { palletPeers() = std::move(peers); }
 
 // ---------------------------------------------------------------------------------------------
 // Creation
@@ -909,7 +907,7 @@ void TapPalletEngine::grantMilestone(int milestone) {
                                             VyrUserManager::sharedManager()->getRank(), &crateType);
     }
     VyrCrateManager::sharedManager()->applyReward(reward, "event");
-    if (palletPeers().setCrateRewardInputs) palletPeers().setCrateRewardInputs(crateType, reward, PageIdNS::TAP_PALLET_ENGINE);
+    VyrCrateRewardPopup::setInputs(crateType, reward, PageIdNS::TAP_PALLET_ENGINE);
     if (engine::Scene* next = createAbstractSceneByName(PageIdNS::CRATE_REWARD_POPUP)) engine::Director::shared().replaceScene(next);
 }
 
@@ -969,8 +967,7 @@ void TapPalletEngine::openEventInfoPopup() {
     popup->addChild(holder);
     KDisplayObjectUtil::moveNode(content.get(), holder);
     content->setPosition(Point() - holder->position());
-    holder->setScale(0.6f);
-    holder->runAction(engine::ElasticOut::create(engine::ScaleTo::create(0.6f, 1.0f), 0.5f));
+    ScreenPattern::popIn(holder);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1036,7 +1033,8 @@ void TapPalletEngine::onMenuItemPressed(engine::Node* sender) {
     if (name == "tutorial_btn") {
         openEventInfoPopup();
     } else if (name == "button_btn" || name == "openNow_btn") {
-        engine::Node* popup = palletPeers().createCarbonBankPopup ? palletPeers().createCarbonBankPopup() : nullptr;
+        VyrCarbonBankPopup::CENTERED = false;
+        VyrCarbonBankPopup* popup = VyrCarbonBankPopup::create();
         if (popup && parent()) parent()->addChild(popup);
     } else if (name == "back_btn") {
         doExit();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -12,7 +11,6 @@
 #include "engine/render/Sprite.h"
 #include "island/JiggleProps.h"
 #include "scenes/pages/AbstractScene.h"
-#include "state/CrateReward.h"
 
 namespace engine {
 class ColorLayer;
@@ -43,15 +41,6 @@ public:
     static bool IS_TUTORIAL;
     static bool ALL_CLEAR;
     static bool IAM_DISPLAYED;
-
-    /// What the page asks of screens built elsewhere; a missing entry shows nothing.
-    struct Peers {
-        /// `VyrCarbonBankPopup::CENTERED` := false, then a new popup.
-        std::function<engine::Node*()> createCarbonBankPopup;
-        /// `VyrCrateRewardPopup::CRATE_TYPE`, `REWARD` and `NEXT_PAGE` := the arguments.
-        std::function<void(int crateType, const CrateReward& reward, const std::string& nextPage)> setCrateRewardInputs;
-    };
-    static void setPeers(Peers peers);
 
     static engine::Scene* scene();
     static TapPalletEngine* create();

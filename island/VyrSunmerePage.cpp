@@ -23,6 +23,7 @@
 #include "platform/VyrEventTrackingManager.h"
 #include "scenes/kit/TextLabel.h"
 #include "scenes/timeline/ItemInfo.h"
+#include "screens/progression/VyrPowerGalleryPage.h"
 #include "screens/progression/VyrTutorial.h"
 #include "state/GameTypes.h"
 #include "state/VyrBalancingManager.h"
@@ -40,19 +41,12 @@ int VyrSunmerePage::PP_BONUS_LEVEL = 0;
 
 namespace {
 
-VyrSunmerePage::Peers& sunmerePeers() {
-    static VyrSunmerePage::Peers peers;
-    return peers;
-}
-
 std::string elementIcon(int element) {
     return "icon_" + StringUtil::toLowerCase(
                          VyrCharacterManager::sharedManager()->getElementName(static_cast<ElementNS::Element>(element)));
 }
 
 }  // namespace
-
-void VyrSunmerePage::setPeers(Peers peers) { sunmerePeers() = std::move(peers); }
 
 engine::Scene* VyrSunmerePage::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -144,7 +138,7 @@ void VyrSunmerePage::update(float dt) {
             stop();
             leaving_ = true;
             unscheduleUpdate();
-            if (sunmerePeers().setPowerGalleryPrestige) sunmerePeers().setPowerGalleryPrestige(fromPrestige_);
+            VyrPowerGalleryPage::IS_PRESTIGE = fromPrestige_;
             if (engine::Scene* next = createAbstractSceneByName(PageIdNS::POWER_GALLERY)) {
                 engine::Director::shared().replaceScene(next);
             }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,13 +32,6 @@ public:
     static constexpr int SOUND_WIND = 34;
     static constexpr int SOUND_WHOOSH = 12;
     static constexpr int ORCHESTRAL_MUSIC = 7;
-
-    /// What the page asks of pages built elsewhere; a missing entry does nothing.
-    struct Peers {
-        /// `VyrPowerGalleryPage::IS_PRESTIGE` := value.
-        std::function<void(bool)> setPowerGalleryPrestige;
-    };
-    static void setPeers(Peers peers);
 
     static engine::Scene* scene();
     static VyrSunmerePage* create();

@@ -1,7 +1,6 @@
 #include "shell/LibraryStartup.h"
 
 #include <clocale>
-#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -52,9 +51,7 @@
 #include "scenes/kit/KGraphicsKit.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
-#include "screens/progression/ProgressionLinks.h"
 #include "screens/progression/VyrAbilityUpgradePage.h"
-#include "screens/progression/SystemScreenServices.h"
 #include "screens/progression/VyrAddGladionPopup.h"
 #include "screens/progression/VyrCloudSavePopup.h"
 #include "screens/progression/VyrDialoguePage.h"
@@ -77,7 +74,6 @@
 #include "screens/progression/VyrReloadScenePage.h"
 #include "screens/progression/VyrSettingsPage.h"
 #include "screens/progression/VyrTutorial.h"
-#include "screens/shop/BuyDiamondsLink.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/VyrAddCrateFullPopup.h"
 #include "screens/shop/VyrAddCratePopup.h"
@@ -152,6 +148,12 @@ void connectContentReceivers() {
 // folders are known, and so loads the save from the wrong place.
 VyrUserManager* existingPlayer() { return dynamic_cast<VyrUserManager*>(KUserManager::peekInstance()); }
 
+// An opened crate's contents, handed to the reward popup that shows them next.
+void handToCrateRewardPopup(int crateType, const CrateReward& reward) {
+    VyrCrateRewardPopup::CRATE_TYPE = crateType;
+    VyrCrateRewardPopup::REWARD = reward;
+}
+
 void forwardCountry(const std::string& country) {
     if (VyrUserManager* player = existingPlayer()) player->setLastDetectedCountry(country);
 }
@@ -180,8 +182,7 @@ void linkGameState() {
         if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->uploadIfNecessary(true);
     };
     player.showCrateReward = [](int crateType, const CrateReward& reward) {
-        VyrCrateRewardPopup::CRATE_TYPE = crateType;
-        VyrCrateRewardPopup::REWARD = reward;
+        handToCrateRewardPopup(crateType, reward);
         PlanetEngine::CRATE_REWARD_WAITING = true;
     };
     VyrUserManager::setLinks(player);
@@ -333,8 +334,7 @@ void registerScreens() {
 }
 
 // The crate screens: their page ids, the popups the battle opens when a crate lands or a prize
-// is won, the crate manager's hand-over of an opened crate to the reward popup, and the
-// buy-with-diamonds-pack popup that the crate screens open when the player runs short.
+// is won, and the crate manager's hand-over of an opened crate to the reward popup.
 void registerCrateScreens() {
     PageRegistry::bindClass("VyrCratesPage", &createAbstractScene<VyrCratesPage>);
     PageRegistry::bindClass("VyrCrateRewardPopup", &createAbstractScene<VyrCrateRewardPopup>);
@@ -345,10 +345,7 @@ void registerCrateScreens() {
     PageRegistry::bindClass("VyrCrateQuizPopup", &createAbstractScene<VyrCrateQuizPopup>);
     PageRegistry::bindClass("VyrGachaDropRatePopup", &createAbstractScene<VyrGachaDropRatePopup>);
 
-    VyrCrateManager::setRevealReceiver([](int crateType, const CrateReward& reward) {
-        VyrCrateRewardPopup::CRATE_TYPE = crateType;
-        VyrCrateRewardPopup::REWARD = reward;
-    });
+    VyrCrateManager::setRevealReceiver(&handToCrateRewardPopup);
 
     PlanetEngine::Peers battlePeers = PlanetEngine::peers();
     battlePeers.createAddCratePopup = [](CrateTypeNS::CrateType type, bool tutorial) -> engine::Node* {
@@ -370,31 +367,11 @@ void registerCrateScreens() {
     };
     battlePeers.createCrateQuizPopup = []() -> engine::Node* { return VyrCrateQuizPopup::create(); };
     battlePeers.createBattlePrizePopup = [](const CrateReward& prize) -> engine::Node* {
-        VyrCrateRewardPopup::CRATE_TYPE = -1;
-        VyrCrateRewardPopup::REWARD = prize;
+        handToCrateRewardPopup(-1, prize);
         VyrCrateRewardPopup::HAS_BACKGROUND = false;
         return VyrCrateRewardPopup::create();
     };
     PlanetEngine::setPeers(battlePeers);
-
-    BuyDiamondsLink::Hooks buy;
-    buy.create = [](int sourceType, const std::string& crateName, std::int64_t needed) -> engine::Node* {
-        VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = static_cast<decltype(VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE)>(sourceType);
-        VyrBuyWithIAPPopup::POPUP_SOURCE_CRATE_TYPE = crateName;
-        VyrBuyWithIAPPopup::DIAMONDS_NEEDED = needed;
-        return VyrBuyWithIAPPopup::create();
-    };
-    buy.closeState = [](engine::Node* popup) {
-        auto* buyPopup = dynamic_cast<VyrBuyWithIAPPopup*>(popup);
-        return buyPopup ? buyPopup->getCloseState() : 0;
-    };
-    // Closing from outside goes through the popup's own close, so it animates and is removed.
-    buy.setCloseState = [](engine::Node* popup, int state) {
-        auto* buyPopup = dynamic_cast<VyrBuyWithIAPPopup*>(popup);
-        if (buyPopup && state == 1 && buyPopup->getCloseState() == 0) buyPopup->doClose();
-    };
-    buy.diamondsNeeded = [] { return static_cast<std::int64_t>(VyrBuyWithIAPPopup::DIAMONDS_NEEDED); };
-    BuyDiamondsLink::setHooks(buy);
 }
 
 // The power gallery, prestige, quest, event and information screens open by id; the HUD opens
@@ -429,49 +406,6 @@ void registerProgressionScreens() {
         return popup;
     };
     VyrHud::setPeers(hudPeers);
-
-    ProgressionLinks::Hooks links = ProgressionLinks::hooks();
-    links.setShopPrestige = [](bool on) {
-        if (VyrHud::peers().setShopPrestige) VyrHud::peers().setShopPrestige(on);
-    };
-    links.applyNextAdventure = [](engine::Node* node) {
-        if (auto* hud = dynamic_cast<VyrHud*>(node)) hud->applyNextAdventure();
-    };
-    links.triggerEvent = [](engine::Node* node) {
-        if (auto* hud = dynamic_cast<VyrHud*>(node)) hud->triggerEvent();
-    };
-    links.requestPrestige = [] { PlanetEngine::SHOULD_PRESTIGE = true; };
-    links.setDidPrestige = [] { PlanetEngine::DID_PRESTIGE = true; };
-    links.pleaseDisplayPopup = [](engine::Node* popup) {
-        if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->pleaseDisplayPopup(popup);
-    };
-    links.setHudPopPage = [](const std::string& id) { VyrHud::HUD_POP_PAGE = id; };
-    links.hudSceneTransitioning = [] { return VyrHud::SCENE_TRANSITIONING; };
-    // The crate reward popup and the reveal page the prestige and event screens open.
-    links.setCrateRewardInputs = [](int crateType, const CrateReward& reward, const std::string& nextPage) {
-        VyrCrateRewardPopup::CRATE_TYPE = crateType;
-        VyrCrateRewardPopup::REWARD = reward;
-        VyrCrateRewardPopup::NEXT_PAGE = nextPage;
-    };
-    links.setCrateRewardHasBackground = [](bool on) { VyrCrateRewardPopup::HAS_BACKGROUND = on; };
-    links.createCrateRewardPopup = []() -> engine::Node* { return VyrCrateRewardPopup::create(); };
-    links.createRevealPage = [](int ability) -> engine::Node* {
-        VyrGachaRevealPage::REWARD = AbilityReward{ability, 0};
-        VyrGachaRevealPage::SHOULD_REVEAL_IMMEDIATELY = true;
-        return VyrGachaRevealPage::create();
-    };
-    links.revealPageFinished = [](engine::Node* node) {
-        auto* page = dynamic_cast<VyrGachaRevealPage*>(node);
-        return page && page->getIsDone();
-    };
-    links.takeRevealShortfall = [](engine::Node* node) {
-        auto* page = dynamic_cast<VyrGachaRevealPage*>(node);
-        if (!page) return 0;
-        const int shortfall = page->getDiamondShortfall();
-        page->clearDiamondShortfall();
-        return shortfall;
-    };
-    ProgressionLinks::setHooks(links);
 }
 
 // The settings and system screens and the developer tools: their page ids, the popups the
@@ -506,79 +440,16 @@ void registerSettingsScreens() {
     battlePeers.setCloudSavePopupWanted = [](bool wanted) { VyrCloudSavePopup::WANTS_TO_BE_SHOWN = wanted; };
     battlePeers.createRatePopup = []() -> engine::Node* { return VyrRatePopup::create(); };
     PlanetEngine::setPeers(battlePeers);
-
-    SystemScreenServices::Hooks services = SystemScreenServices::hooks();
-    services.setBattleDidBackground = [] { PlanetEngine::DID_BACKGROUND = true; };
-    services.restoreHudPage = [] {
-        VyrHud::HUD_CURRENT_PAGE = VyrHud::HUD_PREV_PAGE.empty() ? std::string(PageIdNS::ENGINE) : VyrHud::HUD_PREV_PAGE;
-    };
-    services.endProcess = [] { std::exit(0); };
-    SystemScreenServices::setHooks(services);
-
 }
 
-// What the screens of one owner ask of another's: the buy and skip-quest popups the progression
-// screens open, the popup timing rules the rate popup reports to, the carbon bank the recycling
-// plant opens, the tutorial modes, and the inputs and unregistered screens of the language checker.
+// The tutorials' modes of the screens they lead into.
 void linkScreens() {
-    ProgressionLinks::Hooks links = ProgressionLinks::hooks();
-    links.createBuyPopup = [](int sourceType, const std::string& crateType, int diamondsNeeded) -> engine::Node* {
-        VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = static_cast<IAPPopupSourceTypeNS::IAPPopupSourceType>(sourceType);
-        VyrBuyWithIAPPopup::POPUP_SOURCE_CRATE_TYPE = crateType;
-        VyrBuyWithIAPPopup::DIAMONDS_NEEDED = diamondsNeeded;
-        return VyrBuyWithIAPPopup::create();
-    };
-    links.buyPopupCloseState = [](engine::Node* node) {
-        auto* popup = dynamic_cast<VyrBuyWithIAPPopup*>(node);
-        return popup ? popup->getCloseState() : -1;
-    };
-    links.createSkipQuestPopup = [](int slot) -> engine::Node* {
-        VyrSkipQuestPopup::QUEST_SLOT = slot;
-        return VyrSkipQuestPopup::create();
-    };
-    ProgressionLinks::setHooks(links);
-
-    VyrRatePopup::setOnShownHook([] { VyrPopupManager::sharedManager()->onRate(); });
-
-    TapPalletEngine::Peers pallet;
-    pallet.createCarbonBankPopup = []() -> engine::Node* {
-        VyrCarbonBankPopup::CENTERED = false;
-        return VyrCarbonBankPopup::create();
-    };
-    pallet.setCrateRewardInputs = [](int crateType, const CrateReward& reward, const std::string& nextPage) {
-        VyrCrateRewardPopup::CRATE_TYPE = crateType;
-        VyrCrateRewardPopup::REWARD = reward;
-        VyrCrateRewardPopup::NEXT_PAGE = nextPage;
-    };
-    TapPalletEngine::setPeers(pallet);
-
     VyrTutorial::Peers tutorials = VyrTutorial::peers();
     tutorials.setCratesPageTutorial = [] { VyrCratesPage::IS_TUTORIAL = true; };
     tutorials.setRecyclingTutorial = [] { TapPalletEngine::IS_TUTORIAL = true; };
     tutorials.setIdleEarningsTutorial = [] { VyrIdleEarningsPopup::TUTORIAL = true; };
     tutorials.endHutTutorial = [] { IslandEngine::IS_HUT_TUTORIAL = false; };
     VyrTutorial::setPeers(tutorials);
-
-    VyrLanguageCheckerPage::Extras checker;
-    checker.prepareInputs["addCratePopup"] = [] { VyrAddCratePopup::CRATE_TYPE = static_cast<CrateTypeNS::CrateType>(3); };
-    checker.prepareInputs["skipQuestPopup"] = [] { VyrSkipQuestPopup::QUEST_SLOT = 1; };
-    checker.prepareInputs["unlockCratePopup"] = [] { VyrUnlockCratePopup::CRATETYPE = static_cast<CrateTypeNS::CrateType>(2); };
-    for (const char* info : {"sunmereInfoPopup", "recyclingInfoPopup", "prestigeFightInfoPopup"}) {
-        checker.prepareInputs[info] = [info] { VyrInfoPopup::PAGE = info; };
-    }
-    checker.unregisteredScreens.push_back([]() -> engine::Node* {
-        VyrAddCrateFullPopup::CRATE_TYPE = static_cast<CrateTypeNS::CrateType>(3);
-        return VyrAddCrateFullPopup::create();
-    });
-    checker.unregisteredScreens.push_back([]() -> engine::Node* { return VyrAddGladionPopup::create(); });
-    checker.unregisteredScreens.push_back([]() -> engine::Node* { return VyrCarbonBankPopup::create(); });
-    checker.unregisteredScreens.push_back([]() -> engine::Node* {
-        VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = static_cast<IAPPopupSourceTypeNS::IAPPopupSourceType>(1);
-        VyrBuyWithIAPPopup::POPUP_SOURCE_CRATE_TYPE.clear();
-        VyrBuyWithIAPPopup::DIAMONDS_NEEDED = 5;
-        return VyrBuyWithIAPPopup::create();
-    });
-    VyrLanguageCheckerPage::setExtras(checker);
 }
 
 // The shop, its purchase popups and the reward popups open by id; the battle shows the
@@ -704,29 +575,6 @@ void registerIsland() {
     hudPeers.islandSoftCountById = [](int id) { return VyrIslandManager::sharedManager()->getSoftCountById(id); };
     VyrHud::setPeers(hudPeers);
 
-    // The prestige road fills the island page's inputs; the island opens the gallery and the
-    // crate reward popup (see linkScreens); the raw user info page reads the island's bonus.
-    ProgressionLinks::Hooks links = ProgressionLinks::hooks();
-    links.setIslandPrestigePoints = [](int stage, int boss, int chests) {
-        VyrSunmerePage::PP_STAGE = stage;
-        VyrSunmerePage::PP_BOSS = boss;
-        VyrSunmerePage::PP_CHESTS = chests;
-    };
-    links.setIslandPrestigeResult = [](int points, int bonusLevel) {
-        VyrSunmerePage::PRESTIGE_POINTS = points;
-        VyrSunmerePage::PP_BONUS_LEVEL = bonusLevel;
-        VyrSunmerePage::IS_PRESTIGE = true;
-    };
-    links.islandItemName = [](int id) { return VyrIslandManager::sharedManager()->getNameById(id); };
-    ProgressionLinks::setHooks(links);
-
-    VyrSunmerePage::Peers sunmere;
-    sunmere.setPowerGalleryPrestige = [](bool on) { VyrPowerGalleryPage::IS_PRESTIGE = on; };
-    VyrSunmerePage::setPeers(sunmere);
-
-    SystemScreenServices::Hooks services = SystemScreenServices::hooks();
-    services.islandRatioForGladion = [](int hero) { return VyrIslandManager::sharedManager()->getFinalRatioByGladion(hero); };
-    SystemScreenServices::setHooks(services);
 }
 
 }  // namespace

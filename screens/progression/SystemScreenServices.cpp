@@ -1,5 +1,6 @@
 #include "screens/progression/SystemScreenServices.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "foundation/LanguageManager.h"
@@ -64,6 +65,7 @@ SystemScreenServices::Hooks SystemScreenServices::defaults() {
     };
     hooks.musicVolume = [] { return VyrAudioManager::sharedManager()->getBackgroundMusicVolume(); };
     hooks.setMusicVolume = [](float volume) { VyrAudioManager::sharedManager()->setBackgroundMusicVolume(volume); };
+    hooks.endProcess = [] { std::exit(0); };
     return hooks;
 }
 
@@ -83,7 +85,4 @@ bool SystemScreenServices::cloudCanNew() { return answer(current().cloudCanNew, 
 std::string SystemScreenServices::cloudId() { return answer(current().cloudId, std::string("none")); }
 std::string SystemScreenServices::cloudMasterId() { return answer(current().cloudMasterId, std::string()); }
 bool SystemScreenServices::isGDPRRegion() { return answer(current().isGDPRRegion, true); }
-float SystemScreenServices::islandRatioForGladion(int hero) {
-    return current().islandRatioForGladion ? current().islandRatioForGladion(hero) : 1.0f;
-}
 float SystemScreenServices::musicVolume() { return answer(current().musicVolume, 1.0f); }

@@ -6,13 +6,11 @@
 #include <vector>
 
 /// What the settings, cloud-save, privacy, rate and developer screens ask of the platform
-/// services and the battle: analytics, web links and mail, the game service, the cloud-save
-/// manager and its dialogs, the connection test, consent receipts, the audio volume and the
-/// battle's time-away flag.
+/// services: analytics, web links and mail, the game service, the cloud-save manager and its
+/// dialogs, the connection test, consent receipts, the audio volume and the end of the process.
 ///
-/// `defaults()` answers through the real services; the battle's entries are filled at start-up by
-/// the shell. Tests replace single entries to watch or steer a screen. A missing entry answers the
-/// neutral value beside it.
+/// `defaults()` answers through the real services. Tests replace single entries to watch or steer
+/// a screen. A missing entry answers the neutral value beside it.
 class SystemScreenServices {
 public:
     using Parameters = std::map<std::string, std::string>;
@@ -63,17 +61,11 @@ public:
         /// Background music volume; missing: 1 and nothing.
         std::function<float()> musicVolume;
         std::function<void(float)> setMusicVolume;
-        /// `PlanetEngine::DID_BACKGROUND` := true (the battle pays the time away); missing: nothing.
-        std::function<void()> setBattleDidBackground;
-        /// `VyrHud::HUD_CURRENT_PAGE` := `HUD_PREV_PAGE`, or "engine" when that is empty; missing: nothing.
-        std::function<void()> restoreHudPage;
-        /// `VyrIslandManager::getFinalRatioByGladion(hero)`; missing: 1 (no island bonus).
-        std::function<float(int)> islandRatioForGladion;
         /// Ends the process (the development reset); missing: nothing.
         std::function<void()> endProcess;
     };
 
-    /// Every entry answering through the real platform services; the battle's left empty.
+    /// Every entry answering through the real platform services.
     static Hooks defaults();
     static void setHooks(Hooks hooks);
     static const Hooks& hooks();
@@ -88,7 +80,6 @@ public:
     static std::string cloudMasterId();
     static bool isGDPRRegion();
     static float musicVolume();
-    static float islandRatioForGladion(int hero);
     /// Runs the entry when it is set.
     static void call(const std::function<void()>& entry) {
         if (entry) entry();

@@ -1,6 +1,5 @@
 #include "screens/progression/VyrAbilityUpgradePage.h"
 
-#include "engine/actions/ElasticOut.h"
 #include "engine/actions/ExpoOut.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/ScaleTo.h"
@@ -13,8 +12,8 @@
 #include "scenes/kit/KSpriteNode.h"
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/timeline/ItemInfo.h"
-#include "screens/progression/ProgressionLinks.h"
 #include "screens/shop/ScreenPattern.h"
+#include "screens/shop/VyrGachaRevealPage.h"
 
 std::string VyrAbilityUpgradePage::NEXT_PAGE;
 int VyrAbilityUpgradePage::ABILITY = 0;
@@ -100,16 +99,16 @@ void VyrAbilityUpgradePage::onEnterTransitionDidFinish() {
     AbstractScene::onEnterTransitionDidFinish();
     if (ability > 0 && fader) {
         if (revealPage) revealPage->removeFromParent();
-        revealPage = ProgressionLinks::createRevealPage(ability);
+        VyrGachaRevealPage::REWARD = AbilityReward{ability, 0};
+        VyrGachaRevealPage::SHOULD_REVEAL_IMMEDIATELY = true;
+        revealPage = VyrGachaRevealPage::create();
         if (revealPage) {
             revealPage->setScale(1.0f);
             revealPage->setAnchorPoint(engine::Point());
             revealPage->setPosition(engine::Point(0.0f, -40.0f));
             fader->addChild(revealPage.get());
-            if (auto* reveal = dynamic_cast<QuillanMenuScene*>(revealPage.get())) {
-                reveal->hideChildByName("fragment_count_txt");
-                reveal->hideChildByName("amount_spang");
-            }
+            revealPage->hideChildByName("fragment_count_txt");
+            revealPage->hideChildByName("amount_spang");
         }
     }
     animateIn();
@@ -122,11 +121,7 @@ void VyrAbilityUpgradePage::animateIn() {
         blackness->setScaleY(sy * 0.05f);
         blackness->runAction(engine::ExpoOut::create(engine::ScaleTo::create(0.25f, blackness->scaleX(), sy)));
     }
-    if (root_) {
-        root_->setScale(ScreenPattern::ANIMATE_IN_SCALE);
-        root_->runAction(engine::ElasticOut::create(
-            engine::ScaleTo::create(ScreenPattern::ANIMATE_IN_SECONDS, 1.0f), ScreenPattern::ANIMATE_IN_PERIOD));
-    }
+    ScreenPattern::popIn(root_);
     if (fader) {
         fader->setOpacity(255);
         fader->setOpacity(0);
@@ -150,24 +145,24 @@ void VyrAbilityUpgradePage::animateOut() {
 void VyrAbilityUpgradePage::update(float dt) {
     ++frameCount;
     AbstractScene::update(dt);
-    if (buyPopup && (!buyPopup->parent() || ProgressionLinks::buyPopupCloseState(buyPopup.get()) >= 2)) {
+    if (buyPopup && (!buyPopup->parent() || buyPopup->getCloseState() >= 2)) {
         buyPopup.reset();
         animateIn();
     }
     updateLocationBackground();
     if (revealPage) revealPage->setVisible(!buyPopup);
     if (!revealPage) return;
-    if (ProgressionLinks::revealPageFinished(revealPage.get())) {
+    if (revealPage->getIsDone()) {
         revealPage->removeFromParent();
         revealPage.reset();
         doClose();
         return;
     }
-    const int shortfall = ProgressionLinks::takeRevealShortfall(revealPage.get());
+    const int shortfall = revealPage->getDiamondShortfall();
+    revealPage->clearDiamondShortfall();
     if (shortfall > 0 && !buyPopup) {
         animateOut();
-        buyPopup = ProgressionLinks::createBuyPopup(BUY_SOURCE_POWER_UPGRADE, "", shortfall);
-        if (buyPopup && parent()) parent()->addChild(buyPopup.get());
+        buyPopup = VyrBuyWithIAPPopup::open(parent(), IAPPopupSourceTypeNS::POWER_UPGRADE, "", shortfall);
     }
 }
 

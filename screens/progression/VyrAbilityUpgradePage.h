@@ -4,6 +4,8 @@
 
 #include "engine/base/Object.h"
 #include "scenes/pages/AbstractScene.h"
+#include "screens/shop/VyrBuyWithIAPPopup.h"
+#include "screens/shop/VyrGachaRevealPage.h"
 
 namespace engine {
 class Scene;
@@ -21,8 +23,6 @@ public:
     /// The card to activate (above 0); init consumes it.
     static int ABILITY;
     static constexpr int LOCATION = 10;
-    /// What a diamond shortfall reports as the buy popup's source (a power upgrade).
-    static constexpr int BUY_SOURCE_POWER_UPGRADE = 3;
 
     static VyrAbilityUpgradePage* create();
     static engine::Scene* scene();
@@ -44,15 +44,15 @@ public:
     const std::string& getNextPage() const { return nextPage; }
     int getAbility() const { return ability; }
     bool getIsClosing() const { return isClosing; }
-    engine::Node* getRevealPage() const { return revealPage.get(); }
-    engine::Node* getBuyPopup() const { return buyPopup.get(); }
+    VyrGachaRevealPage* getRevealPage() const { return revealPage.get(); }
+    VyrBuyWithIAPPopup* getBuyPopup() const { return buyPopup.get(); }
     KSpriteNode* getFader() const { return fader; }
 
 private:
     KSpriteNode* fader = nullptr;
     engine::Node* root_ = nullptr;
-    engine::RefPtr<engine::Node> buyPopup;
-    engine::RefPtr<engine::Node> revealPage;
+    engine::RefPtr<VyrBuyWithIAPPopup> buyPopup;
+    engine::RefPtr<VyrGachaRevealPage> revealPage;
     int frameCount = 0;
     bool isClosing = false;
     std::string nextPage;

@@ -7,9 +7,10 @@
 #include "foundation/StringUtil.h"
 #include "screens/progression/EventPopupFrame.h"
 #include "screens/progression/PanelTap.h"
-#include "screens/progression/ProgressionLinks.h"
+#include "battle/PlanetEngine.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/ScreenPattern.h"
+#include "screens/shop/VyrCrateRewardPopup.h"
 #include "state/CrateReward.h"
 #include "state/VyrEventManager.h"
 
@@ -57,10 +58,11 @@ void VyrEventEndPopup::onMenuItemPressed(engine::Node* sender) {
     if (name == "claim_btn") {
         doClose();
         if (!ScreenBattleLink::battleExists()) return;
-        ProgressionLinks::setCrateRewardInputs(-1, CrateReward(), "");
-        ProgressionLinks::setCrateRewardHasBackground(false);
+        VyrCrateRewardPopup::setInputs(-1, CrateReward(), "");
+        VyrCrateRewardPopup::HAS_BACKGROUND = false;
         VyrEventManager::sharedManager()->doClaim();
-        if (engine::Node* reward = ProgressionLinks::createCrateRewardPopup()) ProgressionLinks::pleaseDisplayPopup(reward);
+        VyrCrateRewardPopup* reward = VyrCrateRewardPopup::create();
+        if (reward && PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->pleaseDisplayPopup(reward);
     } else if (name == "clickblock") {
         if (PanelTap::endedOutside(this, "bg_mc")) ScreenPattern::activateButton(this, "close_btn");
     } else if (name == "close_btn") {

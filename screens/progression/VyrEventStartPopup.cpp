@@ -1,11 +1,9 @@
 #include "screens/progression/VyrEventStartPopup.h"
 
-#include "engine/actions/ElasticOut.h"
-#include "engine/actions/ScaleTo.h"
 #include "engine/core/Scene.h"
 #include "screens/progression/EventPopupFrame.h"
 #include "screens/progression/PanelTap.h"
-#include "screens/progression/ProgressionLinks.h"
+#include "battle/VyrHud.h"
 #include "screens/shop/ScreenPattern.h"
 #include "state/VyrEventManager.h"
 
@@ -23,11 +21,8 @@ bool VyrEventStartPopup::init() {
     EventPopupFrame::addBackdrop(this);
     useZippedMenu(layoutFor(VyrEventManager::getEventId()));
     applyWrapper();
-    if (panel) {
-        panel->setScale(0.6f);
-        panel->setVisible(true);
-        panel->runAction(engine::ElasticOut::create(engine::ScaleTo::create(0.6f, 1.0f), 0.5f));
-    }
+    if (panel) panel->setVisible(true);
+    ScreenPattern::popIn(panel);
     return true;
 }
 
@@ -52,8 +47,8 @@ void VyrEventStartPopup::onMenuItemPressed(engine::Node* sender) {
     if (name == "go_btn") {
         VyrEventManager::sharedManager()->setHasSeenEvent(true);
         QuillanMenuScene* opener = getDelegate();
-        auto* hud = dynamic_cast<AbstractScene*>(opener);
-        if (hud && hud->getCurrentPageName() == PageIdNS::HUD) ProgressionLinks::triggerEvent(hud);
+        auto* hud = dynamic_cast<VyrHud*>(opener);
+        if (hud && hud->getCurrentPageName() == PageIdNS::HUD) hud->triggerEvent();
         doClose();
     } else if (name == "clickblock") {
         if (PanelTap::endedOutside(this, "bg_mc")) ScreenPattern::activateButton(this, "close_btn");

@@ -38,12 +38,13 @@
 #include "scenes/kit/TextLabel.h"
 #include "scenes/kit/TextureCacheUtil.h"
 #include "screens/progression/CopiedButton.h"
-#include "screens/progression/ProgressionLinks.h"
+#include "battle/VyrHud.h"
 #include "screens/progression/VyrAbilityUpgradePage.h"
 #include "screens/progression/VyrPowerGalleryInfoPopup.h"
 #include "screens/progression/VyrPowerGalleryUpgradePopup.h"
 #include "screens/progression/VyrTutorial.h"
 #include "screens/shop/ScreenPattern.h"
+#include "screens/shop/VyrShopPage.h"
 #include "state/KUserManager.h"
 #include "state/TrackingSourceNS.h"
 #include "state/VyrAbilityManager.h"
@@ -81,7 +82,7 @@ engine::Scene* VyrPowerGalleryPage::scene() {
     engine::Scene* scene = ScreenPattern::hudPageScene(page, -1);
     if (!page || !page->isPrestige) return scene;
     if (AbstractScene* hud = page->getOverlay(PageIdNS::HUD)) {
-        ProgressionLinks::applyNextAdventure(hud);
+        if (auto* battleHud = dynamic_cast<VyrHud*>(hud)) battleHud->applyNextAdventure();
         if (engine::ImageButton* island = hud->getButtonByName("island_btn")) island->setEnabled(true);
     }
     return scene;
@@ -586,8 +587,8 @@ void VyrPowerGalleryPage::onMenuItemPressed(engine::Node* sender) {
         const int ability = std::atoi(name.c_str() + 4);
         if (ability >= 1) pendingActivation = ability;
     } else if (name == "more_btn" || name == "banner_btn") {
-        if (isPrestige) ProgressionLinks::setShopPrestige(true);
-        if (!ProgressionLinks::hudSceneTransitioning()) {
+        if (isPrestige) VyrShopPage::IS_PRESTIGE = true;
+        if (!VyrHud::SCENE_TRANSITIONING) {
             replaceScene(createAbstractSceneByName(PageIdNS::SHOP));
             if (AbstractScene::peers().setHudSceneTransitioning) AbstractScene::peers().setHudSceneTransitioning(true);
             leaving = true;

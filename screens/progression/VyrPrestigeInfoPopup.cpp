@@ -10,7 +10,7 @@
 #include "foundation/BigNumber.h"
 #include "platform/SoundTypes.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
-#include "screens/progression/ProgressionLinks.h"
+#include "battle/VyrHud.h"
 #include "screens/shop/ScreenPattern.h"
 #include "state/VyrGameManager.h"
 
@@ -21,7 +21,7 @@ VyrPrestigeInfoPopup* VyrPrestigeInfoPopup::create() { return ScreenPattern::cre
 engine::Scene* VyrPrestigeInfoPopup::scene() {
     VyrPrestigeInfoPopup* page = create();
     engine::Scene* scene = ScreenPattern::hudPageScene(page, LOCATION);
-    if (page) ProgressionLinks::setHudPopPage(page->getCurrentPageName());
+    if (page) VyrHud::HUD_POP_PAGE = page->getCurrentPageName();
     return scene;
 }
 

@@ -3,24 +3,24 @@
 #include <map>
 #include <vector>
 
-#include "engine/actions/ElasticOut.h"
-#include "engine/actions/ScaleTo.h"
+#include "battle/PlanetEngine.h"
+#include "battle/VyrHud.h"
 #include "engine/core/Director.h"
 #include "engine/core/RGBA.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/MenuItem.h"
 #include "foundation/BigNumber.h"
-#include "foundation/DebugManager.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/MathUtil.h"
+#include "island/VyrSunmerePage.h"
 #include "platform/SoundTypes.h"
 #include "platform/VyrEventTrackingManager.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
-#include "screens/progression/ProgressionLinks.h"
 #include "screens/progression/VyrDialoguePage.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/ScreenPattern.h"
+#include "screens/shop/VyrCrateRewardPopup.h"
 #include "state/FlushReasonNS.h"
 #include "state/TrackingSourceNS.h"
 #include "state/VyrBalancingManager.h"
@@ -51,7 +51,7 @@ engine::Scene* VyrPrestigeInfoPopup2::scene() {
     VyrPrestigeInfoPopup2* page = create();
     engine::Scene* scene = ScreenPattern::hudPageScene(page, LOCATION);
     if (!page) return scene;
-    ProgressionLinks::setHudPopPage(page->getCurrentPageName());
+    VyrHud::HUD_POP_PAGE = page->getCurrentPageName();
     page->hud = page->getOverlay(PageIdNS::HUD);
     return scene;
 }
@@ -83,9 +83,8 @@ void VyrPrestigeInfoPopup2::applyWrapper() { panel = ScreenPattern::wrapIntoFade
 
 void VyrPrestigeInfoPopup2::animateIn() {
     if (!panel) return;
-    panel->setScale(0.6f);
     panel->setVisible(true);
-    panel->runAction(engine::ElasticOut::create(engine::ScaleTo::create(0.6f, 1.0f), 0.5f));
+    ScreenPattern::popIn(panel);
 }
 
 void VyrPrestigeInfoPopup2::updateUnlockAllCratesUI() {
@@ -124,9 +123,7 @@ void VyrPrestigeInfoPopup2::update(float dt) {
         if (frameCount <= 1) setVisible(false);
     }
     if (buyPopup) {
-        const int closeState = ProgressionLinks::buyPopupCloseState(buyPopup.get());
-        DebugManager::check(closeState >= 0, "the prestige page keeps a popup that is no buy popup");
-        if (closeState == 1) {
+        if (buyPopup->getCloseState() == 1) {
             buyPopup.reset();
             setVisible(true);
             const int cost = VyrCrateManager::sharedManager()->getUnlockAllCratesCost();
@@ -155,9 +152,7 @@ void VyrPrestigeInfoPopup2::onMenuItemPressed(engine::Node* sender) {
             openAllCollectedCrates(false);
         } else {
             setVisible(false);
-            engine::Node* popup = ProgressionLinks::createBuyPopup(1, "all", cost);
-            buyPopup = popup;
-            if (popup && parent()) parent()->addChild(popup);
+            buyPopup = VyrBuyWithIAPPopup::open(parent(), IAPPopupSourceTypeNS::CRATE, "all", cost);
         }
         playSound(SoundTypeNS::WHOOSHUP3);
     } else if (name == "continue_btn") {
@@ -209,7 +204,7 @@ void VyrPrestigeInfoPopup2::openAllCollectedCrates(bool) {
     if (credits->isGreaterThanZero()) total.credits = credits->toString();
     total.diamonds = diamonds;
     total.prestige = prestige;
-    ProgressionLinks::setCrateRewardInputs(COMBINED_CRATE_TYPE, total, "");
+    VyrCrateRewardPopup::setInputs(COMBINED_CRATE_TYPE, total, "");
     if (engine::Scene* reward = createAbstractSceneByName(PageIdNS::CRATE_REWARD_POPUP)) {
         engine::Director::shared().pushScene(reward);
     }
@@ -223,7 +218,7 @@ void VyrPrestigeInfoPopup2::doPrestige() {
     prestiged_ = true;
     applyPrestigeToUserFile();
     if (ScreenBattleLink::battleExists()) {
-        ProgressionLinks::requestPrestige();
+        PlanetEngine::SHOULD_PRESTIGE = true;
         engine::Director::shared().popScene();
         return;
     }
@@ -294,6 +289,8 @@ void VyrPrestigeInfoPopup2::applyPrestigeToUserFile() {
     if (credits && credits->isGreaterThanZero()) player->addToTotalCredits(credits, "");
     if (stagePoints > 0) player->addToTotalPrestigePoints(stagePoints, TrackingSourceNS::Stages);
     if (bossPoints > 0) player->addToTotalPrestigePoints(bossPoints, TrackingSourceNS::Other);
-    ProgressionLinks::setIslandPrestigePoints(stagePoints, bossPoints, 0);
+    VyrSunmerePage::PP_STAGE = stagePoints;
+    VyrSunmerePage::PP_BOSS = bossPoints;
+    VyrSunmerePage::PP_CHESTS = 0;
     player->flushIfNecessary();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/base/Object.h"
 #include "scenes/pages/AbstractScene.h"
+#include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "state/CrateReward.h"
 
 namespace engine {
@@ -53,14 +54,14 @@ public:
 
     engine::Node* getPanel() const { return panel; }
     int getExitCountdown() const { return exitCountdown; }
-    engine::Node* getBuyPopup() const { return buyPopup.get(); }
+    VyrBuyWithIAPPopup* getBuyPopup() const { return buyPopup.get(); }
     bool hasPrestiged() const { return prestiged_; }
 
 private:
     engine::Node* panel = nullptr;
     engine::Node* hud = nullptr;
     int exitCountdown = 0;
-    engine::RefPtr<engine::Node> buyPopup;
+    engine::RefPtr<VyrBuyWithIAPPopup> buyPopup;
     int frameCount = 0;
     bool prestiged_ = false;
 };

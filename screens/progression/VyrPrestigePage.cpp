@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/PlanetEngine.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/RemoveSelf.h"
@@ -25,6 +26,8 @@
 #include "foundation/LanguageManager.h"
 #include "foundation/MathUtil.h"
 #include "foundation/NumberUtil.h"
+#include "island/VyrIslandManager.h"
+#include "island/VyrSunmerePage.h"
 #include "platform/SoundTypes.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrEventTrackingManager.h"
@@ -33,7 +36,6 @@
 #include "scenes/kit/TextLabel.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
 #include "scenes/timeline/ItemInfo.h"
-#include "screens/progression/ProgressionLinks.h"
 #include "screens/progression/TapHit.h"
 #include "screens/progression/VyrDialoguePage.h"
 #include "screens/progression/VyrInfoPopup.h"
@@ -276,7 +278,7 @@ void VyrPrestigePage::setState(int next) {
         parameters["area"] = fs("%ld", static_cast<long>(VyrGameManager::sharedManager()->getLastStage()));
         parameters["prestige_#"] = fs("%ld", static_cast<long>(VyrBalancingManager::getPrestigeCount() - 1));
         parameters["tap_bonus"] = fs("%d", bonusPercent);
-        for (int item = 1; item <= 3; ++item) parameters[fs("reward_sunmere_%d", item)] = ProgressionLinks::islandItemName(item);
+        for (int item = 1; item <= 3; ++item) parameters[fs("reward_sunmere_%d", item)] = VyrIslandManager::sharedManager()->getNameById(item);
         tracking->trackEventWithParameters("prestige_complete", parameters);
     }
 }
@@ -529,7 +531,7 @@ void VyrPrestigePage::doExit() {
     if (chargeSoundId > 0) VyrAudioManager::sharedManager()->stopEffect(chargeSoundId);
     chargeSoundId = 0;
     if (rewardTier == 0) rewardTier = 1;
-    const int points = pointsFor(ProgressionLinks::islandStagePoints(), rewardTier);
+    const int points = pointsFor(VyrSunmerePage::PP_STAGE, rewardTier);
     VyrUserManager::sharedManager()->addToTotalPrestigePoints(points, TrackingSourceNS::Murkhul);
     if (VyrEventTrackingManager* tracking = VyrEventTrackingManager::sharedManager()) {
         VyrObjectivesManager* stats = VyrObjectivesManager::sharedManager();
@@ -538,9 +540,11 @@ void VyrPrestigePage::doExit() {
         tracking->updateIntegerUserAttribute(VyrEventTrackingManager::USER_ATTRIBUTE_MURKHUL_PRESTIGE_POINTS_EARNED,
                                              stats->getLongValueForStat(StatTypeNS::PRESTIGE_POINTS_FROM_MURKHUL), false);
     }
-    ProgressionLinks::setIslandPrestigeResult(points, rewardTier);
+    VyrSunmerePage::PRESTIGE_POINTS = points;
+    VyrSunmerePage::PP_BONUS_LEVEL = rewardTier;
+    VyrSunmerePage::IS_PRESTIGE = true;
     unscheduleUpdate();
-    ProgressionLinks::setDidPrestige();
+    PlanetEngine::DID_PRESTIGE = true;
     VyrDialoguePage::DIALOGUE = "VyrPostPrestigeAnnouncement";
     VyrDialoguePage::NEXT_PAGE = PageIdNS::PLANET_UNLOADING_SCENE;
     gotoSceneByName(PageIdNS::DIALOGUE);

@@ -1,5 +1,8 @@
 #include "screens/progression/VyrPrivacyPopup.h"
 
+#include <string>
+
+#include "battle/VyrHud.h"
 #include "engine/core/Scene.h"
 #include "scenes/kit/KSpriteNode.h"
 #include "screens/progression/SystemScreenServices.h"
@@ -159,5 +162,5 @@ void VyrPrivacyPopup::doContinue() {
     unscheduleUpdate();
     closing_.reportToBattle(this);
     closing_.removeNow(this);
-    SystemScreenServices::call(SystemScreenServices::hooks().restoreHudPage);
+    VyrHud::HUD_CURRENT_PAGE = VyrHud::HUD_PREV_PAGE.empty() ? std::string(PageIdNS::ENGINE) : VyrHud::HUD_PREV_PAGE;
 }

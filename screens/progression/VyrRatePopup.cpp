@@ -10,16 +10,8 @@
 #include "screens/progression/TimelineStops.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/ScreenPattern.h"
+#include "screens/shop/VyrPopupManager.h"
 #include "state/KUserManager.h"
-
-namespace {
-std::function<void()>& onShown() {
-    static std::function<void()> hook;
-    return hook;
-}
-}  // namespace
-
-void VyrRatePopup::setOnShownHook(std::function<void()> hook) { onShown() = std::move(hook); }
 
 VyrRatePopup* VyrRatePopup::create() { return ScreenPattern::create<VyrRatePopup>(); }
 
@@ -42,7 +34,7 @@ bool VyrRatePopup::init() {
 
 void VyrRatePopup::onEnterTransitionDidFinish() {
     AbstractScene::onEnterTransitionDidFinish();
-    if (onShown()) onShown()();
+    VyrPopupManager::sharedManager()->onRate();
     askTime = NumberUtil::getCurrentTime();
     askStep = 1;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "scenes/pages/AbstractScene.h"
@@ -21,7 +20,6 @@ public:
     enum Answer { LATER = 0, NEVER = 1, RATED = 2 };
 
     /// `VyrPopupManager::onRate()`, told when the popup shows; registered by its owner.
-    static void setOnShownHook(std::function<void()> hook);
 
     static VyrRatePopup* create();
     static engine::Scene* scene();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/PlanetEngine.h"
 #include "engine/actions/ElasticOut.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/core/Director.h"
@@ -397,7 +398,7 @@ void VyrSettingsPage::doCloudSave() {
 
 void VyrSettingsPage::doDevSkipTime(int seconds) {
     if (!DebugManager::DEBUG_SHOW_DEV_TOOLS) return;
-    SystemScreenServices::call(SystemScreenServices::hooks().setBattleDidBackground);
+    PlanetEngine::DID_BACKGROUND = true;
     KUserManager* store = KUserManager::sharedManager();
     if (!store || !player()) return;
     const std::int64_t then = NumberUtil::getCurrentTime() - seconds;

@@ -24,8 +24,8 @@
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/timeline/ItemInfo.h"
 #include "screens/progression/CopiedButton.h"
-#include "screens/progression/ProgressionLinks.h"
 #include "screens/shop/ScreenPattern.h"
+#include "screens/shop/VyrSkipQuestPopup.h"
 #include "state/KUserManager.h"
 #include "state/VyrBalancingManager.h"
 #include "state/VyrObjectivesManager.h"
@@ -317,7 +317,8 @@ void VyrShieldPage::updateXP() {
 }
 
 void VyrShieldPage::doSkip(int slot) {
-    engine::Node* popup = ProgressionLinks::createSkipQuestPopup(slot);
+    VyrSkipQuestPopup::QUEST_SLOT = slot;
+    engine::Node* popup = VyrSkipQuestPopup::create();
     if (!popup) return;
     if (parent()) parent()->addChild(popup);
     skipPopup = popup;

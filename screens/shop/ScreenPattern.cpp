@@ -66,11 +66,15 @@ ScreenPattern::Wrapped ScreenPattern::wrapIntoFader(QuillanMenuScene* screen, fl
     return wrapped;
 }
 
-void ScreenPattern::animateIn(engine::Node* root, KSpriteNode* fader) {
-    if (fader) fader->setOpacity(255);
+void ScreenPattern::popIn(engine::Node* root) {
     if (!root) return;
     root->setScale(ANIMATE_IN_SCALE);
     root->runAction(engine::ElasticOut::create(engine::ScaleTo::create(ANIMATE_IN_SECONDS, 1.0f), ANIMATE_IN_PERIOD));
+}
+
+void ScreenPattern::animateIn(engine::Node* root, KSpriteNode* fader) {
+    if (fader) fader->setOpacity(255);
+    popIn(root);
 }
 
 void ScreenPattern::animateOut(engine::Node* root, KSpriteNode* fader) {
@@ -83,6 +87,13 @@ void ScreenPattern::animateOut(engine::Node* root, KSpriteNode* fader) {
         fader->runAction(engine::FadeTo::create(ANIMATE_OUT_SECONDS, 0));
     }
     if (root) root->runAction(engine::SineOut::create(engine::ScaleTo::create(ANIMATE_OUT_SECONDS, ANIMATE_OUT_SCALE)));
+}
+
+void ScreenPattern::hideParkedObjects(QuillanMenuScene* screen) {
+    if (!screen) return;
+    for (const auto& entry : screen->getChildrenByName()) {
+        if (entry.second && entry.second->positionX() < -50.0f) entry.second->setVisible(false);
+    }
 }
 
 bool ScreenPattern::activateButton(QuillanMenuScene* screen, const std::string& name) {

@@ -53,8 +53,10 @@ public:
     /// the fader at minus that, so nothing moves on screen, and the screen keeps fitting itself
     /// to the window. Scaling the root scales the popup about the panel's centre.
     static Wrapped wrapIntoFader(QuillanMenuScene* screen, float heightFactor);
-    /// Root scale 0.6, then 1.0 over 0.6 s under elastic-out with period 0.5; the fader (when
-    /// given) back at opacity 255.
+    /// The popups' pop-in: scale 0.6, then 1.0 over 0.6 s under elastic-out with period 0.5.
+    /// Nothing for no node.
+    static void popIn(engine::Node* root);
+    /// `popIn` of the root; the fader (when given) back at opacity 255.
     static void animateIn(engine::Node* root, KSpriteNode* fader);
     /// The fader from a clean visible state to opacity 0 in 0.1 s; the root to scale 0.5 in
     /// 0.1 s under sine-out.
@@ -63,6 +65,10 @@ public:
     /// The back key of a popup: activates the named menu item of the screen as a tap would.
     /// False (nothing) when the layout has no such item.
     static bool activateButton(QuillanMenuScene* screen, const std::string& name);
+
+    /// Hides the named objects parked off the left edge of the stage (x below -50): layouts keep
+    /// spare parts there that are never meant to show. Nothing for no screen.
+    static void hideParkedObjects(QuillanMenuScene* screen);
 
     /// The placeholder button "ABC" of the plain pages: handled (true) by doing nothing but keep
     /// its pressed look while the page is leaving; any other sender is the caller's.

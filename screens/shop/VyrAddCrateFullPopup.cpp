@@ -9,7 +9,6 @@
 #include "foundation/StringUtil.h"
 #include "scenes/kit/KSpriteNode.h"
 #include "scenes/kit/TextureCacheUtil.h"
-#include "screens/shop/BuyDiamondsLink.h"
 #include "screens/shop/CrateTexts.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/ScreenEvents.h"
@@ -62,9 +61,7 @@ bool VyrAddCrateFullPopup::init() {
                      "newCrateType_txt");
     setStringForText(StringUtil::formatString("%ld", static_cast<long>(crates->getOriginalCostByType(crateType))),
                      "unlock_now_cost_txt");
-    for (const auto& entry : getChildrenByName()) {
-        if (entry.second && entry.second->positionX() < -50.0f) entry.second->setVisible(false);
-    }
+    ScreenPattern::hideParkedObjects(this);
     animateIn();
     return true;
 }
@@ -78,7 +75,7 @@ void VyrAddCrateFullPopup::animateOut() { ScreenPattern::animateOut(layoutRoot_,
 
 void VyrAddCrateFullPopup::update(float dt) {
     AbstractScene::update(dt);
-    if (buyPopup && BuyDiamondsLink::isClosing(buyPopup.get())) {
+    if (buyPopup && buyPopup->getCloseState() == 1) {
         buyPopup = nullptr;
         const int cost = VyrCrateManager::sharedManager()->getOriginalCostByType(crateType);
         if (!(VyrUserManager::sharedManager()->getCanAffordDiamonds(cost) && doCollectCrate())) animateIn();
@@ -123,8 +120,8 @@ bool VyrAddCrateFullPopup::doCollectCrate() {
         PlanetEngine::CRATE_REWARD_WAITING = true;
         return true;
     }
-    engine::Node* popup = BuyDiamondsLink::open(parent(), BuyDiamondsLink::SOURCE_CRATE,
-                                                ScreenEvents::crateTrackingName(crateType), cost);
+    VyrBuyWithIAPPopup* popup = VyrBuyWithIAPPopup::open(parent(), IAPPopupSourceTypeNS::CRATE,
+                                                         ScreenEvents::crateTrackingName(crateType), cost);
     if (popup) {
         animateOut();
         buyPopup = popup;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Object.h"
 #include "scenes/pages/AbstractScene.h"
+#include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "state/GameTypes.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ public:
     void animateIn();
     void animateOut();
 
-    engine::Node* getBuyPopup() const { return buyPopup.get(); }
+    VyrBuyWithIAPPopup* getBuyPopup() const { return buyPopup.get(); }
     int getCloseCountdown() const { return closeCountdown; }
     bool isRemoved() const { return removed_; }
 
@@ -44,7 +45,7 @@ private:
 
     KSpriteNode* fader = nullptr;
     engine::Node* layoutRoot_ = nullptr;
-    engine::RefPtr<engine::Node> buyPopup;
+    engine::RefPtr<VyrBuyWithIAPPopup> buyPopup;
     CrateTypeNS::CrateType crateType = CrateTypeNS::WOODEN;
     int closeCountdown = 0;
     bool removed_ = false;

@@ -31,13 +31,6 @@ constexpr int kSoundBlip = 14;
 
 float contentScale() { return engine::Director::shared().contentScaleFactor(); }
 
-// Objects parked off the left edge of the stage are never meant to show.
-void hideParkedObjects(QuillanMenuScene* menu) {
-    for (const auto& entry : menu->getChildrenByName()) {
-        if (entry.second && entry.second->positionX() < -50.0f) entry.second->setVisible(false);
-    }
-}
-
 }  // namespace
 
 VyrAddCratePopup* VyrAddCratePopup::create() { return ScreenPattern::create<VyrAddCratePopup>(); }
@@ -131,7 +124,7 @@ bool VyrAddCratePopup::init() {
         hideChildByName("ok_btn");
     }
     if (held <= VyrCrateManager::SLOTS) hideChildByName("close_btn");
-    hideParkedObjects(this);
+    ScreenPattern::hideParkedObjects(this);
     ScreenPattern::animateIn(panel, nullptr);
     return true;
 }

@@ -30,6 +30,16 @@ VyrBuyWithIAPPopup* VyrBuyWithIAPPopup::create() { return ScreenPattern::create<
 
 engine::Scene* VyrBuyWithIAPPopup::scene() { return ScreenPattern::plainScene(create()); }
 
+VyrBuyWithIAPPopup* VyrBuyWithIAPPopup::open(engine::Node* parent, IAPPopupSourceTypeNS::IAPPopupSourceType source,
+                                             const std::string& crateName, std::int64_t needed) {
+    POPUP_SOURCE_TYPE = source;
+    POPUP_SOURCE_CRATE_TYPE = crateName;
+    DIAMONDS_NEEDED = needed;
+    VyrBuyWithIAPPopup* popup = create();
+    if (popup && parent) parent->addChild(popup);
+    return popup;
+}
+
 void VyrBuyWithIAPPopup::resetPurchaseStateForTesting() {
     purchaseCountdown = 0;
     purchasePending = false;

@@ -15,8 +15,8 @@ class Scene;
 class KSpriteNode;
 
 /// Offers the smallest diamond pack that covers a shortfall, buys it on request and closes by
-/// itself once the balance reaches what the opener needed. Openers set the three inputs, create
-/// it and add it to their own parent; they watch `getCloseState()` (or the balance) to go on.
+/// itself once the balance reaches what the opener needed. Openers call `open` (or set the three
+/// inputs and create it); they watch `getCloseState()` (or the balance) to go on.
 class VyrBuyWithIAPPopup : public AbstractScene {
 public:
     static IAPPopupSourceTypeNS::IAPPopupSourceType POPUP_SOURCE_TYPE;
@@ -30,6 +30,10 @@ public:
 
     static VyrBuyWithIAPPopup* create();
     static engine::Scene* scene();
+    /// Sets the three inputs, creates the popup and adds it to `parent` when there is one; none
+    /// when it cannot be made.
+    static VyrBuyWithIAPPopup* open(engine::Node* parent, IAPPopupSourceTypeNS::IAPPopupSourceType source,
+                                    const std::string& crateName, std::int64_t needed);
     /// The analytics item of a source; empty for none or an unknown value.
     static std::string getTrackingItemFromType(int type);
     /// The pack that covers the shortfall (full store id) and what it grants, bonus included;
@@ -54,6 +58,8 @@ public:
 
     /// 0 open, 1 closing, 2 removed.
     int getCloseState() const { return closing_.closeState(); }
+    IAPPopupSourceTypeNS::IAPPopupSourceType getSourceType() const { return sourceType; }
+    const std::string& getSourceCrateName() const { return sourceCrateName; }
     const std::string& getOfferedProductId() const { return offeredProductId; }
     std::int64_t getOfferedDiamonds() const { return offeredDiamonds; }
     std::int64_t getShortfall() const { return shortfall; }

@@ -1,7 +1,5 @@
 #include "screens/shop/VyrCarbonBankPopup.h"
 
-#include "engine/actions/ElasticOut.h"
-#include "engine/actions/ScaleTo.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/MenuItem.h"
@@ -83,10 +81,7 @@ void VyrCarbonBankPopup::applyWrapper() {
 }
 
 void VyrCarbonBankPopup::animateIn() {
-    if (!holder) return;
-    holder->setScale(ScreenPattern::ANIMATE_IN_SCALE);
-    holder->runAction(engine::ElasticOut::create(engine::ScaleTo::create(ScreenPattern::ANIMATE_IN_SECONDS, 1.0f),
-                                                 ScreenPattern::ANIMATE_IN_PERIOD));
+    ScreenPattern::popIn(holder);
 }
 
 void VyrCarbonBankPopup::onEnterTransitionDidFinish() {

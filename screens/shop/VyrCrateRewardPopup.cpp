@@ -4,7 +4,6 @@
 
 #include "battle/PlanetEngine.h"
 #include "battle/VyrHud.h"
-#include "engine/actions/ElasticOut.h"
 #include "engine/actions/ExpoOut.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/ScaleTo.h"
@@ -25,7 +24,6 @@
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/kit/TextureCacheUtil.h"
 #include "scenes/timeline/ItemInfo.h"
-#include "screens/shop/BuyDiamondsLink.h"
 #include "screens/shop/CrateTexts.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/ScreenPattern.h"
@@ -73,6 +71,12 @@ bool isVisibleButton(QuillanMenuScene* menu, const std::string& name) {
 }  // namespace
 
 VyrCrateRewardPopup* VyrCrateRewardPopup::create() { return ScreenPattern::create<VyrCrateRewardPopup>(); }
+
+void VyrCrateRewardPopup::setInputs(int crateType, const CrateReward& reward, const std::string& nextPage) {
+    CRATE_TYPE = crateType;
+    REWARD = reward;
+    NEXT_PAGE = nextPage;
+}
 
 engine::Scene* VyrCrateRewardPopup::scene() {
     VyrCrateRewardPopup* popup = create();
@@ -179,11 +183,7 @@ void VyrCrateRewardPopup::animateIn() {
         blackness->setScaleY(0.05f * scaleY);
         blackness->runAction(engine::ExpoOut::create(engine::ScaleTo::create(0.25f, blackness->scaleX(), scaleY)));
     }
-    if (layoutRoot_) {
-        layoutRoot_->setScale(ScreenPattern::ANIMATE_IN_SCALE);
-        layoutRoot_->runAction(engine::ElasticOut::create(engine::ScaleTo::create(ScreenPattern::ANIMATE_IN_SECONDS, 1.0f),
-                                                          ScreenPattern::ANIMATE_IN_PERIOD));
-    }
+    ScreenPattern::popIn(layoutRoot_);
     if (fader) {
         fader->setOpacity(255);
         fader->setOpacity(0);
@@ -400,7 +400,7 @@ void VyrCrateRewardPopup::updateRevealPage(float dt) {
     const int shortfall = revealPage->getDiamondShortfall();
     if (shortfall <= 0) return;
     revealPage->clearDiamondShortfall();
-    engine::Node* popup = BuyDiamondsLink::open(parent(), BuyDiamondsLink::SOURCE_POWER_UPGRADE, "", shortfall);
+    VyrBuyWithIAPPopup* popup = VyrBuyWithIAPPopup::open(parent(), IAPPopupSourceTypeNS::POWER_UPGRADE, "", shortfall);
     if (!popup) return;
     animateOut();
     watchedPopup = popup;
@@ -419,7 +419,7 @@ void VyrCrateRewardPopup::update(float dt) {
         if (closeState == 2) return;
     }
     AbstractScene::update(dt);
-    if (watchedPopup && BuyDiamondsLink::isClosing(watchedPopup.get())) {
+    if (watchedPopup && watchedPopup->getCloseState() == 1) {
         watchedPopup = nullptr;
         animateIn();
     }

@@ -5,6 +5,7 @@
 
 #include "engine/base/Object.h"
 #include "scenes/pages/AbstractScene.h"
+#include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "state/CrateReward.h"
 
 namespace engine {
@@ -33,6 +34,8 @@ public:
 
     static VyrCrateRewardPopup* create();
     static engine::Scene* scene();
+    /// Sets `CRATE_TYPE`, `REWARD` and `NEXT_PAGE` for the next popup.
+    static void setInputs(int crateType, const CrateReward& reward, const std::string& nextPage);
 
     bool init() override;
     void update(float dt) override;
@@ -52,7 +55,7 @@ public:
     int getCrateType() const { return crateType; }
     const std::string& getCredits() const { return credits; }
     VyrGachaRevealPage* getRevealPage() const { return revealPage.get(); }
-    engine::Node* getWatchedPopup() const { return watchedPopup.get(); }
+    VyrBuyWithIAPPopup* getWatchedPopup() const { return watchedPopup.get(); }
     bool getShowRevealPage() const { return showRevealPage; }
     float getFanAngle() const { return fanAngle; }
     KSpriteNode* getFader() const { return fader; }
@@ -77,7 +80,7 @@ private:
     engine::RefPtr<engine::Node> crateHolder;
     engine::RefPtr<QuillanMenuScene> spangsClip;
     engine::RefPtr<VyrGachaRevealPage> revealPage;
-    engine::RefPtr<engine::Node> watchedPopup;
+    engine::RefPtr<VyrBuyWithIAPPopup> watchedPopup;
     std::vector<AbilityReward> rewardCards;
     std::string credits;
     int diamonds = 0;

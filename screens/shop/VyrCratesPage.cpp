@@ -7,7 +7,6 @@
 #include "battle/PlanetEngine.h"
 #include "battle/VyrHud.h"
 #include "engine/actions/Call.h"
-#include "engine/actions/ElasticOut.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/SineOut.h"
@@ -23,7 +22,6 @@
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/timeline/ItemInfo.h"
 #include "screens/progression/VyrTutorial.h"
-#include "screens/shop/BuyDiamondsLink.h"
 #include "screens/shop/CrateTexts.h"
 #include "screens/shop/ScreenEvents.h"
 #include "screens/shop/ScreenPattern.h"
@@ -153,10 +151,8 @@ void VyrCratesPage::copySlotObjects() {
 void VyrCratesPage::animateIn() {
     if (!contentWrapper) return;
     contentWrapper->stopAllActions();
-    contentWrapper->setScale(ScreenPattern::ANIMATE_IN_SCALE);
     contentWrapper->setVisible(true);
-    contentWrapper->runAction(engine::ElasticOut::create(
-        engine::ScaleTo::create(ScreenPattern::ANIMATE_IN_SECONDS, 1.0f), ScreenPattern::ANIMATE_IN_PERIOD));
+    ScreenPattern::popIn(contentWrapper);
 }
 
 void VyrCratesPage::animateOut() {
@@ -202,10 +198,10 @@ void VyrCratesPage::update(float dt) {
     updateAdverts();
 
     if (watchedPopup) {
-        if (!BuyDiamondsLink::isClosing(watchedPopup.get())) return;
+        if (watchedPopup->getCloseState() != 1) return;
         watchedPopup = nullptr;
         animateIn();
-        if (VyrUserManager::sharedManager()->getCanAffordDiamonds(BuyDiamondsLink::diamondsNeeded())) {
+        if (VyrUserManager::sharedManager()->getCanAffordDiamonds(VyrBuyWithIAPPopup::DIAMONDS_NEEDED)) {
             ScreenPattern::activateButton(this, slotName("open%d_btn", selectedSlot));
         }
         return;
@@ -370,7 +366,7 @@ void VyrCratesPage::keyBackClicked() {
 
 void VyrCratesPage::onTouchesEnded(engine::TouchSet* touches) {
     AbstractScene::onTouchesEnded(touches);
-    if (watchedPopup) BuyDiamondsLink::markClosing(watchedPopup.get());
+    if (watchedPopup) watchedPopup->doClose();
 }
 
 void VyrCratesPage::onMenuItemPressed(engine::Node* sender) {
@@ -412,12 +408,12 @@ void VyrCratesPage::openNow(int slot) {
         return;
     }
     selectedSlot = slot;
-    engine::Node* popup = BuyDiamondsLink::open(nullptr, BuyDiamondsLink::SOURCE_CRATE,
-                                                ScreenEvents::crateTrackingName(type), cost);
+    VyrBuyWithIAPPopup* popup =
+        VyrBuyWithIAPPopup::open(nullptr, IAPPopupSourceTypeNS::CRATE, ScreenEvents::crateTrackingName(type), cost);
     if (!popup) return;
     animateOut();
     // Taps outside the popup's panel reach this page and close it.
-    if (auto* menu = dynamic_cast<QuillanMenuScene*>(popup)) menu->hideChildByName("iap_popup_clickblock");
+    popup->hideChildByName("iap_popup_clickblock");
     if (parent()) parent()->addChild(popup);
     watchedPopup = popup;
     playSound(kSoundDown);

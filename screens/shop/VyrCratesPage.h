@@ -4,6 +4,7 @@
 
 #include "engine/base/Object.h"
 #include "scenes/pages/AbstractScene.h"
+#include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "screens/progression/VyrTutorialDelegate.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ public:
     static std::string crateImageForType(int crateType);
 
     engine::Node* getContentWrapper() const { return contentWrapper; }
-    engine::Node* getWatchedPopup() const { return watchedPopup.get(); }
+    VyrBuyWithIAPPopup* getWatchedPopup() const { return watchedPopup.get(); }
     int getFrameCount() const { return frameCount; }
     int getVideoSlot() const { return videoSlot; }
     int getSelectedSlot() const { return selectedSlot; }
@@ -67,7 +68,7 @@ private:
     void showTapHit(int slot);
 
     engine::Node* contentWrapper = nullptr;
-    engine::RefPtr<engine::Node> watchedPopup;
+    engine::RefPtr<VyrBuyWithIAPPopup> watchedPopup;
     int frameCount = 0;
     int videoSlot = 0;
     int selectedSlot = 0;

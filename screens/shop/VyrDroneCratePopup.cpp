@@ -14,7 +14,6 @@
 #include "platform/VyrAudioManager.h"
 #include "scenes/kit/KSpriteNode.h"
 #include "screens/progression/VyrDialoguePage.h"
-#include "screens/shop/BuyDiamondsLink.h"
 #include "screens/shop/QuickPopupMotion.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/ScreenEvents.h"
@@ -281,7 +280,7 @@ void VyrDroneCratePopup::update(float dt) {
     if (videosFinished > 2) {
         if (engine::ImageButton* watch = getButtonByName("watch_btn")) watch->setEnabled(false);
     }
-    if (buyPopup && BuyDiamondsLink::isClosing(buyPopup.get())) {
+    if (buyPopup && buyPopup->getCloseState() == 1) {
         buyPopup = nullptr;
         if (VyrUserManager::sharedManager()->getCanAffordDiamonds(retryCost)) retryWithDiamonds();
         animateIn();
@@ -332,7 +331,7 @@ void VyrDroneCratePopup::onMenuItemPressed(engine::Node* sender) {
         if (VyrUserManager::sharedManager()->getCanAffordDiamonds(retryCost)) {
             retryWithDiamonds();
         } else if (!buyPopup) {
-            engine::Node* popup = BuyDiamondsLink::open(parent(), BuyDiamondsLink::SOURCE_DRONE_RETRY, "", retryCost);
+            VyrBuyWithIAPPopup* popup = VyrBuyWithIAPPopup::open(parent(), IAPPopupSourceTypeNS::DRONE_RETRY, "", retryCost);
             if (popup) {
                 animateOut();
                 buyPopup = popup;

@@ -5,6 +5,7 @@
 
 #include "engine/base/Object.h"
 #include "scenes/pages/AbstractScene.h"
+#include "screens/shop/VyrBuyWithIAPPopup.h"
 
 namespace engine {
 class Scene;
@@ -54,7 +55,7 @@ public:
     bool getVideoRequested() const { return videoRequested; }
     bool getPsaShown() const { return psaShown; }
     const std::string& getRewardValue() const { return rewardValue; }
-    engine::Node* getBuyPopup() const { return buyPopup.get(); }
+    VyrBuyWithIAPPopup* getBuyPopup() const { return buyPopup.get(); }
     bool isClosed() const { return closed_; }
 
 private:
@@ -79,7 +80,7 @@ private:
     std::int64_t retryCost = RETRY_COST;
     std::int64_t diamondReward = 0;
     float dpsRewardAmount = 0.0f;
-    engine::RefPtr<engine::Node> buyPopup;
+    engine::RefPtr<VyrBuyWithIAPPopup> buyPopup;
     bool psaInProgress = false;
     bool isDiamondOffer = false;
     bool psaShown = false;

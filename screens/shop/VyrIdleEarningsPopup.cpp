@@ -198,11 +198,7 @@ void VyrIdleEarningsPopup::onMenuItemPressed(engine::Node* sender) {
             playSound(14);
         } else {
             animateOut();
-            VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = IAPPopupSourceTypeNS::IDLE_DOUBLER;
-            VyrBuyWithIAPPopup::POPUP_SOURCE_CRATE_TYPE.clear();
-            VyrBuyWithIAPPopup::DIAMONDS_NEEDED = doubleCost;
-            buyPopup_ = VyrBuyWithIAPPopup::create();
-            if (buyPopup_ && parent()) parent()->addChild(buyPopup_.get());
+            buyPopup_ = VyrBuyWithIAPPopup::open(parent(), IAPPopupSourceTypeNS::IDLE_DOUBLER, "", doubleCost);
             playSound(15);
         }
     } else if (name == "upgrade_btn" || name == "ok_btn" || name == "close_btn" || name == "ok2_btn") {

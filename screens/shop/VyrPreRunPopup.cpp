@@ -25,6 +25,8 @@
 
 namespace {
 constexpr int kTutorialChain[] = {601, 602, 603, 605, 1000};
+// The five heroes' rings, read every update.
+const char* const kRingNames[] = {"ring1_btn", "ring2_btn", "ring3_btn", "ring4_btn", "ring5_btn"};
 
 std::vector<int> abilitiesOf(int gladion) { return VyrAbilityManager::sharedManager()->getAbilitiesByGladion(gladion); }
 
@@ -132,6 +134,7 @@ void VyrPreRunPopup::selectRing(engine::Node* ringButton) {
     }
     abilityList->removeAllChildren(true);
     for (int j = 0; j < MAX_ABILITIES; ++j) removeFromChildrenByName(fs("ability_%d", j));
+    abilityButtons_.clear();
 
     VyrAbilityManager* abilities = VyrAbilityManager::sharedManager();
     const std::vector<int> list = abilitiesOf(gladion);
@@ -186,6 +189,7 @@ void VyrPreRunPopup::selectRing(engine::Node* ringButton) {
             button->setUserObject(engine::String::create(name));
             menu->addChild(button);
             addToChildrenByName(button, name);
+            abilityButtons_.emplace_back(button);
         }
     }
     if (menu) abilityList->addChild(menu);
@@ -244,19 +248,18 @@ void VyrPreRunPopup::update(float dt) {
     AbstractScene::update(dt);
     int held = -1;
     for (int i = 1; i <= 5 && held < 0; ++i) {
-        engine::ImageButton* ring = getButtonByName(fs("ring%d_btn", i));
+        engine::ImageButton* ring = getButtonByName(kRingNames[i - 1]);
         if (ring && ring->isSelected()) held = i;
     }
     if (held != heldRing) {
         heldRing = held;
-        if (held > 0 && held != openGladion) selectRing(getButtonByName(fs("ring%d_btn", held)));
+        if (held > 0 && held != openGladion) selectRing(getButtonByName(kRingNames[held - 1]));
         if (auto* selected = dynamic_cast<engine::Sprite*>(getChildByName("selected_mc"))) selected->setOpacity(held > 0 ? 255 : 200);
     }
     if (abilityList && abilityList->isVisible()) {
         int ability = -1;
-        for (int j = 0; j < MAX_ABILITIES && ability < 0; ++j) {
-            auto* button = dynamic_cast<engine::MenuItem*>(getChildByName(fs("ability_%d", j)));
-            if (button && button->isSelected()) ability = j;
+        for (std::size_t j = 0; j < abilityButtons_.size() && ability < 0; ++j) {
+            if (abilityButtons_[j]->isSelected()) ability = static_cast<int>(j);
         }
         if (ability != heldAbility) {
             heldAbility = ability;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/base/Object.h"
+#include "engine/ui/ImageButton.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/progression/VyrTutorialDelegate.h"
 
@@ -60,5 +63,7 @@ private:
     engine::Node* descriptionPanel = nullptr;
     engine::Node* abilityList = nullptr;
     engine::Node* cardWrapper_ = nullptr;
+    /// The ability list's buttons in list order, so the update reads them without a lookup.
+    std::vector<engine::RefPtr<engine::ImageButton>> abilityButtons_;
     bool mayContinueTutorial = true;
 };

@@ -83,14 +83,8 @@ void VyrSkipQuestPopup::onMenuItemPressed(engine::Node* sender) {
             doClose();
         } else {
             animateOut();
-            VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = IAPPopupSourceTypeNS::QUEST_SKIP;
-            VyrBuyWithIAPPopup::POPUP_SOURCE_CRATE_TYPE.clear();
-            VyrBuyWithIAPPopup::DIAMONDS_NEEDED = skipCost;
-            buyPopup_ = VyrBuyWithIAPPopup::create();
-            if (buyPopup_) {
-                buyPopup_->hideChildByName("iap_popup_clickblock");
-                if (parent()) parent()->addChild(buyPopup_.get());
-            }
+            buyPopup_ = VyrBuyWithIAPPopup::open(parent(), IAPPopupSourceTypeNS::QUEST_SKIP, "", skipCost);
+            if (buyPopup_) buyPopup_->hideChildByName("iap_popup_clickblock");
         }
         playSound(14);
     } else if (name == "watch_btn") {

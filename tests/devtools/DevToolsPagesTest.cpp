@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -259,17 +257,6 @@ namespace {
 // there as a PPM picture.
 class DevToolsScreenshotsGl : public DevToolsPagesGl {
 protected:
-    void save(const std::string& name) const {
-        const char* folder = std::getenv("SOLVANE_SCREENSHOT_DIR");
-        if (!folder || frame_.empty()) return;
-        FILE* out = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
-        if (!out) return;
-        std::fprintf(out, "P6 720 1280 255\n");
-        for (int y = 0; y < 1280; ++y) {
-            for (int x = 0; x < 720; ++x) std::fwrite(&frame_[static_cast<std::size_t>((y * 720 + x) * 4)], 1, 3, out);
-        }
-        std::fclose(out);
-    }
     // The brightest pixel along a row of the node's box: text is thin.
     int brightestIn(engine::Node* node) const {
         if (!node) return -1;
@@ -289,7 +276,7 @@ protected:
 TEST_F(DevToolsScreenshotsGl, TheDeveloperMenu) {
     engine::Director::shared().runScene(VyrDevToolsPage::scene());
     steps(5);
-    save("dev_tools");
+    savePicture("dev_tools");
     auto* page = dynamic_cast<VyrDevToolsPage*>(runningPage());
     ASSERT_NE(page, nullptr);
     EXPECT_GT(brightestIn(page->getChildByName("Add Diamonds")), 600) << "the white item text is drawn";
@@ -298,7 +285,7 @@ TEST_F(DevToolsScreenshotsGl, TheDeveloperMenu) {
 TEST_F(DevToolsScreenshotsGl, TheRawUserInfo) {
     engine::Director::shared().runScene(VyrRawUserInfoPage::scene());
     steps(5);
-    save("raw_user_info");
+    savePicture("raw_user_info");
     auto* page = dynamic_cast<VyrRawUserInfoPage*>(runningPage());
     ASSERT_NE(page, nullptr);
     EXPECT_GT(brightestIn(page->getInfoLabel()), 600) << "the dump is drawn";

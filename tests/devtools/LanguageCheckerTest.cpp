@@ -10,6 +10,9 @@
 #include "foundation/FileUtil.h"
 #include "foundation/LanguageManager.h"
 #include "screens/progression/VyrTutorial.h"
+#include "screens/shop/VyrAddCrateFullPopup.h"
+#include "screens/shop/VyrBuyWithIAPPopup.h"
+#include "screens/shop/VyrSkipQuestPopup.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
@@ -26,7 +29,6 @@ protected:
     }
     void TearDown() override {
         VyrTutorial::setEventSinkForTesting(nullptr);
-        VyrLanguageCheckerPage::setExtras({});
         LanguageManager::LOGCSV = logging_;
         tearDownScreens();
         PlayerStateFixture::TearDown();
@@ -42,14 +44,9 @@ TEST_F(LanguageCheckerGl, ADescriptionCellLosesItsOuterQuotesAndDoubledQuotes) {
 }
 
 TEST_F(LanguageCheckerGl, TheWalkRunsEveryStateInItsOrderAndWritesTheLogOnce) {
-    int extraBuilt = 0;
-    std::vector<std::string> prepared;
-    VyrLanguageCheckerPage::Extras extras;
-    extras.unregisteredScreens.push_back([&extraBuilt]() -> engine::Node* {
-        ++extraBuilt;
-        return nullptr;
-    });
-    VyrLanguageCheckerPage::setExtras(extras);
+    VyrSkipQuestPopup::QUEST_SLOT = 0;
+    VyrAddCrateFullPopup::CRATE_TYPE = CrateTypeNS::WOODEN;
+    VyrBuyWithIAPPopup::DIAMONDS_NEEDED = 0;
     engine::Director::shared().runScene(VyrLanguageCheckerPage::scene());
     steps(2);
     auto* page = dynamic_cast<VyrLanguageCheckerPage*>(runningPage());
@@ -60,7 +57,9 @@ TEST_F(LanguageCheckerGl, TheWalkRunsEveryStateInItsOrderAndWritesTheLogOnce) {
         if (states.back() != page->getState()) states.push_back(page->getState());
     }
     EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 13, 15}));
-    EXPECT_EQ(extraBuilt, 1);
+    EXPECT_EQ(VyrSkipQuestPopup::QUEST_SLOT, 1) << "a registered screen gets its inputs before it is built";
+    EXPECT_EQ(VyrAddCrateFullPopup::CRATE_TYPE, 3) << "the screens outside the registry are built too";
+    EXPECT_EQ(VyrBuyWithIAPPopup::DIAMONDS_NEEDED, 5);
     for (const std::string& skipped : VyrLanguageCheckerPage::skippedPageIds()) {
         const auto& menus = page->getMenuNames();
         EXPECT_EQ(std::find(menus.begin(), menus.end(), skipped), menus.end()) << skipped;

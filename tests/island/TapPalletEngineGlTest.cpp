@@ -13,6 +13,7 @@
 #include "island/TapPalletEngine.h"
 #include "scenes/pages/PageRegistry.h"
 #include "scenes/timeline/QuillanMenuScene.h"
+#include "screens/shop/VyrCarbonBankPopup.h"
 #include "state/KUserManager.h"
 #include "tests/island/IslandTestSupport.h"
 
@@ -57,6 +58,23 @@ TEST_F(TapPalletEngineGl, ThePalletHoldsOnePiecePerJunk) {
     for (std::size_t i = 1; i < pieces.size(); ++i) EXPECT_GE(pieces[i - 1]->positionY() + 0.01f, pieces[i]->positionY());
     steps(60);
     save("recycling_plant");
+}
+
+TEST_F(TapPalletEngineGl, TheBankButtonOpensTheCarbonBankBesideThePlantHigherUp) {
+    TapPalletEngine* page = open(10);
+    ASSERT_NE(page, nullptr);
+    VyrCarbonBankPopup::CENTERED = true;
+    engine::RefPtr<engine::Node> button(engine::Node::create());
+    button->setName("button_btn");
+    page->onMenuItemPressed(button.get());
+    EXPECT_FALSE(VyrCarbonBankPopup::CENTERED);
+    VyrCarbonBankPopup* bank = nullptr;
+    for (const auto& child : page->parent()->children()) {
+        if (auto* popup = dynamic_cast<VyrCarbonBankPopup*>(child.get())) bank = popup;
+    }
+    ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(page->getOverlay("carbonBankPopup"), bank);
+    VyrCarbonBankPopup::CENTERED = true;
 }
 
 TEST_F(TapPalletEngineGl, PerspectiveRunsFromTheFarCornersToTheNearOnes) {

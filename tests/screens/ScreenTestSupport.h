@@ -75,6 +75,15 @@ public:
         const unsigned char* p = &frame_[static_cast<std::size_t>(((1279 - y) * 720 + x) * 4)];
         return {p[0], p[1], p[2], p[3]};
     }
+    /// The last frame's pixel at the node's anchor, moved by `offset`; -1s for no node.
+    gltest::Rgba under(engine::Node* node, const engine::Point& offset = engine::Point()) const {
+        if (!node) return {-1, -1, -1, -1};
+        const engine::Point p = node->nodeToWorld(engine::Point(node->contentSize().width * node->anchorPoint().x,
+                                                                node->contentSize().height * node->anchorPoint().y)) +
+                                offset;
+        return pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    static int brightness(const gltest::Rgba& c) { return c.r + c.g + c.b; }
     std::vector<unsigned char> frame_;
     /// With SOLVANE_SCREENSHOT_DIR set, writes the last frame there as NAME.ppm.
     void savePicture(const std::string& name) const {

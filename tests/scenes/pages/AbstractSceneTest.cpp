@@ -13,34 +13,9 @@
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
 #include "scenes/timeline/ItemInfo.h"
+#include "tests/scenes/pages/NamedPage.h"
 
 namespace {
-
-// A page that names itself, as every page's initialisation does.
-template <int Tag>
-class NamedPage : public AbstractScene {
-public:
-    static std::string& pageName() {
-        static std::string name;
-        return name;
-    }
-    static NamedPage* create() {
-        auto* page = new NamedPage;
-        page->init();
-        page->autorelease();
-        return page;
-    }
-    static engine::Scene* scene() {
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(create());
-        return scene;
-    }
-    bool init() override {
-        if (!AbstractScene::init()) return false;
-        setCurrentPageName(pageName());
-        return true;
-    }
-};
 
 using BattlePage = NamedPage<1>;
 using SettingsPage = NamedPage<2>;

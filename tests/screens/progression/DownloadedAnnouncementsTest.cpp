@@ -16,7 +16,7 @@
 #include "tests/foundation/NetTestSupport.h"
 #include "tests/scenes/timeline/LayoutTestSupport.h"
 #include "tests/screens/ScreenTestSupport.h"
-#include "tests/screens/progression/NamedPage.h"
+#include "tests/scenes/pages/NamedPage.h"
 #include "tests/state/PlayerStateTestSupport.h"
 #include "tests/support/TestServer.h"
 

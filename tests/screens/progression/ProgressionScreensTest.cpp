@@ -1,5 +1,5 @@
 // The power gallery, prestige, quest, event and information screens: their rules, driven
-// through the real pages over the built package with the neighbouring screens stood in by hooks.
+// through the real pages over the built package.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +24,6 @@
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
-#include "screens/progression/ProgressionLinks.h"
 #include "screens/progression/TapHit.h"
 #include "screens/progression/VyrAbilityUpgradePage.h"
 #include "screens/progression/VyrDialoguePage.h"
@@ -39,6 +38,13 @@
 #include "screens/progression/VyrPrestigePage.h"
 #include "screens/progression/VyrShieldPage.h"
 #include "screens/progression/VyrTutorial.h"
+#include "screens/shop/VyrBuyWithIAPPopup.h"
+#include "screens/shop/VyrCrateRewardPopup.h"
+#include "screens/shop/VyrGachaRevealPage.h"
+#include "screens/shop/VyrSkipQuestPopup.h"
+#include "battle/PlanetEngine.h"
+#include "battle/VyrHud.h"
+#include "island/VyrSunmerePage.h"
 #include "state/VyrAbilityManager.h"
 #include "state/VyrBalancingManager.h"
 #include "state/VyrCrateManager.h"
@@ -46,6 +52,7 @@
 #include "state/VyrGameManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
+#include "tests/scenes/pages/NamedPage.h"
 #include "tests/scenes/timeline/LayoutTestSupport.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
@@ -56,28 +63,7 @@ float alwaysLow() { return 0.0f; }
 float alwaysHigh() { return 0.9f; }
 float between() { return 0.6f; }
 
-// A page that only names itself, standing in for the pages these screens leave for.
-template <int Tag>
-class NamedPage : public AbstractScene {
-public:
-    static std::string& pageName() {
-        static std::string name;
-        return name;
-    }
-    static engine::Scene* scene() {
-        auto* page = new NamedPage;
-        page->init();
-        page->autorelease();
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(page);
-        return scene;
-    }
-    bool init() override {
-        if (!AbstractScene::init()) return false;
-        setCurrentPageName(pageName());
-        return true;
-    }
-};
+// Pages that only name themselves, standing in for the pages these screens leave for.
 using DialogueStandIn = NamedPage<1>;
 using RewardStandIn = NamedPage<2>;
 using BattleStandIn = NamedPage<3>;
@@ -87,7 +73,8 @@ protected:
     void SetUp() override {
         PlayerStateFixture::SetUp();
         setUpScreens();
-        ProgressionLinks::resetForTesting();
+        resetNeighbourStatics();
+        VyrBuyWithIAPPopup::resetPurchaseStateForTesting();
         VyrTutorial::setEventSinkForTesting([](const std::string&, const std::map<std::string, std::string>&) {});
         DialogueStandIn::pageName() = "dialogue";
         RewardStandIn::pageName() = "crateRewardPopup";
@@ -105,12 +92,25 @@ protected:
     }
     void TearDown() override {
         VyrTutorial::setEventSinkForTesting(nullptr);
-        ProgressionLinks::resetForTesting();
+        resetNeighbourStatics();
         VyrDialoguePage::DIALOGUE.clear();
         VyrDialoguePage::NEXT_PAGE.clear();
         VyrInfoPopup::PAGE.clear();
         tearDownScreens();
         PlayerStateFixture::TearDown();
+    }
+    // What these screens hand to the battle, the HUD, the island page and the crate reward popup.
+    static void resetNeighbourStatics() {
+        PlanetEngine::SHOULD_PRESTIGE = false;
+        PlanetEngine::DID_PRESTIGE = false;
+        VyrHud::HUD_POP_PAGE.clear();
+        VyrSunmerePage::IS_PRESTIGE = false;
+        VyrSunmerePage::PRESTIGE_POINTS = VyrSunmerePage::PP_STAGE = VyrSunmerePage::PP_BOSS = 0;
+        VyrSunmerePage::PP_CHESTS = VyrSunmerePage::PP_BONUS_LEVEL = 0;
+        VyrCrateRewardPopup::setInputs(0, CrateReward(), "");
+        VyrCrateRewardPopup::HAS_BACKGROUND = true;
+        VyrGachaRevealPage::REWARD = AbilityReward();
+        VyrGachaRevealPage::SHOULD_REVEAL_IMMEDIATELY = false;
     }
     static void press(QuillanMenuScene* screen, const std::string& name) {
         auto* item = dynamic_cast<engine::MenuItem*>(screen->getChildByName(name));
@@ -172,8 +172,8 @@ TEST_F(ProgressionScreensGl, APrestigeResetsTheRunAndPaysItsPoints) {
     VyrPrestigeInfoPopup2::applyPrestigeToUserFile();
     EXPECT_EQ(VyrBalancingManager::getPrestigeCount(), 1);
     EXPECT_EQ(player->getTotalPrestigePoints() - before, 10 + 10);
-    EXPECT_EQ(ProgressionLinks::islandStagePoints(), 10);
-    EXPECT_EQ(ProgressionLinks::islandBossPoints(), 10);
+    EXPECT_EQ(VyrSunmerePage::PP_STAGE, 10);
+    EXPECT_EQ(VyrSunmerePage::PP_BOSS, 10);
     EXPECT_EQ(VyrGameManager::sharedManager()->getStage(), 1);
     EXPECT_EQ(VyrObjectivesManager::sharedManager()->getLongValueForStat(StatTypeNS::HIGHEST_REWARDED_BOSS_DEFEATED), 11);
     EXPECT_GE(player->getTotalDiamonds(), 50) << "diamonds stay";
@@ -234,13 +234,9 @@ TEST_F(ProgressionScreensGl, TheUnlockAllOfferFollowsTheCratesHeld) {
     EXPECT_FALSE(page->getButtonByName("continue_btn")->isEnabled());
 
     // Opening them empties the saved slots and shows the combined prize as the elite crate.
-    int shownType = 0;
-    ProgressionLinks::Hooks hooks;
-    hooks.setCrateRewardInputs = [&shownType](int type, const CrateReward&, const std::string&) { shownType = type; };
-    ProgressionLinks::setHooks(hooks);
     press(page, "unlockAll_btn");
     EXPECT_TRUE(player->getCrates().empty());
-    EXPECT_EQ(shownType, VyrPrestigeInfoPopup2::COMBINED_CRATE_TYPE);
+    EXPECT_EQ(VyrCrateRewardPopup::CRATE_TYPE, VyrPrestigeInfoPopup2::COMBINED_CRATE_TYPE);
     EXPECT_EQ(page->getExitCountdown(), 1);
     steps(1);
     EXPECT_EQ(runningPageName(), "crateRewardPopup");
@@ -256,21 +252,16 @@ TEST_F(ProgressionScreensGl, AnUnaffordableUnlockOpensTheBuyPopupAndPaysOnlyWhen
     ASSERT_NE(page, nullptr);
     const int cost = VyrCrateManager::sharedManager()->getUnlockAllCratesCost();
     ASSERT_GT(cost, 0);
-    int closeState = 0;
-    std::vector<std::string> asked;
-    ProgressionLinks::Hooks hooks;
-    hooks.createBuyPopup = [&asked](int source, const std::string& crate, int needed) -> engine::Node* {
-        asked.push_back(std::to_string(source) + ":" + crate + ":" + std::to_string(needed));
-        return engine::Node::create();
-    };
-    hooks.buyPopupCloseState = [&closeState](engine::Node*) { return closeState; };
-    ProgressionLinks::setHooks(hooks);
     press(page, "unlockAll_btn");
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], "1:all:" + std::to_string(cost));
+    VyrBuyWithIAPPopup* buy = page->getBuyPopup();
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->parent(), page->parent());
+    EXPECT_EQ(buy->getSourceType(), IAPPopupSourceTypeNS::CRATE);
+    EXPECT_EQ(buy->getSourceCrateName(), "all");
+    EXPECT_EQ(VyrBuyWithIAPPopup::DIAMONDS_NEEDED, cost);
     EXPECT_FALSE(page->isVisible());
     // Closed without buying: the page is back, the crate stays, nothing was paid.
-    closeState = 1;
+    buy->doClose();
     steps(1);
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(page->getBuyPopup(), nullptr);
@@ -315,17 +306,7 @@ TEST_F(ProgressionScreensGl, TheBonusAndTiersFollowTheTaps) {
 }
 
 TEST_F(ProgressionScreensGl, TheVillainBattleCountsTapsOnlyInItsWindowAndPaysItsTier) {
-    ProgressionLinks::setIslandPrestigePoints(33, 0, 0);
-    int paid = -1;
-    int tier = -1;
-    bool didPrestige = false;
-    ProgressionLinks::Hooks hooks;
-    hooks.setIslandPrestigeResult = [&](int points, int level) {
-        paid = points;
-        tier = level;
-    };
-    hooks.setDidPrestige = [&didPrestige] { didPrestige = true; };
-    ProgressionLinks::setHooks(hooks);
+    VyrSunmerePage::PP_STAGE = 33;
     const std::int64_t before = VyrUserManager::sharedManager()->getTotalPrestigePoints();
 
     engine::Director::shared().runScene(VyrPrestigePage::scene());
@@ -353,9 +334,10 @@ TEST_F(ProgressionScreensGl, TheVillainBattleCountsTapsOnlyInItsWindowAndPaysIts
     for (int i = 0; i < 600 && !page->hasExited(); ++i) steps(1);
     EXPECT_EQ(page->getRewardTier(), 3);
     ASSERT_TRUE(page->hasExited());
-    EXPECT_EQ(paid, 33);
-    EXPECT_EQ(tier, 3);
-    EXPECT_TRUE(didPrestige);
+    EXPECT_EQ(VyrSunmerePage::PRESTIGE_POINTS, 33);
+    EXPECT_EQ(VyrSunmerePage::PP_BONUS_LEVEL, 3);
+    EXPECT_TRUE(VyrSunmerePage::IS_PRESTIGE);
+    EXPECT_TRUE(PlanetEngine::DID_PRESTIGE);
     EXPECT_EQ(VyrUserManager::sharedManager()->getTotalPrestigePoints() - before, 33);
     EXPECT_EQ(VyrDialoguePage::DIALOGUE, "VyrPostPrestigeAnnouncement");
     EXPECT_EQ(VyrDialoguePage::NEXT_PAGE, "planetUnloadingScene");
@@ -470,26 +452,20 @@ TEST_F(ProgressionScreensGl, TheQuestPageCopiesSlotOneAndDrainsCollectedXPIntoTh
 }
 
 TEST_F(ProgressionScreensGl, SkippingAQuestHidesThePageUntilThePopupLeaves) {
-    int askedSlot = 0;
-    engine::RefPtr<engine::Node> popup(engine::Node::create());
-    ProgressionLinks::Hooks hooks;
-    hooks.createSkipQuestPopup = [&askedSlot, &popup](int slot) {
-        askedSlot = slot;
-        return popup.get();
-    };
-    ProgressionLinks::setHooks(hooks);
+    VyrSkipQuestPopup::QUEST_SLOT = 0;
     engine::Director::shared().runScene(VyrShieldPage::scene());
     steps(2);
     auto* page = dynamic_cast<VyrShieldPage*>(runningPage());
     ASSERT_NE(page, nullptr);
     pressNamed(page, "quest2_skip_btn");
-    EXPECT_EQ(askedSlot, 2);
-    EXPECT_EQ(page->getSkipPopup(), popup.get());
-    EXPECT_NE(popup->parent(), nullptr) << "over the page";
+    EXPECT_EQ(VyrSkipQuestPopup::QUEST_SLOT, 2);
+    auto* popup = dynamic_cast<VyrSkipQuestPopup*>(page->getSkipPopup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->parent(), page->parent()) << "over the page";
     steps(10);
     EXPECT_FALSE(page->getPanel()->isVisible());
-    popup->removeFromParent();
-    steps(1);
+    popup->doClose();
+    steps(VyrSkipQuestPopup::REMOVAL_FRAMES + 2);
     EXPECT_EQ(page->getSkipPopup(), nullptr);
     EXPECT_TRUE(page->getPanel()->isVisible());
 }
@@ -718,23 +694,8 @@ TEST_F(ProgressionScreensGl, TheInfoPopupOfATopCardOnlyClosesOnUpgrade) {
 // --- The ability upgrade page ---------------------------------------------------------------
 
 TEST_F(ProgressionScreensGl, TheActivationPageHostsTheRevealAndReturnsWhereItCameFrom) {
-    bool finished = false;
-    int shortfall = 0;
-    std::vector<std::string> buys;
-    engine::RefPtr<engine::Node> buy(engine::Node::create());
-    ProgressionLinks::Hooks hooks;
-    hooks.createRevealPage = [](int) -> engine::Node* { return engine::Node::create(); };
-    hooks.revealPageFinished = [&finished](engine::Node*) { return finished; };
-    hooks.takeRevealShortfall = [&shortfall](engine::Node*) {
-        const int value = shortfall;
-        shortfall = 0;
-        return value;
-    };
-    hooks.createBuyPopup = [&buys, &buy](int source, const std::string& crate, int needed) {
-        buys.push_back(std::to_string(source) + ":" + crate + ":" + std::to_string(needed));
-        return buy.get();
-    };
-    ProgressionLinks::setHooks(hooks);
+    VyrUserManager* player = VyrUserManager::sharedManager();
+    player->removeFromTotalDiamonds(player->getTotalDiamonds(), "");
     VyrAbilityUpgradePage::NEXT_PAGE = "engine";
     VyrAbilityUpgradePage::ABILITY = 101;
     engine::Director::shared().runScene(VyrAbilityUpgradePage::scene());
@@ -744,21 +705,29 @@ TEST_F(ProgressionScreensGl, TheActivationPageHostsTheRevealAndReturnsWhereItCam
     EXPECT_TRUE(VyrAbilityUpgradePage::NEXT_PAGE.empty());
     EXPECT_EQ(VyrAbilityUpgradePage::ABILITY, 0);
     EXPECT_EQ(page->getNextPage(), "engine");
-    ASSERT_NE(page->getRevealPage(), nullptr);
+    VyrGachaRevealPage* reveal = page->getRevealPage();
+    ASSERT_NE(reveal, nullptr);
 
-    shortfall = 5;
+    // Activating without the price opens the buy popup for it.
+    reveal->gotoAndStop("spark_loop");
+    press(reveal, "activate_btn");
     steps(1);
-    ASSERT_EQ(buys.size(), 1u);
-    EXPECT_EQ(buys[0], "3::5");
+    ASSERT_NE(page->getBuyPopup(), nullptr);
+    EXPECT_EQ(page->getBuyPopup()->getSourceType(), IAPPopupSourceTypeNS::POWER_UPGRADE);
+    EXPECT_EQ(VyrBuyWithIAPPopup::DIAMONDS_NEEDED,
+              VyrBalancingManager::getCostOfActivateByAbility(static_cast<AbilityNS::Ability>(101)));
+    EXPECT_EQ(reveal->getDiamondShortfall(), 0) << "taken once";
     steps(1);
-    EXPECT_FALSE(page->getRevealPage()->isVisible()) << "hidden under the buy popup";
-    buy->removeFromParent();
+    EXPECT_FALSE(reveal->isVisible()) << "hidden under the buy popup";
+    page->getBuyPopup()->removeFromParent();
     steps(1);
     EXPECT_EQ(page->getBuyPopup(), nullptr);
-    EXPECT_TRUE(page->getRevealPage()->isVisible());
+    EXPECT_TRUE(reveal->isVisible());
 
-    finished = true;
-    steps(1);
+    // The reveal's end: the page removes it and closes.
+    reveal->gotoAndStop("activate_skip_end");
+    steps(2);
+    EXPECT_EQ(page->getRevealPage(), nullptr);
     EXPECT_TRUE(page->getIsClosing());
     steps(40);
     EXPECT_EQ(runningPageName(), "engine");
@@ -777,13 +746,6 @@ TEST_F(ProgressionScreensGl, AStartPopupLeavesOnceTheEventIsGoneAndAnEndPopupSho
     EXPECT_TRUE(start->isClosed()) << "no event interface any more";
     EXPECT_EQ(start->parent(), nullptr);
 
-    bool shown = false;
-    ProgressionLinks::Hooks hooks;
-    hooks.createCrateRewardPopup = [&shown]() -> engine::Node* {
-        shown = true;
-        return nullptr;
-    };
-    ProgressionLinks::setHooks(hooks);
     // The event's own layout, with the score's mark in its description.
     layouttest::ArchiveFolder folder;
     folder.write(VyrEventEndPopup::layoutFor(VyrEventManager::getEventId()),
@@ -800,7 +762,8 @@ TEST_F(ProgressionScreensGl, AStartPopupLeavesOnceTheEventIsGoneAndAnEndPopupSho
     runWith(end.get());
     pressNamed(end.get(), "claim_btn");
     EXPECT_TRUE(end->isClosed());
-    EXPECT_FALSE(shown) << "no battle: only closes";
+    EXPECT_EQ(VyrCrateRewardPopup::CRATE_TYPE, 0) << "no battle: only closes";
+    EXPECT_TRUE(VyrCrateRewardPopup::HAS_BACKGROUND);
 }
 
 }  // namespace

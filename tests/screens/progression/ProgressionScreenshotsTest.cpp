@@ -2,8 +2,6 @@
 // checked by pixel probes. With SOLVANE_SCREENSHOT_DIR set, each frame is also written there.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,7 +11,6 @@
 #include "engine/input/TouchSet.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
-#include "screens/progression/ProgressionLinks.h"
 #include "screens/progression/VyrAbilityUpgradePage.h"
 #include "screens/progression/VyrInfoPopup.h"
 #include "screens/progression/VyrPowerGalleryInfoPopup.h"
@@ -36,35 +33,14 @@ protected:
     void SetUp() override {
         PlayerStateFixture::SetUp();
         setUpScreens();
-        ProgressionLinks::resetForTesting();
         VyrTutorial::setEventSinkForTesting([](const std::string&, const std::map<std::string, std::string>&) {});
     }
     void TearDown() override {
         VyrTutorial::setEventSinkForTesting(nullptr);
-        ProgressionLinks::resetForTesting();
         VyrInfoPopup::PAGE.clear();
         tearDownScreens();
         PlayerStateFixture::TearDown();
     }
-    void save(const std::string& name) const {
-        const char* folder = std::getenv("SOLVANE_SCREENSHOT_DIR");
-        if (!folder || frame_.empty()) return;
-        FILE* out = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
-        if (!out) return;
-        std::fprintf(out, "P6 720 1280 255\n");
-        for (int y = 0; y < 1280; ++y) {
-            for (int x = 0; x < 720; ++x) std::fwrite(&frame_[static_cast<std::size_t>((y * 720 + x) * 4)], 1, 3, out);
-        }
-        std::fclose(out);
-    }
-    gltest::Rgba under(engine::Node* node, const engine::Point& offset = engine::Point()) const {
-        if (!node) return {-1, -1, -1, -1};
-        const engine::Point p = node->nodeToWorld(engine::Point(node->contentSize().width * node->anchorPoint().x,
-                                                                node->contentSize().height * node->anchorPoint().y)) +
-                                offset;
-        return pixel(static_cast<int>(p.x), static_cast<int>(p.y));
-    }
-    static int brightness(const gltest::Rgba& c) { return c.r + c.g + c.b; }
     static void run(engine::Scene* scene, int frames) {
         engine::Director::shared().runScene(scene);
         steps(frames);
@@ -86,7 +62,7 @@ TEST_F(ProgressionScreenshotsGl, ThePowerGalleryWithCardsInEveryState) {
     powers->addShards(all[2], 20, true);
     powers->addShards(all[3], 64, true);
     run(VyrPowerGalleryPage::scene(), 60);
-    save("power_gallery");
+    savePicture("power_gallery");
     auto* page = dynamic_cast<VyrPowerGalleryPage*>(runningPage());
     ASSERT_NE(page, nullptr);
     const gltest::Rgba card = under(page->getCard(1), engine::Point(0, 60));
@@ -101,14 +77,14 @@ TEST_F(ProgressionScreenshotsGl, TheUpgradeAndInfoPopupsOfACard) {
     engine::RefPtr<VyrPowerGalleryUpgradePopup> upgrade(VyrPowerGalleryUpgradePopup::create());
     runWith(upgrade.get());
     steps(20);
-    save("power_gallery_upgrade_popup");
+    savePicture("power_gallery_upgrade_popup");
     expectPanelOverBackdrop(upgrade.get(), "bg_mc");
 
     VyrPowerGalleryInfoPopup::ABILITY = ability;
     engine::RefPtr<VyrPowerGalleryInfoPopup> info(VyrPowerGalleryInfoPopup::create());
     runWith(info.get());
     steps(20);
-    save("power_gallery_info_popup");
+    savePicture("power_gallery_info_popup");
     expectPanelOverBackdrop(info.get(), "bg_mc");
 }
 
@@ -118,14 +94,14 @@ TEST_F(ProgressionScreenshotsGl, TheThreeInformationPopups) {
         engine::RefPtr<VyrInfoPopup> popup(VyrInfoPopup::create());
         runWith(popup.get());
         steps(40);
-        save(kind);
+        savePicture(kind);
         expectPanelOverBackdrop(popup.get(), "bg_mc");
     }
 }
 
 TEST_F(ProgressionScreenshotsGl, ThePrestigeSteps) {
     run(VyrPrestigeInfoPopup::scene(), 60);
-    save("prestige_info_popup");
+    savePicture("prestige_info_popup");
     expectPanelOverBackdrop(runningPage(), "bg_mc");
 
     VyrUserManager* player = VyrUserManager::sharedManager();
@@ -133,7 +109,7 @@ TEST_F(ProgressionScreenshotsGl, ThePrestigeSteps) {
     player->addCrate(2);
     player->setStartTimeForCrateByIndex(0, kNow - 1000000);
     run(VyrPrestigeInfoPopup2::scene(), 60);
-    save("prestige_info_popup2");
+    savePicture("prestige_info_popup2");
     expectPanelOverBackdrop(runningPage(), "bg_mc");
 }
 
@@ -143,7 +119,7 @@ TEST_F(ProgressionScreenshotsGl, TheVillainBattleWhileTapping) {
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->getInfoPopup(), nullptr);
     steps(30);
-    save("prestige_fight_info");
+    savePicture("prestige_fight_info");
     page->getInfoPopup()->doClose();
     for (int i = 0; i < 400 && page->getState() < 3; ++i) steps(1);
     engine::RefPtr<engine::Touch> touch(engine::Touch::create(1));
@@ -153,7 +129,7 @@ TEST_F(ProgressionScreenshotsGl, TheVillainBattleWhileTapping) {
         page->onTouchesBegan(set.get());
         steps(2);
     }
-    save("prestige_battle");
+    savePicture("prestige_battle");
     EXPECT_EQ(page->getState(), 3);
     EXPECT_GE(page->getRewardTier(), 1);
     const gltest::Rgba villain = under(page->getChildByName("murkhul"));
@@ -162,7 +138,7 @@ TEST_F(ProgressionScreenshotsGl, TheVillainBattleWhileTapping) {
 
 TEST_F(ProgressionScreenshotsGl, TheQuestPage) {
     run(VyrShieldPage::scene(), 60);
-    save("quest_page");
+    savePicture("quest_page");
     auto* page = dynamic_cast<VyrShieldPage*>(runningPage());
     ASSERT_NE(page, nullptr);
     const gltest::Rgba slot1 = under(page->getChildByName("quest1_unit_background"));
@@ -175,7 +151,7 @@ TEST_F(ProgressionScreenshotsGl, TheActivationStage) {
     VyrAbilityUpgradePage::NEXT_PAGE = "powerGallery";
     VyrAbilityUpgradePage::ABILITY = VyrAbilityManager::sharedManager()->getAllAbilities()[0];
     run(VyrAbilityUpgradePage::scene(), 40);
-    save("ability_upgrade_page");
+    savePicture("ability_upgrade_page");
     ASSERT_NE(runningPage(), nullptr);
     EXPECT_EQ(runningPageName(), "abilityUpgradePage");
 }

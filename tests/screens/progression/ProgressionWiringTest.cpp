@@ -1,15 +1,13 @@
 // The start-up wiring of the progression screens: the registry builds the real pages for their
-// ids, and the HUD and the prestige road reach them through the hooks the wiring fills.
+// ids, and the HUD reaches them through the peers the wiring fills.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "battle/PlanetEngine.h"
 #include "battle/VyrHud.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Scene.h"
 #include "scenes/pages/AbstractScene.h"
-#include "screens/progression/ProgressionLinks.h"
 #include "screens/progression/VyrAbilityUpgradePage.h"
 #include "screens/progression/VyrEventEndPopup.h"
 #include "screens/progression/VyrEventStartPopup.h"
@@ -53,7 +51,7 @@ TEST(ProgressionWiring, TheRegistryOpensTheProgressionScreensByTheirIds) {
     engine::AutoreleasePool::shared().drain();
 }
 
-TEST(ProgressionWiring, TheHudAndTheBattleReachTheScreensThroughTheirHooks) {
+TEST(ProgressionWiring, TheHudReachesTheScreensThroughItsPeers) {
     LibraryStartup::wireLayers();
     const VyrHud::Peers& hud = VyrHud::peers();
     ASSERT_TRUE(hud.setPowerGalleryPrestige);
@@ -66,18 +64,6 @@ TEST(ProgressionWiring, TheHudAndTheBattleReachTheScreensThroughTheirHooks) {
     EXPECT_EQ(dynamic_cast<VyrInfoPopup*>(popup)->getCurrentPageName(), "sunmereInfoPopup");
     EXPECT_TRUE(hud.createEventStartPopup);
     EXPECT_TRUE(hud.createEventEndPopup);
-
-    PlanetEngine::SHOULD_PRESTIGE = false;
-    PlanetEngine::DID_PRESTIGE = false;
-    ProgressionLinks::requestPrestige();
-    ProgressionLinks::setDidPrestige();
-    EXPECT_TRUE(PlanetEngine::SHOULD_PRESTIGE);
-    EXPECT_TRUE(PlanetEngine::DID_PRESTIGE);
-    PlanetEngine::SHOULD_PRESTIGE = false;
-    PlanetEngine::DID_PRESTIGE = false;
-    ProgressionLinks::setHudPopPage("prestigeInfoPopup");
-    EXPECT_EQ(VyrHud::HUD_POP_PAGE, "prestigeInfoPopup");
-    VyrHud::HUD_POP_PAGE.clear();
     VyrInfoPopup::PAGE.clear();
     engine::AutoreleasePool::shared().drain();
 }

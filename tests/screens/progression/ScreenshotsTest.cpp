@@ -2,8 +2,6 @@
 // With SOLVANE_SCREENSHOT_DIR set, each frame is also written there as a PPM picture.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,32 +36,13 @@ protected:
         tearDownScreens();
         PlayerStateFixture::TearDown();
     }
-    void save(const std::string& name) const {
-        const char* folder = std::getenv("SOLVANE_SCREENSHOT_DIR");
-        if (!folder || frame_.empty()) return;
-        FILE* out = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
-        if (!out) return;
-        std::fprintf(out, "P6 720 1280 255\n");
-        for (int y = 0; y < 1280; ++y) {
-            for (int x = 0; x < 720; ++x) std::fwrite(&frame_[static_cast<std::size_t>((y * 720 + x) * 4)], 1, 3, out);
-        }
-        std::fclose(out);
-    }
     // The pixel under a node's centre (its world position for a centred node).
-    gltest::Rgba under(engine::Node* node, const engine::Point& offset = engine::Point()) const {
-        if (!node) return {-1, -1, -1, -1};
-        const engine::Point p = node->nodeToWorld(engine::Point(node->contentSize().width * node->anchorPoint().x,
-                                                                node->contentSize().height * node->anchorPoint().y)) +
-                                offset;
-        return pixel(static_cast<int>(p.x), static_cast<int>(p.y));
-    }
-    static int brightness(const gltest::Rgba& c) { return c.r + c.g + c.b; }
 };
 
 TEST_F(ScreenshotsGl, TheIntroductionsFirstPanel) {
     engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("introductionPage"));
     steps(70);
-    save("introduction_panel1");
+    savePicture("introduction_panel1");
     AbstractScene* page = runningPage();
     ASSERT_NE(page, nullptr);
     const gltest::Rgba panel = under(page->getChildByName("panel1"));
@@ -80,7 +59,7 @@ TEST_F(ScreenshotsGl, ATutorialHoleOverTheBattle) {
     ASSERT_NE(tutorial.get(), nullptr);
     scene->addChild(tutorial.get());
     steps(20);
-    save("tutorial_hole");
+    savePicture("tutorial_hole");
     const gltest::Rgba inHole = under(tutorial->getFocusRoot());
     const engine::Point focus = tutorial->getFocusRoot()->nodeToWorld(engine::Point());
     const gltest::Rgba dimmed = pixel(static_cast<int>(focus.x) - 300 < 0 ? 700 : static_cast<int>(focus.x) - 300,
@@ -94,7 +73,7 @@ TEST_F(ScreenshotsGl, TheAnnouncementWithItsSkipButton) {
     VyrDialoguePage::NEXT_PAGE = "pop";
     engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("dialogue"));
     steps(60);
-    save("announcement");
+    savePicture("announcement");
     auto* page = dynamic_cast<VyrDialoguePage*>(runningPage());
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->getSkipButton(), nullptr);
@@ -109,7 +88,7 @@ TEST_F(ScreenshotsGl, TheNewHeroPopup) {
     ASSERT_NE(popup.get(), nullptr);
     runWith(popup.get());
     steps(50);
-    save("add_gladion_popup");
+    savePicture("add_gladion_popup");
     const gltest::Rgba panel = under(popup->getChildByName("panel_bg"), engine::Point(0, -200));
     const gltest::Rgba outside = pixel(5, 5);
     EXPECT_GT(brightness(panel), brightness(outside) + 30) << panel << " over " << outside;
@@ -118,7 +97,7 @@ TEST_F(ScreenshotsGl, TheNewHeroPopup) {
 TEST_F(ScreenshotsGl, TheLoadingScreen) {
     engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("reloadScene"));
     steps(20);
-    save("loading");
+    savePicture("loading");
     auto* page = dynamic_cast<VyrReloadScenePage*>(runningPage());
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->getLoadingClip(), nullptr);

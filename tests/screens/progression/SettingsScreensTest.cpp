@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/PlanetEngine.h"
+#include "battle/VyrHud.h"
 #include "engine/core/Director.h"
 #include "engine/ui/ImageButton.h"
 #include "foundation/DebugManager.h"
@@ -21,29 +23,15 @@
 #include "screens/progression/VyrPrivacyPopup.h"
 #include "screens/progression/VyrRatePopup.h"
 #include "screens/progression/VyrSettingsPage.h"
+#include "screens/shop/VyrPopupManager.h"
 #include "state/KUserManager.h"
 #include "state/VyrUserManager.h"
+#include "tests/scenes/pages/NamedPage.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
 namespace {
 
-// A page that only names itself: the scene under the page, the battle, the boot page.
-template <int Tag>
-class NamedPage : public AbstractScene {
-public:
-    static std::string& pageName() {
-        static std::string name;
-        return name;
-    }
-    static NamedPage* create() { return createInitialisedPage<NamedPage>(); }
-    static engine::Scene* scene() { return sceneWithPage<NamedPage>(); }
-    bool init() override {
-        if (!AbstractScene::init()) return false;
-        setCurrentPageName(pageName());
-        return true;
-    }
-};
 using BelowPage = NamedPage<1>;
 using BootPage = NamedPage<2>;
 using RawPage = NamedPage<3>;
@@ -96,7 +84,6 @@ struct FakePlatform {
         h.isGDPRRegion = [this] { return gdpr; };
         h.musicVolume = [this] { return volume; };
         h.setMusicVolume = [this](float v) { volume = v; };
-        h.restoreHudPage = record("restoreHud");
         return h;
     }
     int count(const std::string& call) const {
@@ -343,15 +330,13 @@ TEST_P(SettingsDevSkipGl, TheDevelopmentTimeSkipMovesTheSavedClocksOnlyInADevelo
     VyrSettingsPage* page = openSettings();
     ASSERT_NE(page, nullptr);
     DebugManager::DEBUG_SHOW_DEV_TOOLS = GetParam().development;
-    bool paid = false;
-    SystemScreenServices::Hooks hooks = platform_.hooks();
-    hooks.setBattleDidBackground = [&paid] { paid = true; };
-    SystemScreenServices::setHooks(hooks);
+    PlanetEngine::DID_BACKGROUND = false;
     KUserManager* store = KUserManager::sharedManager();
     ASSERT_GE(player()->addCrate(1), 0);
     player()->setStartTimeForCrateByIndex(0, 5000);
     tap(page, "dev_btn");
-    EXPECT_EQ(paid, GetParam().development);
+    EXPECT_EQ(PlanetEngine::DID_BACKGROUND, GetParam().development) << "the battle pays the time away";
+    PlanetEngine::DID_BACKGROUND = false;
     EXPECT_EQ(player()->getStartTimeForCrateByIndex(0), 5000 - GetParam().moved);
     EXPECT_EQ(store->getLongValueForKey(VyrSettingsPage::DEV_TIME_OFFSET_KEY), GetParam().moved);
     DebugManager::DEBUG_SHOW_DEV_TOOLS = false;
@@ -603,6 +588,8 @@ TEST_F(SettingsScreensGl, TheLastTickPressDecidesWhetherToAsk) {
 
 TEST_F(SettingsScreensGl, DisablingBothOnTheQuestionStoresTheOptOut) {
     auto popup = openPrivacySettings(true, true);
+    VyrHud::HUD_PREV_PAGE = "settings";
+    VyrHud::HUD_CURRENT_PAGE = "privacyPopup";
     tap(popup.get(), "performance_btn");
     tap(popup.get(), "advertisement_btn");
     tap(popup.get(), "continue_btn");
@@ -612,7 +599,9 @@ TEST_F(SettingsScreensGl, DisablingBothOnTheQuestionStoresTheOptOut) {
     EXPECT_FALSE(player()->isGDPROptedIn());
     EXPECT_FALSE(player()->acceptedPrivacyTargetedAds());
     EXPECT_EQ(platform_.count("withdraw"), 1);
-    EXPECT_EQ(platform_.count("restoreHud"), 1);
+    EXPECT_EQ(VyrHud::HUD_CURRENT_PAGE, "settings") << "the HUD is back on the page below";
+    VyrHud::HUD_PREV_PAGE.clear();
+    VyrHud::HUD_CURRENT_PAGE.clear();
 }
 
 // ---- Rate popup
@@ -621,8 +610,10 @@ TEST_F(SettingsScreensGl, RatingWhenAlreadyRatedWritesNothingButOpensTheStoreOnc
     KUserManager::sharedManager()->setIntValueForKey(2, VyrRatePopup::RATE_KEY);
     KUserManager::sharedManager()->flushIfNecessary();
     const std::string before = savedText();
+    VyrPopupManager::RATE_COUNT = 3;
     auto popup = openPopup(VyrRatePopup::create());
     ASSERT_EQ(popup->getAskStep(), 1);
+    EXPECT_EQ(VyrPopupManager::RATE_COUNT, 0) << "the rating chances count again from this showing";
     tap(popup.get(), "rate_btn");
     EXPECT_TRUE(popup->isClosed());
     EXPECT_EQ(savedText(), before);

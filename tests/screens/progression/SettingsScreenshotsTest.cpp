@@ -2,8 +2,6 @@
 // probes. With SOLVANE_SCREENSHOT_DIR set, each frame is also written there as a PPM picture.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/Director.h"
@@ -42,18 +40,7 @@ protected:
         tearDownScreens();
         PlayerStateFixture::TearDown();
     }
-    void save(const std::string& name) const {
-        const char* folder = std::getenv("SOLVANE_SCREENSHOT_DIR");
-        if (!folder || frame_.empty()) return;
-        FILE* out = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
-        if (!out) return;
-        std::fprintf(out, "P6 720 1280 255\n");
-        for (int y = 0; y < 1280; ++y) {
-            for (int x = 0; x < 720; ++x) std::fwrite(&frame_[static_cast<std::size_t>((y * 720 + x) * 4)], 1, 3, out);
-        }
-        std::fclose(out);
-    }
-    gltest::Rgba under(engine::Node* node, const engine::Point& offset = engine::Point()) const {
+    gltest::Rgba underCentre(engine::Node* node, const engine::Point& offset = engine::Point()) const {
         if (!node) return {-1, -1, -1, -1};
         const engine::Rect box = node->boundingBox();
         engine::Point centre(box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height * 0.5f);
@@ -61,7 +48,6 @@ protected:
         centre = centre + offset;
         return pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
     }
-    static int brightness(const gltest::Rgba& c) { return c.r + c.g + c.b; }
 
     bool devTools_ = false;
 };
@@ -69,13 +55,13 @@ protected:
 TEST_F(SettingsScreenshotsGl, TheSettingsColumn) {
     engine::Director::shared().runScene(VyrSettingsPage::scene());
     steps(60);
-    save("settings");
+    savePicture("settings");
     AbstractScene* page = runningPage();
     ASSERT_NE(page, nullptr);
-    const gltest::Rgba row = under(page->getChildByName("support_btn"), engine::Point(120, 0));
-    const gltest::Rgba panel = under(page->getChildByName("instance1"), engine::Point(250, 0));
+    const gltest::Rgba row = underCentre(page->getChildByName("support_btn"), engine::Point(120, 0));
+    const gltest::Rgba panel = underCentre(page->getChildByName("instance1"), engine::Point(250, 0));
     EXPECT_NE(brightness(row), brightness(panel)) << "the support row is drawn on the panel: " << row << " on " << panel;
-    EXPECT_GT(under(page->getChildByName("moreGames_btn"), engine::Point(0, 20)).g, 120) << "the more-games button shows";
+    EXPECT_GT(underCentre(page->getChildByName("moreGames_btn"), engine::Point(0, 20)).g, 120) << "the more-games button shows";
 }
 
 TEST_F(SettingsScreenshotsGl, TheCloudSaveStepThatShowsWhatWasSaved) {
@@ -84,9 +70,9 @@ TEST_F(SettingsScreenshotsGl, TheCloudSaveStepThatShowsWhatWasSaved) {
     ASSERT_NE(popup.get(), nullptr);
     runWith(popup.get());
     steps(80);
-    save("cloud_save_saving");
+    savePicture("cloud_save_saving");
     ASSERT_EQ(popup->currentFrame(), VyrCloudSavePopup::SAVING);
-    const gltest::Rgba button = under(popup->getChildByName("awesome2_btn"));
+    const gltest::Rgba button = underCentre(popup->getChildByName("awesome2_btn"));
     EXPECT_GT(button.g, button.r) << "the green button shows: " << button;
 }
 
@@ -94,7 +80,7 @@ TEST_F(SettingsScreenshotsGl, TheCloudSaveSpinner) {
     engine::RefPtr<VyrCloudSavePopup> popup(VyrCloudSavePopup::create());
     runWith(popup.get());
     steps(30);
-    save("cloud_save_checking");
+    savePicture("cloud_save_checking");
     EXPECT_EQ(popup->currentFrame(), VyrCloudSavePopup::CHECKING);
     EXPECT_NE(popup->getSpinnerAngle(), 0.0f);
 }
@@ -106,9 +92,9 @@ TEST_F(SettingsScreenshotsGl, ThePrivacySettingsWithTheirTicks) {
     ASSERT_NE(popup.get(), nullptr);
     runWith(popup.get());
     steps(50);
-    save("privacy_settings");
-    const gltest::Rgba tick = under(popup->getChildByName("performance_agreed"));
-    const gltest::Rgba empty = under(popup->getChildByName("advertisement_btn"));
+    savePicture("privacy_settings");
+    const gltest::Rgba tick = underCentre(popup->getChildByName("performance_agreed"));
+    const gltest::Rgba empty = underCentre(popup->getChildByName("advertisement_btn"));
     EXPECT_NE(brightness(tick), brightness(empty)) << "one box ticked, one empty: " << tick << " / " << empty;
 }
 
@@ -116,26 +102,26 @@ TEST_F(SettingsScreenshotsGl, ThePrivacyNotice) {
     engine::RefPtr<VyrPrivacyPopup> popup(VyrPrivacyPopup::create());
     runWith(popup.get());
     steps(50);
-    save("privacy_notice");
-    EXPECT_GT(under(popup->getChildByName("accept_btn")).g, 100);
+    savePicture("privacy_notice");
+    EXPECT_GT(underCentre(popup->getChildByName("accept_btn")).g, 100);
 }
 
 TEST_F(SettingsScreenshotsGl, TheRateQuestion) {
     engine::RefPtr<VyrRatePopup> popup(VyrRatePopup::create());
     runWith(popup.get());
     steps(50);
-    save("rate");
-    const gltest::Rgba stars = under(popup->getChildByName("stars"));
+    savePicture("rate");
+    const gltest::Rgba stars = underCentre(popup->getChildByName("stars"));
     EXPECT_GT(stars.r, stars.b + 60) << "gold stars: " << stars;
 }
 
 TEST_F(SettingsScreenshotsGl, TheLowStorageWarning) {
     engine::Director::shared().runScene(VyrLowStorageSpacePopup::scene());
     steps(40);
-    save("low_storage");
+    savePicture("low_storage");
     AbstractScene* page = runningPage();
     ASSERT_NE(page, nullptr);
-    const gltest::Rgba sign = under(page->getChildByName("warning_icon"), engine::Point(28, -30));
+    const gltest::Rgba sign = underCentre(page->getChildByName("warning_icon"), engine::Point(28, -30));
     EXPECT_GT(sign.r, 150) << "the yellow sign: " << sign;
 }
 
@@ -145,8 +131,8 @@ TEST_F(SettingsScreenshotsGl, ThePermissionsRequest) {
     popup->stop();
     popup->gotoAndStop(15);
     steps(2);
-    save("permissions");
-    EXPECT_GT(under(popup->getChildByName("confirm_permissions_btn")).g, 100);
+    savePicture("permissions");
+    EXPECT_GT(underCentre(popup->getChildByName("confirm_permissions_btn")).g, 100);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 #include "tests/scenes/timeline/LayoutTestSupport.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
-#include "tests/screens/progression/NamedPage.h"
+#include "tests/scenes/pages/NamedPage.h"
 
 namespace {
 

@@ -175,20 +175,21 @@ TEST_F(CrateScreensGl, RunningShortBuysDiamondsAndThenOpensTheSameCrate) {
     ASSERT_NE(page.get(), nullptr);
     const int cost = crates()->getUnlockCostForSlot(1);
     press(page.get(), "open1_btn");
-    ASSERT_EQ(buyPopups.opened.size(), 1u);
-    EXPECT_EQ(buyPopups.opened[0].sourceType, 1);
-    EXPECT_EQ(buyPopups.opened[0].needed, cost);
+    ASSERT_EQ(buyPopups().size(), 1u);
+    EXPECT_EQ(buyPopups()[0]->getSourceType(), IAPPopupSourceTypeNS::CRATE);
+    EXPECT_EQ(buyPopups()[0]->getSourceCrateName(), ScreenEvents::crateTrackingName(CrateTypeNS::STEEL));
+    EXPECT_EQ(VyrBuyWithIAPPopup::DIAMONDS_NEEDED, cost);
     EXPECT_EQ(page->getSelectedSlot(), 1);
     ASSERT_NE(page->getWatchedPopup(), nullptr);
     EXPECT_EQ(page->getWatchedPopup()->parent(), page->parent()) << "the popup goes beside the page";
     // The timer runs on while the popup shows; the lower cost applies once it closes.
     NumberUtil::setFixedTime(kNow + 600);
     const int lower = crates()->getUnlockCostForSlot(1);
-    user()->addToTotalDiamonds(cost, "");
     steps(2);
     EXPECT_EQ(user()->getCrates().size(), 1u) << "nothing opens while the popup is open";
-    buyPopups.closeAll();
-    steps(1);
+    // The bought diamonds arrive: the popup closes by itself and the crate opens.
+    user()->addToTotalDiamonds(cost, "");
+    steps(2);
     EXPECT_EQ(page->getWatchedPopup(), nullptr);
     EXPECT_TRUE(user()->getCrates().empty());
     EXPECT_EQ(user()->getTotalDiamonds(), cost - lower + VyrCrateRewardPopup::REWARD.diamonds);
@@ -561,16 +562,15 @@ TEST_F(CrateScreensGl, TheFullPopupWaitsForDiamondsAndRetriesWhenTheBuyPopupClos
     engine::RefPtr<VyrAddCrateFullPopup> popup(VyrAddCrateFullPopup::create());
     runWith(popup.get());
     press(popup.get(), "unlock_now_btn");
-    ASSERT_EQ(buyPopups.opened.size(), 1u);
-    EXPECT_EQ(buyPopups.opened[0].needed, cost);
-    buyPopups.closeAll();
+    ASSERT_EQ(buyPopups().size(), 1u);
+    EXPECT_EQ(VyrBuyWithIAPPopup::DIAMONDS_NEEDED, cost);
+    closeBuyPopups();
     steps(1);
     EXPECT_EQ(popup->getBuyPopup(), nullptr);
     EXPECT_EQ(popup->getCloseCountdown(), 0) << "still short: the popup comes back unchanged";
     press(popup.get(), "unlock_now_btn");
     user()->addToTotalDiamonds(cost, "");
-    buyPopups.closeAll();
-    steps(1);
+    steps(2);
     EXPECT_EQ(user()->getTotalDiamonds(), VyrCrateRewardPopup::REWARD.diamonds);
     EXPECT_TRUE(PlanetEngine::CRATE_REWARD_WAITING);
 }
@@ -693,12 +693,11 @@ TEST_F(DroneGl, ARetryWithoutDiamondsOpensTheBuyPopupAndRetriesOnceItCloses) {
     runWith(popup.get());
     decode(popup.get(), "decode_btn");
     press(popup.get(), "spend_diamonds_btn");
-    ASSERT_EQ(buyPopups.opened.size(), 1u);
-    EXPECT_EQ(buyPopups.opened[0].sourceType, 4);
-    EXPECT_EQ(buyPopups.opened[0].needed, 5);
+    ASSERT_EQ(buyPopups().size(), 1u);
+    EXPECT_EQ(buyPopups()[0]->getSourceType(), IAPPopupSourceTypeNS::DRONE_RETRY);
+    EXPECT_EQ(VyrBuyWithIAPPopup::DIAMONDS_NEEDED, 5);
     user()->addToTotalDiamonds(5, "");
-    buyPopups.closeAll();
-    steps(1);
+    steps(2);
     EXPECT_EQ(user()->getTotalDiamonds(), 0);
     EXPECT_EQ(popup->currentFrame(), 2) << "decoding again";
 }

@@ -9,8 +9,8 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/MenuItem.h"
 #include "scenes/pages/PageRegistry.h"
-#include "screens/shop/BuyDiamondsLink.h"
 #include "screens/shop/ScreenEvents.h"
+#include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "screens/shop/VyrAddCrateFullPopup.h"
 #include "screens/shop/VyrAddCratePopup.h"
 #include "screens/shop/VyrCrateQuizPopup.h"
@@ -24,36 +24,6 @@
 #include "state/VyrCrateManager.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
-
-/// A stand-in for the buy-with-diamonds-pack popup: a node whose close state the test sets.
-struct FakeBuyPopups {
-    struct Opened {
-        int sourceType = 0;
-        std::string crateName;
-        std::int64_t needed = 0;
-    };
-    std::vector<Opened> opened;
-    std::map<engine::Node*, int> closeStates;
-    std::int64_t lastNeeded = 0;
-
-    void install() {
-        BuyDiamondsLink::Hooks hooks;
-        hooks.create = [this](int sourceType, const std::string& crateName, std::int64_t needed) -> engine::Node* {
-            opened.push_back({sourceType, crateName, needed});
-            lastNeeded = needed;
-            engine::Node* popup = engine::Node::create();
-            closeStates[popup] = 0;
-            return popup;
-        };
-        hooks.closeState = [this](engine::Node* popup) { return closeStates.count(popup) ? closeStates[popup] : 0; };
-        hooks.setCloseState = [this](engine::Node* popup, int state) { closeStates[popup] = state; };
-        hooks.diamondsNeeded = [this] { return lastNeeded; };
-        BuyDiamondsLink::setHooks(hooks);
-    }
-    void closeAll() {
-        for (auto& entry : closeStates) entry.second = 1;
-    }
-};
 
 /// The player state, the offscreen director, the crate screens bound by page id, and the screens'
 /// analytics caught in `events`.
@@ -77,12 +47,12 @@ protected:
         ScreenEvents::setSinkForTesting([this](const std::string& name, const ScreenEvents::Parameters& parameters) {
             events.push_back({name, parameters});
         });
-        buyPopups.install();
+        VyrBuyWithIAPPopup::resetPurchaseStateForTesting();
         resetScreenStatics();
     }
     void TearDown() override {
         ScreenEvents::setSinkForTesting(nullptr);
-        BuyDiamondsLink::setHooks({});
+        VyrBuyWithIAPPopup::resetPurchaseStateForTesting();
         VyrCrateManager::setRevealReceiver(nullptr);
         resetScreenStatics();
         tearDownScreens();
@@ -116,8 +86,21 @@ protected:
             if (starts[i] >= 0) user()->setStartTimeForCrateByIndex(static_cast<int>(i), starts[i]);
         }
     }
+    /// The buy-with-diamonds-pack popups in the running scene, closing ones included.
+    static std::vector<VyrBuyWithIAPPopup*> buyPopups() {
+        std::vector<VyrBuyWithIAPPopup*> found;
+        engine::Scene* scene = engine::Director::shared().runningScene();
+        if (!scene) return found;
+        for (const auto& child : scene->children()) {
+            if (auto* popup = dynamic_cast<VyrBuyWithIAPPopup*>(child.get())) found.push_back(popup);
+        }
+        return found;
+    }
+    /// Closes every buy popup as its close button does.
+    static void closeBuyPopups() {
+        for (VyrBuyWithIAPPopup* popup : buyPopups()) popup->doClose();
+    }
     std::vector<std::pair<std::string, ScreenEvents::Parameters>> events;
-    FakeBuyPopups buyPopups;
 
     const ScreenEvents::Parameters* event(const std::string& name) const {
         for (const auto& entry : events) {

@@ -2,44 +2,29 @@
 // SOLVANE_SCREENSHOT_DIR set, each frame is also written there as a PPM picture.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "tests/screens/shop/CrateScreensTestSupport.h"
 
 namespace {
 
 class CrateScreenshotsGl : public CrateScreensFixture {
 protected:
-    void save(const std::string& name) const {
-        const char* folder = std::getenv("SOLVANE_SCREENSHOT_DIR");
-        if (!folder || frame_.empty()) return;
-        FILE* out = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
-        if (!out) return;
-        std::fprintf(out, "P6 720 1280 255\n");
-        for (int y = 0; y < 1280; ++y) {
-            for (int x = 0; x < 720; ++x) std::fwrite(&frame_[static_cast<std::size_t>((y * 720 + x) * 4)], 1, 3, out);
-        }
-        std::fclose(out);
-    }
-    gltest::Rgba under(engine::Node* node, const engine::Point& offset = engine::Point()) const {
+    gltest::Rgba underPosition(engine::Node* node, const engine::Point& offset = engine::Point()) const {
         if (!node || !node->parent()) return {-1, -1, -1, -1};
         const engine::Point p = node->parent()->nodeToWorld(node->position()) + offset;
         return pixel(static_cast<int>(p.x), static_cast<int>(p.y));
     }
-    static int brightness(const gltest::Rgba& c) { return c.r + c.g + c.b; }
 };
 
 TEST_F(CrateScreenshotsGl, TheCratesPageShowsEachSlotsState) {
     holdCrates({CrateTypeNS::STEEL, CrateTypeNS::WOODEN}, {kNow - 600, -1});
     engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("crates"));
     steps(60);
-    save("crates_page");
+    savePicture("crates_page");
     auto* page = dynamic_cast<VyrCratesPage*>(runningPage());
     ASSERT_NE(page, nullptr);
     // The unlocking slot is gold, the empty one dark.
-    const gltest::Rgba active = under(page->getChildByName("bg_active_1"), engine::Point(70, 0));
-    const gltest::Rgba empty = under(page->getChildByName("bg_inactive_3"), engine::Point(70, 0));
+    const gltest::Rgba active = underPosition(page->getChildByName("bg_active_1"), engine::Point(70, 0));
+    const gltest::Rgba empty = underPosition(page->getChildByName("bg_inactive_3"), engine::Point(70, 0));
     EXPECT_GT(active.r, active.b + 60) << active;
     EXPECT_GT(brightness(active), brightness(empty) + 150) << active << " vs " << empty;
 }
@@ -49,14 +34,14 @@ TEST_F(CrateScreenshotsGl, TheRewardPopupRevealsItsDiamonds) {
     VyrCrateRewardPopup::REWARD.diamonds = 12;
     engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("crateRewardPopup"));
     steps(20);
-    save("crate_reward_closed");
+    savePicture("crate_reward_closed");
     auto* popup = dynamic_cast<VyrCrateRewardPopup*>(runningPage());
     ASSERT_NE(popup, nullptr);
     press(popup, "crates_popup_clickblock");
     steps(100);
-    save("crate_reward_diamonds");
+    savePicture("crate_reward_diamonds");
     EXPECT_EQ(popup->getPrizeStep(), 0);
-    const gltest::Rgba icon = under(popup->getChildByName("diamonds_icon"));
+    const gltest::Rgba icon = underPosition(popup->getChildByName("diamonds_icon"));
     EXPECT_GT(icon.b, 150) << "the diamond shows: " << icon;
 }
 
@@ -67,13 +52,13 @@ TEST_F(CrateScreenshotsGl, ACardPrizeShowsItsRevealInsideThePopup) {
     VyrGachaRevealPage::SHOULD_REVEAL_IMMEDIATELY = true;
     engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("crateRewardPopup"));
     steps(90);
-    save("crate_reward_card");
+    savePicture("crate_reward_card");
     auto* popup = dynamic_cast<VyrCrateRewardPopup*>(runningPage());
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(popup->getRevealPage(), nullptr);
     EXPECT_TRUE(popup->getRevealPage()->isVisible());
     EXPECT_FALSE(popup->getChildByName("crates_popup_clickblock")->isVisible()) << "the reveal takes the taps";
-    const gltest::Rgba next = under(popup->getRevealPage()->getChildByName("next_btn"), engine::Point(80, 0));
+    const gltest::Rgba next = underPosition(popup->getRevealPage()->getChildByName("next_btn"), engine::Point(80, 0));
     EXPECT_GT(next.r, next.b + 60) << "the reveal's next button shows: " << next;
 }
 
@@ -86,10 +71,10 @@ TEST_F(CrateScreenshotsGl, TheRevealPageShowsTheTurnedCard) {
     ASSERT_NE(page.get(), nullptr);
     runWith(page.get());
     steps(120);
-    save("gacha_reveal");
+    savePicture("gacha_reveal");
     EXPECT_EQ(page->currentFrameLabel(), "next_stop");
     EXPECT_TRUE(page->getTilesToReveal().empty()) << "every new tile has flown in";
-    const gltest::Rgba next = under(page->getChildByName("next_btn"), engine::Point(80, 0));
+    const gltest::Rgba next = underPosition(page->getChildByName("next_btn"), engine::Point(80, 0));
     EXPECT_GT(next.r, next.b + 60) << "the gold next button shows: " << next;
 }
 
@@ -99,8 +84,8 @@ TEST_F(CrateScreenshotsGl, TheAddCratePopup) {
     ASSERT_NE(popup.get(), nullptr);
     runWith(popup.get());
     steps(50);
-    save("add_crate_popup");
-    const gltest::Rgba button = under(popup->getChildByName("start_unlock_btn"));
+    savePicture("add_crate_popup");
+    const gltest::Rgba button = underPosition(popup->getChildByName("start_unlock_btn"));
     EXPECT_GT(button.g, button.b + 40) << "the green start button shows: " << button;
 }
 
@@ -111,8 +96,8 @@ TEST_F(CrateScreenshotsGl, TheAddCrateFullPopup) {
     ASSERT_NE(popup.get(), nullptr);
     runWith(popup.get());
     steps(50);
-    save("add_crate_full_popup");
-    const gltest::Rgba button = under(popup->getChildByName("unlock_now_btn"));
+    savePicture("add_crate_full_popup");
+    const gltest::Rgba button = underPosition(popup->getChildByName("unlock_now_btn"));
     EXPECT_GT(button.r, button.b + 60) << "the gold open button shows: " << button;
 }
 
@@ -121,17 +106,17 @@ TEST_F(CrateScreenshotsGl, TheDroneAndQuizPopups) {
     ASSERT_NE(drone.get(), nullptr);
     engine::Scene* scene = runWith(drone.get());
     steps(40);
-    save("drone_popup");
-    const gltest::Rgba decode = under(drone->getChildByName("decode_btn"), engine::Point(100, 0));
+    savePicture("drone_popup");
+    const gltest::Rgba decode = underPosition(drone->getChildByName("decode_btn"), engine::Point(100, 0));
     EXPECT_GT(decode.g, decode.b + 40) << "the green decode button shows: " << decode;
     drone->removeFromParentAndCleanup(true);
     engine::RefPtr<VyrCrateQuizPopup> quiz(VyrCrateQuizPopup::create());
     ASSERT_NE(quiz.get(), nullptr);
     scene->addChild(quiz.get());
     steps(40);
-    save("quiz_popup");
+    savePicture("quiz_popup");
     EXPECT_FALSE(quiz->getQuestionId().empty());
-    EXPECT_GT(brightness(under(quiz->getChildByName("bubble_mc"), engine::Point(220, 0))), 600) << "the question bubble shows";
+    EXPECT_GT(brightness(underPosition(quiz->getChildByName("bubble_mc"), engine::Point(220, 0))), 600) << "the question bubble shows";
 }
 
 TEST_F(CrateScreenshotsGl, TheDropRateTables) {
@@ -139,7 +124,7 @@ TEST_F(CrateScreenshotsGl, TheDropRateTables) {
     ASSERT_NE(popup.get(), nullptr);
     runWith(popup.get());
     steps(40);
-    save("drop_rates");
+    savePicture("drop_rates");
     EXPECT_EQ(popup->getCurrentState(), VyrGachaDropRatePopup::STATE_SHOWN);
     EXPECT_NE(popup->getStringForText("sc_wooden_2_1_txt"), "!0");
 }

@@ -462,6 +462,24 @@ TEST_F(ShopScreensGl, ThePreRunPopupOpensRingOneAndStartsARunWithNothingEquipped
     for (int hero = 1; hero <= 4; ++hero) EXPECT_FALSE(user()->contains("gladion_ability_" + std::to_string(hero))) << hero;
 }
 
+TEST_F(ShopScreensGl, HoldingARingOrAPowerOfThePreRunPopupSelectsIt) {
+    VyrPreRunPopup* popup = show(VyrPreRunPopup::create());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->getOpenGladion(), 1);
+    auto* second = dynamic_cast<engine::MenuItem*>(popup->getChildByName("ability_1"));
+    ASSERT_NE(second, nullptr) << "hero 1 offers two powers or more";
+    second->select();
+    steps(1);
+    EXPECT_EQ(popup->getSelectedAbilityIndex(), 1) << "the held power is the chosen one";
+    second->unselect();
+    engine::ImageButton* ring = popup->getButtonByName("ring3_btn");
+    ASSERT_NE(ring, nullptr);
+    ring->select();
+    steps(1);
+    EXPECT_EQ(popup->getOpenGladion(), 3) << "a held ring opens its hero";
+    ring->unselect();
+}
+
 TEST_F(ShopScreensGl, HoldingTheOfferFor420UpdatesTogglesTheTestGroup) {
     NumberUtil::setFixedTime(86400 * 10);
     engine::Director::shared().runScene(VyrShopPage::scene());

@@ -2,8 +2,6 @@
 // With SOLVANE_SCREENSHOT_DIR set, each frame is also written there as a PPM picture.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,25 +41,6 @@ protected:
         tearDownScreens();
         PlayerStateFixture::TearDown();
     }
-    void save(const std::string& name) const {
-        const char* folder = std::getenv("SOLVANE_SCREENSHOT_DIR");
-        if (!folder || frame_.empty()) return;
-        FILE* out = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
-        if (!out) return;
-        std::fprintf(out, "P6 720 1280 255\n");
-        for (int y = 0; y < 1280; ++y) {
-            for (int x = 0; x < 720; ++x) std::fwrite(&frame_[static_cast<std::size_t>((y * 720 + x) * 4)], 1, 3, out);
-        }
-        std::fclose(out);
-    }
-    gltest::Rgba under(engine::Node* node, const engine::Point& offset = engine::Point()) const {
-        if (!node) return {-1, -1, -1, -1};
-        const engine::Point p = node->nodeToWorld(engine::Point(node->contentSize().width * node->anchorPoint().x,
-                                                                node->contentSize().height * node->anchorPoint().y)) +
-                                offset;
-        return pixel(static_cast<int>(p.x), static_cast<int>(p.y));
-    }
-    static int brightness(const gltest::Rgba& c) { return c.r + c.g + c.b; }
     std::vector<engine::RefPtr<engine::Node>> kept_;
     // A popup over a mid-grey stand-in for the screen below, settled.
     template <class T>
@@ -85,7 +64,7 @@ TEST_F(ShopScreenshotsGl, TheShop) {
     NumberUtil::setFixedTime(86400 * 3 + 100);
     engine::Director::shared().runScene(VyrShopPage::scene());
     steps(90);
-    save("shop");
+    savePicture("shop");
     auto* shop = dynamic_cast<VyrShopPage*>(runningPage());
     ASSERT_NE(shop, nullptr);
     ASSERT_NE(shop->getBanner(), nullptr);
@@ -95,7 +74,7 @@ TEST_F(ShopScreenshotsGl, TheShop) {
     const float before = shop->getChildByName("carbonBank_card")->nodeToWorld(engine::Point()).y;
     shop->scrollTarget = shop->scrollMax;
     steps(90);
-    save("shop_end");
+    savePicture("shop_end");
     EXPECT_GT(shop->getChildByName("carbonBank_card")->nodeToWorld(engine::Point()).y, before + 300.0f);
     expectPanel(shop->getChildByName("carbonBank_card"), "the carbon bank card");
     NumberUtil::useRealTime();
@@ -105,23 +84,23 @@ TEST_F(ShopScreenshotsGl, ThePurchasePopups) {
     VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = IAPPopupSourceTypeNS::CRATE;
     VyrBuyWithIAPPopup::DIAMONDS_NEEDED = 100000;
     VyrBuyWithIAPPopup* buy = showPopup(VyrBuyWithIAPPopup::create());
-    save("buy_with_iap_popup");
+    savePicture("buy_with_iap_popup");
     ASSERT_NE(buy, nullptr);
     expectPanel(buy->getChildByName("panel_bg"), "buy popup");
 
     VyrStarterPackPopup* starter = showPopup(VyrStarterPackPopup::create());
-    save("starter_pack_popup");
+    savePicture("starter_pack_popup");
     ASSERT_NE(starter, nullptr);
     expectPanel(starter->getChildByName("chest"), "starter pack");
 
     VyrCarbonBankPopup::CENTERED = true;
     VyrCarbonBankPopup* bank = showPopup(VyrCarbonBankPopup::create());
-    save("carbon_bank_popup");
+    savePicture("carbon_bank_popup");
     ASSERT_NE(bank, nullptr);
     expectPanel(bank->getChildByName("bank"), "carbon bank");
 
     VyrPleaseWaitPopup* wait = showPopup(VyrPleaseWaitPopup::create(), 20);
-    save("please_wait_popup");
+    savePicture("please_wait_popup");
     ASSERT_NE(wait, nullptr);
     expectPanel(wait->getChildByName("panel_bg"), "please wait");
 }
@@ -129,31 +108,31 @@ TEST_F(ShopScreenshotsGl, ThePurchasePopups) {
 TEST_F(ShopScreenshotsGl, TheRewardPopups) {
     VyrIdleEarningsPopup::REWARD = {"125000", 40};
     VyrIdleEarningsPopup* idle = showPopup(VyrIdleEarningsPopup::create());
-    save("idle_earnings_popup");
+    savePicture("idle_earnings_popup");
     ASSERT_NE(idle, nullptr);
     expectPanel(idle->getChildByName("earnings_bg"), "idle earnings");
 
     VyrTimeSkipEarningsPopup::TIME_SKIP_CREDITS_EARNED = "1.5M";
     VyrTimeSkipEarningsPopup* skip = showPopup(VyrTimeSkipEarningsPopup::create());
-    save("time_skip_popup");
+    savePicture("time_skip_popup");
     ASSERT_NE(skip, nullptr);
     expectPanel(skip->getChildByName("panel_bg"), "time skip");
 
     VyrSkipQuestPopup::QUEST_SLOT = 1;
     VyrSkipQuestPopup* quest = showPopup(VyrSkipQuestPopup::create());
-    save("skip_quest_popup");
+    savePicture("skip_quest_popup");
     ASSERT_NE(quest, nullptr);
     expectPanel(quest->getChildByName("panel_bg"), "skip quest");
 
     VyrInternetNoticePopup* notice = showPopup(VyrInternetNoticePopup::create());
-    save("internet_notice_popup");
+    savePicture("internet_notice_popup");
     ASSERT_NE(notice, nullptr);
     expectPanel(notice->getChildByName("signal_icon"), "internet notice");
 }
 
 TEST_F(ShopScreenshotsGl, ThePreRunPopup) {
     VyrPreRunPopup* popup = showPopup(VyrPreRunPopup::create(), 40);
-    save("pre_run_popup");
+    savePicture("pre_run_popup");
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getOpenGladion(), 1) << "ring 1 opens on the first frame";
     expectPanel(popup->getChildByName("ring3_btn"), "a hero ring");
@@ -164,7 +143,7 @@ TEST_F(ShopScreenshotsGl, TheVideoPageSpinner) {
     ASSERT_NE(below, nullptr);
     engine::Director::shared().pushScene(VyrWatchVideoPage::scene());
     steps(100);
-    save("watch_video_spinner");
+    savePicture("watch_video_spinner");
     auto* page = dynamic_cast<VyrWatchVideoPage*>(runningPage());
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->getSpinner(), nullptr) << "the spinner shows after a second of waiting";

@@ -5,7 +5,8 @@
 #include "engine/core/Scene.h"
 #include "scenes/pages/AbstractScene.h"
 
-/// A page that only names itself: the battle, the boot page or another screen a page leads to.
+/// A page that only names itself, as every page's initialisation does: the battle, the boot page
+/// or another screen a page leads to. Each `Tag` is a page class of its own.
 template <int Tag>
 class NamedPage : public AbstractScene {
 public:
@@ -13,17 +14,8 @@ public:
         static std::string name;
         return name;
     }
-    static NamedPage* create() {
-        auto* page = new NamedPage;
-        page->init();
-        page->autorelease();
-        return page;
-    }
-    static engine::Scene* scene() {
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(create());
-        return scene;
-    }
+    static NamedPage* create() { return createInitialisedPage<NamedPage>(); }
+    static engine::Scene* scene() { return sceneWithPage<NamedPage>(); }
     bool init() override {
         if (!AbstractScene::init()) return false;
         setCurrentPageName(pageName());
