@@ -19,7 +19,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
+#include "foundation/BigNumber.h"
 #include "foundation/DebugManager.h"
+#include "scenes/kit/ParticleSystem.h"
 #include "tests/engine/render/GlTestSupport.h"
 #include "tests/battle/BattleScreenFixture.h"
 #include "tests/state/PlayerStateTestSupport.h"
@@ -64,6 +66,39 @@ TEST_F(PlanetEngineScreenGl, TheHudShakesAroundItsLayoutPlaceAndSettlesBackOnIt)
     const engine::Point after = hud->nodeToWorld(engine::Point(0, 0));
     EXPECT_NEAR(after.x, rest.x, 0.01f);
     EXPECT_NEAR(after.y, rest.y, 0.01f);
+}
+
+// An upgrade bought through a portrait bursts the packaged "particle_buy" effect over the button,
+// drawn with its own spark picture; the burst is short and removes itself.
+TEST_F(PlanetEngineScreenGl, AnUpgradeBurstsTheBuyEffectOverItsButtonAndTheBurstEnds) {
+    ASSERT_TRUE(startBattle(120));
+    PlanetEngine* page = PlanetEngine::INSTANCE;
+    VyrHud* hud = page->getHud();
+    ASSERT_NE(hud, nullptr);
+    user()->addToTotalCredits(BigNumber::create("1000000"), "test");
+    engine::Node* button = hud->getChildByName("gladion1_btn");
+    ASSERT_NE(button, nullptr);
+    const auto burst = [hud]() -> ParticleSystem* {
+        for (const auto& child : hud->children()) {
+            if (auto* particles = dynamic_cast<ParticleSystem*>(child.get())) return particles;
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(burst(), nullptr);
+    page->onGladionUpgradeButtonPressed(GladionNS::TAVO, button, true);
+    engine::RefPtr<ParticleSystem> particles(burst());
+    ASSERT_NE(particles.get(), nullptr) << "the effect is in the package";
+    ASSERT_NE(particles->texture(), nullptr);
+    EXPECT_EQ(particles->texture()->pixelWidth(), 32) << "its own spark, not a stand-in";
+    const engine::Point at = particles->parent()->nodeToWorld(particles->position());
+    const engine::Point centre = button->parent()->nodeToWorld(button->position());
+    EXPECT_NEAR(at.x, centre.x, 1.0f);
+    EXPECT_NEAR(at.y, centre.y, 1.0f);
+    engine::Director::shared().stepFrame();
+    engine::Director::shared().stepFrame();
+    EXPECT_GT(particles->particleCount(), 5u) << "the burst is out at once";
+    for (int i = 0; i < 120 && particles->parent(); ++i) engine::Director::shared().stepFrame();
+    EXPECT_EQ(particles->parent(), nullptr) << "the finished burst has left the HUD";
 }
 
 }  // namespace
