@@ -593,4 +593,32 @@ TEST_F(VyrHudGl, TheLongestCreditTextsFitBetweenTheIconAndTheRank) {
     screenshot("hud_long_credits.png");
 }
 
+// The lightweight HUD keeps the tabs on a short bar; the page under it shows right down to them.
+TEST_F(VyrHudGl, ALightweightHudsBottomBarEndsAboveItsTabs) {
+    VyrHud* full = runHud(false);
+    ASSERT_NE(full, nullptr);
+    const float fullMargin = VyrHud::BOTTOM_MARGIN;
+    const gltest::Rgba panel = pixelAt(360.0f, 300.0f);
+    EXPECT_GT(panel.b, 20) << "the full HUD's hero panel " << panel;
+
+    VyrHud* light = runHud(true);
+    ASSERT_NE(light, nullptr);
+    frames(2);
+    screenshot("hud_lightweight.png");
+    const float scale = light->scaleY();
+    EXPECT_NEAR(VyrHud::BOTTOM_MARGIN, 154.0f * scale, 1.0f);
+    EXPECT_LT(VyrHud::BOTTOM_MARGIN, fullMargin);
+    const engine::Point fight = windowPointOf("fight_btn");
+    EXPECT_LT(fight.y, VyrHud::BOTTOM_MARGIN) << "the tabs stay on the bar";
+    for (float y : {VyrHud::BOTTOM_MARGIN + 4.0f, 300.0f, fullMargin - 4.0f}) {
+        const gltest::Rgba above = pixelAt(360.0f, y);
+        EXPECT_LT(above.r + above.g + above.b, 20) << "nothing of the HUD at y " << y << ": " << above;
+    }
+    // The ticker runs along the short bar's top edge.
+    ASSERT_NE(light->getTickerLabel(), nullptr);
+    const float tickerY = light->getTickerLabel()->parent()->nodeToWorld(light->getTickerLabel()->position()).y;
+    EXPECT_LT(tickerY, VyrHud::BOTTOM_MARGIN);
+    EXPECT_GT(tickerY, fight.y);
+}
+
 }  // namespace
