@@ -78,6 +78,8 @@ constexpr int HEROES = 5;
 constexpr float STAGE_WIDTH = 720.0f;
 constexpr float STAGE_HALF_HEIGHT = 570.0f;
 constexpr int BUTTON_SOUND = 14;
+// The lightweight bottom bar: the tabs with the ticker strip along its top edge.
+constexpr float LIGHT_BAR_HEIGHT = 154.0f;
 const char* const COLOUR_SHADER = "slomo_c.fsh";
 
 VyrHud::Peers& peerStore() {
@@ -337,6 +339,7 @@ bool VyrHud::init() {
             }
         }
         hideChildrenByName({"crates_badge", "recycling_badge", "island_badge"});
+        fitBottomBarToTabs();
         if (openedFromBattle_) {
             const float s = contentScale() * 0.5f;
             for (const char* name : {"back_btn", "back_txt"}) {
@@ -391,6 +394,27 @@ bool VyrHud::init() {
     initialised_ = true;
     fightImagesSwapped_ = false;
     return true;
+}
+
+// Without hero slots the bar's background holds only the tabs, so the page under the HUD shows
+// down to them; the bottom margin, read from the bar's top, follows.
+void VyrHud::fitBottomBarToTabs() {
+    engine::Node* bar = getChildByName("bg_mc");
+    if (!bar) return;
+    const float height = bar->contentSize().height * bar->scaleY();
+    if (height <= LIGHT_BAR_HEIGHT) return;
+    const float lowered = height - LIGHT_BAR_HEIGHT;
+    disableTimelineControlForChild("bg_mc");
+    bar->setScaleY(bar->scaleY() * LIGHT_BAR_HEIGHT / height);
+    bar->setPositionY(bar->positionY() - lowered * bar->anchorPoint().y);
+    // The ticker strip moves from just above the tall bar into the short bar's top edge.
+    const float stripDrop = lowered + 25.0f;
+    for (const char* name : {"ticker_strip", "ticker_mc"}) {
+        if (engine::Node* node = getChildByName(name)) {
+            disableTimelineControlForChild(name);
+            node->setPositionY(node->positionY() - stripDrop);
+        }
+    }
 }
 
 void VyrHud::splitLayout() {

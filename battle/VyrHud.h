@@ -212,6 +212,7 @@ private:
     int loopEventButton(int frame);
     void buildHeroSlots();
     void splitLayout();
+    void fitBottomBarToTabs();
     void buildTicker();
     void buildTabLabels();
     void tickHolds();

@@ -19,87 +19,18 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
+#include "foundation/BigNumber.h"
 #include "foundation/DebugManager.h"
+#include "scenes/kit/ParticleSystem.h"
 #include "tests/engine/render/GlTestSupport.h"
+#include "tests/battle/BattleScreenFixture.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
 namespace {
 
 // The whole battle drawn on the offscreen driver from the built package, as a returning player
 // with one hero sees it; the frame is kept as a screenshot under the build folder.
-class PlanetEngineScreenGl : public PlayerStateFixture {
-protected:
-    void SetUp() override {
-        PlayerStateFixture::SetUp();
-        PlanetEngine::resetStaticsForTesting();
-        VyrHud::resetStaticsForTesting();
-        FileUtil::setBundlePath(std::string(SOLVANE_PACKAGE_DIR) + "/");
-        FileUtil::setPackagePath(SOLVANE_PACKAGE_ZIP);
-        FileUtil::purgeCachedEntries();
-        EnemyKinds::registerAll();
-        CharacterKinds::registerAll();
-        PowerAttackKinds::registerAll();
-        LocationKinds::registerAll();
-        noTutorialWas_ = DebugManager::DEBUG_NO_TUTORIAL;
-        DebugManager::DEBUG_NO_TUTORIAL = true;
-        engine::GLView* window = gltest::view();
-        ASSERT_NE(window, nullptr);
-        window->makeCurrent();
-        engine::Director& director = engine::Director::shared();
-        director.reset();
-        director.setContentScaleFactor(1.0f);
-        director.setGLView(window);
-        director.setFixedDelta(1.0f / 60.0f);
-        director.restoreGLDefaults();
-        director.startAnimation();
-        const engine::Size size = director.winSize();
-        width_ = static_cast<int>(size.width);
-        height_ = static_cast<int>(size.height);
-        window->setFrameEndHandler([this] { frame_ = gltest::view()->readPixels(0, 0, width_, height_); });
-    }
-    void TearDown() override {
-        scene_.reset();
-        gltest::view()->setFrameEndHandler(nullptr);
-        engine::Director& director = engine::Director::shared();
-        director.reset();
-        director.setFixedDelta(0.0f);
-        director.setGLView(nullptr);
-        VyrEnemyProgress::releaseInstance();
-        VyrLevelProgress::releaseInstance();
-        VyrHud::resetStaticsForTesting();
-        PlanetEngine::resetStaticsForTesting();
-        DebugManager::DEBUG_NO_TUTORIAL = noTutorialWas_;
-        engine::AutoreleasePool::shared().drain();
-        PlayerStateFixture::TearDown();
-    }
-    // A returning player with one hero of level 3 in the battle, run for that many frames.
-    bool startBattle(int frames) {
-        setHeroLevel(1, 3);
-        scene_ = PlanetEngine::scene();
-        if (!PlanetEngine::INSTANCE) return false;
-        engine::Director::shared().runScene(scene_.get());
-        for (int i = 0; i < frames; ++i) engine::Director::shared().stepFrame();
-        return true;
-    }
-    void screenshot(const std::string& name) {
-        const std::string folder = std::string(SOLVANE_BINARY_DIR) + "/screenshots";
-        ::mkdir(folder.c_str(), 0755);
-        engine::Image::createWithPixels(frame_.data(), width_, height_, true)->savePNG(folder + "/" + name);
-    }
-    // Distinct colours of the frame, coarsely: a frame of a few flat fills has a handful.
-    std::size_t colourCount() const {
-        std::set<int> colours;
-        for (std::size_t i = 0; i + 3 < frame_.size(); i += 4 * 97) {
-            colours.insert((frame_[i] >> 4) << 8 | (frame_[i + 1] >> 4) << 4 | (frame_[i + 2] >> 4));
-        }
-        return colours.size();
-    }
-
-    engine::RefPtr<engine::Scene> scene_;
-    std::vector<unsigned char> frame_;
-    int width_ = 0, height_ = 0;
-    bool noTutorialWas_ = false;
-};
+class PlanetEngineScreenGl : public BattleScreenFixture {};
 
 TEST_F(PlanetEngineScreenGl, AReturningPlayersBattleShowsTheFieldTheEnemyAndTheHud) {
     ASSERT_TRUE(startBattle(240));
@@ -135,6 +66,39 @@ TEST_F(PlanetEngineScreenGl, TheHudShakesAroundItsLayoutPlaceAndSettlesBackOnIt)
     const engine::Point after = hud->nodeToWorld(engine::Point(0, 0));
     EXPECT_NEAR(after.x, rest.x, 0.01f);
     EXPECT_NEAR(after.y, rest.y, 0.01f);
+}
+
+// An upgrade bought through a portrait bursts the packaged "particle_buy" effect over the button,
+// drawn with its own spark picture; the burst is short and removes itself.
+TEST_F(PlanetEngineScreenGl, AnUpgradeBurstsTheBuyEffectOverItsButtonAndTheBurstEnds) {
+    ASSERT_TRUE(startBattle(120));
+    PlanetEngine* page = PlanetEngine::INSTANCE;
+    VyrHud* hud = page->getHud();
+    ASSERT_NE(hud, nullptr);
+    user()->addToTotalCredits(BigNumber::create("1000000"), "test");
+    engine::Node* button = hud->getChildByName("gladion1_btn");
+    ASSERT_NE(button, nullptr);
+    const auto burst = [hud]() -> ParticleSystem* {
+        for (const auto& child : hud->children()) {
+            if (auto* particles = dynamic_cast<ParticleSystem*>(child.get())) return particles;
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(burst(), nullptr);
+    page->onGladionUpgradeButtonPressed(GladionNS::TAVO, button, true);
+    engine::RefPtr<ParticleSystem> particles(burst());
+    ASSERT_NE(particles.get(), nullptr) << "the effect is in the package";
+    ASSERT_NE(particles->texture(), nullptr);
+    EXPECT_EQ(particles->texture()->pixelWidth(), 32) << "its own spark, not a stand-in";
+    const engine::Point at = particles->parent()->nodeToWorld(particles->position());
+    const engine::Point centre = button->parent()->nodeToWorld(button->position());
+    EXPECT_NEAR(at.x, centre.x, 1.0f);
+    EXPECT_NEAR(at.y, centre.y, 1.0f);
+    engine::Director::shared().stepFrame();
+    engine::Director::shared().stepFrame();
+    EXPECT_GT(particles->particleCount(), 5u) << "the burst is out at once";
+    for (int i = 0; i < 120 && particles->parent(); ++i) engine::Director::shared().stepFrame();
+    EXPECT_EQ(particles->parent(), nullptr) << "the finished burst has left the HUD";
 }
 
 }  // namespace

@@ -548,4 +548,77 @@ TEST_F(VyrHudGl, TheStarterPackToggleActsOnlyOnAChange) {
     EXPECT_FALSE(shown->getChildByName("starterPack_clock")->isVisible()) << "the same value does nothing";
 }
 
+
+// The HUD's bitmap label's drawn glyphs, from the leftmost glyph's left edge to the rightmost's
+// right edge, in window points; (0, 0) without glyphs.
+std::pair<float, float> glyphSpan(engine::Node* label) {
+    float left = 1e9f, right = -1e9f;
+    for (const auto& child : label ? label->children() : std::vector<engine::RefPtr<engine::Node>>()) {
+        if (!child->isVisible()) continue;
+        const engine::Rect box = child->boundingBox();
+        left = std::min(left, label->nodeToWorld(engine::Point(box.origin.x, 0)).x);
+        right = std::max(right, label->nodeToWorld(engine::Point(box.origin.x + box.size.width, 0)).x);
+    }
+    return left <= right ? std::make_pair(left, right) : std::make_pair(0.0f, 0.0f);
+}
+
+// The longest large numbers read whole between the planetoid icon and the rank.
+TEST_F(VyrHudGl, TheLongestCreditTextsFitBetweenTheIconAndTheRank) {
+    int omg = 6;
+    while (omg < 5000 && getSuffixForExponent(omg) != "omg") ++omg;
+    ASSERT_EQ(getSuffixForExponent(omg), "omg");
+    VyrHud* shown = runHud(false);
+    ASSERT_NE(shown, nullptr);
+    engine::Node* icon = shown->getChildByName("planetoid_icon");
+    engine::Node* rank = shown->getChildByName("rank_bg");
+    ASSERT_TRUE(icon && rank);
+    const float iconRight = icon->parent()->nodeToWorld(engine::Point(icon->boundingBox().maxX(), 0)).x;
+    const float rankLeft = rank->parent()->nodeToWorld(engine::Point(rank->boundingBox().minX(), 0)).x;
+    for (int exponent : {6, 681, omg}) {
+        SCOPED_TRACE(exponent);
+        user()->removeFromTotalCredits(BigNumber::create(user()->getTotalCredits()));
+        BigNumber* amount = BigNumber::create();
+        amount->mantissa = 999.9;
+        amount->exponent = exponent;
+        user()->addToTotalCredits(amount, "test");
+        shown->updateImmediately();
+        frames(1);
+        const std::string text = menuTextOf(shown, "credits_txt");
+        EXPECT_EQ(text.substr(0, 5), "999.9") << text;
+        const auto [left, right] = glyphSpan(shown->getChildByName("credits_txt"));
+        EXPECT_GT(left, iconRight) << text << " starts clear of the icon";
+        EXPECT_LT(right, rankLeft) << text << " ends clear of the rank";
+        EXPECT_GT(right - left, 80.0f) << text << " is drawn on one line";
+    }
+    screenshot("hud_long_credits.png");
+}
+
+// The lightweight HUD keeps the tabs on a short bar; the page under it shows right down to them.
+TEST_F(VyrHudGl, ALightweightHudsBottomBarEndsAboveItsTabs) {
+    VyrHud* full = runHud(false);
+    ASSERT_NE(full, nullptr);
+    const float fullMargin = VyrHud::BOTTOM_MARGIN;
+    const gltest::Rgba panel = pixelAt(360.0f, 300.0f);
+    EXPECT_GT(panel.b, 20) << "the full HUD's hero panel " << panel;
+
+    VyrHud* light = runHud(true);
+    ASSERT_NE(light, nullptr);
+    frames(2);
+    screenshot("hud_lightweight.png");
+    const float scale = light->scaleY();
+    EXPECT_NEAR(VyrHud::BOTTOM_MARGIN, 154.0f * scale, 1.0f);
+    EXPECT_LT(VyrHud::BOTTOM_MARGIN, fullMargin);
+    const engine::Point fight = windowPointOf("fight_btn");
+    EXPECT_LT(fight.y, VyrHud::BOTTOM_MARGIN) << "the tabs stay on the bar";
+    for (float y : {VyrHud::BOTTOM_MARGIN + 4.0f, 300.0f, fullMargin - 4.0f}) {
+        const gltest::Rgba above = pixelAt(360.0f, y);
+        EXPECT_LT(above.r + above.g + above.b, 20) << "nothing of the HUD at y " << y << ": " << above;
+    }
+    // The ticker runs along the short bar's top edge.
+    ASSERT_NE(light->getTickerLabel(), nullptr);
+    const float tickerY = light->getTickerLabel()->parent()->nodeToWorld(light->getTickerLabel()->position()).y;
+    EXPECT_LT(tickerY, VyrHud::BOTTOM_MARGIN);
+    EXPECT_GT(tickerY, fight.y);
+}
+
 }  // namespace

@@ -51,46 +51,49 @@ label 31 attack_start
 label 40 attack_release
 label 52 attack_end
 # The hero is drawn in parts on one canvas, so the parts line up at one point and bob together.
-sprite leg_back 360 560 200 250 image gladion_{HERO}_leg_back.png
-sprite arm_back 360 560 200 250 image gladion_{HERO}_arm_back.png
-sprite gladion 360 560 200 250 image gladion_{HERO}_body.png
-sprite leg_front 360 560 200 250 image gladion_{HERO}_leg_front.png
-sprite head 360 560 200 250 image gladion_{HERO}_head.png
-sprite eyes 360 560 200 250 image gladion_{HERO}_eyes.png
-sprite mouth 360 560 200 250 image gladion_{HERO}_mouth.png
-sprite arm_front 360 560 200 250 image gladion_{HERO}_arm_front.png
-marker centre_marker 360 570
-marker floor_marker 360 485
-marker attack_marker 360 700
-anim leg_back 1-15 y 560>568
-anim leg_back 16-30 y 568>560
-anim leg_back 31-40 sy 1>0.94
-anim leg_back 41-52 sy 0.94>1
-anim arm_back 1-15 y 560>568
-anim arm_back 16-30 y 568>560
-anim arm_back 31-40 sy 1>0.94
-anim arm_back 41-52 sy 0.94>1
-anim gladion 1-15 y 560>568
-anim gladion 16-30 y 568>560
-anim gladion 31-40 sy 1>0.94
-anim gladion 41-52 sy 0.94>1
-anim leg_front 1-15 y 560>568
-anim leg_front 16-30 y 568>560
-anim leg_front 31-40 sy 1>0.94
-anim leg_front 41-52 sy 0.94>1
-anim head 1-15 y 560>568
-anim head 16-30 y 568>560
-anim head 31-40 sy 1>0.94
-anim head 41-52 sy 0.94>1
-anim eyes 1-15 y 560>568
-anim eyes 16-30 y 568>560
-anim eyes 31-40 sy 1>0.94
-anim eyes 41-52 sy 0.94>1
-anim mouth 1-15 y 560>568
-anim mouth 16-30 y 568>560
-anim mouth 31-40 sy 1>0.94
-anim mouth 41-52 sy 0.94>1
-anim arm_front 1-15 y 560>568
-anim arm_front 16-30 y 568>560
-anim arm_front 31-40 sy 1>0.94
-anim arm_front 41-52 sy 0.94>1
+# The battle puts the clip's page centre (360, 640) on the location's hero marker, so the hero
+# stands centred on it and the lowest marker still keeps his feet above the HUD's hero panel. The
+# parts' pictures are the 256 x 320 hero canvas, shown at 0.625 (160 x 200).
+sprite leg_back 360 640 160 200 image gladion_{HERO}_leg_back.png scale 0.625 0.625
+sprite arm_back 360 640 160 200 image gladion_{HERO}_arm_back.png scale 0.625 0.625
+sprite gladion 360 640 160 200 image gladion_{HERO}_body.png scale 0.625 0.625
+sprite leg_front 360 640 160 200 image gladion_{HERO}_leg_front.png scale 0.625 0.625
+sprite head 360 640 160 200 image gladion_{HERO}_head.png scale 0.625 0.625
+sprite eyes 360 640 160 200 image gladion_{HERO}_eyes.png scale 0.625 0.625
+sprite mouth 360 640 160 200 image gladion_{HERO}_mouth.png scale 0.625 0.625
+sprite arm_front 360 640 160 200 image gladion_{HERO}_arm_front.png scale 0.625 0.625
+marker centre_marker 360 640
+marker floor_marker 360 553
+marker attack_marker 360 752
+anim leg_back 1-15 y 640>646
+anim leg_back 16-30 y 646>640
+anim leg_back 31-40 sy 0.625>0.5875
+anim leg_back 41-52 sy 0.5875>0.625
+anim arm_back 1-15 y 640>646
+anim arm_back 16-30 y 646>640
+anim arm_back 31-40 sy 0.625>0.5875
+anim arm_back 41-52 sy 0.5875>0.625
+anim gladion 1-15 y 640>646
+anim gladion 16-30 y 646>640
+anim gladion 31-40 sy 0.625>0.5875
+anim gladion 41-52 sy 0.5875>0.625
+anim leg_front 1-15 y 640>646
+anim leg_front 16-30 y 646>640
+anim leg_front 31-40 sy 0.625>0.5875
+anim leg_front 41-52 sy 0.5875>0.625
+anim head 1-15 y 640>646
+anim head 16-30 y 646>640
+anim head 31-40 sy 0.625>0.5875
+anim head 41-52 sy 0.5875>0.625
+anim eyes 1-15 y 640>646
+anim eyes 16-30 y 646>640
+anim eyes 31-40 sy 0.625>0.5875
+anim eyes 41-52 sy 0.5875>0.625
+anim mouth 1-15 y 640>646
+anim mouth 16-30 y 646>640
+anim mouth 31-40 sy 0.625>0.5875
+anim mouth 41-52 sy 0.5875>0.625
+anim arm_front 1-15 y 640>646
+anim arm_front 16-30 y 646>640
+anim arm_front 31-40 sy 0.625>0.5875
+anim arm_front 41-52 sy 0.5875>0.625

@@ -352,6 +352,19 @@ TEST_F(AbstractSceneTest, TranslationIdOverlayAppearsOnceThePageHasSettled) {
     DebugManager::DEBUG_LANGUAGE_IDS = was;
 }
 
+// A release build has the switch off: no page ever shows the translation id, however long it runs.
+TEST_F(AbstractSceneTest, TranslationIdOverlayStaysAwayWithTheReleaseSwitch) {
+    const bool was = DebugManager::DEBUG_LANGUAGE_IDS;
+    DebugManager::DEBUG_LANGUAGE_IDS = false;
+    AbstractScene* page = startOn("shop");
+    AbstractScene::PAGE_TRANS_ID = "shop";
+    for (int i = 0; i < 600; ++i) page->update(1.0f / 60.0f);
+    EXPECT_EQ(page->getTranslationIdOverlay(), nullptr);
+    EXPECT_EQ(AbstractScene::PAGE_TRANS_ID, "shop") << "nothing consumed it";
+    AbstractScene::PAGE_TRANS_ID.clear();
+    DebugManager::DEBUG_LANGUAGE_IDS = was;
+}
+
 TEST_F(AbstractSceneTest, FadeOutToBlackCompletesAfterThreeTenthsOfASecond) {
     AbstractScene* page = startOn("shop");
     page->addFadeOutToBlack();
