@@ -6,6 +6,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/render/FrameCache.h"
+#include "engine/render/GLState.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
@@ -208,8 +209,23 @@ bool Sprite::isInBatch() const {
     return false;
 }
 
+bool Sprite::drawsNothing() const {
+    // The standard program draws texel x vertex colour: with every colour zero, or every alpha zero
+    // under a source factor of the source alpha, the source is zero everywhere.
+    const bool byAlpha = blend_.src == Blend::kSrcAlpha || blend_.src == Blend::kZero;
+    for (const Vertex* v : {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr}) {
+        if (v->color.a != 0) return false;
+        if (!byAlpha && (v->color.r != 0 || v->color.g != 0 || v->color.b != 0)) return false;
+    }
+    // Depth and stencil would still be written; other programs may ignore the vertex colour.
+    return blend_.keepsDestinationUnderZero() && !GLState::depthOrStencilTestEnabled() &&
+           program_.get() == ProgramCache::shared().find(ProgramCache::kPositionTextureColor);
+}
+
 void Sprite::draw() {
     if (!texture_ || !texture_->isValid() || isInBatch()) return;
+    // Invisible press areas cover the whole window; skipping them saves a full-screen fill.
+    if (drawsNothing()) return;
     VertexDrawer::prepare(program_.get(), VertexDrawer::mvpFor(modelViewMatrix()), texture_->name(), blend_);
     VertexDrawer::drawQuads(&quad_, 1);
 }

@@ -94,6 +94,8 @@ protected:
 
 private:
     void applyAlphaDefaults();
+    /// True when drawing would leave every pixel as it is (an invisible quad under the standard program).
+    bool drawsNothing() const;
 
     RefPtr<Texture> texture_;
     RefPtr<ShaderProgram> program_;

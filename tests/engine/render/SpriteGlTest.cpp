@@ -177,6 +177,58 @@ TEST_F(SpriteGl, BatchDrawsItsSpritesInOneCall) {
     EXPECT_TRUE(rgbNear(atGL(590, 500), 0, 255, 0));
 }
 
+// A sprite that would change no pixel is not drawn at all; one whose zero alpha still lets its
+// colour through, or that writes stencil, or runs another program, is.
+TEST_F(SpriteGl, InvisibleSpritesAreSkippedOnlyWhenTheyChangeNothing) {
+    struct Case {
+        const char* name;
+        Blend blend;
+        bool modifyRGB;
+        bool stencil;
+        bool otherProgram;
+        bool drawn;
+        int red;  // at the sprite's centre, over the blue layer
+    };
+    const Case cases[] = {
+        {"premultiplied, colour scaled to zero", Blend::premultiplied(), true, false, false, false, 0},
+        {"straight alpha, colour kept", Blend::normal(), false, false, false, false, 0},
+        {"additive, colour kept", Blend::additive(), false, false, false, false, 0},
+        {"premultiplied, colour kept: the colour adds", Blend::premultiplied(), false, false, false, true, 255},
+        {"replace: writes zero", Blend(Blend::kOne, Blend::kZero), true, false, false, true, 0},
+        {"stencil test on", Blend::premultiplied(), true, true, false, true, 0},
+        {"another program", Blend::premultiplied(), true, false, true, true, 0},
+    };
+    scene()->addChild(engine::ColorLayer::create(Color4B(0, 0, 255, 255)));
+    Sprite* sprite = Sprite::create(solid(255, 0, 0, 255));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScale(10);
+    sprite->setPosition(360, 640);
+    scene()->addChild(sprite);
+    frames();
+    engine::GLState::resetDrawCalls();
+    frames();
+    const unsigned withoutSprite = engine::GLState::drawCalls() - 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprite->setBlend(c.blend);
+        sprite->setOpacityModifyRGB(c.modifyRGB);
+        sprite->setOpacity(0);
+        sprite->setProgram(c.otherProgram ? engine::ProgramCache::shared().find(
+                                                engine::ProgramCache::kPositionTextureColorAlphaTest)
+                                          : nullptr);
+        // Stencil always passes, so only the writes differ.
+        if (c.stencil) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        }
+        engine::GLState::resetDrawCalls();
+        frames();
+        if (c.stencil) glDisable(GL_STENCIL_TEST);
+        EXPECT_EQ(engine::GLState::drawCalls(), withoutSprite + (c.drawn ? 1u : 0u));
+        EXPECT_TRUE(rgbNear(atGL(360, 640), c.red, 0, c.blend.dst == Blend::kZero ? 0 : 255));
+    }
+}
+
 TEST_F(SpriteGl, ColorLayerAndGradientFill) {
     engine::ColorLayer* layer = engine::ColorLayer::create(Color4B(255, 0, 0, 255), 200, 100);
     ASSERT_NE(layer, nullptr);
