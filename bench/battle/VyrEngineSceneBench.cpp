@@ -16,6 +16,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/GLView.h"
 
 namespace {
 
@@ -40,10 +41,13 @@ double timedFrames(benchmark::State& state, bool sharp) {
 double emptyFrameMs = 0.0;
 
 void BM_FrameClearAndSwap720x1280(benchmark::State& state) {
-    if (!startBenchDirector()) {
+    engine::GLView* view = startBenchDirector();
+    if (!view) {
         state.SkipWithError("no offscreen GL view");
         return;
     }
+    // Drawing into the view's own framebuffer object adds a full-window copy to every frame.
+    state.counters["framebuffer_fallback"] = view->usesFramebufferFallback() ? 1.0 : 0.0;
     engine::Director::shared().runScene(engine::Scene::create());
     engine::Director::shared().stepFrame();
     emptyFrameMs = timedFrames(state, false);
