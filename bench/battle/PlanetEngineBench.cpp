@@ -10,6 +10,7 @@
 #include "actors/enemies/AbstractEnemy.h"
 #include "battle/PlanetEngine.h"
 #include "bench/support/BattleBenchPlayer.h"
+#include "bench/support/BenchDirector.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -18,7 +19,7 @@ namespace {
 
 void setUpBattle(double stageNumber) {
     setUpBattleBenchPlayer(stageNumber, 1);
-    startBattleBenchDirector();
+    startBenchDirector();
     engine::AutoreleasePool::shared().drain();
 }
 

@@ -7,39 +7,18 @@
 #include <GLES2/gl2.h>
 
 #include <chrono>
-#include <cstdlib>
 
 #include "battle/PlanetEngine.h"
 #include "battle/VyrEngineScene.h"
 #include "battle/VyrHud.h"
 #include "bench/support/BattleBenchPlayer.h"
+#include "bench/support/BenchDirector.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/GLView.h"
 
 namespace {
-
-engine::GLView* offscreenView() {
-    static engine::GLView* shared = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::GLView* made = engine::GLView::create(720, 1280);
-        if (made) made->retain();
-        return made;
-    }();
-    if (shared) shared->makeCurrent();
-    return shared;
-}
-
-void startDirector() {
-    engine::Director& director = engine::Director::shared();
-    director.reset();
-    director.setContentScaleFactor(1.0f);
-    director.setGLView(offscreenView());
-    director.setFixedDelta(1.0f / 60.0f);
-    director.restoreGLDefaults();
-    director.startAnimation();
-}
 
 // Milliseconds of one finished director frame, averaged over the timed loop.
 double timedFrames(benchmark::State& state, bool sharp) {
@@ -62,11 +41,13 @@ double timedFrames(benchmark::State& state, bool sharp) {
 double emptyFrameMs = 0.0;
 
 void BM_FrameClearAndSwap720x1280(benchmark::State& state) {
-    if (!offscreenView()) {
+    engine::GLView* view = startBenchDirector();
+    if (!view) {
         state.SkipWithError("no offscreen GL view");
         return;
     }
-    startDirector();
+    // Drawing into the view's own framebuffer object adds a full-window copy to every frame.
+    state.counters["framebuffer_fallback"] = view->usesFramebufferFallback() ? 1.0 : 0.0;
     engine::Director::shared().runScene(engine::Scene::create());
     engine::Director::shared().stepFrame();
     emptyFrameMs = timedFrames(state, false);
@@ -79,12 +60,11 @@ BENCHMARK(BM_FrameClearAndSwap720x1280)->Unit(benchmark::kMillisecond);
 // still hold the battle, the frame is drawn sharp as the tutorial steps draw it, so the figure
 // is the fight itself, not the blur.
 void BM_BattleFrameWithHud720x1280(benchmark::State& state) {
-    if (!offscreenView()) {
+    setUpBattleBenchPlayer(12.0, 40);
+    if (!startBenchDirector()) {
         state.SkipWithError("no offscreen GL view");
         return;
     }
-    setUpBattleBenchPlayer(12.0, 40);
-    startDirector();
     engine::RefPtr<engine::Scene> host(PlanetEngine::scene());
     PlanetEngine* page = PlanetEngine::INSTANCE;
     if (!page || !VyrEngineScene::INSTANCE) {

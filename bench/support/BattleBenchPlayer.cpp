@@ -6,8 +6,6 @@
 #include "actors/heroes/CharacterKinds.h"
 #include "actors/locations/LocationKinds.h"
 #include "actors/powers/PowerAttackKinds.h"
-#include "engine/core/Director.h"
-#include "engine/render/GLView.h"
 #include "foundation/BigNumber.h"
 #include "foundation/FileUtil.h"
 #include "foundation/NumberUtil.h"
@@ -42,20 +40,4 @@ void setUpBattleBenchPlayer(double stage, long heroLevel) {
     BigNumber* number = BigNumber::create();
     number->setValue(stage);
     VyrGameManager::sharedManager()->setStage(number);
-}
-
-void startBattleBenchDirector() {
-    static engine::GLView* view = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::GLView* made = engine::GLView::create(720, 1140);
-        if (made) made->retain();
-        return made;
-    }();
-    if (view) view->makeCurrent();
-    engine::Director& director = engine::Director::shared();
-    director.reset();
-    director.setContentScaleFactor(1.0f);
-    director.setGLView(view);
-    director.setFixedDelta(1.0f / 60.0f);
-    director.restoreGLDefaults();
 }

@@ -6,7 +6,3 @@
 /// given level (0: levels 30 to 70), the run at the given stage, data, layouts and images read from the built
 /// package, every actor class registered, the clock fixed and saves dropped.
 void setUpBattleBenchPlayer(double stage, long heroLevel = 0);
-
-/// The director on the offscreen GL driver at 720 x 1140, with a fixed 1/60 s step, so textures
-/// are made and cached as on a device; nothing is drawn unless a bench asks for it.
-void startBattleBenchDirector();

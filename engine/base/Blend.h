@@ -24,6 +24,9 @@ struct Blend {
     constexpr bool operator==(const Blend& o) const { return src == o.src && dst == o.dst; }
     constexpr bool operator!=(const Blend& o) const { return !(*this == o); }
 
+    /// True when a source whose weighted colour and alpha are zero leaves the destination as it was.
+    constexpr bool keepsDestinationUnderZero() const { return dst == kOne || dst == kOneMinusSrcAlpha; }
+
     /// (SRC_ALPHA, ONE_MINUS_SRC_ALPHA): straight alpha.
     static constexpr Blend normal() { return {kSrcAlpha, kOneMinusSrcAlpha}; }
     /// (ONE, ONE_MINUS_SRC_ALPHA): premultiplied alpha.

@@ -89,6 +89,10 @@ void GLState::enableVertexAttribs(unsigned flags) {
 
 bool GLState::stencilTestEnabled() { return glIsEnabled(GL_STENCIL_TEST) == GL_TRUE; }
 
+bool GLState::depthOrStencilTestEnabled() {
+    return glIsEnabled(GL_STENCIL_TEST) == GL_TRUE || glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+}
+
 void GLState::setStencilTest(bool enabled) {
     if (enabled) {
         glEnable(GL_STENCIL_TEST);

@@ -45,6 +45,8 @@ public:
 
     /// Reads the real stencil-test state from GL.
     static bool stencilTestEnabled();
+    /// True when the depth or the stencil test is on, so a draw may write more than colour.
+    static bool depthOrStencilTestEnabled();
     static void setStencilTest(bool enabled);
 
     /// Draw calls since the last reset; engine draws count themselves, the game's may too.

@@ -1,11 +1,16 @@
 #include "engine/render/Sprite.h"
 
+#include <GLES2/gl2.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <new>
 #include <utility>
 
 #include "engine/base/Create.h"
 #include "engine/render/FrameCache.h"
+#include "engine/render/GLState.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
@@ -208,10 +213,96 @@ bool Sprite::isInBatch() const {
     return false;
 }
 
+bool Sprite::drawsNothing() const {
+    // The standard program draws texel x vertex colour: with every colour zero, or every alpha zero
+    // under a source factor of the source alpha, the source is zero everywhere.
+    const bool byAlpha = blend_.src == Blend::kSrcAlpha || blend_.src == Blend::kZero;
+    for (const Vertex* v : {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr}) {
+        if (v->color.a != 0) return false;
+        if (!byAlpha && (v->color.r != 0 || v->color.g != 0 || v->color.b != 0)) return false;
+    }
+    return zeroTexelsDrawNothing();
+}
+
+bool Sprite::zeroTexelsDrawNothing() const {
+    // Depth and stencil would still be written; other programs may ignore the vertex colour.
+    return blend_.keepsDestinationUnderZero() && !GLState::depthOrStencilTestEnabled() &&
+           program_.get() == ProgramCache::shared().find(ProgramCache::kPositionTextureColor);
+}
+
+Sprite::Coverage Sprite::contentCoverage(const Mat4& mvp, int box[4]) const {
+    const Rect& content = texture_->contentTexels();
+    const float pw = static_cast<float>(texture_->pixelWidth());
+    const float ph = static_cast<float>(texture_->pixelHeight());
+    if (content.origin.x <= 0 && content.origin.y <= 0 && content.size.width >= pw && content.size.height >= ph) {
+        return Coverage::Whole;
+    }
+    // The quad as this class builds it (or a caller kept it): an axis-aligned rect in both node
+    // and texture space, u along x and v along y.
+    const Vertex &bl = quad_.bl, &br = quad_.br, &tl = quad_.tl, &tr = quad_.tr;
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x || bl.v != br.v || tl.v != tr.v ||
+        bl.u != tl.u || br.u != tr.u || bl.x == br.x || bl.y == tl.y || bl.u == br.u || bl.v == tl.v ||
+        bl.z != 0 || br.z != 0 || tl.z != 0 || tr.z != 0) {
+        return Coverage::Whole;
+    }
+    if (!zeroTexelsDrawNothing() || glIsEnabled(GL_SCISSOR_TEST)) return Coverage::Whole;
+    // The part of the quad's texture range that holds content, back in node space.
+    const float cu0 = content.origin.x / pw, cu1 = (content.origin.x + content.size.width) / pw;
+    const float cv0 = content.origin.y / ph, cv1 = (content.origin.y + content.size.height) / ph;
+    const float u0 = std::max(std::min(bl.u, br.u), cu0), u1 = std::min(std::max(bl.u, br.u), cu1);
+    const float v0 = std::max(std::min(bl.v, tl.v), cv0), v1 = std::min(std::max(bl.v, tl.v), cv1);
+    if (u0 >= u1 || v0 >= v1) return Coverage::None;
+    const auto xAt = [&](float u) { return bl.x + (u - bl.u) / (br.u - bl.u) * (br.x - bl.x); };
+    const auto yAt = [&](float v) { return bl.y + (v - bl.v) / (tl.v - bl.v) * (tl.y - bl.y); };
+    const float xs[2] = {xAt(u0), xAt(u1)}, ys[2] = {yAt(v0), yAt(v1)};
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    float left = 1e30f, right = -1e30f, bottom = 1e30f, top = -1e30f;
+    const float* m = mvp.m;
+    for (float x : xs) {
+        for (float y : ys) {
+            const float w = m[3] * x + m[7] * y + m[15];
+            if (!(w > 0.0f)) return Coverage::Whole;
+            const float nx = (m[0] * x + m[4] * y + m[12]) / w, ny = (m[1] * x + m[5] * y + m[13]) / w;
+            const float wx = static_cast<float>(viewport[0]) + (nx + 1.0f) * 0.5f * static_cast<float>(viewport[2]);
+            const float wy = static_cast<float>(viewport[1]) + (ny + 1.0f) * 0.5f * static_cast<float>(viewport[3]);
+            left = std::min(left, wx);
+            right = std::max(right, wx);
+            bottom = std::min(bottom, wy);
+            top = std::max(top, wy);
+        }
+    }
+    // A pixel of slack on each side against rounding; the box stays within the viewport.
+    const float limit = 1e8f;
+    if (!(left > -limit && right < limit && bottom > -limit && top < limit)) return Coverage::Whole;
+    const int x0 = std::max(viewport[0], static_cast<int>(std::floor(left)) - 1);
+    const int y0 = std::max(viewport[1], static_cast<int>(std::floor(bottom)) - 1);
+    const int x1 = std::min(viewport[0] + viewport[2], static_cast<int>(std::ceil(right)) + 1);
+    const int y1 = std::min(viewport[1] + viewport[3], static_cast<int>(std::ceil(top)) + 1);
+    if (x1 <= x0 || y1 <= y0) return Coverage::None;
+    box[0] = x0;
+    box[1] = y0;
+    box[2] = x1 - x0;
+    box[3] = y1 - y0;
+    return Coverage::Part;
+}
+
 void Sprite::draw() {
     if (!texture_ || !texture_->isValid() || isInBatch()) return;
-    VertexDrawer::prepare(program_.get(), VertexDrawer::mvpFor(modelViewMatrix()), texture_->name(), blend_);
+    // Invisible press areas cover the whole window; skipping them saves a full-screen fill.
+    if (drawsNothing()) return;
+    const Mat4 mvp = VertexDrawer::mvpFor(modelViewMatrix());
+    // Art drawn on a larger transparent canvas: only the box around its content is filled.
+    int box[4] = {0, 0, 0, 0};
+    const Coverage coverage = contentCoverage(mvp, box);
+    if (coverage == Coverage::None) return;
+    VertexDrawer::prepare(program_.get(), mvp, texture_->name(), blend_);
+    if (coverage == Coverage::Part) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box[0], box[1], box[2], box[3]);
+    }
     VertexDrawer::drawQuads(&quad_, 1);
+    if (coverage == Coverage::Part) glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace engine

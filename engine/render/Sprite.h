@@ -94,6 +94,15 @@ protected:
 
 private:
     void applyAlphaDefaults();
+    /// True when drawing would leave every pixel as it is (an invisible quad under the standard program).
+    bool drawsNothing() const;
+    /// True when zero texels leave the frame as it is: the standard program, a blend that keeps
+    /// the destination under a zero source, and neither depth nor stencil written.
+    bool zeroTexelsDrawNothing() const;
+    enum class Coverage { Whole, Part, None };
+    /// How much of the quad can reach the texture's content texels under `mvp`; for a part, the
+    /// window box (x, y, width, height in pixels) that holds every pixel that can.
+    Coverage contentCoverage(const Mat4& mvp, int box[4]) const;
 
     RefPtr<Texture> texture_;
     RefPtr<ShaderProgram> program_;

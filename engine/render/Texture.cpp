@@ -135,11 +135,47 @@ bool Texture::uploadRaw(const void* pixels, PixelFormat format, int pixelWidth, 
     pixelWidth_ = pixelWidth;
     pixelHeight_ = pixelHeight;
     format_ = format;
+    findContentTexels(pixels, format);
     if (!fixedContentSize_) {
         float scale = contentScaleFactor();
         contentSize_ = Size(static_cast<float>(pixelWidth) / scale, static_cast<float>(pixelHeight) / scale);
     }
     return GLState::checkGLError("Texture upload");
+}
+
+void Texture::findContentTexels(const void* pixels, PixelFormat format) {
+    const int w = pixelWidth_, h = pixelHeight_;
+    contentTexels_ = Rect(0, 0, static_cast<float>(w), static_cast<float>(h));
+    if (format != PixelFormat::RGBA8888) return;
+    // A texel counts when any of its four bytes is set, so the box holds for any blend.
+    const auto* bytes = static_cast<const unsigned char*>(pixels);
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+        const auto set = [row](int x) {
+            const unsigned char* p = row + static_cast<std::size_t>(x) * 4;
+            return (p[0] | p[1] | p[2] | p[3]) != 0;
+        };
+        int first = 0;
+        while (first < w && !set(first)) ++first;
+        if (first == w) continue;
+        int last = w - 1;
+        while (!set(last)) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        if (y0 == h) y0 = y;
+        y1 = y;
+    }
+    if (x1 < 0) {
+        contentTexels_ = Rect();
+        return;
+    }
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(w, x1 + 2);
+    y1 = std::min(h, y1 + 2);
+    contentTexels_ = Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                          static_cast<float>(y1 - y0));
 }
 
 bool Texture::uploadImage(const Image& image) {
@@ -234,6 +270,8 @@ Texture* Texture::createRenderTarget(int pixelWidth, int pixelHeight, PixelForma
         return nullptr;
     }
     texture->source_ = Source::RenderTarget;
+    // Drawing fills it later.
+    texture->contentTexels_ = Rect(0, 0, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
     texture->autorelease();
     return texture;
 }

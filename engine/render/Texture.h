@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "engine/base/Rect.h"
 #include "engine/base/Size.h"
 #include "engine/render/Image.h"
 
@@ -59,6 +60,10 @@ public:
     bool hasAlpha() const;
     Source source() const { return source_; }
     bool isValid() const { return name_ != 0; }
+    /// The box of texels (pixels, from the top-left corner) outside which every texel is zero,
+    /// widened by a texel on each side so linear filtering never reaches past it; the whole
+    /// texture when the pixels are not known (render targets, 16-bit and 24-bit formats).
+    const Rect& contentTexels() const { return contentTexels_; }
 
     void setFiltering(Filter filter);
     Filter filtering() const { return filter_; }
@@ -96,6 +101,7 @@ private:
     bool uploadImage(const Image& image);
     bool uploadRaw(const void* pixels, PixelFormat format, int pixelWidth, int pixelHeight);
     bool renderText();
+    void findContentTexels(const void* pixels, PixelFormat format);
     void applyFiltering();
     void deleteName();
 
@@ -108,6 +114,7 @@ private:
     bool premultiplied_ = false;
     Filter filter_ = Filter::Linear;
     Source source_ = Source::None;
+    Rect contentTexels_;
 
     // What a reload needs, by source.
     std::string filePath_;

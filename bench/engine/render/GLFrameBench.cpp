@@ -2,14 +2,13 @@
 
 #include <GLES2/gl2.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchDirector.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/render/GLView.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
@@ -20,25 +19,10 @@
 // side so the software renderer's work is counted.
 namespace {
 
-engine::GLView* view() {
-    static engine::GLView* shared = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::GLView* made = engine::GLView::create(720, 1280);
-        if (made) made->retain();
-        return made;
-    }();
-    return shared;
-}
-
 engine::Scene* startScene() {
-    engine::Director& director = engine::Director::shared();
-    director.reset();
-    director.setGLView(view());
-    director.setFixedDelta(1.0f / 60.0f);
-    director.restoreGLDefaults();
-    director.startAnimation();
+    if (!startBenchDirector()) return nullptr;
     engine::Scene* scene = engine::Scene::create();
-    director.runScene(scene);
+    engine::Director::shared().runScene(scene);
     return scene;
 }
 
@@ -54,22 +38,21 @@ void runFrames(benchmark::State& state) {
 }
 
 void BM_FrameClearAndSwap(benchmark::State& state) {
-    if (!view()) {
+    if (!startScene()) {
         state.SkipWithError("no GL view");
         return;
     }
-    startScene();
     runFrames(state);
 }
 BENCHMARK(BM_FrameClearAndSwap)->Unit(benchmark::kMillisecond);
 
 // 500 sprites in five batches of 100 and 50 labels.
 void BM_FrameSpritesAndLabels(benchmark::State& state) {
-    if (!view()) {
+    engine::Scene* scene = startScene();
+    if (!scene) {
         state.SkipWithError("no GL view");
         return;
     }
-    engine::Scene* scene = startScene();
     std::vector<unsigned char> pixels(32 * 32 * 4);
     for (std::size_t i = 0; i < pixels.size(); i += 4) {
         pixels[i] = static_cast<unsigned char>(i % 255);
@@ -99,5 +82,32 @@ void BM_FrameSpritesAndLabels(benchmark::State& state) {
     runFrames(state);
 }
 BENCHMARK(BM_FrameSpritesAndLabels)->Unit(benchmark::kMillisecond);
+
+// The fill-rate floor: `count` window-size textured quads, blended as the location backgrounds are
+// (premultiplied alpha), so the frame over the bare clear and swap is what each full-screen layer costs.
+void BM_FrameFullScreenQuads(benchmark::State& state) {
+    engine::Scene* scene = startScene();
+    if (!scene) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    constexpr int kWidth = 720, kHeight = 1280;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = static_cast<unsigned char>((i / 4) % 251);
+        pixels[i + 1] = static_cast<unsigned char>((i / 4 / kWidth) % 241);
+        pixels[i + 2] = 90;
+        pixels[i + 3] = 255;
+    }
+    auto image = engine::Image::createWithPixels(pixels.data(), kWidth, kHeight, true);
+    engine::Texture* texture = engine::Texture::create(image.get());
+    for (int i = 0; i < state.range(0); ++i) {
+        engine::Sprite* sprite = engine::Sprite::create(texture);
+        sprite->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+        scene->addChild(sprite);
+    }
+    runFrames(state);
+}
+BENCHMARK(BM_FrameFullScreenQuads)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

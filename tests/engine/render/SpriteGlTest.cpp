@@ -7,6 +7,8 @@
 
 #include "engine/render/ColorLayer.h"
 #include "engine/render/GLState.h"
+#include "engine/render/GradientLayer.h"
+#include "engine/render/Image.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
@@ -175,6 +177,127 @@ TEST_F(SpriteGl, BatchDrawsItsSpritesInOneCall) {
     EXPECT_TRUE(rgbNear(atGL(50, 500), 0, 255, 0));
     EXPECT_TRUE(rgbNear(atGL(230, 500), 0, 0, 0));
     EXPECT_TRUE(rgbNear(atGL(590, 500), 0, 255, 0));
+}
+
+// A sprite that would change no pixel is not drawn at all; one whose zero alpha still lets its
+// colour through, or that writes stencil, or runs another program, is.
+TEST_F(SpriteGl, InvisibleSpritesAreSkippedOnlyWhenTheyChangeNothing) {
+    struct Case {
+        const char* name;
+        Blend blend;
+        bool modifyRGB;
+        bool stencil;
+        bool otherProgram;
+        bool drawn;
+        int red;  // at the sprite's centre, over the blue layer
+    };
+    const Case cases[] = {
+        {"premultiplied, colour scaled to zero", Blend::premultiplied(), true, false, false, false, 0},
+        {"straight alpha, colour kept", Blend::normal(), false, false, false, false, 0},
+        {"additive, colour kept", Blend::additive(), false, false, false, false, 0},
+        {"premultiplied, colour kept: the colour adds", Blend::premultiplied(), false, false, false, true, 255},
+        {"replace: writes zero", Blend(Blend::kOne, Blend::kZero), true, false, false, true, 0},
+        {"stencil test on", Blend::premultiplied(), true, true, false, true, 0},
+        {"another program", Blend::premultiplied(), true, false, true, true, 0},
+    };
+    scene()->addChild(engine::ColorLayer::create(Color4B(0, 0, 255, 255)));
+    Sprite* sprite = Sprite::create(solid(255, 0, 0, 255));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScale(10);
+    sprite->setPosition(360, 640);
+    scene()->addChild(sprite);
+    frames();
+    engine::GLState::resetDrawCalls();
+    frames();
+    const unsigned withoutSprite = engine::GLState::drawCalls() - 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprite->setBlend(c.blend);
+        sprite->setOpacityModifyRGB(c.modifyRGB);
+        sprite->setOpacity(0);
+        sprite->setProgram(c.otherProgram ? engine::ProgramCache::shared().find(
+                                                engine::ProgramCache::kPositionTextureColorAlphaTest)
+                                          : nullptr);
+        // Stencil always passes, so only the writes differ.
+        if (c.stencil) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        }
+        engine::GLState::resetDrawCalls();
+        frames();
+        if (c.stencil) glDisable(GL_STENCIL_TEST);
+        EXPECT_EQ(engine::GLState::drawCalls(), withoutSprite + (c.drawn ? 1u : 0u));
+        EXPECT_TRUE(rgbNear(atGL(360, 640), c.red, 0, c.blend.dst == Blend::kZero ? 0 : 255));
+    }
+}
+
+// Art on a larger transparent canvas fills only the window box around its content, with the
+// same pixels as the whole quad: the scissor test already on makes the sprite draw its whole
+// quad, which is the reference for each case.
+TEST_F(SpriteGl, TransparentMarginsAreNotFilledAndChangeNoPixel) {
+    constexpr int w = 40, h = 30;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
+    auto put = [&](int x, int y, unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
+        unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+        p[0] = r;
+        p[1] = g;
+        p[2] = b;
+        p[3] = a;
+    };
+    for (int y = 8; y < 14; ++y) {
+        for (int x = 12; x < 20; ++x) put(x, y, 250, static_cast<unsigned char>(x * 12), 40, 255);
+    }
+    put(30, 25, 90, 200, 30, 140);
+    auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
+    engine::Texture* texture = engine::Texture::create(image.get());
+    ASSERT_NE(texture, nullptr);
+    ASSERT_LT(texture->contentTexels().size.width, static_cast<float>(w));
+    scene()->addChild(engine::GradientLayer::create(Color4B(30, 60, 90, 255), Color4B(200, 150, 100, 255)));
+    Sprite* sprite = Sprite::create(texture);
+    scene()->addChild(sprite);
+    struct Case {
+        const char* name;
+        float scale, rotation;
+        bool flipX, flipY;
+        Blend blend;
+        engine::Rect rect;  // the texture rect in points; empty = the whole texture
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"magnified", 9.0f, 0.0f, false, false, Blend::premultiplied(), engine::Rect(), true},
+        {"rotated and flipped", 7.5f, 33.0f, true, false, Blend::premultiplied(), engine::Rect(), true},
+        {"flipped vertically, additive", 6.0f, -70.0f, false, true, Blend::additive(), engine::Rect(), true},
+        {"shrunk", 0.4f, 10.0f, false, false, Blend::premultiplied(), engine::Rect(), true},
+        {"a sub-rect across the edge of the content", 8.0f, 0.0f, false, false, Blend::premultiplied(),
+         engine::Rect(16, 4, 20, 20), true},
+        {"a sub-rect of transparent texels only", 8.0f, 0.0f, false, false, Blend::premultiplied(),
+         engine::Rect(0, 0, 10, 6), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprite->setTextureRect(c.rect.size.width > 0 ? c.rect : engine::Rect(0, 0, w, h));
+        sprite->setPosition(353.3f, 641.7f);
+        sprite->setScale(c.scale);
+        sprite->setRotation(c.rotation);
+        sprite->setFlipX(c.flipX);
+        sprite->setFlipY(c.flipY);
+        sprite->setBlend(c.blend);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 720, 1280);
+        engine::GLState::resetDrawCalls();
+        frames();
+        glDisable(GL_SCISSOR_TEST);
+        const unsigned wholeDraws = engine::GLState::drawCalls();
+        const std::vector<unsigned char> whole = frame_;
+        engine::GLState::resetDrawCalls();
+        frames();
+        EXPECT_EQ(engine::GLState::drawCalls(), wholeDraws - (c.drawn ? 0u : 1u));
+        ASSERT_EQ(frame_.size(), whole.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) differing += whole[i] != frame_[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
+        EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    }
 }
 
 TEST_F(SpriteGl, ColorLayerAndGradientFill) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/GlTestSupport.h"
@@ -98,6 +99,40 @@ TEST_F(TextureGl, UploadsRawPixelsInEveryFormat) {
     }
     EXPECT_EQ(Texture::create(nullptr, PixelFormat::RGBA8888, 2, 2), nullptr);
     EXPECT_EQ(Texture::create(cases[0].pixel.data(), PixelFormat::RGBA8888, 0, 2), nullptr);
+}
+
+// The box outside which every texel is zero, one texel wider than the set texels on each side
+// (within the texture); the whole texture wherever the pixels are not scanned.
+TEST_F(TextureGl, ContentTexelsBoxTheSetTexels) {
+    auto texels = [](int w, int h, std::vector<std::pair<int, int>> set) {
+        std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
+        for (auto [x, y] : set) pixels[static_cast<size_t>((y * w + x) * 4 + 2)] = 1;  // one byte is enough
+        return pixels;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> set;
+        engine::Rect box;
+    };
+    const Case cases[] = {
+        {"a block inside", {{5, 3}, {9, 4}}, engine::Rect(4, 2, 7, 4)},
+        {"touching the corners", {{0, 0}, {15, 11}}, engine::Rect(0, 0, 16, 12)},
+        {"one texel at the right edge", {{15, 6}}, engine::Rect(14, 5, 2, 3)},
+        {"nothing set", {}, engine::Rect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<unsigned char> pixels = texels(16, 12, c.set);
+        Texture* texture = Texture::create(pixels.data(), PixelFormat::RGBA8888, 16, 12);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->contentTexels(), c.box);
+        texture->uploadPixels(texels(16, 12, {{1, 1}}).data(), PixelFormat::RGBA8888, 16, 12);
+        EXPECT_EQ(texture->contentTexels(), engine::Rect(0, 0, 3, 3));
+    }
+    const std::vector<unsigned char> blank(16 * 12 * 4, 0);
+    EXPECT_EQ(Texture::create(blank.data(), PixelFormat::RGBA4444, 16, 12)->contentTexels(), engine::Rect(0, 0, 16, 12));
+    EXPECT_EQ(Texture::createRenderTarget(16, 12, PixelFormat::RGBA8888)->contentTexels(), engine::Rect(0, 0, 16, 12));
+    engine::AutoreleasePool::shared().drain();
 }
 
 TEST_F(TextureGl, TopImageRowIsTextureRowZero) {
