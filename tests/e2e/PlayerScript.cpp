@@ -135,6 +135,16 @@ bool PlayerScript::parse() {
     return true;
 }
 
+std::string PlayerScript::savedValue(const std::string& checkpoint, const std::string& path) const {
+    for (const Checkpoint& point : checkpoints_) {
+        if (point.name != checkpoint) continue;
+        std::unique_ptr<JSONValue> saved(SimpleJSON::Parse(readWholeFile(out_ + "/" + point.stem + ".json").c_str()));
+        const JSONValue* value = saved ? at(saved.get(), path) : nullptr;
+        return value ? value->stringValue() : std::string();
+    }
+    return std::string();
+}
+
 bool PlayerScript::playAndCheck(const std::string& options) {
     if (!parse()) return false;
     if (std::system(("rm -rf " + shellWord(data_) + " " + shellWord(out_) + " && mkdir -p " + shellWord(data_ + "/files") + " " +

@@ -61,6 +61,9 @@ public:
     const std::vector<Checkpoint>& checkpoints() const { return checkpoints_; }
     /// What the player and the game logged.
     const std::string& output() const { return output_; }
+    /// The text of the value at PATH (keys joined by dots) of the file saved at the checkpoint of
+    /// that name; "" when the checkpoint, its file or the value is missing.
+    std::string savedValue(const std::string& checkpoint, const std::string& path) const;
 
     /// The largest mean difference (0 to 255) of a block of `block` x `block` pixels between two
     /// images of one size, over the whole image or over the part given in pixels from the top-left

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "engine/render/Image.h"
+#include "foundation/BigNumber.h"
 #include "tests/e2e/PlayerScript.h"
 #include "tests/foundation/FileTestSupport.h"
 #include "tests/support/CommandRun.h"
@@ -15,6 +18,31 @@
 #if defined(SOLVANE_JAVA) && defined(SOLVANE_JAR) && defined(SOLVANE_LIBRARY) && defined(SOLVANE_PACKAGE_ZIP)
 
 namespace {
+
+// The catch-up's result as the battle logs it: "idle earnings: N credits and K kills for S s away".
+struct IdleEarnings {
+    bool found = false;
+    std::string credits;
+    long kills = 0;
+    long away = 0;
+};
+
+IdleEarnings loggedIdleEarnings(const PlayerScript& script, const std::string& checkpoint) {
+    IdleEarnings result;
+    static const std::regex line("idle earnings: (\\S+) credits and (\\d+) kills for (-?\\d+) s away");
+    for (const auto& point : script.checkpoints()) {
+        if (point.name != checkpoint) continue;
+        for (const std::string& text : point.log) {
+            std::smatch match;
+            if (!std::regex_search(text, match, line)) continue;
+            result.found = true;
+            result.credits = match[1];
+            result.kills = std::atol(match[2].str().c_str());
+            result.away = std::atol(match[3].str().c_str());
+        }
+    }
+    return result;
+}
 
 // Each script of tests/e2e/ played whole; its timeline is build/e2e/<script>/index.html.
 class PlayerScriptE2e : public ::testing::TestWithParam<const char*> {};
@@ -39,21 +67,63 @@ TEST(FirstSessionE2e, IntroductionFirstHeroUpgradesRestartAndOfflineEarnings) {
 
 // The first boss: stages 1 to 4, the boss tutorial at stage 5, the boss beaten and area 6 announced.
 TEST(FirstBossE2e, TheBossTutorialStartsTheFightAndTheBeatenBossOpensTheNextArea) {
-    if (!std::getenv("SOLVANE_E2E_FIRST_BOSS")) {
-        GTEST_SKIP() << "with the crate and consent screens in, the first boss is not beaten within the script's "
-                        "taps; SOLVANE_E2E_FIRST_BOSS=1 plays it";
-    }
     PlayerScript script("first_boss");
     EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
 }
 
-// The same session ending in the idle-earnings popup, which pays the offline earnings.
+// The same session ending in the idle-earnings popup, which pays the offline earnings: the amount
+// is worked out here from what the game saved before it was closed and the time away it logged.
 TEST(IdleEarningsPopupE2e, TheOfflineEarningsArePaidThroughThePopup) {
-    if (!std::getenv("SOLVANE_E2E_IDLE_POPUP")) {
-        GTEST_SKIP() << "the idle-earnings popup is not in this build; SOLVANE_E2E_IDLE_POPUP=1 plays it";
-    }
     PlayerScript script("idle_earnings_popup");
     EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
+
+    const IdleEarnings logged = loggedIdleEarnings(script, "offline_earnings");
+    ASSERT_TRUE(logged.found) << "no \"idle earnings: \" line at the offline_earnings checkpoint";
+    // The clock moved 2 hours; the rest is the wall time between the close and the next start.
+    EXPECT_GE(logged.away, 7200);
+    EXPECT_LE(logged.away, 7200 + 600);
+
+    // What the heroes do in that time, from the run as it was closed: their damage per second
+    // (no prestige, island or power multiplies it in a first session) against a plain junk
+    // enemy's health at the stage they end at, each defeat paying a quarter of that stage's credits.
+    double dps = 0.0;
+    for (int hero = 1; hero <= 5; ++hero) {
+        if (std::atoi(script.savedValue("closed_again", "gladion_level_" + std::to_string(hero)).c_str()) < 1) continue;
+        dps += BigNumber::create(script.savedValue("closed_again", "gladion_dps_" + std::to_string(hero)))->getApproximateValue();
+    }
+    const int from = std::atoi(script.savedValue("closed_again", "stage").c_str());
+    const int to = std::atoi(script.savedValue("idle_earnings_collected", "stage").c_str());
+    ASSERT_GT(dps, 0.0);
+    ASSERT_GE(to, from);
+    ASSERT_GE(from, 1);
+    const double base = to <= 1 ? 1000.0 : 1000.0 * std::pow(1.26, to);
+    const double perKill = std::max(1.0, 375.0 * std::pow(1.45, to - 1) / dps);
+    const double away = static_cast<double>(logged.away);
+    // The enemies of the stages passed on the way are defeated one by one: at most 9 a stage (below
+    // stage 10), each taking at most a mini-boss's four kill times and paying at most a mini-boss's
+    // four times a quarter of the credits. They are the whole tolerance.
+    const double single = 9.0 * (to - from + 1);
+    EXPECT_GE(logged.kills, away / perKill - 4.0 * single - 1.0) << "kill time " << perKill << " s at stage " << to;
+    EXPECT_LE(logged.kills, away / perKill + single) << "kill time " << perKill << " s at stage " << to;
+    const double credits = BigNumber::create(logged.credits)->getApproximateValue();
+    EXPECT_GE(credits, 0.25 * base * (logged.kills - single)) << logged.credits << " for " << logged.kills << " kills";
+    EXPECT_LE(credits, 0.25 * base * logged.kills + single * base) << logged.credits << " for " << logged.kills << " kills";
+
+    // The popup pays exactly that amount and says so.
+    bool reported = false;
+    for (const auto& point : script.checkpoints()) {
+        for (const std::string& line : point.log) {
+            if (line.find("idle_currency_earned") == std::string::npos) continue;
+            reported = true;
+            EXPECT_NE(line.find("\\\"planetoids_earned\\\":\\\"" + logged.credits + "\\\""), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(reported) << "the popup's close was not reported";
+    const double before = BigNumber::create(script.savedValue("idle_earnings_popup", "user_credits"))->getApproximateValue();
+    const double after = BigNumber::create(script.savedValue("idle_earnings_collected", "user_credits"))->getApproximateValue();
+    // The battle goes on for two seconds after the close: a few junk defeats at a fifth of the credits.
+    EXPECT_GE(after - before, credits * (1.0 - 1e-6));
+    EXPECT_LE(after - before, credits * (1.0 + 1e-6) + 10.0 * base);
 }
 
 // Taps on the enemy shake the HUD inside its holder nodes; it must stay across the top and bottom

@@ -90,6 +90,24 @@ class BuiltPackage(unittest.TestCase):
             if name.endswith((".csv", ".json")):
                 self.assertEqual(checks.check_data_file(name, body), [], name)
 
+    def test_every_particle_effect_the_game_starts_is_packaged_with_its_texture(self):
+        # The game names its effects in code; a missing one only logs and shows nothing.
+        root = os.path.dirname(os.path.abspath(ASSETS))
+        named = set()
+        for path in glob.glob(os.path.join(root, "*", "**", "*.cpp"), recursive=True):
+            if os.sep + "tests" + os.sep in path or os.sep + "build" in path:
+                continue
+            with open(path, encoding="utf-8", errors="replace") as handle:
+                named.update(re.findall(r'ParticleSystem::create\("([^"]+)"\)', handle.read()))
+        self.assertIn("particle_buy", named)
+        for name in sorted(named):
+            with self.subTest(effect=name):
+                self.assertIn(f"{name}.plist", self.assets)
+                texture = re.search(r"<key>textureFileName</key>\s*<string>([^<]+)</string>",
+                                    self.assets[f"{name}.plist"].decode("utf-8"))
+                self.assertIsNotNone(texture)
+                self.assertIn(texture.group(1), self.assets)
+
     def test_the_preloader_lists_every_effect(self):
         listed = json.loads(self.assets["preloader.json"])["soundsToLoad"]
         self.assertEqual(sorted(listed), sorted(name for name in self.assets if name.endswith(".wav")))
