@@ -11,6 +11,7 @@
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
 #include "screens/progression/VyrDialoguePage.h"
+#include "screens/shop/VyrDroneCratePopup.h"
 #include "screens/shop/VyrWatchVideoPage.h"
 #include "tests/foundation/ContentTestSupport.h"
 #include "tests/foundation/NetTestSupport.h"
@@ -192,6 +193,38 @@ TEST_F(DownloadedAnnouncementsNet, AnUnusableDownloadLeavesThePackagedCopyOrAnEm
         ASSERT_NE(play("VyrPublicServiceAnnoucement3"), nullptr);
         EXPECT_TRUE(leaves());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The drone crate popup is what asks for announcements: not when it first opens, but whenever the
+// player comes back to it (from a video or an announcement), and then the content service sends
+// the first listed one the game does not hold yet.
+TEST_F(DownloadedAnnouncementsNet, TheDronePopupAsksForTheNextAnnouncementWhenThePlayerComesBack) {
+    serveFolder("drone/");
+    serveClip("drone/", kServiceClip, serverClip("4,skip_show,12,stop_1"));
+    const std::string request = "/" + archivePath("drone/", kServiceClip);
+    VyrContentManager* content = VyrContentManager::sharedManager();
+    const auto settled = [] { return HttpClient::sharedManager()->getPendingCount() == 0; };
+    ASSERT_TRUE(runFramesUntil(settled));
+    ASSERT_GE(content->getRemoteVersion(kServiceClip), 0) << "the version list names the announcement";
+
+    engine::RefPtr<VyrDroneCratePopup> popup(VyrDroneCratePopup::create());
+    ASSERT_NE(popup.get(), nullptr);
+    runWith(popup.get());
+    ASSERT_TRUE(runFramesUntil(settled));
+    EXPECT_TRUE(TestServer::shared().requestsWithPrefix(request).empty()) << "nothing asked on the first entry";
+
+    engine::Director::shared().pushScene(engine::Scene::create());
+    steps(3);
+    engine::Director::shared().popScene();
+    steps(3);
+    ASSERT_TRUE(runFramesUntil(settled));
+    EXPECT_EQ(TestServer::shared().requestsWithPrefix(request).size(), 1u);
+    EXPECT_TRUE(content->getHasRemoteFile(kServiceClip));
+    EXPECT_EQ(content->getPath(kServiceClip), folders.cache + kServiceClip);
 }
 
 }  // namespace
