@@ -65,8 +65,10 @@ TEST(FirstSessionE2e, IntroductionFirstHeroUpgradesRestartAndOfflineEarnings) {
     EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
 }
 
-// The first boss: stages 1 to 4, the boss tutorial at stage 5, the boss beaten and area 6 announced.
-TEST(FirstBossE2e, TheBossTutorialStartsTheFightAndTheBeatenBossOpensTheNextArea) {
+// The first boss: stages 1 to 4, the boss tutorial at stage 5, the boss beaten, its prize and area 6
+// announced; two hours away bring the heroes to the first mega boss, whom they lose to on the timer
+// without the player's help, and the boss button offers the fight again.
+TEST(FirstBossE2e, TheFirstBossIsBeatenAndTheMegaBossLostOnItsTimerIsOfferedAgain) {
     PlayerScript script("first_boss");
     EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
 }
