@@ -986,45 +986,41 @@ void VyrTutorial::endWithEllipsis() {
     doEnd();
 }
 
-int VyrTutorial::updatePrestigeFlow2(int) {
+// Two explanations, then a third message that lights the page's button; the next tap ends the
+// tutorial and presses that button for the player.
+void VyrTutorial::explainThenPress(const char* first, const char* second, const char* third, const char* button,
+                                   const char* eventName, const char* eventDescription) {
     commonBattleFrame();
-    if (!firstFrame()) return 0;
+    if (!firstFrame()) return;
     QuillanMenuScene* page = delegateMenu();
     if (step == 0) {
-        showMessage("You've just received some Folium!", "", true);
+        showMessage(first, "", true);
         setNoFocus();
     } else if (step == 1) {
-        showMessage("These life-restoring leaves can be used to restore destroyed objects on Sunmere.", "", true);
+        showMessage(second, "", true);
         setNoFocus();
     } else if (step == 2) {
-        showMessage("Lets go there now!", "", true);
-        focusOnChild(page, "healSunmere_btn", false);
+        showMessage(third, "", true);
+        focusOnChild(page, button, false);
     } else if (step == 3) {
-        trackTutorialEvent("Tutorial_Step_18", "Prestige Flow part 2 - PP explanation");
+        trackTutorialEvent(eventName, eventDescription);
         endTutorial();
-        if (ScreenBattleLink::battleExists()) pressIfPresent("healSunmere_btn", page);
+        if (ScreenBattleLink::battleExists()) pressIfPresent(button, page);
     }
+}
+
+int VyrTutorial::updatePrestigeFlow2(int) {
+    explainThenPress("You've just received some Folium!",
+                     "These life-restoring leaves can be used to restore destroyed objects on Sunmere.",
+                     "Lets go there now!", "healSunmere_btn", "Tutorial_Step_18",
+                     "Prestige Flow part 2 - PP explanation");
     return 0;
 }
 
 int VyrTutorial::updatePrestige1Run2(int) {
-    commonBattleFrame();
-    if (!firstFrame()) return 0;
-    QuillanMenuScene* page = delegateMenu();
-    if (step == 0) {
-        showMessage("You've just received some Folium!", "", true);
-        setNoFocus();
-    } else if (step == 1) {
-        showMessage("Folium leaves can also be used to upgrade Gladion Powers", "", true);
-        setNoFocus();
-    } else if (step == 2) {
-        showMessage("Lets do this now!", "", true);
-        focusOnChild(page, "upgradeSkills_btn", false);
-    } else if (step == 3) {
-        trackTutorialEvent("Tutorial_Step_28", "Prestige 2 part 2 - force level up skill");
-        endTutorial();
-        if (ScreenBattleLink::battleExists()) pressIfPresent("upgradeSkills_btn", page);
-    }
+    explainThenPress("You've just received some Folium!", "Folium leaves can also be used to upgrade Gladion Powers",
+                     "Lets do this now!", "upgradeSkills_btn", "Tutorial_Step_28",
+                     "Prestige 2 part 2 - force level up skill");
     return 0;
 }
 

@@ -195,6 +195,8 @@ private:
     void focusOnChild(QuillanMenuScene* menu, const std::string& name, bool tapAnywhere);
     /// Presses the menu's button when both are there.
     void pressIfPresent(const std::string& name, QuillanMenuScene* menu);
+    void explainThenPress(const char* first, const char* second, const char* third, const char* button,
+                          const char* eventName, const char* eventDescription);
     /// A power shown on the reveal page: a focus under its activate button, then the press.
     void revealedPowerStep(const std::string& message);
     /// A pre-run step: press the power or button of the previous step, then point at the next.
