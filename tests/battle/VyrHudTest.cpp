@@ -220,7 +220,7 @@ TEST_F(VyrHudGl, TheLayoutFitsPhoneTallPhoneAndTabletWindows) {
         // The top bar's upper edge meets the window's top, 8 points in.
         engine::Node* topBar = shown->getChildByName("topBar_bg");
         ASSERT_NE(topBar, nullptr);
-        const float barTop = topBar->parent()->nodeToWorld(engine::Point(0, topBar->positionY() + 40.0f)).y;
+        const float barTop = topBar->parent()->nodeToWorld(engine::Point(0, topBar->boundingBox().maxY())).y;
         EXPECT_NEAR(barTop, static_cast<float>(w.height), 1.0f);
         const engine::Point shop = windowPointOf("shop_btn");
         const gltest::Rgba orange = pixelAt(shop.x, shop.y);
@@ -267,6 +267,18 @@ TEST_F(VyrHudGl, ALightweightHudKeepsTabsAndBackButAnyHeroSlotOrWidget) {
     }
     EXPECT_TRUE(light->getChildByName("fight_btn")->isVisible());
     EXPECT_FALSE(light->getChildByName("shop_btn")->isVisible()) << "the lightweight top bar";
+    // Raised by the hidden buttons' row, the back button and the currencies stay whole on screen.
+    const float top = static_cast<float>(height_);
+    for (const char* name : {"back_btn", "back_txt", "planetoid_icon", "credits_txt", "diamond_icon", "diamonds_txt"}) {
+        engine::Node* node = light->getChildByName(name);
+        ASSERT_NE(node, nullptr) << name;
+        const float upper = node->parent()->nodeToWorld(engine::Point(0, node->boundingBox().maxY())).y;
+        const float lower = node->parent()->nodeToWorld(engine::Point(0, node->boundingBox().minY())).y;
+        EXPECT_LE(upper, top) << name << " stays below the window's top";
+        EXPECT_GT(lower, top - 140.0f) << name << " stays in the top bar";
+    }
+    EXPECT_GT(VyrHud::TOP_MARGIN, 0.0f);
+    EXPECT_LT(VyrHud::TOP_MARGIN, 100.0f * light->scaleY()) << "the island's content starts right under the bar";
 }
 
 TEST_F(VyrHudGl, EachButtonOpensItsPageAndTwoPressesInOneFrameOpenOne) {
