@@ -378,7 +378,10 @@ void VyrTutorial::showMessage(const std::string& englishText, const std::string&
         if (auto* label = dynamic_cast<TextLabel*>(item->getObject())) {
             label->commitTexture();
             label->setAnchorPoint(engine::Point(0.5f, 0.5f));
-            label->setPosition(engine::Point(460.0f, 556.0f));
+            // Centred in the bubble, a little under its middle where the tail leaves more room.
+            const engine::Node* bubble = getChildByName("bubble_mc");
+            label->setPosition(bubble ? engine::Point(bubble->positionX(), bubble->positionY() - 4.0f)
+                                      : engine::Point(454.0f, 556.0f));
         }
     }
     holeSprite->setVisible(false);
