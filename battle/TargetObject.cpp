@@ -11,9 +11,9 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
-#include "engine/core/Director.h"
 #include "engine/render/RadialProgress.h"
 #include "engine/render/Sprite.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KSpriteNode.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 
@@ -51,7 +51,7 @@ bool TargetObject::init() {
     if (!engine::Node::init()) return false;
     appearDelay_ = 1;
     container_ = KSpriteNode::create();
-    container_->setScale(effectiveScale_ * engine::Director::shared().contentScaleFactor());
+    container_->setScale(effectiveScale_ * DirectorUtil::contentScale());
     container_->setOpacity(0);
     addChild(container_);
 

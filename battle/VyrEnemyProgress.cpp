@@ -7,11 +7,11 @@
 #include "engine/actions/ElasticOut.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/ScaleTo.h"
-#include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "foundation/BigNumber.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/NumberUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "state/VyrBalancingManager.h"
 
 VyrEnemyProgress* VyrEnemyProgress::INSTANCE = nullptr;
@@ -102,7 +102,7 @@ void VyrEnemyProgress::updateImmediately() {
     AbstractEnemy* enemy = battle ? battle->getEnemy() : nullptr;
     if (engine::Sprite* bar = getSpriteByName("enemy_health_bar")) {
         const float r = enemy ? enemy->getHealthRatio() : healthRatio_;
-        bar->setScaleX(r <= 0.0f ? 0.0f : r * engine::Director::shared().contentScaleFactor());
+        bar->setScaleX(r <= 0.0f ? 0.0f : r * DirectorUtil::contentScale());
     }
     refreshNow_ = true;
     update(0.0f);
@@ -160,7 +160,7 @@ void VyrEnemyProgress::refreshTexts() {
         q = timeRatio(left, allowed);
         setStringForText(NumberUtil::formatTimeScore(left * 100 / 60), "boss_bar_txt");
         if (engine::Node* timer = getChildByName("boss_bar_timer")) {
-            timer->setScaleX(q * engine::Director::shared().contentScaleFactor());
+            timer->setScaleX(q * DirectorUtil::contentScale());
         }
     }
     if (!enemy) return;
@@ -189,7 +189,7 @@ void VyrEnemyProgress::update(float dt) {
     AbstractEnemy* enemy = battle ? battle->getEnemy() : nullptr;
     if (engine::Sprite* bar = getSpriteByName("enemy_health_bar")) {
         const float r = enemy ? enemy->getHealthRatio() : healthRatio_;
-        const float target = r * engine::Director::shared().contentScaleFactor();
+        const float target = r * DirectorUtil::contentScale();
         if (target > bar->scaleX()) {
             bar->setScaleX(target);
         } else {

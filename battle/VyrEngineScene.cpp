@@ -14,6 +14,7 @@
 #include "engine/render/Texture.h"
 #include "foundation/DebugManager.h"
 #include "foundation/PerformanceConfig.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KShaderUtil.h"
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/timeline/QuillanMenuScene.h"
@@ -160,7 +161,7 @@ bool VyrEngineScene::makeTextures(float reduction) {
 
 void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
     engine::Director& director = engine::Director::shared();
-    const float s = director.contentScaleFactor() < 1.5f ? 0.4f : 0.2f;
+    const float s = DirectorUtil::contentScale() < 1.5f ? 0.4f : 0.2f;
     if (!makeTextures(s)) {
         engine::Scene::visit(parentModelView);
         return;

@@ -93,8 +93,6 @@ std::string nameFor(const char* pattern, int hero) {
     return buffer;
 }
 
-float contentScale() { return engine::Director::shared().contentScaleFactor(); }
-
 std::string pretty(BigNumber* number) { return number ? number->toPrettyString() : std::string("-"); }
 
 std::string prettyInteger(std::int64_t value) {
@@ -341,7 +339,7 @@ bool VyrHud::init() {
         hideChildrenByName({"crates_badge", "recycling_badge", "island_badge"});
         fitBottomBarToTabs();
         if (openedFromBattle_) {
-            const float s = contentScale() * 0.5f;
+            const float s = DirectorUtil::contentScale() * 0.5f;
             for (const char* name : {"back_btn", "back_txt"}) {
                 if (engine::Node* node = getChildByName(name)) {
                     setOpacity(node, 0);
@@ -509,7 +507,8 @@ void VyrHud::buildHeroSlots() {
 void VyrHud::buildTabLabels() {
     KFlatNode* flat = KFlatNode::create();
     const engine::Point origin(STAGE_WIDTH / 2.0f, 50.0f);
-    flat->setExactSize(768.0f / contentScale(), 32.0f / contentScale(), 768.0f, 32.0f);
+    const float scale = DirectorUtil::contentScale();
+    flat->setExactSize(768.0f / scale, 32.0f / scale, 768.0f, 32.0f);
     flat->setPosition(origin);
     addChild(flat);
     for (const char* name : {"fight_txt", "recycle_txt", "crates_txt", "island_txt"}) {
@@ -748,7 +747,7 @@ void VyrHud::showFightCounterLabel(const std::string& text) {
     if (!fight || !label || !fight->parent()) return;
     label->setString(text);
     label->setPosition(worldToNode(fight->parent()->nodeToWorld(fight->position())));
-    label->setScale(contentScale());
+    label->setScale(DirectorUtil::contentScale());
     addChild(label);
     label->runAction(engine::SineOut::create(engine::MoveBy::create(0.8f, engine::Point(0, 100.0f))));
     label->runAction(engine::Sequence::create(
@@ -843,7 +842,7 @@ void VyrHud::refreshHeroSlots() {
     VyrAbilityManager* abilities = VyrAbilityManager::sharedManager();
     VyrBalancingManager* balancing = VyrBalancingManager::sharedManager();
     VyrUserManager* user = VyrUserManager::sharedManager();
-    const float csf = contentScale();
+    const float csf = DirectorUtil::contentScale();
     for (int hero = 1; hero <= HEROES; ++hero) {
         const auto id = static_cast<GladionNS::Gladion>(hero);
         HeroSlot& held = slot(hero);
@@ -994,7 +993,7 @@ void VyrHud::toggleRing(int hero, bool ready) {
     if (icon && ability >= 1) {
         const std::string image = "powerRing_" + abilities->getInternalName(ability) + "_off.png";
         if (engine::Sprite* sprite = PlanetEngine::createSprite(image)) {
-            sprite->setScale(contentScale());
+            sprite->setScale(DirectorUtil::contentScale());
             icon->addChild(sprite);
         }
     }
@@ -1003,7 +1002,7 @@ void VyrHud::toggleRing(int hero, bool ready) {
         toggleSaturation(ring, !passive);
         setGrey(ring, ready || passive ? 255 : 180);
         if (ready) {
-            const float s = contentScale() * 0.5f;
+            const float s = DirectorUtil::contentScale() * 0.5f;
             ring->stopAllActions();
             ring->setScale(1.04f * s);
             ring->runAction(engine::ElasticOut::create(engine::ScaleTo::create(0.3f, s), 4.0f));
@@ -1019,7 +1018,7 @@ void VyrHud::doUpgrade(int hero) {
     if (button && !button->isVisible()) return;
     PlanetEngine* battle = PlanetEngine::INSTANCE;
     if (button && battle) {
-        const float csf = contentScale();
+        const float csf = DirectorUtil::contentScale();
         battle->onGladionUpgradeButtonPressed(static_cast<GladionNS::Gladion>(hero), button, true);
         engine::Node* grandparent = button->parent() ? button->parent()->parent() : nullptr;
         if (grandparent && VyrUserManager::sharedManager()->getLevelForGladion(hero) % 5 == 0) {
@@ -1066,7 +1065,7 @@ void VyrHud::updateOptimisations() {
     const bool fullLook = isPreRunPopupOpen() || !VyrEngineScene::IS_RENDERING_TO_TEXTURE || !battle ||
                           battle->getClickblockCount() == 0;
     lowLook_ = !fullLook;
-    const float half = contentScale() * 0.5f;
+    const float half = DirectorUtil::contentScale() * 0.5f;
     for (int hero = 1; hero <= HEROES; ++hero) {
         engine::Node* ring = getChildByName(nameFor("ring_%d", hero));
         engine::Node* low = getChildByName(nameFor("ring_low_%d", hero));
@@ -1601,7 +1600,7 @@ void VyrHud::doEventAction(engine::Node* button) {
 // --- Ticker ---
 
 void VyrHud::buildTicker() {
-    const float c = contentScale();
+    const float c = DirectorUtil::contentScale();
     const std::string text =
         StringUtil::toUpperCase(LanguageManager::sharedManager()->getText(welcomeKey_, welcomeDefault_));
     tickerWidth_ = static_cast<float>(text.size()) * 9.0f * c;
@@ -1636,7 +1635,7 @@ void VyrHud::updateTicker() {
     }
     if (!tickerLabel_) return;
     float x = TICKER_X - 1.0f;
-    if (x < -(tickerWidth_ / contentScale())) {
+    if (x < -(tickerWidth_ / DirectorUtil::contentScale())) {
         ++TICKER_INDEX;
         const int k = TICKER_INDEX % n;
         if (k == 0) NumberUtil::shuffle(TICKER_ORDER_FIRST, -1);
@@ -1665,7 +1664,7 @@ void VyrHud::doPopulateTicker() {
     if (entry < 0 || entry >= static_cast<int>(TICKER_COPYS.size())) return;
     const LocalisationInfo& copy = TICKER_COPYS[static_cast<std::size_t>(entry)];
     const std::string text = LanguageManager::sharedManager()->getText(copy.key, copy.englishDefault);
-    tickerWidth_ = static_cast<float>(text.size()) * 9.0f * contentScale();
+    tickerWidth_ = static_cast<float>(text.size()) * 9.0f * DirectorUtil::contentScale();
     tickerLabel_->setString(StringUtil::toUpperCase(text));
 }
 

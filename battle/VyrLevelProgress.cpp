@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/StringUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/kit/TextLabel.h"
 #include "state/VyrBalancingManager.h"
@@ -128,7 +128,7 @@ void VyrLevelProgress::update(float dt) {
         refresh();
     }
     if (engine::Node* bar = getChildByName("progress_mc")) {
-        const float target = runProgress_ * engine::Director::shared().contentScaleFactor();
+        const float target = runProgress_ * DirectorUtil::contentScale();
         bar->setScaleX(bar->scaleX() + (target - bar->scaleX()) * 0.5f);
     }
 }
@@ -137,6 +137,6 @@ void VyrLevelProgress::updateImmediately() {
     refreshNow_ = true;
     update(0.0f);
     if (engine::Node* bar = getChildByName("progress_mc")) {
-        bar->setScaleX(runProgress_ * engine::Director::shared().contentScaleFactor());
+        bar->setScaleX(runProgress_ * DirectorUtil::contentScale());
     }
 }

@@ -8,7 +8,6 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Spawn.h"
 #include "engine/base/String.h"
-#include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
@@ -16,6 +15,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/StringUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "state/VyrBalancingManager.h"
 #include "state/VyrEnemyManager.h"
@@ -33,8 +33,6 @@ const LocalisationInfo VyrMegaBossTaunt::FACING_BOSS = {"megaBossTaunt.default.f
 namespace {
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-float contentScale() { return engine::Director::shared().contentScaleFactor(); }
 
 // The tap button is a tiny tile blown up to cover any screen.
 constexpr float TAP_BUTTON_SCALE = 2000.0f;
@@ -181,7 +179,7 @@ void VyrMegaBossTaunt::showMessage(const std::string& text, bool upperCase) {
     shownMessage_ = upperCase ? StringUtil::toUpperCase(text) : text;
     setStringForText(shownMessage_, "info_txt");
     if (!timelineAtEnd()) return;
-    const float factor = contentScale();
+    const float factor = DirectorUtil::contentScale();
     if (engine::Sprite* bubble = getSpriteByName("bubble_mc")) {
         bubble->stopAllActions();
         bubble->setScaleX(factor * 0.85f);
@@ -209,7 +207,7 @@ void VyrMegaBossTaunt::close() {
     closeCountdown_ = 1;
     if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->onPopupClosed(this);
     showMessage("...", true);
-    const float factor = contentScale();
+    const float factor = DirectorUtil::contentScale();
     if (engine::Sprite* bubble = getSpriteByName("bubble_mc")) {
         bubble->stopAllActions();
         bubble->runAction(engine::Spawn::create({engine::ExpoOut::create(engine::ScaleTo::create(0.5f, factor * 0.8f)),

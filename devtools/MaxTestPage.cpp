@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/base/Dictionary.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
@@ -16,6 +15,7 @@
 #include "foundation/MathUtil.h"
 #include "foundation/NumberUtil.h"
 #include "platform/PlatformUtils.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "screens/shop/ScreenPattern.h"
 
 namespace {
@@ -186,7 +186,7 @@ void MaxTestPage::onExit() {
 }
 
 void MaxTestPage::createMosaic() {
-    const float factor = engine::Director::shared().contentScaleFactor();
+    const float factor = DirectorUtil::contentScale();
     engine::Node* root = engine::Node::create();
     engine::Sprite* whole = engine::Sprite::create("powerCard_EarthUppercut.jpg");
     if (!root || !whole) return;

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <memory>
 
-#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
@@ -12,6 +11,7 @@
 #include "foundation/JSONUtil.h"
 #include "foundation/JSONValue.h"
 #include "foundation/StringUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/TextLabel.h"
 #include "screens/shop/ScreenPattern.h"
 
@@ -99,7 +99,7 @@ void VyrAllPages::loadNext() {
     if (menu && next) {
         menu->setPosition(engine::Point());
         menu->setAnchorPoint(engine::Point());
-        const float factor = engine::Director::shared().contentScaleFactor();
+        const float factor = DirectorUtil::contentScale();
         next->setPosition(place);
         next->setScaleX(3.0f * factor);
         next->setScaleY(0.5f * factor);

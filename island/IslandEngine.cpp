@@ -53,6 +53,7 @@
 #include "platform/InAppMessageManager.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrEventTrackingManager.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KAsyncSprite.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/KFlatNode.h"
@@ -91,8 +92,6 @@ constexpr int kSoundCoin = 11;
 constexpr int kSoundWhoosh = 12;
 constexpr int kSoundBlip = 14;
 constexpr int kOrbClips = 16;
-
-float csf() { return engine::Director::shared().contentScaleFactor(); }
 
 void setOpacity(engine::Node* node, std::uint8_t opacity) {
     if (auto* rgba = dynamic_cast<engine::RGBA*>(node)) rgba->setOpacity(opacity);
@@ -446,7 +445,7 @@ void IslandEngine::buildMap() {
         const std::string name = StringUtil::formatString("hut_%d", id);
         sprite->setName(name);
         sprite->setPosition(at);
-        sprite->setScale(csf());
+        sprite->setScale(DirectorUtil::contentScale());
         sprite->setAnchorPoint(Point(0.5f, 0.1f));
         hutLayer_->addChild(sprite);
         addToChildrenByName(sprite, name);
@@ -485,7 +484,7 @@ void IslandEngine::buildMap() {
             continue;
         }
         sprite->setName(StringUtil::formatString("item_%d", id));
-        sprite->setScale(csf());
+        sprite->setScale(DirectorUtil::contentScale());
         const float height = sprite->contentSize().height * sprite->scaleY();
         sprite->setPosition(static_cast<float>(number(node, "x")),
                             0.1f * height - static_cast<float>(number(node, "y")));
@@ -517,7 +516,7 @@ void IslandEngine::buildMap() {
     }
 
     // Everything the items look like, drawn once into one small texture for the distant view.
-    lowResTextureSize_ = static_cast<int>(512.0f / csf());
+    lowResTextureSize_ = static_cast<int>(512.0f / DirectorUtil::contentScale());
     if (engine::Director::shared().winSizeInPixels().width > 512.0f) lowResTextureSize_ *= 2;
     lowResTexture_ = engine::RenderTexture::create(static_cast<float>(lowResTextureSize_),
                                                    static_cast<float>(lowResTextureSize_));
@@ -585,7 +584,7 @@ void IslandEngine::buildItemStates(const std::map<int, std::vector<engine::Sprit
                 if (!dust) break;
                 const float a = r * kPi + 2.0f * kPi * static_cast<float>(j) / 3.0f;
                 dust->setPosition(copy->position() + Point(30.0f * std::cos(a), 30.0f * std::sin(a)));
-                dust->setScale(csf() * 3.5f);
+                dust->setScale(DirectorUtil::contentScale() * 3.5f);
                 dust->setOpacity(15);
                 dust->setRotation(MathUtil::random() * 180.0f);
                 decalBatch_->addChild(dust);
@@ -618,7 +617,7 @@ void IslandEngine::buildAmbience() {
             engine::Sprite* shadow = engine::Sprite::create("clouds.png");
             if (!shadow) continue;
             shadow->setPosition(512.0f * (i - 1), 512.0f * j);
-            shadow->setScale(csf());
+            shadow->setScale(DirectorUtil::contentScale());
             shadow->setOpacity(80);
             cloudShadowLayer_->addChild(shadow);
         }
@@ -734,7 +733,7 @@ void IslandEngine::runRevealStep(engine::Node* node) {
     const int id = getItemIdByNode(sprite);
     const std::string dead = StringUtil::formatString("item_dead_%04d.png", id);
     const std::string restored = StringUtil::formatString("item_%04d.png", id);
-    const float s = csf();
+    const float s = DirectorUtil::contentScale();
     switch (stateFrames_) {
         case 1:
             showFrame(sprite, dead);
@@ -972,7 +971,7 @@ void IslandEngine::updateTiles() {
     if (!probeTile_) {
         probeTile_ = PlanetEngine::createSprite("island0_0.jpg");
         if (probeTile_) {
-            probeTile_->setScale(csf());
+            probeTile_->setScale(DirectorUtil::contentScale());
             DebugManager::check(probeTile_->contentSize().width == 1024.0f && probeTile_->contentSize().height == 1024.0f,
                                 "island tiles must be 1024 wide and high");
             int n = 0;
@@ -1001,7 +1000,7 @@ KAsyncSprite* IslandEngine::createTileIfNecessary(int column, int row) {
     KAsyncSprite* tile = KAsyncSprite::create(StringUtil::formatString("island%d_%d.jpg", column, row));
     if (!tile) return nullptr;
     const int half = tileColumns_ / 2;
-    tile->setScale(csf());
+    tile->setScale(DirectorUtil::contentScale());
     tile->setPosition(static_cast<float>((column - half) * 1024), static_cast<float>((half - row) * 1024));
     tile->hidePlaceholder();
     tile->setAction(engine::ElasticOut::create(engine::FadeTo::create(0.3f, 255), 2.0f));
@@ -1657,7 +1656,7 @@ void IslandEngine::harvestHeld() {
 }
 
 void IslandEngine::squash(engine::Node* node) {
-    const float s = csf();
+    const float s = DirectorUtil::contentScale();
     node->setScale(s);
     node->runAction(squashAction(s * 1.4f, s * 0.6f, s * 0.9f, s * 1.1f, s));
 }
@@ -1693,7 +1692,7 @@ void IslandEngine::doSelectNode(engine::Node* node) {
         harvest(node);
         return;
     }
-    const float s = csf();
+    const float s = DirectorUtil::contentScale();
     if (!targetCircle_) {
         targetCircle_ = PlanetEngine::createSprite("targetCircle.png");
         if (targetCircle_) {
@@ -1866,7 +1865,7 @@ void IslandEngine::doSelectHut(engine::Node* hut) {
             {engine::SineOut::create(engine::FadeTo::create(0.64000005f, 0)), engine::RemoveSelf::create()}));
         markerLayer_->addChild(ripple);
     }
-    const float s = csf();
+    const float s = DirectorUtil::contentScale();
     std::vector<engine::RefPtr<engine::Node>> inRange;
     for (const auto& item : itemBatch_->children()) {
         const float d2 = (item->positionX() - hut->positionX()) * (item->positionX() - hut->positionX()) +
@@ -1981,7 +1980,7 @@ engine::Node* IslandEngine::createPlanetoid(const Point& point, bool small) {
     orb->setPosition(point);
     if (small) {
         if (engine::Sprite* glow = engine::Sprite::create("finger_glow_down.png")) {
-            glow->setScale(csf() * 2.5f);
+            glow->setScale(DirectorUtil::contentScale() * 2.5f);
             glow->setOpacity(80);
             glow->setBlend(engine::Blend::additive());
             orb->addChild(glow);

@@ -42,6 +42,7 @@
 #include "platform/InAppMessageManagerBridge.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrEventTrackingManager.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/timeline/QuillanMenuScene.h"
@@ -70,8 +71,6 @@ constexpr int kSoundWhoosh = 13;
 constexpr int kSoundAttack = 53;
 constexpr int kTutorialBackToTheFight = 50;
 constexpr int kMaxTemplates = 128;
-
-float csf() { return engine::Director::shared().contentScaleFactor(); }
 
 void setOpacity(engine::Node* node, std::uint8_t opacity) {
     if (auto* rgba = dynamic_cast<engine::RGBA*>(node)) rgba->setOpacity(opacity);
@@ -438,7 +437,7 @@ void TapPalletEngine::updateClear() {
             if (!anyLeft) {
                 if (framesSinceClear_ == 0) framesSinceClear_ = 1;
                 if (engine::Sprite* clear = engine::Sprite::create("all_clear.png")) {
-                    const float s = csf();
+                    const float s = DirectorUtil::contentScale();
                     clear->setPosition(STAGE_WIDTH / 2.0f, STAGE_HEIGHT / 2.0f);
                     clear->setScale(s * 0.7f);
                     clear->setOpacity(0);
@@ -709,7 +708,7 @@ void TapPalletEngine::doObjectHit(const Point& point, float squared, engine::Nod
         if (carbon % 10 == 0) interfaceClip_->gotoAndPlay("diamond_up_start");
     }
     label->setPosition(at);
-    label->setScale(csf() * 0.5f);
+    label->setScale(DirectorUtil::contentScale() * 0.5f);
     addChild(label);
     if (carbonLabel_) {
         carbonLabel_->stopAllActions();
@@ -873,7 +872,7 @@ void TapPalletEngine::updateTicks() {
     const int score = VyrEventManager::sharedManager()->getScore();
     if (interfaceClip_) {
         const std::vector<int> milestones = VyrEventManager::sharedManager()->getMilestones();
-        const float s = csf();
+        const float s = DirectorUtil::contentScale();
         for (std::size_t i = 0; i < milestones.size() && i < static_cast<std::size_t>(OutbreakRules::MAX_MILESTONES); ++i) {
             const int n = static_cast<int>(i) + 1;
             const bool reached = milestones[i] <= score;
@@ -914,7 +913,7 @@ void TapPalletEngine::grantMilestone(int milestone) {
 bool TapPalletEngine::updateOutbreakInterface() {
     VyrEventManager* events = VyrEventManager::sharedManager();
     if (interfaceClip_) {
-        const float s = csf();
+        const float s = DirectorUtil::contentScale();
         const float personal = OutbreakRules::getPersonalFraction(events->getScore(), events->getMilestones());
         if (engine::Node* bar = interfaceClip_->getChildByName("personalProgress_bar")) bar->setScaleX(std::clamp(personal, 0.0f, 1.0f) * s);
         const float global = events->getGlobalProgressRatio();

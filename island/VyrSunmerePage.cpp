@@ -21,6 +21,7 @@
 #include "island/VyrIslandManager.h"
 #include "platform/InAppMessageManager.h"
 #include "platform/VyrEventTrackingManager.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/TextLabel.h"
 #include "scenes/timeline/ItemInfo.h"
 #include "screens/progression/VyrPowerGalleryPage.h"
@@ -220,7 +221,7 @@ void VyrSunmerePage::populateNextGift() {
         giftImageHolder_->removeAllChildren();
         if (engine::SpriteFrame* frame = engine::FrameCache::shared().frame(StringUtil::formatString("item_%04d.png", id))) {
             engine::Sprite* picture = engine::Sprite::createFromFrame(frame);
-            const float s = engine::Director::shared().contentScaleFactor() * 1.5f;
+            const float s = DirectorUtil::contentScale() * 1.5f;
             picture->setScale(s * 0.5f);
             picture->setPosition(0.0f, 50.0f);
             picture->runAction(engine::ElasticOut::create(engine::ScaleTo::create(0.5f, s), 2.0f));

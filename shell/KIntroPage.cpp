@@ -32,6 +32,7 @@
 #include "platform/VyrEventTrackingManager.h"
 #include "platform/VyrJniHelper.h"
 #include "platform/VyrNotificationsManager.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "shell/AppLoader.h"
 #include "shell/Preloader.h"
@@ -305,7 +306,7 @@ void KIntroPage::createProgressLabel() {
     if (!label) return;
     label->setAnchorPoint(engine::Point(0.5f, 0.5f));
     label->setPosition(w / 2, w * 0.001f * 30);
-    label->setScale(w * 0.001f * engine::Director::shared().contentScaleFactor());
+    label->setScale(w * 0.001f * DirectorUtil::contentScale());
     label->setOpacity(55);
     if (scene) scene->addChild(label);
     progressLabel_ = label;
@@ -357,7 +358,7 @@ void KIntroPage::showOutOfDateScreen() {
     outOfDate_ = true;
     engine::Node* scene = parent();
     if (!scene) return;
-    const float scaleFactor = engine::Director::shared().contentScaleFactor();
+    const float scaleFactor = DirectorUtil::contentScale();
     const engine::Size window = engine::Director::shared().winSize();
     showSplash(OLD_VERSION_SPLASH);
     if (!splash_->parent()) scene->addChild(splash_.get());

@@ -6,6 +6,7 @@
 #include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "scenes/kit/DirectorUtil.h"
 
 namespace {
 engine::RenderTexture* makeTarget(float width, float height) {
@@ -63,7 +64,7 @@ void FastBlurSprite::update(float) {
         return;
     }
     ++passes_;
-    const float scale = engine::Director::shared().contentScaleFactor();
+    const float scale = DirectorUtil::contentScale();
     const float offset = (std::floor(passes_ / 2.0f) / 16.0f + 0.5f) / scale;
     const engine::Point step = passes_ % 2 == 1 ? engine::Point(offset, 0) : engine::Point(0, offset);
     const engine::Size size = contentSize();

@@ -3,12 +3,12 @@
 #include <new>
 
 #include "engine/base/Create.h"
-#include "engine/core/Director.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
 #include "foundation/StringUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 
 namespace {
 // Sequences are counted up to this frame; a sequence without a gap before it counts this many.
@@ -30,7 +30,7 @@ KAnimatedSprite* KAnimatedSprite::create(const std::string& name) {
     return engine::create(new (std::nothrow) KAnimatedSprite, [&](KAnimatedSprite* sprite) {
         engine::SpriteFrame* frame = engine::FrameCache::shared().frame(first);
         if (!(frame ? sprite->initWithFrame(frame) : sprite->initWithFile(first))) return false;
-        sprite->setScale(engine::Director::shared().contentScaleFactor() * 0.5f);
+        sprite->setScale(DirectorUtil::contentScale() * 0.5f);
         return true;
     });
 }

@@ -21,6 +21,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/MathUtil.h"
 #include "foundation/NumberUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KFeatherSprite.h"
 #include "scenes/kit/KFlatNode.h"
 #include "scenes/kit/NodeUtil.h"
@@ -407,7 +408,7 @@ void KAsyncSprite::createBlurSprite(engine::Sprite* sprite) {
     first->end();
     sprite->setAnchorPoint(anchor);
 
-    const float scale = engine::Director::shared().contentScaleFactor();
+    const float scale = DirectorUtil::contentScale();
     const engine::Point centre(width / 2, height / 2);
     // Direction of the first copy of each pass; the second goes the other way at half opacity.
     const engine::Point firstSide[4] = {engine::Point(-1, 0), engine::Point(0, 1), engine::Point(1, 0),

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/GLState.h"
 #include "foundation/PerformanceConfig.h"
+#include "scenes/kit/DirectorUtil.h"
 
 std::uint32_t KFlatNode::lastCreationFrame_ = 0;
 bool KFlatNode::anyCreation_ = false;
@@ -29,7 +30,7 @@ bool KFlatNode::init() {
 void KFlatNode::setExactSize(float w, float h, float tw, float th) {
     exactSize_ = true;
     setContentSize(engine::Size(w, h));
-    const float scale = engine::Director::shared().contentScaleFactor();
+    const float scale = DirectorUtil::contentScale();
     textureSize_ = engine::Size(tw > 0 ? tw / scale : w, th > 0 ? th / scale : h);
 }
 

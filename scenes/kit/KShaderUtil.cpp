@@ -2,12 +2,12 @@
 
 #include <map>
 
-#include "engine/core/Director.h"
 #include "engine/render/GLState.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Sprite.h"
 #include "foundation/FileUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 
 namespace {
 // Fragment sources by full path, read once.
@@ -125,7 +125,7 @@ void KShaderUtil::updateBlurForSprite(engine::Sprite* sprite, float amount) {
     engine::ShaderProgram* program = sprite->program();
     if (!isOfKind(program, BLUR_TAG)) return;
     program->use();
-    setBlurUniforms(program, sprite, engine::Director::shared().contentScaleFactor() * amount);
+    setBlurUniforms(program, sprite, DirectorUtil::contentScale() * amount);
 }
 
 void KShaderUtil::resetShaderForSprite(engine::Sprite* sprite) {

@@ -5,9 +5,9 @@
 
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Texture.h"
+#include "scenes/kit/DirectorUtil.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ bool TextLabel::commitTexture() {
 
 void TextLabel::_updateTexture() {
     ++renderCount_;
-    const float s = engine::Director::shared().contentScaleFactor();
+    const float s = DirectorUtil::contentScale();
     const float F = fontSize();
     float f = F;
     const engine::Size& dims = dimensions();

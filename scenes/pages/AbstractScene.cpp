@@ -259,7 +259,7 @@ void AbstractScene::updateTranslationIdOverlay(float dt) {
     if (!PAGE_TRANS_ID.empty()) devIdText_ = PAGE_TRANS_ID;
     devIdTimer_ += dt;
     if (devIdTimer_ <= kShowAfterSeconds) return;
-    const float factor = engine::Director::shared().contentScaleFactor();
+    const float factor = DirectorUtil::contentScale();
     TextLabel* label = TextLabel::create(devIdText_, GameConfig::getCustomFontName("Exo2-Regular"), 60.0f / factor);
     if (label) {
         const float y = (2.0f - windowSize_.height / windowSize_.width) * 21.0f + factor * 21.0f * getSceneCount();
@@ -995,7 +995,7 @@ void AbstractScene::onBeforeIntenseScene() {
 
 engine::ColorLayer* AbstractScene::addWhiteQuad(engine::Node* parent, const engine::Point& point, float width,
                                                 float height, const engine::Color4B& colour) {
-    const float side = engine::Director::shared().contentScaleFactor();
+    const float side = DirectorUtil::contentScale();
     engine::ColorLayer* quad = engine::ColorLayer::create(colour, side, side);
     if (!quad) return nullptr;
     quad->setAnchorPoint(engine::Point(0.5f, 0.5f));

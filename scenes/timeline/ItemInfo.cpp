@@ -5,10 +5,10 @@
 #include <new>
 
 #include "engine/base/Create.h"
-#include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/RGBA.h"
 #include "engine/ui/ImageButton.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/TextLabel.h"
 
 namespace {
@@ -45,7 +45,7 @@ void ItemInfo::setObject(engine::Node* node) {
     object_ = node;
     isLabel_ = dynamic_cast<engine::TTFLabel*>(node) != nullptr;
     isButton_ = dynamic_cast<engine::ImageButton*>(node) != nullptr;
-    pixelSnap = isLabel_ && engine::Director::shared().contentScaleFactor() < 1.9f;
+    pixelSnap = isLabel_ && DirectorUtil::contentScale() < 1.9f;
 }
 
 void ItemInfo::reserve(std::size_t count) {

@@ -33,6 +33,7 @@
 #include "foundation/PerformanceConfig.h"
 #include "foundation/StringUtil.h"
 #include "scenes/kit/ColorUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/TextLabel.h"
 
 const std::string QuillanMenuScene::DEFAULT_FONT_NAME = GameConfig::DEFAULT_FONT_NAME;
@@ -972,7 +973,7 @@ void QuillanMenuScene::updateDevTouchFollower() {
     const float x = devTouch_.x, y = devTouch_.y;
     switch (devFollowerMode_) {
         case 1:
-            follower->setScale(y / 100.0f * engine::Director::shared().contentScaleFactor());
+            follower->setScale(y / 100.0f * DirectorUtil::contentScale());
             break;
         case 2:
             if (auto* sprite = dynamic_cast<engine::Sprite*>(follower)) {
@@ -1069,7 +1070,7 @@ engine::Sprite* QuillanMenuScene::createSpriteWithDictionary(engine::Dictionary*
     const float scaleX = source.number("scaleX");
     const float scaleY = source.number("scaleY");
     const float resolution = source.number("resolution");
-    objectScale = engine::Director::shared().contentScaleFactor();
+    objectScale = DirectorUtil::contentScale();
 
     engine::Sprite* sprite = nullptr;
     if (loadsImages && overrideName.size() >= 2) {
@@ -1104,7 +1105,7 @@ engine::ImageButton* QuillanMenuScene::createButtonWithDictionary(engine::Dictio
     const std::string down = loadsImages ? source.text("down") : std::string("finger_glow_down.png");
     const float scaleX = source.number("scaleX");
     const float scaleY = source.number("scaleY");
-    objectScale = engine::Director::shared().contentScaleFactor();
+    objectScale = DirectorUtil::contentScale();
 
     engine::Sprite* normal = spriteForImage(up);
     engine::Sprite* selected = spriteForImage(down);
@@ -1156,7 +1157,7 @@ TextLabel* QuillanMenuScene::createTextWithDictionary(engine::Dictionary* dictio
     const std::string colourText = source.text("color");
     const engine::Rect frame = engine::parseRect(source.text("frame"));
     const int outlineType = static_cast<int>(source.number("outlineType"));
-    const float csf = engine::Director::shared().contentScaleFactor();
+    const float csf = DirectorUtil::contentScale();
 
     float t = std::min(std::max(scale(), kMinTextScale), kMaxTextScale);
     float w = frame.size.width * t;
@@ -1285,7 +1286,7 @@ void QuillanMenuScene::convertChildToLabel(const std::string& name, const std::s
 void QuillanMenuScene::convertChildToBitmapFont(const std::string& name, int alignment, float scaleFactor) {
     ItemInfo* item = getItemInfoByName(name);
     if (!item) return;
-    const float csf = engine::Director::shared().contentScaleFactor();
+    const float csf = DirectorUtil::contentScale();
     item->extraScaleX = 1.0f;
     item->extraScaleY = 1.0f;
     item->baseScale = scaleFactor * 0.5f * csf;

@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/ImageButton.h"
 #include "foundation/StringUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/TextureCacheUtil.h"
 #include "screens/progression/StorySkipControl.h"
 #include "screens/shop/ScreenPattern.h"
@@ -81,7 +82,7 @@ void VyrDialoguePage::placeVillainPicture(const std::string& placeholder, const 
     engine::Node* wrapper = createWrapper(placeholder, true);
     villainPicture_ = wrapper;
     if (!wrapper || !picture) return;
-    picture->setScale(engine::Director::shared().contentScaleFactor());
+    picture->setScale(DirectorUtil::contentScale());
     if (silhouette) picture->setColor(engine::Color3B(0, 0, 0));
     wrapper->addChild(picture);
 }

@@ -1,11 +1,11 @@
 #include "screens/progression/VyrPowerGalleryInfoPopup.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/MenuItem.h"
 #include "foundation/StringUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/NodeUtil.h"
 #include "screens/progression/PanelTap.h"
@@ -29,7 +29,7 @@ bool VyrPowerGalleryInfoPopup::init() {
     VyrAbilityManager* powers = VyrAbilityManager::sharedManager();
     const int level = powers->getLevel(ability);
     const int stars = powers->getStars(ability);
-    const float csf = engine::Director::shared().contentScaleFactor();
+    const float csf = DirectorUtil::contentScale();
     if (engine::Node* card = createWrapper("cardDetail_card", true)) {
         if (engine::Sprite* picture = engine::Sprite::create(powers->getFileNameForCardById(ability))) {
             picture->setScale(csf * 0.5f);

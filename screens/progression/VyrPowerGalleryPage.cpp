@@ -68,7 +68,6 @@ const char* const kTemplates[] = {"card_mc",       "placeholder_mc", "cardName_t
                                   "complete_bar",  "unlocking_bar",  "cardStars_1",   "cardStars_2",      "cardStars_3",
                                   "cardStars_4",   "cardStars_5"};
 
-float csf() { return engine::Director::shared().contentScaleFactor(); }
 VyrAbilityManager* powers() { return VyrAbilityManager::sharedManager(); }
 VyrUserManager* player() { return VyrUserManager::sharedManager(); }
 
@@ -146,7 +145,7 @@ bool VyrPowerGalleryPage::init() {
         disableTimelineControlForChild(bannerWrapper);
         bannerWrapper->setScale(1.0f);
         if (engine::Sprite* banner = engine::Sprite::create("gallery_banner_0001.jpg")) {
-            banner->setScale(csf());
+            banner->setScale(DirectorUtil::contentScale());
             bannerWrapper->addChild(banner);
         }
     }
@@ -243,7 +242,7 @@ void VyrPowerGalleryPage::buildCard(int ability, int index, engine::Node* refere
         engine::Node* picture = nullptr;
         if (level >= 1) {
             if (engine::Sprite* sprite = engine::Sprite::create(manager->getFileNameForCardById(ability))) {
-                sprite->setScale(csf() * 0.62f);
+                sprite->setScale(DirectorUtil::contentScale() * 0.62f);
                 picture = sprite;
             }
         } else if (shards > 0) {
@@ -265,13 +264,13 @@ void VyrPowerGalleryPage::buildCard(int ability, int index, engine::Node* refere
     if (!LanguageManager::sharedManager()->getIsNative()) {
         if (engine::Sprite* subtitle = engine::Sprite::create("subtitle_bg.png")) {
             subtitle->setPosition(engine::Point(0.0f, 10.0f));
-            subtitle->setScale(csf() * 0.45f);
+            subtitle->setScale(DirectorUtil::contentScale() * 0.45f);
             card->addChild(subtitle);
         }
         TextLabel* name = TextLabel::create(manager->getName(ability, true), getFontFileForFontName(GameConfig::getCustomFontName("Exo2-Regular")),
-                                            40.0f / csf());
+                                            40.0f / DirectorUtil::contentScale());
         if (name) {
-            name->setScale(csf() * 0.5f);
+            name->setScale(DirectorUtil::contentScale() * 0.5f);
             name->setPosition(engine::Point(0.0f, 10.0f));
             name->setColor(engine::Color3B(255, 255, 255));
             name->outlineType = TextLabel::OUTLINE_SHADOW;
@@ -322,7 +321,7 @@ engine::Node* VyrPowerGalleryPage::createMosaic(int ability) {
     const std::string file = powers()->getFileNameForCardById(ability);
     engine::Sprite* backdrop = engine::Sprite::create(file);
     if (!backdrop) return mosaic;
-    backdrop->setScale(csf());
+    backdrop->setScale(DirectorUtil::contentScale());
     backdrop->setColor(engine::Color3B(25, 25, 25));
     backdrop->setOpacity(100);
     KShaderUtil::applyColorToSprite(backdrop, 1.0f, 0.0f, true, "slomo_c.fsh");
@@ -330,9 +329,9 @@ engine::Node* VyrPowerGalleryPage::createMosaic(int ability) {
     mosaic->addChild(backdrop);
 
     engine::Node* tiles = engine::Node::create();
-    tiles->setScale(csf());
+    tiles->setScale(DirectorUtil::contentScale());
     mosaic->addChild(tiles);
-    const float g = 42.0f / csf();
+    const float g = 42.0f / DirectorUtil::contentScale();
     std::vector<engine::Node*> list;
     for (int b = 0; b < kTiles; ++b) {
         for (int c = 0; c < kTiles; ++c) {
@@ -432,7 +431,7 @@ void VyrPowerGalleryPage::scrollStep() {
         const auto opacity = static_cast<std::uint8_t>(255.0f * v);
         if (engine::Node* node = getChildByName(sprite)) {
             if (auto* tinted = dynamic_cast<engine::RGBA*>(node)) tinted->setOpacity(opacity);
-            node->setScaleX((1.5f - 0.5f * v) * csf());
+            node->setScaleX((1.5f - 0.5f * v) * DirectorUtil::contentScale());
         }
         if (auto* tinted = dynamic_cast<engine::RGBA*>(getChildByName(button))) tinted->setOpacity(opacity);
     };
@@ -513,7 +512,7 @@ void VyrPowerGalleryPage::updateBanner() {
         picture->runAction(engine::Sequence::create({engine::Delay::create(0.33333334f), engine::RemoveSelf::create()}));
     }
     if (engine::Sprite* banner = engine::Sprite::create(fs("gallery_banner_%04d.jpg", bannerIndex + 1))) {
-        banner->setScale(csf());
+        banner->setScale(DirectorUtil::contentScale());
         banner->setOpacity(0);
         banner->setPosition(engine::Point(50.0f, 0.0f));
         banner->runAction(engine::SineOut::create(engine::FadeTo::create(1.0f / 3.0f, 255)));
@@ -524,7 +523,7 @@ void VyrPowerGalleryPage::updateBanner() {
         if (engine::Node* frame = getChildByName(fs("banner_overlay_%d", bannerIndex % 3 + 1))) {
             if (auto* source = dynamic_cast<engine::Sprite*>(frame)) overlay->setFrame(source->currentFrame());
         }
-        const float s = csf();
+        const float s = DirectorUtil::contentScale();
         overlay->stopAllActions();
         overlay->runAction(engine::Sequence::create(
             {engine::SineOut::create(engine::ScaleTo::create(0.083333336f, 1.1f * s, 1.05f * s)),

@@ -1,12 +1,12 @@
 #include "screens/progression/VyrPowerGalleryUpgradePopup.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/ImageButton.h"
 #include "foundation/BigNumber.h"
 #include "platform/SoundTypes.h"
 #include "platform/VyrEventTrackingManager.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KShaderUtil.h"
 #include "scenes/kit/NodeUtil.h"
 #include "screens/progression/PanelTap.h"
@@ -32,7 +32,7 @@ void addCardPicture(QuillanMenuScene* popup, const char* object, int ability, bo
     if (!wrapper) return;
     engine::Sprite* picture = engine::Sprite::create(VyrAbilityManager::sharedManager()->getFileNameForCardById(ability));
     if (!picture) return;
-    picture->setScale(engine::Director::shared().contentScaleFactor() * 0.5f);
+    picture->setScale(DirectorUtil::contentScale() * 0.5f);
     if (grey) {
         KShaderUtil::applyColorToSprite(picture, 1.0f, 0.0f, true, "slomo_c.fsh");
         KShaderUtil::updateSaturation(0.05f, "slomo_c.fsh");

@@ -12,7 +12,6 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/SineIn.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
@@ -31,6 +30,7 @@
 #include "platform/SoundTypes.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrEventTrackingManager.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/kit/TextLabel.h"
@@ -54,7 +54,7 @@ constexpr int kChargeEndFrame = 282;
 constexpr int kFanfareFrame = 459;
 
 float clamp01(float value) { return static_cast<float>(MathUtil::clamp(0.0, 1.0, value)); }
-float scaleFactor() { return engine::Director::shared().contentScaleFactor(); }
+float scaleFactor() { return DirectorUtil::contentScale(); }
 float randomUnit() { return MathUtil::random(); }
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }

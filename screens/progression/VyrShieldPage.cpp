@@ -46,8 +46,6 @@ std::string text(const std::string& key, const std::string& english) {
     LanguageManager* language = LanguageManager::sharedManager();
     return language ? language->getText(key, english) : english;
 }
-
-float csf() { return engine::Director::shared().contentScaleFactor(); }
 }  // namespace
 
 VyrShieldPage* VyrShieldPage::create() { return ScreenPattern::create<VyrShieldPage>(); }
@@ -263,7 +261,7 @@ void VyrShieldPage::updateSlot(int index) {
 
     if (engine::Node* bar = getChildByName(fs("quest%d_bar", n))) {
         disableTimelineControlForChild(fs("quest%d_bar", n));
-        bar->setScaleX(fill * csf());
+        bar->setScaleX(fill * DirectorUtil::contentScale());
     }
     hideChildrenByName({fs("quest%d_timeOut_txt", n), "progressBar_number_txt", fs("quest%d_planetoid_icon", n)});
     const bool reward = slot.diamondReward > 0;
@@ -312,7 +310,7 @@ void VyrShieldPage::updateXP() {
     if (engine::Node* bar = getChildByName("level_bar")) {
         disableTimelineControlForChild("level_bar");
         const float ratio = shownXPToNext > 0 ? static_cast<float>(shownXP) / static_cast<float>(shownXPToNext) : 0.0f;
-        bar->setScaleX(ratio * csf());
+        bar->setScaleX(ratio * DirectorUtil::contentScale());
     }
 }
 

@@ -12,7 +12,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/SineOut.h"
 #include "engine/base/String.h"
-#include "engine/core/Director.h"
 #include "engine/core/RGBA.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
@@ -27,6 +26,7 @@
 #include "platform/PlatformUtils.h"
 #include "platform/VyrNotificationsManager.h"
 #include "platform/VyrEventTrackingManager.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/TextLabel.h"
 #include "scenes/pages/AbstractScene.h"
@@ -71,8 +71,6 @@ void stretchTo(engine::Node* node, float width, float height) {
     if (size.width > 0.0f) node->setScaleX(width / size.width);
     if (size.height > 0.0f) node->setScaleY(height / size.height);
 }
-
-float contentScale() { return engine::Director::shared().contentScaleFactor(); }
 
 }  // namespace
 
@@ -386,7 +384,7 @@ void VyrTutorial::showMessage(const std::string& englishText, const std::string&
     }
     holeSprite->setVisible(false);
     dimSprite->setVisible(false);
-    const float c = contentScale();
+    const float c = DirectorUtil::contentScale();
     if (engine::Node* bubble = getChildByName("bubble_mc")) {
         bubble->stopAllActions();
         bubble->setScaleX(0.85f * c);
@@ -479,7 +477,7 @@ void VyrTutorial::doEnd() {
     }
     setNoFocus();
     setDelegate(nullptr);
-    const float c = contentScale();
+    const float c = DirectorUtil::contentScale();
     if (customRoot) {
         customRoot->runAction(engine::Sequence::create(
             {engine::SineOut::create(engine::ScaleTo::create(0.1f, 0.5f)), engine::Hide::create()}));

@@ -7,6 +7,7 @@
 #include "foundation/DebugManager.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KSpriteNode.h"
 #include "scenes/kit/TextureCacheUtil.h"
 #include "screens/shop/CrateTexts.h"
@@ -24,8 +25,6 @@ CrateTypeNS::CrateType VyrAddCrateFullPopup::CRATE_TYPE = CrateTypeNS::WOODEN;
 namespace {
 constexpr int kSoundBlip = 14;
 constexpr int kSoundDown = 15;
-
-float contentScale() { return engine::Director::shared().contentScaleFactor(); }
 }  // namespace
 
 VyrAddCrateFullPopup* VyrAddCrateFullPopup::create() { return ScreenPattern::create<VyrAddCrateFullPopup>(); }
@@ -42,7 +41,7 @@ bool VyrAddCrateFullPopup::init() {
     VyrCrateManager* crates = VyrCrateManager::sharedManager();
     if (engine::Node* icon = createWrapper("newCrate_icon", false)) {
         if (engine::Sprite* crate = PlanetEngine::createSprite(crates->getIconFileNameByType(crateType))) {
-            crate->setScale(contentScale());
+            crate->setScale(DirectorUtil::contentScale());
             icon->addChild(crate);
         }
     }

@@ -2,13 +2,13 @@
 
 #include "battle/PlanetEngine.h"
 #include "battle/VyrHud.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "foundation/DebugManager.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/KSpriteNode.h"
 #include "scenes/kit/NodeUtil.h"
@@ -28,8 +28,6 @@ bool VyrAddCratePopup::IS_TUTORIAL = false;
 namespace {
 
 constexpr int kSoundBlip = 14;
-
-float contentScale() { return engine::Director::shared().contentScaleFactor(); }
 
 }  // namespace
 
@@ -82,7 +80,7 @@ bool VyrAddCratePopup::init() {
                      "newCrateType_txt");
     if (engine::Node* icon = createWrapper("newCrate_icon", false)) {
         if (engine::Sprite* crate = PlanetEngine::createSprite(crates->getIconFileNameByType(crateType))) {
-            crate->setScale(contentScale());
+            crate->setScale(DirectorUtil::contentScale());
             icon->addChild(crate);
         }
     }

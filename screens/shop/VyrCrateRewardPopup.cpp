@@ -19,6 +19,7 @@
 #include "foundation/GameConfig.h"
 #include "foundation/StringUtil.h"
 #include "platform/VyrEventTrackingManager.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/KSpriteNode.h"
 #include "scenes/kit/NodeUtil.h"
@@ -60,8 +61,6 @@ const char* const kHiddenEveryPrize[] = {
 const char* const kPrizeObjects[] = {"name_txt",      "legendary_name_txt", "epic_name_txt", "amount_txt",
                                     "large_amount_txt", "orbs_icon",       "planetoids_icon", "diamonds_icon",
                                     "amount_spang",  "crate_bg",           "crates_popup_clickblock"};
-
-float contentScale() { return engine::Director::shared().contentScaleFactor(); }
 
 bool isVisibleButton(QuillanMenuScene* menu, const std::string& name) {
     engine::Node* node = menu->getChildByName(name);
@@ -164,7 +163,7 @@ bool VyrCrateRewardPopup::init() {
     if (crateHolder && crateType > 0) {
         const std::string icon = VyrCrateManager::sharedManager()->getIconFileNameByType(crateType);
         if (engine::Sprite* crate = PlanetEngine::createSprite(icon)) {
-            crate->setScale(contentScale());
+            crate->setScale(DirectorUtil::contentScale());
             crateHolder->addChild(crate);
         }
     }
@@ -427,7 +426,9 @@ void VyrCrateRewardPopup::update(float dt) {
     reactToLabel();
     updateFan();
     updateSpangs(dt);
-    if (engine::Node* bar = getChildByName("gem_unlock_bar")) bar->setScaleX(contentScale() * 0.25f);
+    if (engine::Node* bar = getChildByName("gem_unlock_bar")) {
+        bar->setScaleX(DirectorUtil::contentScale() * 0.25f);
+    }
     updateRevealPage(dt);
     const bool revealShows = revealPage && revealPage->isVisible();
     if (engine::Node* block = getChildByName("crates_popup_clickblock")) {

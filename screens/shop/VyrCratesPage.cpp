@@ -18,6 +18,7 @@
 #include "engine/ui/Menu.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/timeline/ItemInfo.h"
@@ -47,8 +48,6 @@ constexpr int kTutorialBefore = 711;
 constexpr int kSoundBlip = 14;
 constexpr int kSoundDown = 15;
 constexpr float kCrateScale = 0.615f;
-
-float contentScale() { return engine::Director::shared().contentScaleFactor(); }
 
 std::string slotName(const char* format, int slot) { return StringUtil::formatString(format, slot); }
 
@@ -265,7 +264,7 @@ void VyrCratesPage::refreshSlots() {
 
         if (auto* crate = dynamic_cast<engine::Sprite*>(getChildByName(slotName("crate_%d", n)))) {
             KDisplayObjectUtil::swapSpriteFrame(crate, crateImageForType(held ? t : 0));
-            crate->setScale(contentScale() * kCrateScale);
+            crate->setScale(DirectorUtil::contentScale() * kCrateScale);
             crate->setColor(engine::Color3B(255, 255, 255));
             crate->setOpacity(held ? 255 : 100);
             crate->setVisible(true);
@@ -295,7 +294,9 @@ void VyrCratesPage::refreshSlots() {
         }
         setStringForText(time, slotName("time%d_txt", n));
         setStringForText(time, slotName("time%db_txt", n));
-        if (engine::Node* bar = getChildByName(slotName("crate_bar_gfx_%d", n))) bar->setScaleX(fraction * contentScale());
+        if (engine::Node* bar = getChildByName(slotName("crate_bar_gfx_%d", n))) {
+            bar->setScaleX(fraction * DirectorUtil::contentScale());
+        }
         if (held) setStringForText(StringUtil::formatString("%ld", static_cast<long>(cost)), slotName("diamondCost%d_txt", n));
         setStringForText(StringUtil::formatString("x%d", crates->getDiamondsByType(t)), slotName("diamonds%d_txt", n));
         setStringForText(StringUtil::formatString("x%d", crates->getDropsByType(t)), slotName("powers%d_txt", n));

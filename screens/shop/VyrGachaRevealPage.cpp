@@ -9,7 +9,6 @@
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
-#include "engine/core/Director.h"
 #include "engine/core/RGBA.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
@@ -20,6 +19,7 @@
 #include "foundation/LanguageManager.h"
 #include "foundation/MathUtil.h"
 #include "foundation/StringUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KShaderUtil.h"
 #include "scenes/kit/KSpriteNode.h"
 #include "scenes/kit/NodeUtil.h"
@@ -46,7 +46,6 @@ constexpr int kSoundTile = 21;
 constexpr int kSoundCardTap = 58;
 constexpr const char* kShader = "slomo_c.fsh";
 
-float contentScale() { return engine::Director::shared().contentScaleFactor(); }
 float randomUnit() { return static_cast<float>(MathUtil::random()); }
 
 // The shared tile pictures are drawn larger than a tile: they cover exactly one tile.
@@ -126,7 +125,7 @@ bool VyrGachaRevealPage::init() {
 
     if (engine::Node* whole = createWrapper("wholeTileHolder", true)) {
         if (engine::Sprite* card = engine::Sprite::create(powers->getFileNameForCardById(abilityId))) {
-            card->setScale(contentScale());
+            card->setScale(DirectorUtil::contentScale());
             whole->addChild(card);
         }
     }
@@ -134,7 +133,7 @@ bool VyrGachaRevealPage::init() {
         engine::Node* holder = createWrapper(name, true);
         engine::Sprite* ring = engine::Sprite::create(StringUtil::formatString("powerRing_%s_off.png", internalName.c_str()));
         if (holder && ring) {
-            ring->setScale(1.25f * contentScale());
+            ring->setScale(1.25f * DirectorUtil::contentScale());
             holder->addChild(ring);
         }
     }
@@ -173,14 +172,15 @@ bool VyrGachaRevealPage::init() {
 
     LanguageManager* language = LanguageManager::sharedManager();
     if (tileHolder && language && !language->getIsNative()) {
-        const float scale = 0.5f * 1.4f * contentScale();
+        const float scale = 0.5f * 1.4f * DirectorUtil::contentScale();
         if (engine::Sprite* bg = engine::Sprite::create("subtitle_bg.png")) {
             bg->setPosition(engine::Point(0.0f, -100.0f));
             bg->setScale(scale);
             tileHolder->addChild(bg);
         }
-        if (TextLabel* name = TextLabel::create(powers->getName(abilityId, true),
-                                                GameConfig::getCustomFontName("Exo2-Regular"), 40.0f / contentScale())) {
+        if (TextLabel* name =
+                TextLabel::create(powers->getName(abilityId, true), GameConfig::getCustomFontName("Exo2-Regular"),
+                                  40.0f / DirectorUtil::contentScale())) {
             name->setScale(scale);
             name->setPosition(engine::Point(0.0f, -100.0f));
             name->setColor(engine::Color3B(255, 255, 255));
@@ -413,7 +413,7 @@ void VyrGachaRevealPage::populateMosaic() {
 
     if (engine::Sprite* whole = engine::Sprite::create(picture)) {
         engine::Node* holder = engine::Node::create();
-        whole->setScale(contentScale());
+        whole->setScale(DirectorUtil::contentScale());
         if (overflow) {
             whole->setColor(engine::Color3B(255, 255, 255));
             whole->setOpacity(255);
@@ -430,11 +430,11 @@ void VyrGachaRevealPage::populateMosaic() {
     }
 
     KSpriteNode* container = KSpriteNode::create();
-    container->setScale(contentScale());
+    container->setScale(DirectorUtil::contentScale());
     tileHolder->addChild(container);
     tileContainer_ = container;
 
-    const float pitch = TILE_PITCH / contentScale();
+    const float pitch = TILE_PITCH / DirectorUtil::contentScale();
     std::vector<engine::RefPtr<engine::Node>> tiles;
     for (int e = 0; e < GRID; ++e) {
         for (int f = 0; f < GRID; ++f) {

@@ -5,13 +5,13 @@
 #include "battle/PlanetEngine.h"
 #include "battle/VyrHud.h"
 #include "engine/base/String.h"
-#include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/StringUtil.h"
 #include "platform/VyrEventTrackingManager.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KShaderUtil.h"
 #include "scenes/kit/TextureCacheUtil.h"
 #include "screens/progression/VyrTutorial.h"
@@ -138,7 +138,7 @@ void VyrPreRunPopup::selectRing(engine::Node* ringButton) {
 
     VyrAbilityManager* abilities = VyrAbilityManager::sharedManager();
     const std::vector<int> list = abilitiesOf(gladion);
-    const float csf = engine::Director::shared().contentScaleFactor();
+    const float csf = DirectorUtil::contentScale();
     engine::Menu* menu = engine::Menu::create();
     if (menu) {
         menu->setPosition(engine::Point());
@@ -230,7 +230,7 @@ void VyrPreRunPopup::selectAbilityByIndex(int index) {
     if (cardWrapper_) {
         cardWrapper_->removeAllChildren(true);
         if (engine::Sprite* card = engine::Sprite::create(abilities->getFileNameForCardById(power))) {
-            card->setScale(engine::Director::shared().contentScaleFactor() * 0.5f);
+            card->setScale(DirectorUtil::contentScale() * 0.5f);
             cardWrapper_->addChild(card);
         }
     }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "battle/VyrHud.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/ImageButton.h"
@@ -21,6 +20,7 @@
 #include "platform/IAPManagerBridge.h"
 #include "platform/IAPManagerWrapper.h"
 #include "platform/VyrEventTrackingManager.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/TextLabel.h"
 #include "screens/shop/ScreenBattleLink.h"
@@ -225,7 +225,7 @@ bool VyrShopPage::init() {
         if (banner_ && root) {
             banner_->setPosition(placeholder->position());
             root->addChild(banner_, placeholder->zOrder());
-            const float csf = engine::Director::shared().contentScaleFactor();
+            const float csf = DirectorUtil::contentScale();
             const std::string image = fs("shop_banner_%s_%04d.jpg", user->getAB() == 1 ? "a" : "b", offerIndex);
             if (engine::Sprite* picture = engine::Sprite::create(image)) {
                 picture->setScale(csf);

@@ -1,10 +1,10 @@
 #include "screens/shop/VyrUnlockCratePopup.h"
 
 #include "battle/PlanetEngine.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "foundation/StringUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "screens/shop/CrateTexts.h"
 #include "screens/shop/ScreenPattern.h"
 #include "state/VyrCrateManager.h"
@@ -31,7 +31,7 @@ bool VyrUnlockCratePopup::init() {
     const int price = crates->getUnlockCostForSlot(SLOT);
     if (engine::Node* icon = createWrapper("newCrate_icon", true)) {
         if (engine::Sprite* crate = PlanetEngine::createSprite(crates->getIconFileNameByType(type))) {
-            crate->setScale(engine::Director::shared().contentScaleFactor());
+            crate->setScale(DirectorUtil::contentScale());
             icon->addChild(crate);
         }
     }

@@ -7,6 +7,7 @@
 #include "platform/VyrAdvertisementManager.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrEventTrackingManager.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "screens/shop/ScreenPattern.h"
 #include "state/KUserManager.h"
 #include "state/VyrUserManager.h"
@@ -50,7 +51,7 @@ bool VyrWatchVideoPage::init() {
             engine::BitmapFontLabel::create("-", "exo2_fnt.fnt", 200, engine::BitmapFontLabel::Align::Center)) {
         label->setAnchorPoint(engine::Point(0.5f, 0.5f));
         label->setPosition(engine::Point(getTargetWidth() * 0.5f, getTargetHeight() * 0.5f));
-        label->setScale(engine::Director::shared().contentScaleFactor());
+        label->setScale(DirectorUtil::contentScale());
         addChild(label);
         addToChildrenByName(label, "timer_txt");
         label->setString(" ");
