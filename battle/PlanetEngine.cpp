@@ -52,6 +52,7 @@
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrCloudSaveManager.h"
 #include "platform/VyrEventTrackingManager.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/KGamepad.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
@@ -234,7 +235,7 @@ engine::Scene* PlanetEngine::scene() { return VyrEngineScene::create(); }
 
 engine::Sprite* PlanetEngine::createSprite(const std::string& image) {
     engine::Sprite* sprite = engine::Sprite::create(image);
-    if (sprite) sprite->setScale(engine::Director::shared().contentScaleFactor() * 0.5f);
+    if (sprite) sprite->setScale(DirectorUtil::contentScale() * 0.5f);
     return sprite;
 }
 
@@ -2744,7 +2745,7 @@ void PlanetEngine::spawnDamageNumbers(BigNumber* damage, ElementNS::Element elem
     } else {
         label->setColor(colourFromPacked(VyrCharacterManager::getTextColorForElement(element)));
     }
-    label->setScale(engine::Director::shared().contentScaleFactor() * 0.5f);
+    label->setScale(DirectorUtil::contentScale() * 0.5f);
     addChild(label);
     label->runAction(engine::Sequence::create(
         {engine::SineOut::create(engine::MoveBy::create(0.8f, engine::Point(0.0f, 100.0f))), engine::RemoveSelf::create()}));
@@ -2874,7 +2875,7 @@ void PlanetEngine::keyBackClicked() {
 }
 
 void PlanetEngine::resetTapHint() {
-    const float size = 60.0f / engine::Director::shared().contentScaleFactor();
+    const float size = 60.0f / DirectorUtil::contentScale();
     TextLabel* label = TextLabel::create(LanguageManager::sharedManager()->getText("hud.tapHint.message", "TAP!"),
                                          "Orbitron-Black", size);
     if (!label) return;
@@ -2919,7 +2920,7 @@ void PlanetEngine::updateTapHint() {
     if (tapHintHidden_ || !tapHint_) return;
     if (!VyrAbilityManager::sharedManager()->getIsActive(tapHintAbility_)) tapHintStartFrame_ = frameCount_ - 240;
     updateTapHintOpacity(frameCount_ - tapHintStartFrame_);
-    const float scale = engine::Director::shared().contentScaleFactor();
+    const float scale = DirectorUtil::contentScale();
     tapHint_->setPosition(tapHintPosition_ + engine::Point(0.0f, shakeStrength_ * 5.0f) * scale);
     const float sinceTouch = static_cast<float>(getFramesBetweenTouch() + 1) / 5.0f;
     tapHint_->setScale(scale + (sinceTouch > 0.0f ? 0.382f / sinceTouch : 0.382f));

@@ -3,10 +3,10 @@
 #include <new>
 
 #include "engine/base/Create.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "foundation/FileUtil.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "state/VyrAbilityManager.h"
 
 AbilityNS::Ability VyrPowerAnnouncement::ABILITY = AbilityNS::NONE;
@@ -33,7 +33,7 @@ bool VyrPowerAnnouncement::init() {
     engine::Sprite* logo = FileUtil::getHasFile(own) ? engine::Sprite::create(own) : nullptr;
     if (!logo) logo = engine::Sprite::create("logo_EarthTap.png");
     if (logo) {
-        logo->setScale(engine::Director::shared().contentScaleFactor());
+        logo->setScale(DirectorUtil::contentScale());
         holder->addChild(logo);
         logo_ = logo;
     }

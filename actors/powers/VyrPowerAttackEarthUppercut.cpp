@@ -1,13 +1,13 @@
 #include "actors/powers/VyrPowerAttackEarthUppercut.h"
 
 #include "battle/PlanetEngine.h"
-#include "engine/core/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
 #include "engine/render/Sprite.h"
 #include "foundation/DebugManager.h"
 #include "foundation/MathUtil.h"
 #include "platform/SoundTypes.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KShaderUtil.h"
 
 namespace {
@@ -31,7 +31,7 @@ bool VyrPowerAttackEarthUppercut::init() {
     arrow_ = engine::Sprite::create("power_arrow_straight.png");
     if (arrow_) {
         arrow_->setPosition(static_cast<float>(getTargetWidth()) * 0.5f, 420.0f);
-        arrow_->setScale(engine::Director::shared().contentScaleFactor() * 0.75f);
+        arrow_->setScale(DirectorUtil::contentScale() * 0.75f);
         addChild(arrow_);
         KShaderUtil::applyColorToSprite(arrow_, 1.0f, 0.002f, true, FADE_SHADER);
     }

@@ -4,7 +4,6 @@
 
 #include "battle/PlanetEngine.h"
 #include "engine/actions/FadeTo.h"
-#include "engine/core/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
 #include "engine/render/Sprite.h"
@@ -12,6 +11,7 @@
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 #include "platform/VyrAudioManager.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KShaderUtil.h"
 #include "scenes/kit/ParticleSystem.h"
 
@@ -84,7 +84,7 @@ void VyrPowerAttackHeartBirds::makeArrow(const std::string& image) {
     }
     engine::Sprite* arrow = PlanetEngine::createSprite(image);
     if (!arrow) return;
-    arrow->setScale(engine::Director::shared().contentScaleFactor() * 0.75f);
+    arrow->setScale(DirectorUtil::contentScale() * 0.75f);
     arrow->setAnchorPoint(engine::Point(0.5f, 0.2f));
     arrow->setVisible(false);
     addChild(arrow);

@@ -5,13 +5,13 @@
 
 #include "actors/locations/AbstractAnimatedScene.h"
 #include "battle/PlanetEngine.h"
-#include "engine/core/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
 #include "engine/render/Sprite.h"
 #include "foundation/MathUtil.h"
 #include "platform/SoundTypes.h"
 #include "platform/VyrAudioManager.h"
+#include "scenes/kit/DirectorUtil.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ void VyrPowerAttackWindWhirlwind::placeSpinIcon() {
     engine::Sprite* icon = engine::Sprite::create("power_arrow_round.png");
     if (!icon) return;
     icon->setPosition(space->worldToNode(parent()->nodeToWorld(engine::Point(position().x, position().y + 50.0f))));
-    const float scale = engine::Director::shared().contentScaleFactor() * 0.58f;
+    const float scale = DirectorUtil::contentScale() * 0.58f;
     icon->setScaleX(-scale);
     icon->setScaleY(scale);
     icon->setVisible(false);

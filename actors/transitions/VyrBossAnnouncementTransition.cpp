@@ -4,13 +4,13 @@
 
 #include "battle/PlanetEngine.h"
 #include "engine/base/Create.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "foundation/FileUtil.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/StringUtil.h"
 #include "platform/SoundTypes.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/pages/AbstractScene.h"
 #include "state/VyrEnemyManager.h"
 #include "state/VyrLocationManager.h"
@@ -100,7 +100,7 @@ bool VyrBossAnnouncementTransition::init() {
         }
         hideChildByName("skip_placeholder");
         const int picture = villain >= FIRST_VILLAIN && villain < FIRST_VILLAIN + VILLAIN_COUNT ? villain - 300 : 1;
-        const float contentScale = engine::Director::shared().contentScaleFactor();
+        const float contentScale = DirectorUtil::contentScale();
         const std::pair<const char*, std::string> frames[] = {
             {"top_frame", StringUtil::formatString("BossTransition_top_%04d.jpg", picture)},
             {"bottom_frame", "BossTransition_bottom_0001.png"}};
