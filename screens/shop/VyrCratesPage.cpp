@@ -108,6 +108,7 @@ bool VyrCratesPage::init() {
     IS_TUTORIAL = false;
     useZippedMenu(LAYOUT);
     copySlotObjects();
+    slotLooks_.fill(kNoLook);
     // The open-now costs are the page's own texts, whatever the timeline holds.
     for (int slot = 1; slot <= VyrCrateManager::SLOTS; ++slot) {
         if (ItemInfo* item = getItemInfoByName(slotName("cost%d_txt", slot))) item->timelineControl = false;
@@ -263,7 +264,12 @@ void VyrCratesPage::refreshSlots() {
         toggleChildByName(slotName("ready%d_txt", n), s == 3);
 
         if (auto* crate = dynamic_cast<engine::Sprite*>(getChildByName(slotName("crate_%d", n)))) {
-            KDisplayObjectUtil::swapSpriteFrame(crate, crateImageForType(held ? t : 0));
+            // Swapping the picture loads a sprite, so only a slot whose crate changed does it.
+            const int look = held ? t : kEmptyLook;
+            if (slotLooks_[n] != look) {
+                slotLooks_[n] = look;
+                KDisplayObjectUtil::swapSpriteFrame(crate, crateImageForType(held ? t : 0));
+            }
             crate->setScale(DirectorUtil::contentScale() * kCrateScale);
             crate->setColor(engine::Color3B(255, 255, 255));
             crate->setOpacity(held ? 255 : 100);

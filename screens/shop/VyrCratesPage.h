@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/base/Object.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "screens/progression/VyrTutorialDelegate.h"
+#include "state/VyrCrateManager.h"
 
 namespace engine {
 class Scene;
@@ -74,4 +76,9 @@ private:
     int selectedSlot = 0;
     bool isTutorial = false;
     engine::Node* tapHit_ = nullptr;
+    /// The crate type each slot's picture shows, by slot number; kEmptyLook for an empty slot and
+    /// kNoLook before the first refresh.
+    static constexpr int kEmptyLook = -1;
+    static constexpr int kNoLook = -2;
+    std::array<int, VyrCrateManager::SLOTS + 1> slotLooks_{};
 };

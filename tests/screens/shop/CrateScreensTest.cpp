@@ -6,7 +6,10 @@
 #include <cmath>
 #include <set>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/input/TouchSet.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/ImageButton.h"
 #include "foundation/DebugManager.h"
 #include "foundation/StringUtil.h"
@@ -108,6 +111,31 @@ TEST_F(CrateScreensGl, AnEmptySlotShowsNoButtonsAndItsDimLook) {
     const ScreenEvents::Parameters* view = event("crates_view");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->at("crate_3_type"), "");
+}
+
+TEST_F(CrateScreensGl, TheSlotPicturesChangeOnlyWhenTheirCrateDoes) {
+    holdCrates({CrateTypeNS::STEEL}, {-1});
+    VyrCratesPage* page = runCratesPage();
+    ASSERT_NE(page, nullptr);
+    auto picture = [page](int slot) {
+        auto* crate = dynamic_cast<engine::Sprite*>(page->getChildByName(StringUtil::formatString("crate_%d", slot)));
+        return crate ? crate->texture() : nullptr;
+    };
+    engine::Texture* steel = engine::TextureCache::shared().load(VyrCratesPage::crateImageForType(CrateTypeNS::STEEL));
+    engine::Texture* empty = engine::TextureCache::shared().load(VyrCratesPage::crateImageForType(0));
+    ASSERT_NE(steel, nullptr);
+    ASSERT_NE(steel, empty);
+    EXPECT_EQ(picture(1), steel);
+    EXPECT_EQ(picture(2), empty);
+    // A settled page makes no sprites: anything made this frame is still alive until the pool drains.
+    const long sprites = engine::Sprite::liveCount();
+    page->update(1.0f / 60.0f);
+    EXPECT_EQ(engine::Sprite::liveCount(), sprites);
+    engine::AutoreleasePool::shared().drain();
+    holdCrates({CrateTypeNS::STEEL, CrateTypeNS::STEEL}, {-1, -1});
+    steps(1);
+    EXPECT_EQ(picture(2), steel) << "a slot that gains a crate shows it on the next frame";
+    EXPECT_EQ(opacityOf(page, "crate_2"), 255);
 }
 
 TEST_F(CrateScreensGl, OneCrateUnlocksAtATime) {
