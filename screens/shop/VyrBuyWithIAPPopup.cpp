@@ -104,7 +104,9 @@ bool VyrBuyWithIAPPopup::init() {
     didBuy = false;
     offeredDiamonds = 0;
     VyrUserManager* user = VyrUserManager::sharedManager();
-    shortfall = DIAMONDS_NEEDED - user->getTotalDiamonds();
+    // Kept per popup: a later opener sets the shared input for its own popup.
+    diamondsNeeded = DIAMONDS_NEEDED;
+    shortfall = diamondsNeeded - user->getTotalDiamonds();
     offeredProductId = chooseOffer(shortfall, &offeredDiamonds);
 
     IAPManagerWrapper* store = IAPManagerWrapper::sharedManager();
@@ -134,7 +136,7 @@ void VyrBuyWithIAPPopup::update(float dt) {
     if (!store->isPurchasing() && purchaseCountdown < 1) {
         pleaseWait_.show(false);
         purchasePending = false;
-        if (VyrUserManager::sharedManager()->getTotalDiamonds() >= DIAMONDS_NEEDED) doClose();
+        if (VyrUserManager::sharedManager()->getTotalDiamonds() >= diamondsNeeded) doClose();
     } else {
         pleaseWait_.show(true);
     }

@@ -62,6 +62,7 @@ public:
     const std::string& getSourceCrateName() const { return sourceCrateName; }
     const std::string& getOfferedProductId() const { return offeredProductId; }
     std::int64_t getOfferedDiamonds() const { return offeredDiamonds; }
+    std::int64_t getDiamondsNeeded() const { return diamondsNeeded; }
     std::int64_t getShortfall() const { return shortfall; }
     bool getDidBuy() const { return didBuy; }
     const KeptPopupScene& getPleaseWait() const { return pleaseWait_; }
@@ -78,6 +79,7 @@ private:
     IAPPopupSourceTypeNS::IAPPopupSourceType sourceType = IAPPopupSourceTypeNS::NONE;
     std::string sourceCrateName;
     std::string trackingItem;
+    std::int64_t diamondsNeeded = 0;
     std::int64_t shortfall = 0;
     std::int64_t offeredDiamonds = 0;
     bool didBuy = false;

@@ -1,6 +1,7 @@
 #include "screens/shop/VyrCratesPage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "battle/HUDInfoTypeNS.h"
@@ -199,9 +200,10 @@ void VyrCratesPage::update(float dt) {
 
     if (watchedPopup) {
         if (watchedPopup->getCloseState() != 1) return;
+        const std::int64_t needed = watchedPopup->getDiamondsNeeded();
         watchedPopup = nullptr;
         animateIn();
-        if (VyrUserManager::sharedManager()->getCanAffordDiamonds(VyrBuyWithIAPPopup::DIAMONDS_NEEDED)) {
+        if (VyrUserManager::sharedManager()->getCanAffordDiamonds(needed)) {
             ScreenPattern::activateButton(this, slotName("open%d_btn", selectedSlot));
         }
         return;

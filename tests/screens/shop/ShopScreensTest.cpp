@@ -230,6 +230,27 @@ TEST_F(ShopScreensGl, TheBuyPopupClosesOnceTheBalanceArrives) {
     EXPECT_EQ(popup->parent(), nullptr);
 }
 
+TEST_F(ShopScreensGl, EachBuyPopupKeepsTheTargetItOpenedWith) {
+    const std::int64_t balance = user()->getTotalDiamonds();
+    VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = IAPPopupSourceTypeNS::CRATE;
+    VyrBuyWithIAPPopup::DIAMONDS_NEEDED = balance + 50;
+    VyrBuyWithIAPPopup* first = show(VyrBuyWithIAPPopup::create());
+    ASSERT_NE(first, nullptr);
+    // A second opener sets a smaller target for its own popup.
+    VyrBuyWithIAPPopup::POPUP_SOURCE_TYPE = IAPPopupSourceTypeNS::VIP;
+    VyrBuyWithIAPPopup::DIAMONDS_NEEDED = balance + 1;
+    VyrBuyWithIAPPopup* second = show(VyrBuyWithIAPPopup::create());
+    ASSERT_NE(second, nullptr);
+    user()->addToTotalDiamonds(10, "test");
+    steps(1);
+    EXPECT_EQ(second->getCloseState(), 1);
+    EXPECT_EQ(first->getCloseState(), 0) << "the first popup still waits for its own 50";
+    EXPECT_EQ(first->getDiamondsNeeded(), balance + 50);
+    user()->addToTotalDiamonds(40, "test");
+    steps(1);
+    EXPECT_EQ(first->getCloseState(), 1);
+}
+
 TEST_F(ShopScreensGl, TheCarbonBankOpensFrom2500CarbonAndShowsItsBonusFrom2020) {
     struct Row { int carbon; bool canBuy; bool bonus; const char* bonusStart; };
     const Row rows[] = {{2019, false, false, "+0%"}, {2020, false, true, "+1%"}, {2499, false, true, "+24%"}, {2500, true, true, "+25%"}};
