@@ -309,28 +309,23 @@ void registerScreens() {
         VyrHud::LIGHTWEIGHT = true;
     };
     hooks.createHud = []() -> engine::Node* { return VyrHud::create(); };
-    ScreenBattleLink::setHooks(hooks);
-
-    // What the screens' tutorials ask of the battle; the screens they lead into (crates page,
-    // recycling plant, idle-earnings popup, island) set their own tutorial-mode hooks.
-    VyrTutorial::Peers tutorials = VyrTutorial::peers();
-    tutorials.showIdleEarnings = [] {
+    // The later tutorials hand over to the battle and its HUD.
+    hooks.showIdleEarnings = [] {
         if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->doShowIdleEarnings();
     };
-    tutorials.setDidBackground = [] { PlanetEngine::DID_BACKGROUND = true; };
-    tutorials.cleanupEnemy = [] {
+    hooks.cleanupEnemy = [] {
         if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->cleanupEnemy();
     };
-    tutorials.resetDidLoseFocus = [] {
+    hooks.resetDidLoseFocus = [] {
         if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->resetDidLoseFocus();
     };
-    tutorials.hudCratesAction = [] {
+    hooks.hudCratesAction = [] {
         if (PlanetEngine::INSTANCE && PlanetEngine::INSTANCE->getHud()) PlanetEngine::INSTANCE->getHud()->onCratesButtonPressed();
     };
-    tutorials.hudRecycleAction = [] {
+    hooks.hudRecycleAction = [] {
         if (PlanetEngine::INSTANCE && PlanetEngine::INSTANCE->getHud()) PlanetEngine::INSTANCE->getHud()->onRecycleButtonPressed();
     };
-    VyrTutorial::setPeers(tutorials);
+    ScreenBattleLink::setHooks(hooks);
 }
 
 // The crate screens: their page ids, the popups the battle opens when a crate lands or a prize
@@ -440,16 +435,6 @@ void registerSettingsScreens() {
     battlePeers.setCloudSavePopupWanted = [](bool wanted) { VyrCloudSavePopup::WANTS_TO_BE_SHOWN = wanted; };
     battlePeers.createRatePopup = []() -> engine::Node* { return VyrRatePopup::create(); };
     PlanetEngine::setPeers(battlePeers);
-}
-
-// The tutorials' modes of the screens they lead into.
-void linkScreens() {
-    VyrTutorial::Peers tutorials = VyrTutorial::peers();
-    tutorials.setCratesPageTutorial = [] { VyrCratesPage::IS_TUTORIAL = true; };
-    tutorials.setRecyclingTutorial = [] { TapPalletEngine::IS_TUTORIAL = true; };
-    tutorials.setIdleEarningsTutorial = [] { VyrIdleEarningsPopup::TUTORIAL = true; };
-    tutorials.endHutTutorial = [] { IslandEngine::IS_HUT_TUTORIAL = false; };
-    VyrTutorial::setPeers(tutorials);
 }
 
 // The shop, its purchase popups and the reward popups open by id; the battle shows the
@@ -620,7 +605,6 @@ void LibraryStartup::wireLayers() {
     registerHud();
     registerProgressionScreens();
     registerIsland();
-    linkScreens();
     // The catalogues of the game state make the actor classes above them, and the enemy
     // catalogue asks the battle and its enemies what only they know.
     VyrEnemyManager::Links enemies;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/PlanetEngine.h"
 #include "engine/actions/EaseOut.h"
 #include "engine/actions/ElasticOut.h"
 #include "engine/actions/ExpoOut.h"
@@ -23,6 +24,8 @@
 #include "foundation/LanguageManager.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
+#include "island/IslandEngine.h"
+#include "island/TapPalletEngine.h"
 #include "platform/PlatformUtils.h"
 #include "platform/VyrNotificationsManager.h"
 #include "platform/VyrEventTrackingManager.h"
@@ -34,6 +37,8 @@
 #include "screens/progression/VyrTutorialDelegate.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/ScreenPattern.h"
+#include "screens/shop/VyrCratesPage.h"
+#include "screens/shop/VyrIdleEarningsPopup.h"
 #include "state/VyrBalancingManager.h"
 #include "state/VyrCharacterManager.h"
 #include "state/VyrCrateManager.h"
@@ -50,14 +55,6 @@ VyrTutorial::EventSink& eventSink() {
     return sink;
 }
 
-VyrTutorial::Peers& storedPeers() {
-    static VyrTutorial::Peers peers;
-    return peers;
-}
-
-void callPeer(const std::function<void()>& peer) {
-    if (peer) peer();
-}
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kFingerLoops = 1000000;
@@ -76,8 +73,6 @@ void stretchTo(engine::Node* node, float width, float height) {
 
 void VyrTutorial::setEventSinkForTesting(EventSink sink) { eventSink() = std::move(sink); }
 
-void VyrTutorial::setPeers(Peers peers) { storedPeers() = std::move(peers); }
-const VyrTutorial::Peers& VyrTutorial::peers() { return storedPeers(); }
 
 void VyrTutorial::sendStepEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
     if (eventSink()) {
@@ -1106,7 +1101,7 @@ int VyrTutorial::updateSunmere(int) {
         endTutorial();
         ScreenBattleLink::updateStateWaiting(0.0f);
         if (engine::Node* hut = sunmere ? sunmere->getTutorialFocusNode() : nullptr) sunmere->selectHutNode(hut);
-        callPeer(peers().endHutTutorial);
+        IslandEngine::IS_HUT_TUTORIAL = false;
     }
     return 0;
 }
@@ -1243,12 +1238,13 @@ int VyrTutorial::updatePreRun3(int) {
         trackTutorialEvent("Tutorial_Step_31", "Prestige 2 part 7 - pre run screen equip Iru");
         hasEnded = true;
         doEnd();
-        callPeer(peers().setIdleEarningsTutorial);
+        VyrIdleEarningsPopup::TUTORIAL = true;
         if (ScreenBattleLink::battleExists()) {
             ScreenBattleLink::onPopupClosed(this);
-            callPeer(peers().showIdleEarnings);
+            ScreenBattleLink::showIdleEarnings();
         } else {
-            callPeer(peers().setDidBackground);
+            // The battle shows the earnings when it next enters.
+            PlanetEngine::DID_BACKGROUND = true;
         }
     }
     return 0;
@@ -1303,8 +1299,8 @@ int VyrTutorial::updateCrateCollection2(int) {
             ScreenBattleLink::onPopupClosed(this);
             ScreenBattleLink::updateStateWaiting(0.0f);
             if (ScreenBattleLink::hud()) {
-                callPeer(peers().setCratesPageTutorial);
-                callPeer(peers().hudCratesAction);
+                VyrCratesPage::IS_TUTORIAL = true;
+                ScreenBattleLink::hudCratesAction();
             }
         }
     }
@@ -1399,8 +1395,8 @@ int VyrTutorial::updateRecycling1(int) {
             ScreenBattleLink::onPopupClosed(this);
             ScreenBattleLink::updateStateWaiting(0.0f);
             if (ScreenBattleLink::hud()) {
-                callPeer(peers().setRecyclingTutorial);
-                callPeer(peers().hudRecycleAction);
+                TapPalletEngine::IS_TUTORIAL = true;
+                ScreenBattleLink::hudRecycleAction();
             }
         }
     }
@@ -1429,7 +1425,7 @@ int VyrTutorial::updateIdleEarnings(int) {
     engine::ImageButton* doubling = popup ? popup->getButtonByName("buyMoreIdle_btn") : nullptr;
     if (step == 0) {
         // Once, though step 0 shows again when the popup becomes the delegate.
-        if (battle && !enemyCleanedUp_) callPeer(peers().cleanupEnemy);
+        if (battle && !enemyCleanedUp_) ScreenBattleLink::cleanupEnemy();
         enemyCleanedUp_ = true;
         showMessage("When you run out of things to do its a good idea to take a break...", "", true);
         setNoFocus();
@@ -1443,7 +1439,7 @@ int VyrTutorial::updateIdleEarnings(int) {
         stepFrames = 0;
         if (battle) {
             ScreenBattleLink::fakeTouch();
-            callPeer(peers().resetDidLoseFocus);
+            ScreenBattleLink::resetDidLoseFocus();
         }
     } else if (step == 3) {
         if (VyrNotificationsManager* notifications = VyrNotificationsManager::sharedManager()) notifications->askPermission();

@@ -51,31 +51,6 @@ public:
     /// Sends a step event to the analytics service (or the test's sink).
     static void sendStepEvent(const std::string& name, const std::map<std::string, std::string>& parameters);
 
-    /// What the later tutorials ask of the battle and of the screens they lead into, registered
-    /// at start-up by their owners. A missing hook does nothing.
-    struct Peers {
-        /// `PlanetEngine::doShowIdleEarnings()`.
-        std::function<void()> showIdleEarnings;
-        /// `PlanetEngine::DID_BACKGROUND` = true: the battle shows the earnings when it next enters.
-        std::function<void()> setDidBackground;
-        /// `PlanetEngine::cleanupEnemy()`.
-        std::function<void()> cleanupEnemy;
-        /// `PlanetEngine::resetDidLoseFocus()`.
-        std::function<void()> resetDidLoseFocus;
-        /// `VyrHud::onCratesButtonPressed()` and `VyrHud::onRecycleButtonPressed()`.
-        std::function<void()> hudCratesAction;
-        std::function<void()> hudRecycleAction;
-        /// The tutorial modes the next screens open in: `VyrCratesPage::IS_TUTORIAL`,
-        /// `TapPalletEngine::IS_TUTORIAL` and `VyrIdleEarningsPopup::TUTORIAL` = true.
-        std::function<void()> setCratesPageTutorial;
-        std::function<void()> setRecyclingTutorial;
-        std::function<void()> setIdleEarningsTutorial;
-        /// `IslandEngine::IS_HUT_TUTORIAL` = false.
-        std::function<void()> endHutTutorial;
-    };
-    static void setPeers(Peers peers);
-    static const Peers& peers();
-
     static VyrTutorial* create();
     static engine::Scene* scene();
 

@@ -48,6 +48,21 @@ void ScreenBattleLink::onSolvaneEnd() {
 void ScreenBattleLink::unlockGladionsIfNecessary() {
     if (stored().unlockGladionsIfNecessary) stored().unlockGladionsIfNecessary();
 }
+void ScreenBattleLink::showIdleEarnings() {
+    if (stored().showIdleEarnings) stored().showIdleEarnings();
+}
+void ScreenBattleLink::cleanupEnemy() {
+    if (stored().cleanupEnemy) stored().cleanupEnemy();
+}
+void ScreenBattleLink::resetDidLoseFocus() {
+    if (stored().resetDidLoseFocus) stored().resetDidLoseFocus();
+}
+void ScreenBattleLink::hudCratesAction() {
+    if (stored().hudCratesAction) stored().hudCratesAction();
+}
+void ScreenBattleLink::hudRecycleAction() {
+    if (stored().hudRecycleAction) stored().hudRecycleAction();
+}
 void ScreenBattleLink::keepBattleSharp() {
     if (stored().keepBattleSharp) stored().keepBattleSharp();
 }

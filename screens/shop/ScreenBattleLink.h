@@ -47,6 +47,14 @@ public:
         std::function<void()> onSolvaneEnd;
         /// `PlanetEngine::unlockGladionsIfNecessary()`; missing: nothing.
         std::function<void()> unlockGladionsIfNecessary;
+        /// `PlanetEngine::doShowIdleEarnings()`, `cleanupEnemy()` and `resetDidLoseFocus()`;
+        /// missing: nothing.
+        std::function<void()> showIdleEarnings;
+        std::function<void()> cleanupEnemy;
+        std::function<void()> resetDidLoseFocus;
+        /// The battle HUD's `onCratesButtonPressed()` and `onRecycleButtonPressed()`; missing: nothing.
+        std::function<void()> hudCratesAction;
+        std::function<void()> hudRecycleAction;
         /// `VyrEngineScene::INSTANCE`'s frames-without-blur counter = 1; missing: nothing.
         std::function<void()> keepBattleSharp;
         /// `VyrMegaBossTaunt::SOLVANE_RESPONSE_TO_TAUNT`, left empty once taken; missing: empty.
@@ -80,6 +88,11 @@ public:
     static void updateStateWaiting(float dt);
     static void onSolvaneEnd();
     static void unlockGladionsIfNecessary();
+    static void showIdleEarnings();
+    static void cleanupEnemy();
+    static void resetDidLoseFocus();
+    static void hudCratesAction();
+    static void hudRecycleAction();
     static void keepBattleSharp();
     static std::string takeSolvaneReply();
     static float hudTopMargin();

@@ -4,14 +4,12 @@
 
 #include <string>
 
-#include "battle/PlanetEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Scene.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/progression/VyrDialoguePage.h"
 #include "screens/progression/VyrIntroductionPage.h"
 #include "screens/progression/VyrReloadScenePage.h"
-#include "screens/progression/VyrTutorial.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "shell/LibraryStartup.h"
 
@@ -38,17 +36,14 @@ TEST(ScreenWiring, TheRegistryOpensTheRealStoryAnnouncementAndReloadPages) {
     AbstractScene::peers().setLastKnownLocation("reloadScene");
     EXPECT_EQ(AbstractScene::peers().lastKnownPage(), "dialogue");
     EXPECT_FALSE(ScreenBattleLink::battleExists()) << "no battle yet";
-    // The screens' tutorials reach the battle; without one, each of these does nothing.
-    const VyrTutorial::Peers& tutorials = VyrTutorial::peers();
-    for (const auto* peer : {&tutorials.showIdleEarnings, &tutorials.setDidBackground, &tutorials.cleanupEnemy,
-                             &tutorials.resetDidLoseFocus, &tutorials.hudCratesAction, &tutorials.hudRecycleAction}) {
-        ASSERT_TRUE(*peer);
-        (*peer)();
-    }
-    EXPECT_TRUE(PlanetEngine::DID_BACKGROUND) << "the battle shows the earnings when it next enters";
-    PlanetEngine::DID_BACKGROUND = false;
-    // Every way the tutorials reach into the battle is wired, the boss buttons they press included.
+    // The screens' tutorials hand over to the battle; without one, each of these does nothing.
     const ScreenBattleLink::Hooks& hooks = ScreenBattleLink::hooks();
+    for (const auto* hook : {&hooks.showIdleEarnings, &hooks.cleanupEnemy, &hooks.resetDidLoseFocus,
+                             &hooks.hudCratesAction, &hooks.hudRecycleAction}) {
+        ASSERT_TRUE(*hook);
+        (*hook)();
+    }
+    // Every way the tutorials reach into the battle is wired, the boss buttons they press included.
     EXPECT_TRUE(hooks.hud && hooks.backgroundLayer && hooks.bossButtonClip && hooks.prestigeButtonClip);
     EXPECT_TRUE(hooks.updateButtons && hooks.updateStateWaiting && hooks.onSolvaneEnd && hooks.keepBattleSharp);
     EXPECT_TRUE(hooks.onPopupClosed && hooks.displayPopup && hooks.fakeTouch && hooks.takeSolvaneReply);

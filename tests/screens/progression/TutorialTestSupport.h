@@ -90,7 +90,6 @@ protected:
     }
     void TearDown() override {
         VyrTutorial::setEventSinkForTesting(nullptr);
-        VyrTutorial::setPeers(VyrTutorial::Peers());
         tutorial_.reset();
         hud_.reset();
         tearDownScreens();

@@ -4,9 +4,15 @@
 #include <tuple>
 #include <vector>
 
+#include "battle/PlanetEngine.h"
 #include "engine/render/Sprite.h"
+#include "island/IslandEngine.h"
+#include "island/TapPalletEngine.h"
 #include "screens/progression/VyrTutorial.h"
 #include "screens/progression/VyrTutorialDelegate.h"
+#include "screens/shop/ScreenBattleLink.h"
+#include "screens/shop/VyrCratesPage.h"
+#include "screens/shop/VyrIdleEarningsPopup.h"
 #include "state/VyrUserManager.h"
 #include "tests/screens/progression/TutorialTestSupport.h"
 
@@ -62,7 +68,7 @@ struct Case {
     std::vector<std::string> screenPresses;
     std::vector<std::string> hudPresses;
     std::vector<std::string> events;
-    std::vector<std::string> calls;  // the delegate's and the peers', in order
+    std::vector<std::string> calls;  // the delegate's and the battle's, in order
     int closedReports;
 };
 
@@ -80,22 +86,52 @@ protected:
         }
         hud_->closeMenu();
         hud_->useZippedMenu(folder_.write("hud_tabs.zip", {{"layout.json", layout(buttons)}}));
-        VyrTutorial::Peers peers;
-        peers.showIdleEarnings = [this] { calls_.push_back("showIdleEarnings"); };
-        peers.setDidBackground = [this] { calls_.push_back("setDidBackground"); };
-        peers.cleanupEnemy = [this] { calls_.push_back("cleanupEnemy"); };
-        peers.resetDidLoseFocus = [this] { calls_.push_back("resetDidLoseFocus"); };
-        peers.hudCratesAction = [this] { calls_.push_back("hudCratesAction"); };
-        peers.hudRecycleAction = [this] { calls_.push_back("hudRecycleAction"); };
-        peers.setCratesPageTutorial = [this] { calls_.push_back("setCratesPageTutorial"); };
-        peers.setRecyclingTutorial = [this] { calls_.push_back("setRecyclingTutorial"); };
-        peers.setIdleEarningsTutorial = [this] { calls_.push_back("setIdleEarningsTutorial"); };
-        peers.endHutTutorial = [this] { calls_.push_back("endHutTutorial"); };
-        VyrTutorial::setPeers(peers);
+        ScreenBattleLink::Hooks hooks = ScreenBattleLink::hooks();
+        auto record = [this](const char* call) {
+            return [this, call] {
+                noteModes();
+                calls_.push_back(call);
+            };
+        };
+        hooks.showIdleEarnings = record("showIdleEarnings");
+        hooks.cleanupEnemy = record("cleanupEnemy");
+        hooks.resetDidLoseFocus = record("resetDidLoseFocus");
+        hooks.hudCratesAction = record("hudCratesAction");
+        hooks.hudRecycleAction = record("hudRecycleAction");
+        ScreenBattleLink::setHooks(hooks);
+        clearModes();
     }
     void TearDown() override {
         screen_.reset();
+        clearModes();
+        IslandEngine::IS_HUT_TUTORIAL = false;
         VyrTutorialGl::TearDown();
+    }
+
+    // The modes a tutorial sets on the screens it leads into, and the battle's flag; the hut
+    // tutorial runs until a tutorial ends it.
+    struct Mode {
+        const char* call;
+        bool* flag;
+        bool set;
+    };
+    std::vector<Mode> modes() const {
+        return {{"setCratesPageTutorial", &VyrCratesPage::IS_TUTORIAL, true},
+                {"setRecyclingTutorial", &TapPalletEngine::IS_TUTORIAL, true},
+                {"setIdleEarningsTutorial", &VyrIdleEarningsPopup::TUTORIAL, true},
+                {"setDidBackground", &PlanetEngine::DID_BACKGROUND, true},
+                {"endHutTutorial", &IslandEngine::IS_HUT_TUTORIAL, false}};
+    }
+    void clearModes() {
+        for (const Mode& mode : modes()) *mode.flag = !mode.set;
+    }
+    // Lists each mode set since the last look, once, so it stands before the call that follows it.
+    void noteModes() {
+        for (const Mode& mode : modes()) {
+            if (*mode.flag != mode.set) continue;
+            calls_.push_back(mode.call);
+            *mode.flag = !mode.set;
+        }
     }
 
     FakeScreen* makeScreen(const std::vector<std::string>& buttons) {
@@ -161,8 +197,9 @@ protected:
         frame();
         noteMessage();
     }
-    // The screen's calls and the peers' in one list, in the order they happened for each.
-    std::vector<std::string> allCalls() const {
+    // The screen's calls and the battle's in one list, in the order they happened for each.
+    std::vector<std::string> allCalls() {
+        noteModes();
         std::vector<std::string> calls = screen_ ? screen_->calls : std::vector<std::string>();
         calls.insert(calls.end(), calls_.begin(), calls_.end());
         return calls;
@@ -170,6 +207,7 @@ protected:
     void reset() {
         events_.clear();
         calls_.clear();
+        clearModes();
         messages_.clear();
         hud_->presses.clear();
         closedReports_ = 0;
