@@ -36,6 +36,9 @@
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 #include "foundation/VyrContentManager.h"
+#include "island/IslandEngine.h"
+#include "island/TapPalletEngine.h"
+#include "island/VyrIslandManager.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrEventTrackingManager.h"
 #include "scenes/kit/DirectorUtil.h"
@@ -46,6 +49,12 @@
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/kit/TextLabel.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
+#include "screens/progression/VyrEventEndPopup.h"
+#include "screens/progression/VyrEventStartPopup.h"
+#include "screens/progression/VyrInfoPopup.h"
+#include "screens/progression/VyrPowerGalleryPage.h"
+#include "screens/shop/VyrPreRunPopup.h"
+#include "screens/shop/VyrShopPage.h"
 #include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
 #include "state/VyrBalancingManager.h"
@@ -81,11 +90,6 @@ constexpr int BUTTON_SOUND = 14;
 // The lightweight bottom bar: the tabs with the ticker strip along its top edge.
 constexpr float LIGHT_BAR_HEIGHT = 154.0f;
 const char* const COLOUR_SHADER = "slomo_c.fsh";
-
-VyrHud::Peers& peerStore() {
-    static VyrHud::Peers store;
-    return store;
-}
 
 std::string nameFor(const char* pattern, int hero) {
     char buffer[64];
@@ -206,9 +210,6 @@ const std::vector<LocalisationInfo>& tickerEntries() {
 }  // namespace
 
 // --- Statics ---
-
-void VyrHud::setPeers(Peers peers) { peerStore() = std::move(peers); }
-const VyrHud::Peers& VyrHud::peers() { return peerStore(); }
 
 std::string VyrHud::getLastTabPage() { return LAST_TAB_PAGE.size() < 2 ? "tapPalletEngine" : LAST_TAB_PAGE; }
 
@@ -930,19 +931,17 @@ void VyrHud::refreshBadges() {
     engine::ImageButton* island = getButtonByName("island_btn");
     engine::Node* islandBadge = getChildByName("island_badge");
     if (island && island->isEnabled()) {
-        const Peers& hooks = peers();
         const std::int64_t lastCrop = VyrUserManager::sharedManager()->getLongValueForKey("last_crop_time");
         if (VyrBalancingManager::getPrestigeCount() >= 1 &&
             (NumberUtil::getCurrentTime() - lastCrop > 60 || FORCE_ISLAND_BADGE_CHECK)) {
-            if (hooks.generateIslandCrops) hooks.generateIslandCrops();
+            VyrIslandManager* islandItems = VyrIslandManager::sharedManager();
+            islandItems->generateCrops();
             int owned = 0, readyCrops = 0;
-            if (hooks.islandItemIds) {
-                for (int item : hooks.islandItemIds()) {
-                    const int count = hooks.islandOwnedById ? hooks.islandOwnedById(item) : 0;
-                    const int soft = hooks.islandSoftCountById ? hooks.islandSoftCountById(item) : 0;
-                    if (count > 0) owned += count;
-                    if (soft > 0) readyCrops += soft;
-                }
+            for (int item : islandItems->getAllItemIds()) {
+                const int count = islandItems->getOwnedById(item);
+                const int soft = islandItems->getSoftCountById(item);
+                if (count > 0) owned += count;
+                if (soft > 0) readyCrops += soft;
             }
             const bool lit = owned > 3 &&
                              std::clamp(static_cast<float>(readyCrops) / static_cast<float>(owned), 0.0f, 1.0f) > 0.5f;
@@ -1119,15 +1118,23 @@ void VyrHud::onMenuItemPressed(engine::Node* sender) {
     if (lightweight_ && frameCount_ <= 14) return;
     PlanetEngine* battle = PlanetEngine::INSTANCE;
     if (battle && battle->getHud() == this && !battle->getCanInteract(false, "")) return;
-    if (peers().hostAllowsInteraction && !peers().hostAllowsInteraction(this)) return;
+    if (!hostAllowsInteraction()) return;
     pressButtonByName(sender->name(), sender);
+}
+
+bool VyrHud::hostAllowsInteraction() const {
+    engine::Node* scene = parent();
+    if (!scene) return true;
+    for (const auto& child : scene->children()) {
+        if (auto* island = dynamic_cast<IslandEngine*>(child.get())) return island->getCanInteract(false);
+    }
+    return true;
 }
 
 void VyrHud::pressButtonByName(const std::string& name, engine::Node* sender) {
     if (name == "back3_btn" && navigationLocked_) return;
     PlanetEngine* battle = PlanetEngine::INSTANCE;
     if (!name.empty() && getButtonByName(name) && battle) battle->onHudPressButton(name);
-    const Peers& hooks = peers();
     auto topPage = [&](const std::string& page) {
         replaceOrPush(page);
         muteBattleLoops();
@@ -1160,10 +1167,10 @@ void VyrHud::pressButtonByName(const std::string& name, engine::Node* sender) {
     } else if (name == "shield_btn") {
         topPage("shield");
     } else if (name == "shop_btn") {
-        if (nextAdventure_ && hooks.setShopPrestige) hooks.setShopPrestige(true);
+        if (nextAdventure_) VyrShopPage::IS_PRESTIGE = true;
         topPage("shop");
     } else if (name == "powers_btn") {
-        if (nextAdventure_ && hooks.setPowerGalleryPrestige) hooks.setPowerGalleryPrestige(true);
+        if (nextAdventure_) VyrPowerGalleryPage::IS_PRESTIGE = true;
         topPage("powerGallery");
     } else if (name == "settings_btn") {
         topPage("settings");
@@ -1176,7 +1183,7 @@ void VyrHud::pressButtonByName(const std::string& name, engine::Node* sender) {
         playButtonSound();
         closeTooltip();
     } else if (name == "island_btn") {
-        if (nextAdventure_ && hooks.setIslandPrestige) hooks.setIslandPrestige(true);
+        if (nextAdventure_) IslandEngine::IS_PRESTIGE = true;
         replaceOrPush("sunmere");
         LAST_TAB_PAGE = "sunmere";
         muteBattleLoops();
@@ -1222,14 +1229,14 @@ void VyrHud::onCratesButtonPressed() {
 
 void VyrHud::onRecycleButtonPressed() {
     hideChildByName("recycling_badge");
-    if (peers().setTapPalletType) peers().setTapPalletType(1);
+    TapPalletEngine::TYPE = 1;
     replaceOrPush("tapPalletEngine");
     LAST_TAB_PAGE = "tapPalletEngine";
     muteBattleLoops();
 }
 
 void VyrHud::onPowersButtonPressed() {
-    if (nextAdventure_ && peers().setPowerGalleryPrestige) peers().setPowerGalleryPrestige(true);
+    if (nextAdventure_) VyrPowerGalleryPage::IS_PRESTIGE = true;
     replaceOrPush("powerGallery");
     muteBattleLoops();
 }
@@ -1240,8 +1247,9 @@ void VyrHud::openTutorialPopup() {
                        : infoType_ == HUDInfoTypeNS::Recycling     ? "recyclingInfoPopup"
                        : infoType_ == HUDInfoTypeNS::GachaDropRate ? "gachaDropRatePopup"
                                                                    : nullptr;
-    if (!page || !peers().createInfoPopup) return;
-    if (engine::Node* popup = peers().createInfoPopup(page)) parent()->addChild(popup);
+    if (!page) return;
+    VyrInfoPopup::PAGE = page;
+    if (VyrInfoPopup* popup = VyrInfoPopup::create()) parent()->addChild(popup);
 }
 
 void VyrHud::setButtonEnabledByName(const std::string& name, bool enabled) {
@@ -1324,11 +1332,10 @@ void VyrHud::applyNextAdventure() {
 void VyrHud::doBackAction() {
     engine::ImageButton* back = getButtonByName("back_btn");
     const bool backEnabled = back && back->isEnabled();
-    const Peers& hooks = peers();
     if (nextAdventure_) {
-        if (hooks.setPowerGalleryPrestige) hooks.setPowerGalleryPrestige(false);
-        if (hooks.setIslandPrestige) hooks.setIslandPrestige(false);
-        if (hooks.setShopPrestige) hooks.setShopPrestige(false);
+        VyrPowerGalleryPage::IS_PRESTIGE = false;
+        IslandEngine::IS_PRESTIGE = false;
+        VyrShopPage::IS_PRESTIGE = false;
     }
     if (HUD_CURRENT_PAGE == "crates" || HUD_PREV_PAGE == "crates") {
         VyrCrateManager* crates = VyrCrateManager::sharedManager();
@@ -1473,8 +1480,8 @@ bool VyrHud::showTooltipRefund(const engine::Point& point) {
 // --- Pre-run popup ---
 
 void VyrHud::showPreRunPopup() {
-    if (preRunPopup_ || !peers().createPreRunPopup) return;
-    engine::Node* popup = peers().createPreRunPopup(this);
+    if (preRunPopup_) return;
+    engine::Node* popup = VyrPreRunPopup::create();
     if (!popup) return;
     addChild(popup);
     preRunPopup_ = popup;
@@ -1574,21 +1581,27 @@ void VyrHud::doEventAction(engine::Node* button) {
     } else if (!events->getShowUI()) {
         showMessage("UNKNOWN ERROR. \nPLEASE UPDATE TO THE LATEST VERSION OF THE GAME.", 3.0f, at);
     } else if (!events->getHasSeenEvent()) {
-        if (battle && peers().createEventStartPopup) {
-            if (engine::Node* popup = peers().createEventStartPopup(this)) battle->pleaseDisplayPopup(popup);
+        if (battle) {
+            if (VyrEventStartPopup* popup = VyrEventStartPopup::create()) {
+                popup->setDelegate(this);
+                battle->pleaseDisplayPopup(popup);
+            }
         }
         playButtonSound();
         closeTooltip();
     } else if (!events->getHasEnded(false)) {
-        if (peers().setTapPalletType) peers().setTapPalletType(2);
+        TapPalletEngine::TYPE = 2;
         replaceOrPush("tapPalletEngine");
         LAST_TAB_PAGE = "tapPalletEngine";
         muteBattleLoops();
         playButtonSound();
         closeTooltip();
     } else if (events->getHasEnded(true)) {
-        if (battle && peers().createEventEndPopup) {
-            if (engine::Node* popup = peers().createEventEndPopup(this)) battle->pleaseDisplayPopup(popup);
+        if (battle) {
+            if (VyrEventEndPopup* popup = VyrEventEndPopup::create()) {
+                popup->setDelegate(this);
+                battle->pleaseDisplayPopup(popup);
+            }
         }
         playButtonSound();
         closeTooltip();

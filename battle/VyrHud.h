@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,34 +62,6 @@ public:
     static constexpr int HOLD_RELOAD[5] = {0, 30, 45, 50, 55};
     /// Frames a hold waits before its first repeat upgrade.
     static constexpr int HOLD_FIRST_UPGRADE = 60;
-
-    /// What the HUD asks of pages and rules built elsewhere in the game tier. Registered once at
-    /// start-up; a missing entry answers the neutral value beside it.
-    struct Peers {
-        /// `VyrShopPage::IS_PRESTIGE`, `VyrPowerGalleryPage::IS_PRESTIGE`, `IslandEngine::IS_PRESTIGE`
-        /// := value; missing: nothing.
-        std::function<void(bool)> setShopPrestige;
-        std::function<void(bool)> setPowerGalleryPrestige;
-        std::function<void(bool)> setIslandPrestige;
-        /// False when the HUD's host page is the island scene and refuses interaction; missing: true.
-        std::function<bool(VyrHud*)> hostAllowsInteraction;
-        /// `TapPalletEngine::TYPE` := value; missing: nothing.
-        std::function<void(int)> setTapPalletType;
-        /// `VyrInfoPopup::PAGE` := id, then `VyrInfoPopup::create()`; missing: none.
-        std::function<engine::Node*(const std::string&)> createInfoPopup;
-        /// A new initialised `VyrPreRunPopup`; missing: none.
-        std::function<engine::Node*(VyrHud*)> createPreRunPopup;
-        /// `VyrEventStartPopup::create()`, `VyrEventEndPopup::create()` with presses to the HUD.
-        std::function<engine::Node*(VyrHud*)> createEventStartPopup;
-        std::function<engine::Node*(VyrHud*)> createEventEndPopup;
-        /// `VyrIslandManager`: crops, item ids, owned and ready-crop counts; missing: none.
-        std::function<void()> generateIslandCrops;
-        std::function<std::vector<int>()> islandItemIds;
-        std::function<int(int)> islandOwnedById;
-        std::function<int(int)> islandSoftCountById;
-    };
-    static void setPeers(Peers peers);
-    static const Peers& peers();
 
     /// Wraps a new HUD in a scene: the page registry's factory of "hud".
     static engine::Scene* scene();
@@ -210,6 +181,8 @@ private:
     };
 
     int loopEventButton(int frame);
+    /// False while the HUD sits over the island and the island refuses taps.
+    bool hostAllowsInteraction() const;
     void buildHeroSlots();
     void splitLayout();
     void fitBottomBarToTabs();

@@ -369,8 +369,8 @@ void registerCrateScreens() {
     PlanetEngine::setPeers(battlePeers);
 }
 
-// The power gallery, prestige, quest, event and information screens open by id; the HUD opens
-// the information and event popups through its peers, and the prestige road ends in the battle.
+// The power gallery, prestige, quest, event and information screens open by id, and the prestige
+// road ends in the battle.
 void registerProgressionScreens() {
     PageRegistry::bindClass("VyrPowerGalleryPage", &createAbstractScene<VyrPowerGalleryPage>);
     PageRegistry::bindClass("VyrPowerGalleryUpgradePopup", &createAbstractScene<VyrPowerGalleryUpgradePopup>);
@@ -384,23 +384,6 @@ void registerProgressionScreens() {
     PageRegistry::bindClass("VyrEventEndPopup", &createAbstractScene<VyrEventEndPopup>);
     PageRegistry::bindClass("VyrShieldPage", &createAbstractScene<VyrShieldPage>);
 
-    VyrHud::Peers hudPeers = VyrHud::peers();
-    hudPeers.setPowerGalleryPrestige = [](bool on) { VyrPowerGalleryPage::IS_PRESTIGE = on; };
-    hudPeers.createInfoPopup = [](const std::string& page) -> engine::Node* {
-        VyrInfoPopup::PAGE = page;
-        return VyrInfoPopup::create();
-    };
-    hudPeers.createEventStartPopup = [](VyrHud* hud) -> engine::Node* {
-        VyrEventStartPopup* popup = VyrEventStartPopup::create();
-        if (popup) popup->setDelegate(hud);
-        return popup;
-    };
-    hudPeers.createEventEndPopup = [](VyrHud* hud) -> engine::Node* {
-        VyrEventEndPopup* popup = VyrEventEndPopup::create();
-        if (popup) popup->setDelegate(hud);
-        return popup;
-    };
-    VyrHud::setPeers(hudPeers);
 }
 
 // The settings and system screens and the developer tools: their page ids, the popups the
@@ -438,8 +421,7 @@ void registerSettingsScreens() {
 }
 
 // The shop, its purchase popups and the reward popups open by id; the battle shows the
-// idle-earnings, internet notice and starter pack popups and asks the popup timing rules; the
-// HUD keeps the pre-run popup and passes the post-prestige flag to the shop.
+// idle-earnings, internet notice and starter pack popups and asks the popup timing rules.
 void registerShopScreens() {
     PageRegistry::bindClass("VyrShopPage", &createAbstractScene<VyrShopPage>);
     PageRegistry::bindClass("VyrStarterPackPopup", &createAbstractScene<VyrStarterPackPopup>);
@@ -481,10 +463,6 @@ void registerShopScreens() {
     player.shopPurchaseComplete = [] { VyrShopPage::SHOP_PURCHASE_COMPLETE = true; };
     VyrUserManager::setLinks(player);
 
-    VyrHud::Peers hudPeers = VyrHud::peers();
-    hudPeers.setShopPrestige = [](bool value) { VyrShopPage::IS_PRESTIGE = value; };
-    hudPeers.createPreRunPopup = [](VyrHud*) -> engine::Node* { return VyrPreRunPopup::create(); };
-    VyrHud::setPeers(hudPeers);
 }
 
 // The battle page: its page id, and what the state and platform layers ask of the live battle.
@@ -517,8 +495,7 @@ void linkBattle() {
 
 
 // The island, the page before it and the tap scene: their page ids, the island's answers to the damage
-// formulas, the achievements, the analytics and the HUD's island badge, and the island hooks of
-// the battle and the HUD.
+// formulas, the achievements, the analytics, and the island hook of the battle.
 void registerIsland() {
     PageRegistry::bindClass("IslandEngine", &createAbstractScene<IslandEngine>);
     PageRegistry::bindClass("VyrSunmerePage", &createAbstractScene<VyrSunmerePage>);
@@ -542,24 +519,6 @@ void registerIsland() {
     PlanetEngine::Peers battlePeers = PlanetEngine::peers();
     battlePeers.invalidateIsland = [] { VyrIslandManager::sharedManager()->invalidate(); };
     PlanetEngine::setPeers(battlePeers);
-
-    VyrHud::Peers hudPeers = VyrHud::peers();
-    hudPeers.setIslandPrestige = [](bool value) { IslandEngine::IS_PRESTIGE = value; };
-    hudPeers.hostAllowsInteraction = [](VyrHud* hud) {
-        engine::Node* scene = hud ? hud->parent() : nullptr;
-        if (!scene) return true;
-        for (const auto& child : scene->children()) {
-            if (auto* island = dynamic_cast<IslandEngine*>(child.get())) return island->getCanInteract(false);
-        }
-        return true;
-    };
-    hudPeers.setTapPalletType = [](int type) { TapPalletEngine::TYPE = type; };
-    hudPeers.generateIslandCrops = [] { VyrIslandManager::sharedManager()->generateCrops(); };
-    hudPeers.islandItemIds = [] { return VyrIslandManager::sharedManager()->getAllItemIds(); };
-    hudPeers.islandOwnedById = [](int id) { return VyrIslandManager::sharedManager()->getOwnedById(id); };
-    hudPeers.islandSoftCountById = [](int id) { return VyrIslandManager::sharedManager()->getSoftCountById(id); };
-    VyrHud::setPeers(hudPeers);
-
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/TextLabel.h"
+#include "screens/progression/VyrInfoPopup.h"
+#include "screens/progression/VyrPowerGalleryPage.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/ScreenPattern.h"
 #include "screens/shop/VyrBuyWithIAPPopup.h"
@@ -154,7 +156,7 @@ bool VyrShopPage::init() {
     if (isPrestige_) {
         // Both stay set for the rest of the post-prestige flow.
         IS_PRESTIGE = true;
-        if (VyrHud::peers().setPowerGalleryPrestige) VyrHud::peers().setPowerGalleryPrestige(true);
+        VyrPowerGalleryPage::IS_PRESTIGE = true;
     }
     scrollsHorizontally = false;
     scrollsVertically = true;
@@ -428,8 +430,8 @@ void VyrShopPage::onMenuItemPressed(engine::Node* sender) {
         VyrCarbonBankPopup* bank = VyrCarbonBankPopup::create();
         if (bank && parent()) parent()->addChild(bank);
     } else if (name == "tutorial_btn") {
-        const auto& create = VyrHud::peers().createInfoPopup;
-        engine::Node* info = create ? create(PageIdNS::GACHA_DROP_RATE_POPUP) : nullptr;
+        VyrInfoPopup::PAGE = PageIdNS::GACHA_DROP_RATE_POPUP;
+        VyrInfoPopup* info = VyrInfoPopup::create();
         if (info && parent()) parent()->addChild(info);
     } else {
         AbstractScrollableScene::onMenuItemPressed(sender);

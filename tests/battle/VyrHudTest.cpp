@@ -24,10 +24,14 @@
 #include "foundation/FileUtil.h"
 #include "foundation/GameConfig.h"
 #include "foundation/VyrContentManager.h"
+#include "island/IslandEngine.h"
+#include "island/TapPalletEngine.h"
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
 #include "scenes/kit/TextLabel.h"
 #include "scenes/pages/PageRegistry.h"
+#include "screens/progression/VyrPowerGalleryPage.h"
+#include "screens/shop/VyrShopPage.h"
 #include "tests/battle/MenuTextSupport.h"
 #include "tests/engine/render/GlTestSupport.h"
 #include "tests/scenes/timeline/LayoutTestSupport.h"
@@ -96,7 +100,6 @@ protected:
         PlayerStateFixture::SetUp();
         PlanetEngine::resetStaticsForTesting();
         VyrHud::resetStaticsForTesting();
-        VyrHud::setPeers({});
         // Layouts and data from the built package, unzipped.
         FileUtil::setBundlePath(std::string(SOLVANE_PACKAGE_DIR) + "/");
         FileUtil::setPackagePath(SOLVANE_PACKAGE_ZIP);
@@ -301,6 +304,25 @@ TEST_F(VyrHudGl, EachButtonOpensItsPageAndTwoPressesInOneFrameOpenOne) {
         EXPECT_EQ(built_.size(), 1u) << "a second press before the page starts opens nothing";
     }
     EXPECT_EQ(VyrHud::getLastTabPage(), "sunmere");
+}
+
+TEST_F(VyrHudGl, AfterAPrestigeTheTabsOpenTheirPagesInPrestigeModeAndBackEndsIt) {
+    VyrHud* shown = runHud(false);
+    ASSERT_NE(shown, nullptr);
+    shown->applyNextAdventure();
+    bool* const flags[] = {&VyrShopPage::IS_PRESTIGE, &VyrPowerGalleryPage::IS_PRESTIGE, &IslandEngine::IS_PRESTIGE};
+    const char* const buttons[] = {"shop_btn", "powers_btn", "island_btn"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        VyrHud::SCENE_TRANSITIONING = false;
+        shown->pressButtonByName(buttons[i], shown->getChildByName(buttons[i]));
+        EXPECT_TRUE(*flags[i]) << buttons[i];
+    }
+    shown->doBackAction();
+    for (bool* flag : flags) EXPECT_FALSE(*flag);
+    VyrHud::SCENE_TRANSITIONING = false;
+    TapPalletEngine::TYPE = TapPalletEngine::MODE_OUTBREAK;
+    shown->onRecycleButtonPressed();
+    EXPECT_EQ(TapPalletEngine::TYPE, TapPalletEngine::MODE_RECYCLING) << "the recycling tab opens the recycling plant";
 }
 
 TEST_F(VyrHudGl, AHeldUpgradeButtonRepeatsOnTheHudsTickAndItsReleaseAddsNoTapUpgrade) {

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "battle/VyrHud.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Scene.h"
 #include "scenes/pages/AbstractScene.h"
@@ -48,23 +47,6 @@ TEST(ProgressionWiring, TheRegistryOpensTheProgressionScreensByTheirIds) {
     VyrAbilityUpgradePage::NEXT_PAGE = "powerGallery";
     VyrAbilityUpgradePage::ABILITY = 101;
     EXPECT_TRUE(buildsPage<VyrAbilityUpgradePage>("abilityUpgradePage"));
-    engine::AutoreleasePool::shared().drain();
-}
-
-TEST(ProgressionWiring, TheHudReachesTheScreensThroughItsPeers) {
-    LibraryStartup::wireLayers();
-    const VyrHud::Peers& hud = VyrHud::peers();
-    ASSERT_TRUE(hud.setPowerGalleryPrestige);
-    hud.setPowerGalleryPrestige(true);
-    EXPECT_TRUE(VyrPowerGalleryPage::IS_PRESTIGE);
-    VyrPowerGalleryPage::IS_PRESTIGE = false;
-    ASSERT_TRUE(hud.createInfoPopup);
-    engine::Node* popup = hud.createInfoPopup("sunmereInfoPopup");
-    ASSERT_NE(dynamic_cast<VyrInfoPopup*>(popup), nullptr);
-    EXPECT_EQ(dynamic_cast<VyrInfoPopup*>(popup)->getCurrentPageName(), "sunmereInfoPopup");
-    EXPECT_TRUE(hud.createEventStartPopup);
-    EXPECT_TRUE(hud.createEventEndPopup);
-    VyrInfoPopup::PAGE.clear();
     engine::AutoreleasePool::shared().drain();
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "battle/PlanetEngine.h"
-#include "battle/VyrHud.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Scene.h"
 #include "scenes/pages/AbstractScene.h"
@@ -63,11 +62,6 @@ TEST(ShopWiring, ThePageIdsAndHooksReachTheShopScreens) {
     EXPECT_TRUE(battle.createIdleEarningsPopup && battle.createInternetNoticePopup && battle.createStarterPackPopup &&
                 battle.shouldShowIdleEarningsPopup && battle.isGoodTimeToRate);
 
-    const VyrHud::Peers& hud = VyrHud::peers();
-    ASSERT_TRUE(hud.setShopPrestige && hud.createPreRunPopup);
-    hud.setShopPrestige(true);
-    EXPECT_TRUE(VyrShopPage::IS_PRESTIGE);
-    hud.setShopPrestige(false);
     ASSERT_TRUE(VyrUserManager::getLinks().shopPurchaseComplete);
     VyrShopPage::SHOP_PURCHASE_COMPLETE = false;
     VyrUserManager::getLinks().shopPurchaseComplete();
