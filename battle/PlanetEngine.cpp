@@ -173,30 +173,22 @@ void dismissClip(engine::RefPtr<QuillanMenuScene>& clip) {
     clip.reset();
 }
 
+// Menus on or off, for every menu under a node; a menu's own children are left as they are.
+void setMenusEnabledRecursively(engine::Node* node, bool enabled) {
+    if (!node) return;
+    for (const auto& child : node->children()) {
+        if (auto* menu = dynamic_cast<engine::Menu*>(child.get())) {
+            menu->setEnabled(enabled);
+        } else {
+            setMenusEnabledRecursively(child.get(), enabled);
+        }
+    }
+}
 }  // namespace
 
-// Menus on and off, for every menu under a node.
-void _disableMenusRecursively(engine::Node* node) {
-    if (!node) return;
-    for (const auto& child : node->children()) {
-        if (auto* menu = dynamic_cast<engine::Menu*>(child.get())) {
-            menu->setEnabled(false);
-        } else {
-            _disableMenusRecursively(child.get());
-        }
-    }
-}
+void _disableMenusRecursively(engine::Node* node) { setMenusEnabledRecursively(node, false); }
 
-void _enableMenusRecursively(engine::Node* node) {
-    if (!node) return;
-    for (const auto& child : node->children()) {
-        if (auto* menu = dynamic_cast<engine::Menu*>(child.get())) {
-            menu->setEnabled(true);
-        } else {
-            _enableMenusRecursively(child.get());
-        }
-    }
-}
+void _enableMenusRecursively(engine::Node* node) { setMenusEnabledRecursively(node, true); }
 
 void PlanetEngine::setPeers(Peers peers) { peerTable() = std::move(peers); }
 const PlanetEngine::Peers& PlanetEngine::peers() { return peerTable(); }

@@ -14,7 +14,7 @@ CharacterVerticalRunning* CharacterVerticalRunning::create() {
 bool CharacterVerticalRunning::init() {
     if (!AbstractCharacter::init()) return false;
     startWander(false);
-    loadAnim("character_VerticalRunning_%s.zip");
+    loadAnim(clipPattern());
     initAttack();
     return true;
 }

@@ -11,4 +11,8 @@ public:
     bool init() override;
     void update(float dt) override;
     CharacterNS::Character getCharacterType() const override { return CharacterNS::VERTICAL_RUNNING; }
+
+protected:
+    /// The hero clip's file pattern; the downward runner moves the same way in its own clip.
+    virtual const char* clipPattern() const { return "character_VerticalRunning_%s.zip"; }
 };

@@ -31,3 +31,8 @@ std::string CrateTexts::videoSkip(int seconds) {
     if (seconds < 3600) return StringUtil::formatString("- %dm", seconds / 60);
     return StringUtil::formatString("- %dh", seconds / 3600);
 }
+
+std::string CrateTexts::nameAndUnlockTime(int crateType) {
+    const int seconds = VyrCrateManager::sharedManager()->getDurationForCrateByType(crateType);
+    return StringUtil::formatString("%s: %s", crateName(crateType).c_str(), unlockTime(seconds).c_str());
+}

@@ -17,4 +17,6 @@ public:
     static std::string waitingTime(int seconds);
     /// What one video takes off an unlock: "- %dm" below an hour, else "- %dh".
     static std::string videoSkip(int seconds);
+    /// A crate announced on a popup: "name: unlock time" of the crate type.
+    static std::string nameAndUnlockTime(int crateType);
 };

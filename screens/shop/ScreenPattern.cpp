@@ -2,16 +2,20 @@
 
 #include <vector>
 
+#include "battle/PlanetEngine.h"
 #include "engine/actions/ElasticOut.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/SineOut.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/MenuItem.h"
+#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KSpriteNode.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/shop/ScreenBattleLink.h"
+#include "state/VyrCrateManager.h"
 
 engine::Scene* ScreenPattern::plainScene(engine::Node* screen) {
     engine::Scene* scene = engine::Scene::create();
@@ -110,4 +114,14 @@ bool ScreenPattern::handlePlaceholderPress(AbstractScene* page, engine::Node* se
         if (auto* item = dynamic_cast<engine::MenuItem*>(sender)) item->select();
     }
     return true;
+}
+
+void ScreenPattern::addCrateIcon(QuillanMenuScene* screen, const std::string& name, bool atDepth, int crateType) {
+    engine::Node* icon = screen ? screen->createWrapper(name, atDepth) : nullptr;
+    if (!icon) return;
+    const std::string image = VyrCrateManager::sharedManager()->getIconFileNameByType(crateType);
+    if (engine::Sprite* crate = PlanetEngine::createSprite(image)) {
+        crate->setScale(DirectorUtil::contentScale());
+        icon->addChild(crate);
+    }
 }

@@ -70,6 +70,10 @@ public:
     /// spare parts there that are never meant to show. Nothing for no screen.
     static void hideParkedObjects(QuillanMenuScene* screen);
 
+    /// The crate type's icon sprite, at the content scale, in a wrapper made for the named layout
+    /// object; nothing when the layout lacks it.
+    static void addCrateIcon(QuillanMenuScene* screen, const std::string& name, bool atDepth, int crateType);
+
     /// The placeholder button "ABC" of the plain pages: handled (true) by doing nothing but keep
     /// its pressed look while the page is leaving; any other sender is the caller's.
     static bool handlePlaceholderPress(AbstractScene* page, engine::Node* sender);

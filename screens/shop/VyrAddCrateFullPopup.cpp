@@ -3,7 +3,6 @@
 #include "battle/PlanetEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Sprite.h"
 #include "foundation/DebugManager.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
@@ -39,12 +38,7 @@ bool VyrAddCrateFullPopup::init() {
     crateType = CRATE_TYPE;
     useZippedMenu(LAYOUT);
     VyrCrateManager* crates = VyrCrateManager::sharedManager();
-    if (engine::Node* icon = createWrapper("newCrate_icon", false)) {
-        if (engine::Sprite* crate = PlanetEngine::createSprite(crates->getIconFileNameByType(crateType))) {
-            crate->setScale(DirectorUtil::contentScale());
-            icon->addChild(crate);
-        }
-    }
+    ScreenPattern::addCrateIcon(this, "newCrate_icon", false, crateType);
     fixDepth();
     applyFrame();
     const ScreenPattern::Wrapped wrapped = ScreenPattern::wrapIntoFader(this, 0.53f);
@@ -55,9 +49,7 @@ bool VyrAddCrateFullPopup::init() {
     } else {
         hideChildrenByName({"boss_bg", "boss_spangs", "boss_crate_title_txt"});
     }
-    setStringForText(StringUtil::formatString("%s: %s", CrateTexts::crateName(crateType).c_str(),
-                                              CrateTexts::unlockTime(crates->getDurationForCrateByType(crateType)).c_str()),
-                     "newCrateType_txt");
+    setStringForText(CrateTexts::nameAndUnlockTime(crateType), "newCrateType_txt");
     setStringForText(StringUtil::formatString("%ld", static_cast<long>(crates->getOriginalCostByType(crateType))),
                      "unlock_now_cost_txt");
     ScreenPattern::hideParkedObjects(this);

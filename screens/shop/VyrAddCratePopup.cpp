@@ -75,15 +75,8 @@ bool VyrAddCratePopup::init() {
         }
     }
     hideChildByName("newCrateWaiting_txt");
-    setStringForText(StringUtil::formatString("%s: %s", CrateTexts::crateName(crateType).c_str(),
-                                              CrateTexts::unlockTime(crates->getDurationForCrateByType(crateType)).c_str()),
-                     "newCrateType_txt");
-    if (engine::Node* icon = createWrapper("newCrate_icon", false)) {
-        if (engine::Sprite* crate = PlanetEngine::createSprite(crates->getIconFileNameByType(crateType))) {
-            crate->setScale(DirectorUtil::contentScale());
-            icon->addChild(crate);
-        }
-    }
+    setStringForText(CrateTexts::nameAndUnlockTime(crateType), "newCrateType_txt");
+    ScreenPattern::addCrateIcon(this, "newCrate_icon", false, crateType);
     fixDepth();
     applyFrame();
 

@@ -2,7 +2,6 @@
 
 #include "battle/PlanetEngine.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Sprite.h"
 #include "foundation/StringUtil.h"
 #include "scenes/kit/DirectorUtil.h"
 #include "screens/shop/CrateTexts.h"
@@ -29,12 +28,7 @@ bool VyrUnlockCratePopup::init() {
     const int type = crates->getTypeForSlot(SLOT);
     const std::string name = StringUtil::toUpperCase(CrateTexts::crateName(type));
     const int price = crates->getUnlockCostForSlot(SLOT);
-    if (engine::Node* icon = createWrapper("newCrate_icon", true)) {
-        if (engine::Sprite* crate = PlanetEngine::createSprite(crates->getIconFileNameByType(type))) {
-            crate->setScale(DirectorUtil::contentScale());
-            icon->addChild(crate);
-        }
-    }
+    ScreenPattern::addCrateIcon(this, "newCrate_icon", true, type);
     setStringForText("STEEL CRATE", "new_crate_title_txt");
     setStringForText("CANCEL", "discard_txt");
     setStringForText("YOU CAN UNLOCK THIS NOW WITHOUT WAITING.", "info_txt");
