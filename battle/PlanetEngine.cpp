@@ -89,6 +89,14 @@
 #include "scenes/kit/ParticleSystem.h"
 #include "scenes/kit/TextLabel.h"
 #include "state/CrateReward.h"
+#include "island/VyrIslandManager.h"
+#include "screens/progression/VyrAddGladionPopup.h"
+#include "screens/progression/VyrCloudSavePopup.h"
+#include "screens/progression/VyrDialoguePage.h"
+#include "screens/shop/VyrDroneCratePopup.h"
+#include "screens/shop/VyrIdleEarningsPopup.h"
+#include "screens/shop/VyrInternetNoticePopup.h"
+#include "screens/shop/VyrPopupManager.h"
 
 // --- Process-wide state ---
 PlanetEngine* PlanetEngine::INSTANCE = nullptr;
@@ -334,7 +342,7 @@ bool PlanetEngine::init() {
 
     if (animatedIntro_) {
         createFForward();
-        if (peers().shouldShowIdleEarningsPopup && peers().shouldShowIdleEarningsPopup() && fforward_) {
+        if (VyrPopupManager::sharedManager()->getShouldShowIdleEarningsPopup() && fforward_) {
             fforward_->gotoAndPlay(9);
         }
     }
@@ -684,7 +692,7 @@ void PlanetEngine::onResize() {
 
 void PlanetEngine::onOrbChange() {
     labelsDirty_ = true;
-    if (peers().setAddGladionOrbChange) peers().setAddGladionOrbChange();
+    VyrAddGladionPopup::ORB_CHANGE = true;
 }
 
 void PlanetEngine::setAppBecomeActive() { hasFocus_ = true; }
@@ -725,7 +733,8 @@ void PlanetEngine::update(float dt) {
     if (SHOULD_PRESTIGE) {
         SHOULD_PRESTIGE = false;
         doDie();
-        if (peers().setDialogue) peers().setDialogue("VyrPrePrestigeAnnouncement", "prestige");
+        VyrDialoguePage::DIALOGUE = "VyrPrePrestigeAnnouncement";
+        VyrDialoguePage::NEXT_PAGE = "prestige";
         replaceScene(createAbstractSceneByName("dialogue"));
         return;
     }
@@ -1154,17 +1163,11 @@ bool PlanetEngine::getIsAboutToChangeScene() {
 }
 
 void PlanetEngine::cloudContinueOverwrite() {
-    if (cloudSavePopup_ && peers().isCloudSavePopup && peers().isCloudSavePopup(cloudSavePopup_.get()) &&
-        peers().cloudSavePromptContinue) {
-        peers().cloudSavePromptContinue(cloudSavePopup_.get());
-    }
+    if (auto* prompt = dynamic_cast<VyrCloudSavePopup*>(cloudSavePopup_.get())) prompt->promptResultContinue();
 }
 
 void PlanetEngine::cloudCancelOverwrite() {
-    if (cloudSavePopup_ && peers().isCloudSavePopup && peers().isCloudSavePopup(cloudSavePopup_.get()) &&
-        peers().cloudSavePromptCancel) {
-        peers().cloudSavePromptCancel(cloudSavePopup_.get());
-    }
+    if (auto* prompt = dynamic_cast<VyrCloudSavePopup*>(cloudSavePopup_.get())) prompt->promptResultCancel();
 }
 
 void PlanetEngine::doResetGameOnCloudSync() {
@@ -1173,7 +1176,7 @@ void PlanetEngine::doResetGameOnCloudSync() {
     characters()->reset();
     enemies()->reset();
     for (int hero = 1; hero <= 5; ++hero) balancing()->invalidateGladion(static_cast<GladionNS::Gladion>(hero));
-    if (peers().invalidateIsland) peers().invalidateIsland();
+    VyrIslandManager::sharedManager()->invalidate();
     player()->disableFlush(2, false);
     player()->getCloudUUID(true);
     player()->setCloudSaveAccepted();
@@ -1304,19 +1307,6 @@ void PlanetEngine::uploadIfNecessary(bool forceCheck) {
 // Normal state
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-bool noticeFallback[4] = {false, true, false, false};
-
-bool& noticeFlag(PlanetEngine::Peers::NoticeFlag flag) {
-    if (PlanetEngine::peers().internetNoticeFlag) {
-        if (bool* held = PlanetEngine::peers().internetNoticeFlag(flag)) return *held;
-    }
-    return noticeFallback[flag];
-}
-
-}  // namespace
-
 void PlanetEngine::updateStateNormal(float dt) {
     nextEnemyAfterKill_ = false;
     bool heroChange = false;
@@ -1355,29 +1345,29 @@ void PlanetEngine::updateStateNormal(float dt) {
 
     trace("connectionNotice");
     bool known = true;
-    if (!noticeFlag(Peers::NOTICE_CHECK_DONE)) {
+    if (!VyrInternetNoticePopup::INTERNET_CHECK_DONE) {
         LanguageManager* language = LanguageManager::sharedManager();
         const std::string country = player()->getLastDetectedCountry();
         const bool gdpr = language->isGDPRLocale(country);
         const std::string code = language->getCountryCode();
         const bool undetermined = code == "--";
         if ((undetermined || !(player()->hasPrivacyPopupTriggered() && gdpr)) &&
-            !noticeFlag(Peers::NOTICE_DISPLAYED) && noticeFlag(Peers::NOTICE_ENABLED) && country.empty()) {
+            !VyrInternetNoticePopup::DISPLAYED && VyrInternetNoticePopup::ENABLED && country.empty()) {
             doShowNoInternetPopup();
         }
-        if (!undetermined) noticeFlag(Peers::NOTICE_CHECK_DONE) = true;
+        if (!undetermined) VyrInternetNoticePopup::INTERNET_CHECK_DONE = true;
         known = code.size() == 2 && code != "--";
     }
 
     trace("gdprRegion");
     bool reconsent = false;
-    if (!noticeFlag(Peers::NOTICE_GDPR_CHECK_DONE)) {
+    if (!VyrInternetNoticePopup::ENTER_GDPR_REGION_CHECK_DONE) {
         LanguageManager* language = LanguageManager::sharedManager();
         language->resetCountryCode();
         const std::string code = language->getCountryCode();
         reconsent = language->isGDPRLocale(code) && !player()->hasSeenPrivacySettingsMenu() &&
                     player()->hasPrivacyPopupTriggered();
-        noticeFlag(Peers::NOTICE_GDPR_CHECK_DONE) = true;
+        VyrInternetNoticePopup::ENTER_GDPR_REGION_CHECK_DONE = true;
     }
 
     trace("privacyOrCloud");
@@ -1396,15 +1386,15 @@ void PlanetEngine::updateStateNormal(float dt) {
     } else {
         if (stateFrameCount_ >= 61 && stateFrameCount_ % 60 == 0) {
             if (!player()->isCloudSaveAccepted()) {
-                if (peers().setCloudSavePopupWanted) peers().setCloudSavePopupWanted(true);
+                VyrCloudSavePopup::WANTS_TO_BE_SHOWN = true;
             } else if (player()->getCloudSaveEnabled() && cloud()->isProbablyNotMaster()) {
-                if (peers().setCloudSavePopupWanted) peers().setCloudSavePopupWanted(true);
+                VyrCloudSavePopup::WANTS_TO_BE_SHOWN = true;
                 player()->setCloudSaveEnabled(false);
             } else if (player()->getCloudSaveEnabled()) {
                 cloud()->followUpIfNecessary();
             }
         }
-        if (peers().cloudSavePopupWanted && peers().cloudSavePopupWanted()) {
+        if (VyrCloudSavePopup::WANTS_TO_BE_SHOWN) {
             doShowCloudSavePopup();
             if (VyrCloudSaveManager::PLEASE_UPLOAD_NOW) {
                 updateUserData();
@@ -1795,7 +1785,8 @@ bool PlanetEngine::applyIdleEarnings() {
         return false;
     }
     if (!fforward_) createFForward();
-    if (peers().setIdleEarningsReward) peers().setIdleEarningsReward(pendingRewardCredits_, pendingRewardKills_);
+    VyrIdleEarningsPopup::REWARD.credits = pendingRewardCredits_;
+    VyrIdleEarningsPopup::REWARD.junk = pendingRewardKills_;
     pendingRewardCredits_.clear();
     pendingRewardKills_ = 0;
     doShowIdleEarnings();
@@ -2149,7 +2140,7 @@ void PlanetEngine::enableMenusRecursively(engine::Node* node) {
 }
 
 void PlanetEngine::doShowNoInternetPopup() {
-    bool& displayed = noticeFlag(Peers::NOTICE_DISPLAYED);
+    bool& displayed = VyrInternetNoticePopup::DISPLAYED;
     if (displayed) return;
     displayed = true;
     engine::Node* popup = peers().createInternetNoticePopup ? peers().createInternetNoticePopup() : nullptr;
@@ -2168,7 +2159,7 @@ void PlanetEngine::doShowCloudSavePopup() {
         cloudSavePopup_.reset();
     }
     engine::Node* popup = peers().createCloudSavePopup ? peers().createCloudSavePopup() : nullptr;
-    if (peers().setCloudSavePopupWanted) peers().setCloudSavePopupWanted(false);
+    VyrCloudSavePopup::WANTS_TO_BE_SHOWN = false;
     if (!popup) return;
     displayPopup(popup);
     cloudSavePopup_ = popup;
@@ -2176,8 +2167,8 @@ void PlanetEngine::doShowCloudSavePopup() {
 }
 
 void PlanetEngine::triggerRatePopupIfNecessary() {
-    if (peers().countRateOpportunity) peers().countRateOpportunity();
-    const bool goodTime = peers().isGoodTimeToRate && peers().isGoodTimeToRate();
+    ++VyrPopupManager::RATE_COUNT;
+    const bool goodTime = VyrPopupManager::sharedManager()->getIsGoodTimeToRate();
     if (!goodTime || stage() != 9 ||
         objectives()->getLongValueForStat(StatTypeNS::PRESTIGE_COUNT) <= 0 || player()->getEnemyIndex() != 0 ||
         clickblockCount_ > 0) {
@@ -2230,10 +2221,9 @@ void PlanetEngine::doShowCratePopup(CrateTypeNS::CrateType type, bool tutorial) 
         if (popup && type == CrateTypeNS::DRONE &&
             objectives()->getLongValueForStat(static_cast<StatTypeNS::StatType>(29)) > 2) {
             const double r = MathUtil::random();
-            const int recent = peers().droneCountByPeriodHrs ? peers().droneCountByPeriodHrs(popup, 2, 24) : 0;
-            if (r < 0.4 && recent <= 40 && peers().setVideoDiamondReward) {
-                peers().setVideoDiamondReward(popup, VyrBalancingManager::getDroneDiamondReward());
-            }
+            auto* drone = dynamic_cast<VyrDroneCratePopup*>(popup);
+            const int recent = drone ? drone->getDroneCountByPeriodHrs(2, 24) : 0;
+            if (r < 0.4 && recent <= 40 && drone) drone->setVideoDiamondReward(VyrBalancingManager::getDroneDiamondReward());
         }
     } else if (type == 8) {
         popup = peers().createCrateQuizPopup ? peers().createCrateQuizPopup() : nullptr;
@@ -4253,7 +4243,8 @@ void PlanetEngine::onEndArea() {
 void PlanetEngine::doShowPrestige() {
     stopLoopSounds();
     AbstractScene::stopMusic();
-    if (peers().setDialogue) peers().setDialogue("VyrMurkhulAnnouncement", "pop");
+    VyrDialoguePage::DIALOGUE = "VyrMurkhulAnnouncement";
+    VyrDialoguePage::NEXT_PAGE = "pop";
     if (engine::Scene* dialogue = createAbstractSceneByName("dialogue")) engine::Director::shared().pushScene(dialogue);
     prestigeShown_ = true;
     AbstractScene::playMusic(MusicTypeNS::DNB, true);

@@ -89,8 +89,8 @@ public:
     static int DEBUG_FORCE_LOCATION;
     static int DEBUG_FORCE_ENEMY_VARIANT;
 
-    /// The screens and widgets the battle opens or refreshes that live in other classes of the
-    /// game tier. Registered once at start-up; a missing entry answers the neutral value beside it.
+    /// The popups the battle shows, made by their own screens. Registered once at start-up; a
+    /// missing entry makes no popup.
     struct Peers {
         // Popups shown over the battle (each calls `onPopupClosed(itself)` when it closes);
         // missing: null, and the battle shows nothing.
@@ -99,40 +99,18 @@ public:
         /// `VyrIdleEarningsPopup::BACKGROUND` := false when the argument is false (the popup
         /// opens over the fast-forward clip), then `create()`.
         std::function<engine::Node*(bool)> createIdleEarningsPopup;
-        /// `VyrIdleEarningsPopup::REWARD` := (credits text, kill count); the popup pays it.
-        std::function<void(const std::string&, int)> setIdleEarningsReward;
         /// `VyrPrivacyPopup::START_FRAME` := frame when above 0, then `create()`.
         std::function<engine::Node*(int)> createPrivacyPopup;
         std::function<engine::Node*()> createCloudSavePopup;
-        std::function<bool(engine::Node*)> isCloudSavePopup;
-        std::function<void(engine::Node*)> cloudSavePromptContinue;
-        std::function<void(engine::Node*)> cloudSavePromptCancel;
-        std::function<bool()> cloudSavePopupWanted;
-        std::function<void(bool)> setCloudSavePopupWanted;
         std::function<engine::Node*()> createInternetNoticePopup;
-        /// `VyrInternetNoticePopup::DISPLAYED`, `ENABLED`, `INTERNET_CHECK_DONE` and
-        /// `ENTER_GDPR_REGION_CHECK_DONE`; missing: the battle's own flags of this process.
-        enum NoticeFlag { NOTICE_DISPLAYED, NOTICE_ENABLED, NOTICE_CHECK_DONE, NOTICE_GDPR_CHECK_DONE };
-        std::function<bool*(NoticeFlag)> internetNoticeFlag;
         std::function<engine::Node*()> createRatePopup;
         std::function<engine::Node*()> createStarterPackPopup;
         /// (crate type, tutorial): `VyrAddCratePopup`.
         std::function<engine::Node*(CrateTypeNS::CrateType, bool)> createAddCratePopup;
         std::function<engine::Node*(CrateTypeNS::CrateType)> createAddCrateFullPopup;
         std::function<engine::Node*()> createDroneCratePopup;
-        std::function<int(engine::Node*, int, int)> droneCountByPeriodHrs;
-        std::function<void(engine::Node*, int)> setVideoDiamondReward;
         std::function<engine::Node*()> createCrateQuizPopup;
         std::function<engine::Node*()> createAddGladionPopup;
-        std::function<void()> setAddGladionOrbChange;
-        // `VyrPopupManager`; missing: no idle-earnings popup, never a good time to rate.
-        std::function<bool()> shouldShowIdleEarningsPopup;
-        std::function<bool()> isGoodTimeToRate;
-        std::function<void()> countRateOpportunity;
-        // `VyrDialoguePage::DIALOGUE` and `NEXT_PAGE`; missing: nothing.
-        std::function<void(const std::string&, const std::string&)> setDialogue;
-        // `VyrIslandManager::invalidate`; missing: nothing.
-        std::function<void()> invalidateIsland;
         /// `VyrCrateRewardPopup` for a battle prize: `CRATE_TYPE` := -1, `REWARD` := the prize,
         /// `HAS_BACKGROUND` := false, then `create()`; missing: the prize shows no popup.
         std::function<engine::Node*(const CrateReward&)> createBattlePrizePopup;

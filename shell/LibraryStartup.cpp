@@ -88,7 +88,6 @@
 #include "screens/shop/VyrCarbonBankPopup.h"
 #include "screens/shop/VyrIdleEarningsPopup.h"
 #include "screens/shop/VyrInternetNoticePopup.h"
-#include "screens/shop/VyrPopupManager.h"
 #include "screens/shop/VyrPreRunPopup.h"
 #include "screens/shop/VyrShopPage.h"
 #include "screens/shop/VyrSkipQuestPopup.h"
@@ -237,11 +236,6 @@ void registerScreens() {
         return VyrTutorial::create();
     };
     battlePeers.createAddGladionPopup = []() -> engine::Node* { return VyrAddGladionPopup::create(); };
-    battlePeers.setAddGladionOrbChange = [] { VyrAddGladionPopup::ORB_CHANGE = true; };
-    battlePeers.setDialogue = [](const std::string& dialogue, const std::string& nextPage) {
-        VyrDialoguePage::DIALOGUE = dialogue;
-        VyrDialoguePage::NEXT_PAGE = nextPage;
-    };
     PlanetEngine::setPeers(battlePeers);
 
     // What the screens ask of the live battle.
@@ -353,13 +347,6 @@ void registerCrateScreens() {
         return VyrAddCrateFullPopup::create();
     };
     battlePeers.createDroneCratePopup = []() -> engine::Node* { return VyrDroneCratePopup::create(); };
-    battlePeers.droneCountByPeriodHrs = [](engine::Node* popup, int kind, int hours) {
-        auto* drone = dynamic_cast<VyrDroneCratePopup*>(popup);
-        return drone ? drone->getDroneCountByPeriodHrs(kind, hours) : 0;
-    };
-    battlePeers.setVideoDiamondReward = [](engine::Node* popup, int diamonds) {
-        if (auto* drone = dynamic_cast<VyrDroneCratePopup*>(popup)) drone->setVideoDiamondReward(diamonds);
-    };
     battlePeers.createCrateQuizPopup = []() -> engine::Node* { return VyrCrateQuizPopup::create(); };
     battlePeers.createBattlePrizePopup = [](const CrateReward& prize) -> engine::Node* {
         handToCrateRewardPopup(-1, prize);
@@ -407,21 +394,12 @@ void registerSettingsScreens() {
         return VyrPrivacyPopup::create();
     };
     battlePeers.createCloudSavePopup = []() -> engine::Node* { return VyrCloudSavePopup::create(); };
-    battlePeers.isCloudSavePopup = [](engine::Node* popup) { return dynamic_cast<VyrCloudSavePopup*>(popup) != nullptr; };
-    battlePeers.cloudSavePromptContinue = [](engine::Node* popup) {
-        if (auto* cloud = dynamic_cast<VyrCloudSavePopup*>(popup)) cloud->promptResultContinue();
-    };
-    battlePeers.cloudSavePromptCancel = [](engine::Node* popup) {
-        if (auto* cloud = dynamic_cast<VyrCloudSavePopup*>(popup)) cloud->promptResultCancel();
-    };
-    battlePeers.cloudSavePopupWanted = [] { return VyrCloudSavePopup::WANTS_TO_BE_SHOWN; };
-    battlePeers.setCloudSavePopupWanted = [](bool wanted) { VyrCloudSavePopup::WANTS_TO_BE_SHOWN = wanted; };
     battlePeers.createRatePopup = []() -> engine::Node* { return VyrRatePopup::create(); };
     PlanetEngine::setPeers(battlePeers);
 }
 
 // The shop, its purchase popups and the reward popups open by id; the battle shows the
-// idle-earnings, internet notice and starter pack popups and asks the popup timing rules.
+// idle-earnings, internet notice and starter pack popups.
 void registerShopScreens() {
     PageRegistry::bindClass("VyrShopPage", &createAbstractScene<VyrShopPage>);
     PageRegistry::bindClass("VyrStarterPackPopup", &createAbstractScene<VyrStarterPackPopup>);
@@ -438,24 +416,8 @@ void registerShopScreens() {
         if (!background) VyrIdleEarningsPopup::BACKGROUND = false;
         return VyrIdleEarningsPopup::create();
     };
-    battlePeers.setIdleEarningsReward = [](const std::string& credits, int junk) {
-        VyrIdleEarningsPopup::REWARD.credits = credits;
-        VyrIdleEarningsPopup::REWARD.junk = junk;
-    };
     battlePeers.createInternetNoticePopup = []() -> engine::Node* { return VyrInternetNoticePopup::create(); };
-    battlePeers.internetNoticeFlag = [](PlanetEngine::Peers::NoticeFlag flag) -> bool* {
-        switch (flag) {
-            case PlanetEngine::Peers::NOTICE_DISPLAYED: return &VyrInternetNoticePopup::DISPLAYED;
-            case PlanetEngine::Peers::NOTICE_ENABLED: return &VyrInternetNoticePopup::ENABLED;
-            case PlanetEngine::Peers::NOTICE_CHECK_DONE: return &VyrInternetNoticePopup::INTERNET_CHECK_DONE;
-            case PlanetEngine::Peers::NOTICE_GDPR_CHECK_DONE: return &VyrInternetNoticePopup::ENTER_GDPR_REGION_CHECK_DONE;
-        }
-        return nullptr;
-    };
     battlePeers.createStarterPackPopup = []() -> engine::Node* { return VyrStarterPackPopup::create(); };
-    battlePeers.shouldShowIdleEarningsPopup = [] { return VyrPopupManager::sharedManager()->getShouldShowIdleEarningsPopup(); };
-    battlePeers.isGoodTimeToRate = [] { return VyrPopupManager::sharedManager()->getIsGoodTimeToRate(); };
-    battlePeers.countRateOpportunity = [] { ++VyrPopupManager::RATE_COUNT; };
     PlanetEngine::setPeers(battlePeers);
 
     // The purchase grant tells the shop that this visit bought something.
@@ -495,7 +457,7 @@ void linkBattle() {
 
 
 // The island, the page before it and the tap scene: their page ids, the island's answers to the damage
-// formulas, the achievements, the analytics, and the island hook of the battle.
+// formulas, the achievements and the analytics.
 void registerIsland() {
     PageRegistry::bindClass("IslandEngine", &createAbstractScene<IslandEngine>);
     PageRegistry::bindClass("VyrSunmerePage", &createAbstractScene<VyrSunmerePage>);
@@ -515,10 +477,6 @@ void registerIsland() {
     facts.islandItemsOwned = [] { return VyrIslandManager::sharedManager()->getItemsOwnedCount(); };
     facts.islandTotalBonus = [] { return VyrIslandManager::sharedManager()->getItemsTotalBonus(); };
     VyrEventTrackingManager::setPlayerFacts(facts);
-
-    PlanetEngine::Peers battlePeers = PlanetEngine::peers();
-    battlePeers.invalidateIsland = [] { VyrIslandManager::sharedManager()->invalidate(); };
-    PlanetEngine::setPeers(battlePeers);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/VyrCloudSaveManager.h"
 #include "scenes/pages/PageRegistry.h"
 #include "scenes/timeline/QuillanMenuScene.h"
+#include "screens/shop/VyrIdleEarningsPopup.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
 namespace {
@@ -84,15 +85,13 @@ protected:
             ++idlePopups_;
             return static_cast<engine::Node*>(makePopup());
         };
-        peers.setIdleEarningsReward = [this](const std::string& credits, int kills) {
-            idleCredits_ = credits;
-            idleKills_ = kills;
-        };
         PlanetEngine::setPeers(peers);
+        VyrIdleEarningsPopup::REWARD = IdleEarningsReward();
     }
     void TearDown() override {
         dropPage();
         PlanetEngine::setPeers({});
+        VyrIdleEarningsPopup::REWARD = IdleEarningsReward();
         PlanetEngine::resetStaticsForTesting();
         PageRegistry::unbindAll();
         auto& director = engine::Director::shared();
@@ -139,8 +138,6 @@ protected:
     engine::RefPtr<engine::Node> layers_[4];
     std::vector<int> tutorials_;
     int idlePopups_ = 0;
-    std::string idleCredits_;
-    int idleKills_ = 0;
     bool debugWas_ = false;
     bool noTutorialWas_ = false;
     int skipIntroWas_ = 0;
@@ -543,7 +540,7 @@ TEST_F(PlanetEngineIdleTest, AwayTimesAgainstTheMinuteThreshold) {
         EXPECT_EQ(shown, c.popup);
         EXPECT_EQ(idlePopups_, c.popup ? 1 : 0);
         if (c.popup) {
-            EXPECT_FALSE(idleCredits_.empty()) << "the popup is handed the reward to pay";
+            EXPECT_FALSE(VyrIdleEarningsPopup::REWARD.credits.empty()) << "the popup is handed the reward to pay";
             EXPECT_TRUE(page->getPendingRewardCredits().empty()) << "the page no longer holds it";
         }
         dropPage();
@@ -568,8 +565,8 @@ TEST_F(PlanetEngineIdleTest, AClockSetBackOrASaveFromTheFuturePaysNothingNegativ
 TEST_F(PlanetEngineIdleTest, TimeAwayBeyondSeventyTwoHoursCountsAsSeventyTwo) {
     PlanetEngine* page = pageAwayFor(72 * 3600);
     page->applyIdleEarnings();
-    const std::string capped = idleCredits_;
-    const int cappedKills = idleKills_;
+    const std::string capped = VyrIdleEarningsPopup::REWARD.credits;
+    const int cappedKills = VyrIdleEarningsPopup::REWARD.junk;
     const std::int64_t cappedStage = VyrGameManager::sharedManager()->getStage();
     dropPage();
     PlanetEngine::resetStaticsForTesting();
@@ -579,7 +576,7 @@ TEST_F(PlanetEngineIdleTest, TimeAwayBeyondSeventyTwoHoursCountsAsSeventyTwo) {
 
     page = pageAwayFor(100 * 3600);
     page->applyIdleEarnings();
-    EXPECT_EQ(idleKills_, cappedKills);
+    EXPECT_EQ(VyrIdleEarningsPopup::REWARD.junk, cappedKills);
     EXPECT_EQ(VyrGameManager::sharedManager()->getStage(), cappedStage);
     EXPECT_FALSE(capped.empty());
 }
@@ -588,10 +585,10 @@ TEST_F(PlanetEngineIdleTest, AnHourAwayCrossesStagesAndCountsItsKills) {
     PlanetEngine* page = pageAwayFor(3600);
     const std::int64_t before = VyrGameManager::sharedManager()->getStage();
     EXPECT_TRUE(page->applyIdleEarnings());
-    EXPECT_GT(idleKills_, 0);
+    EXPECT_GT(VyrIdleEarningsPopup::REWARD.junk, 0);
     EXPECT_GT(VyrGameManager::sharedManager()->getStage(), before) << "whole stages were cleared";
     EXPECT_LE(VyrGameManager::sharedManager()->getStage(), before + 16) << "at most sixteen areas";
-    EXPECT_TRUE(BigNumber::create(idleCredits_)->isGreaterThanZero());
+    EXPECT_TRUE(BigNumber::create(VyrIdleEarningsPopup::REWARD.credits)->isGreaterThanZero());
     EXPECT_EQ(page->getState(), PlanetEngineStateNS::NORMAL) << "the catch-up leaves the battle normal";
 }
 

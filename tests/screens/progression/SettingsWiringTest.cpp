@@ -57,12 +57,7 @@ TEST(SettingsWiring, TheBattleGetsItsPrivacyCloudAndRatePopups) {
     ASSERT_NE(dynamic_cast<VyrPrivacyPopup*>(privacy.get()), nullptr);
     EXPECT_EQ(VyrPrivacyPopup::START_FRAME, 1) << "the popup took its step and set it back";
     engine::RefPtr<engine::Node> cloud(peers.createCloudSavePopup());
-    EXPECT_TRUE(peers.isCloudSavePopup(cloud.get()));
-    EXPECT_FALSE(peers.isCloudSavePopup(privacy.get()));
-    peers.setCloudSavePopupWanted(true);
-    EXPECT_TRUE(VyrCloudSavePopup::WANTS_TO_BE_SHOWN);
-    EXPECT_TRUE(peers.cloudSavePopupWanted());
-    peers.setCloudSavePopupWanted(false);
+    EXPECT_NE(dynamic_cast<VyrCloudSavePopup*>(cloud.get()), nullptr);
     EXPECT_NE(dynamic_cast<VyrRatePopup*>(engine::RefPtr<engine::Node>(peers.createRatePopup()).get()), nullptr);
     engine::AutoreleasePool::shared().drain();
 }

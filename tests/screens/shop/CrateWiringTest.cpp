@@ -49,17 +49,12 @@ TEST(CrateWiring, TheBattleOpensTheCratePopups) {
     LibraryStartup::wireLayers();
     const PlanetEngine::Peers& peers = PlanetEngine::peers();
     ASSERT_TRUE(peers.createAddCratePopup && peers.createAddCrateFullPopup && peers.createDroneCratePopup &&
-                peers.droneCountByPeriodHrs && peers.setVideoDiamondReward && peers.createCrateQuizPopup &&
-                peers.createBattlePrizePopup);
+                peers.createCrateQuizPopup && peers.createBattlePrizePopup);
     engine::Node* added = peers.createAddCratePopup(CrateTypeNS::STEEL, true);
     EXPECT_NE(dynamic_cast<VyrAddCratePopup*>(added), nullptr);
     EXPECT_NE(dynamic_cast<VyrAddCrateFullPopup*>(peers.createAddCrateFullPopup(CrateTypeNS::WOODEN)), nullptr);
     EXPECT_EQ(VyrAddCrateFullPopup::CRATE_TYPE, CrateTypeNS::WOODEN);
-    auto* drone = dynamic_cast<VyrDroneCratePopup*>(peers.createDroneCratePopup());
-    ASSERT_NE(drone, nullptr);
-    peers.setVideoDiamondReward(drone, 15);
-    EXPECT_TRUE(drone->getIsDiamondOffer());
-    EXPECT_EQ(peers.droneCountByPeriodHrs(nullptr, 2, 24), 0);
+    EXPECT_NE(dynamic_cast<VyrDroneCratePopup*>(peers.createDroneCratePopup()), nullptr);
     EXPECT_NE(dynamic_cast<VyrCrateQuizPopup*>(peers.createCrateQuizPopup()), nullptr);
     CrateReward prize;
     prize.diamonds = 3;

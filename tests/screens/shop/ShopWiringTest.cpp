@@ -48,19 +48,7 @@ TEST(ShopWiring, ThePageIdsAndHooksReachTheShopScreens) {
     EXPECT_TRUE(registryBuilds<VyrInternetNoticePopup>("InternetNoticePopup"));
 
     const PlanetEngine::Peers& battle = PlanetEngine::peers();
-    ASSERT_TRUE(battle.setIdleEarningsReward && battle.internetNoticeFlag && battle.countRateOpportunity);
-    battle.setIdleEarningsReward("12345", 7);
-    EXPECT_EQ(VyrIdleEarningsPopup::REWARD.credits, "12345");
-    EXPECT_EQ(VyrIdleEarningsPopup::REWARD.junk, 7);
-    VyrIdleEarningsPopup::REWARD = IdleEarningsReward();
-    EXPECT_EQ(battle.internetNoticeFlag(PlanetEngine::Peers::NOTICE_DISPLAYED), &VyrInternetNoticePopup::DISPLAYED);
-    EXPECT_EQ(battle.internetNoticeFlag(PlanetEngine::Peers::NOTICE_GDPR_CHECK_DONE),
-              &VyrInternetNoticePopup::ENTER_GDPR_REGION_CHECK_DONE);
-    const int count = VyrPopupManager::RATE_COUNT;
-    battle.countRateOpportunity();
-    EXPECT_EQ(VyrPopupManager::RATE_COUNT, count + 1);
-    EXPECT_TRUE(battle.createIdleEarningsPopup && battle.createInternetNoticePopup && battle.createStarterPackPopup &&
-                battle.shouldShowIdleEarningsPopup && battle.isGoodTimeToRate);
+    EXPECT_TRUE(battle.createIdleEarningsPopup && battle.createInternetNoticePopup && battle.createStarterPackPopup);
 
     ASSERT_TRUE(VyrUserManager::getLinks().shopPurchaseComplete);
     VyrShopPage::SHOP_PURCHASE_COMPLETE = false;
