@@ -2,8 +2,9 @@
 # body the code centres on ("enemy": the drawn body of a kind that is only ever normal, else a
 # clear marker, as a boss hides it) and where attacks aim ("attack_target"). The angry sequence
 # (1..299) runs on into the idle sequence (300..340); kinds with a performance loop decide at
-# "idle_end", the others restart at the last frame. The figure's canvas stands a little above the
-# enemy's spot, so its feet meet the heroes' ground line.
+# "idle_end", the others restart at the last frame. The figure stands on the enemy's spot (its
+# feet lie 20 above the canvas's bottom), so the hit areas and a boss's growth rise from the
+# ground; attacks aim at the middle of the body.
 
 instance enemy_Can KIND=101
 instance enemy_Trash KIND=102
@@ -48,5 +49,5 @@ frames 420
 label 1 angry_start
 label 300 idle_start
 label 340 idle_end
-parts 360 520 marker enemy 360 500
-marker attack_target 360 560
+parts 360 480 marker enemy 360 500
+marker attack_target 360 640

@@ -240,21 +240,23 @@ def _parse_object(layout, kind, tokens):
 
 
 def _parse_parts(layout, tokens, art_dir):
-    """parts CX CY [marker NAME MX MY]: one sprite per part of art/<layout>.parts.svg in its
-    drawing order, each the whole canvas centred on CX CY, anchored at its joint when it has one,
-    so the parts line up and turn where they are drawn to. The marker object (the part of that
-    name, else a clear marker) is anchored at the canvas point over MX MY: the spot logic reads."""
+    """parts X Y [marker NAME MX MY]: one sprite per part of art/<layout>.parts.svg in its
+    drawing order, each the whole canvas standing with its bottom centre on X Y (a figure's feet
+    line), anchored at its joint when it has one, so the parts line up and turn where they are
+    drawn to. The marker object (the part of that name, else a clear marker) is anchored at the
+    canvas point over MX MY: the spot logic reads."""
     path = os.path.join(art_dir or "", f"{layout.name}.parts.svg")
     if not art_dir or not os.path.isfile(path):
         raise tokens.error(f"{layout.name} has no drawn figure {path}")
-    centre = (tokens.number("the canvas centre x"), tokens.number("the canvas centre y"))
+    foot = (tokens.number("the canvas's bottom centre x"), tokens.number("the canvas's bottom y"))
     marker = None
     if tokens.more():
         if tokens.word() != "marker":
             raise tokens.error("expected marker NAME X Y")
         marker = (tokens.word("a marker name"), tokens.number("x"), tokens.number("y"))
     (width, height), parts = drawn.figure_parts(path)
-    left, bottom = centre[0] - width / 2.0, centre[1] - height / 2.0
+    left, bottom = foot[0] - width / 2.0, foot[1]
+    centre = (foot[0], bottom + height / 2.0)
     for part, pivot in parts:
         if layout.object(part):
             raise tokens.error(f"object {part!r} appears twice")

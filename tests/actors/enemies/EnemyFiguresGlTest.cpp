@@ -13,8 +13,8 @@
 
 namespace {
 
-// Every enemy kind from the built package, idle on the offscreen driver; each frame is kept under
-// the build folder's screenshots, so a look at them shows the whole cast.
+// Every enemy kind from the built package, idle on the offscreen driver and standing on its spot;
+// each frame is kept under the build folder's screenshots, so a look at them shows the whole cast.
 class EnemyFiguresGl : public actortest::ActorGlFixture {
 protected:
     void SetUp() override {
@@ -45,7 +45,7 @@ protected:
     std::vector<unsigned char> frame_;
 };
 
-TEST_F(EnemyFiguresGl, EveryKindStandsDrawnInInkAroundItsSpot) {
+TEST_F(EnemyFiguresGl, EveryKindStandsDrawnInInkOnItsSpot) {
     const engine::Point spot(360.0f, 520.0f);
     for (const EnemyKinds::Kind& kind : EnemyKinds::all()) {
         SCOPED_TRACE(kind.internalName);
@@ -84,8 +84,10 @@ TEST_F(EnemyFiguresGl, EveryKindStandsDrawnInInkAroundItsSpot) {
         const int spotRow = kHeight - 1 - static_cast<int>(spot.y);
         EXPECT_LE(left, spot.x);
         EXPECT_GE(right, spot.x);
-        EXPECT_LE(top, spotRow);
-        EXPECT_GE(bottom, spotRow);
+        // It stands on the spot, or hovers a little above it.
+        EXPECT_LE(top, spotRow - 100);
+        EXPECT_GE(bottom, spotRow - 80);
+        EXPECT_LE(bottom, spotRow + 40);
         EXPECT_GE(right - left, 120) << "a figure, not a marker";
         EXPECT_LE(right - left, 560) << "one canvas wide at most, with the car's smoke";
         EXPECT_GE(bottom - top, 100);

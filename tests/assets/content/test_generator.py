@@ -234,7 +234,7 @@ class LayoutBuild(unittest.TestCase):
                          '<g id="body"><rect width="10" height="10"/></g>'
                          '<g id="arm1_l" data-pivot="100 50"><rect width="10" height="10"/></g></svg>')
         path = write_lay(self.folder.name, "enemy_Blob", """
-            parts 360 520 marker enemy 360 500
+            parts 360 420 marker enemy 360 500
             marker attack_target 360 560
         """)
         layout = layouts.parse_layout(path, art_dir=art_dir)
@@ -245,10 +245,10 @@ class LayoutBuild(unittest.TestCase):
         self.assertEqual((arm.x, arm.y, arm.anchor), (260, 570, (0.25, 0.75)))
         self.assertEqual((enemy.kind, enemy.x, enemy.y), ("marker", 360, 500))
         # A drawn marker part keeps its place on the canvas and is anchored at the marker's spot.
-        body_marker = write_lay(self.folder.name, "enemy_Blob", "parts 360 520 marker body 360 500\n")
+        body_marker = write_lay(self.folder.name, "enemy_Blob", "parts 360 420 marker body 360 500\n")
         body = layouts.parse_layout(body_marker, art_dir=art_dir).objects[0]
         self.assertEqual((body.kind, body.x, body.y, body.anchor), ("sprite", 360, 500, (0.5, 0.4)))
-        without = write_lay(self.folder.name, "enemy_Bare", "parts 360 520\n")
+        without = write_lay(self.folder.name, "enemy_Bare", "parts 360 420\n")
         with self.assertRaises(SourceError):
             layouts.parse_layout(without, art_dir=art_dir)
 

@@ -151,9 +151,17 @@ class BuiltArt(unittest.TestCase):
         # A generated picture in these clips battles as a loose shape or a captioned box.
         from contentgen.pngout import decode_png
         clips = [f"enemy_{kind}.zip" for kind in checks.ENEMIES]
-        clips += ["enemy_death.zip", "boss_death.zip", "VyrSolvaneAttacks.zip", "VyrSolvaneSpecial.zip"]
+        clips += ["enemy_death.zip", "boss_death.zip", "VyrSolvaneAttacks.zip", "VyrSolvaneSpecial.zip", "VyrTapHit.zip"]
+        targets = ["target.png", "target_b.png", "target_b_circle.png", "target_miss.png", "target_ok.png",
+                   "target_good.png", "target_perfect.png", "target_ok_msg.png", "target_perfect_msg.png"]
         with zipfile.ZipFile(PACKAGE) as archive:
             packaged = set(archive.namelist())
+            for name in targets:
+                with self.subTest(picture=name):
+                    drawn = os.path.join(ART_OUT, name)
+                    self.assertTrue(os.path.isfile(drawn), f"{name} is not drawn")
+                    with open(drawn, "rb") as handle:
+                        self.assertEqual(archive.read(f"assets/{name}"), handle.read())
             for clip in clips:
                 with self.subTest(clip=clip):
                     self.assertIn(f"assets/{clip}", packaged)
