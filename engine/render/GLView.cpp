@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/InputQueue.h"
 #include "engine/input/KeyCode.h"
+#include "engine/render/FillMeter.h"
 #include "engine/render/GLState.h"
 #include "engine/render/Image.h"
 #include "engine/render/FrameCache.h"
@@ -225,6 +226,7 @@ void GLView::presentFramebuffer() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, corners);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    FillMeter::addPixels(static_cast<double>(width_) * height_, false);
     if (stencil) glEnable(GL_STENCIL_TEST);
     if (depth) glEnable(GL_DEPTH_TEST);
 }
