@@ -119,6 +119,7 @@ void FillMeter::reset() {
 }
 
 void FillMeter::addPixels(double pixels, bool blended) {
+    if (!g_enabled) return;
     g_pixels += pixels;
     if (blended) g_blended += pixels;
 }
