@@ -88,6 +88,10 @@ bool GLView::open(const Options& options) {
         return false;
     }
     forceFramebuffer_ = options.forceFramebuffer;
+    // Nothing ever shows the offscreen driver's surface: a framebuffer object's frame stays where
+    // screenshots read it, and copying it out would be a full-window fill for no one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    presentsFramebuffer_ = !(driver && std::strcmp(driver, "offscreen") == 0);
     return makeContext();
 }
 
@@ -234,7 +238,7 @@ void GLView::presentFramebuffer() {
 void GLView::swap() {
     if (!window_) return;
     if (frameEndHandler_) frameEndHandler_();
-    if (fbo_) presentFramebuffer();
+    if (fbo_ && presentsFramebuffer_) presentFramebuffer();
     SDL_GL_SwapWindow(window_);
     bindFrame();
 }
