@@ -287,6 +287,37 @@ Sprite::Coverage Sprite::contentCoverage(const Mat4& mvp, int box[4]) const {
     return Coverage::Part;
 }
 
+bool Sprite::uniformColourQuad(Quad& solid) const {
+    if (!texture_->isUniform() ||
+        program_.get() != ProgramCache::shared().find(ProgramCache::kPositionTextureColor)) {
+        return false;
+    }
+    const Color4B& v = quad_.bl.color;
+    for (const Vertex* corner : {&quad_.br, &quad_.tl, &quad_.tr}) {
+        if (corner->color != v) return false;
+    }
+    // What the standard program makes of the texel and the vertex colour, rounded as GL rounds.
+    const Color4B& t = texture_->uniformTexel();
+    const auto times = [](int a, int b) { return static_cast<std::uint8_t>((a * b + 127) / 255); };
+    const Color4B colour(times(t.r, v.r), times(t.g, v.g), times(t.b, v.b), times(t.a, v.a));
+    solid = quad_;
+    solid.bl.color = solid.br.color = solid.tl.color = solid.tr.color = colour;
+    return true;
+}
+
+bool Sprite::coversOpaquely() const {
+    // Blending an opaque source under these pairs gives the source: blending off gives the same
+    // pixels without reading the frame.
+    if (!texture_->isOpaque() || (blend_ != Blend::premultiplied() && blend_ != Blend::normal()) ||
+        program_.get() != ProgramCache::shared().find(ProgramCache::kPositionTextureColor)) {
+        return false;
+    }
+    for (const Vertex* v : {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr}) {
+        if (v->color.a != 255) return false;
+    }
+    return true;
+}
+
 void Sprite::draw() {
     if (!texture_ || !texture_->isValid() || isInBatch()) return;
     // Invisible press areas cover the whole window; skipping them saves a full-screen fill.
@@ -296,12 +327,19 @@ void Sprite::draw() {
     int box[4] = {0, 0, 0, 0};
     const Coverage coverage = contentCoverage(mvp, box);
     if (coverage == Coverage::None) return;
-    VertexDrawer::prepare(program_.get(), mvp, texture_->name(), blend_);
+    Quad solid;
+    const bool asColour = uniformColourQuad(solid);
+    const Blend blend = coversOpaquely() ? Blend(Blend::kOne, Blend::kZero) : blend_;
+    if (asColour) {
+        VertexDrawer::prepare(ProgramCache::shared().find(ProgramCache::kPositionColor), mvp, 0, blend);
+    } else {
+        VertexDrawer::prepare(program_.get(), mvp, texture_->name(), blend);
+    }
     if (coverage == Coverage::Part) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(box[0], box[1], box[2], box[3]);
     }
-    VertexDrawer::drawQuads(&quad_, 1);
+    VertexDrawer::drawQuads(asColour ? &solid : &quad_, 1);
     if (coverage == Coverage::Part) glDisable(GL_SCISSOR_TEST);
 }
 
