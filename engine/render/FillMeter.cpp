@@ -3,7 +3,10 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+#include "engine/render/WindowBox.h"
 
 namespace engine {
 
@@ -36,25 +39,12 @@ void clipBox(float box[4]) {
 
 class Projector {
 public:
-    explicit Projector(const Mat4& mvp) : m_(mvp.m) {
-        GLint viewport[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        for (int i = 0; i < 4; ++i) viewport_[i] = static_cast<float>(viewport[i]);
-        clipBox(box_);
-    }
+    explicit Projector(const Mat4& mvp) : window_(mvp, currentViewport().data()) { clipBox(box_); }
 
     float boxArea() const { return std::max(0.0f, box_[2] - box_[0]) * std::max(0.0f, box_[3] - box_[1]); }
 
     // False for a vertex behind the eye; the caller then counts the whole box.
-    bool project(const Vertex& v, WindowPoint& out) const {
-        const float w = m_[3] * v.x + m_[7] * v.y + m_[11] * v.z + m_[15];
-        if (!(w > 1e-6f)) return false;
-        const float nx = (m_[0] * v.x + m_[4] * v.y + m_[8] * v.z + m_[12]) / w;
-        const float ny = (m_[1] * v.x + m_[5] * v.y + m_[9] * v.z + m_[13]) / w;
-        out.x = viewport_[0] + (nx + 1.0f) * 0.5f * viewport_[2];
-        out.y = viewport_[1] + (ny + 1.0f) * 0.5f * viewport_[3];
-        return true;
-    }
+    bool project(const Vertex& v, WindowPoint& out) const { return window_.toWindow(v.x, v.y, v.z, out.x, out.y); }
 
     // The area of the triangle inside the clip box.
     float triangleArea(const Vertex& a, const Vertex& b, const Vertex& c) const {
@@ -102,8 +92,13 @@ private:
         return std::fabs(twice) * 0.5f;
     }
 
-    const float* m_;
-    float viewport_[4];
+    static std::array<int, 4> currentViewport() {
+        std::array<GLint, 4> viewport{};
+        glGetIntegerv(GL_VIEWPORT, viewport.data());
+        return {viewport[0], viewport[1], viewport[2], viewport[3]};
+    }
+
+    WindowBox window_;
     float box_[4];
 };
 }  // namespace

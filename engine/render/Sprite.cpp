@@ -15,6 +15,7 @@
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/VertexDrawer.h"
+#include "engine/render/WindowBox.h"
 
 namespace engine {
 
@@ -257,33 +258,17 @@ Sprite::Coverage Sprite::contentCoverage(const Mat4& mvp, int box[4]) const {
     const float xs[2] = {xAt(u0), xAt(u1)}, ys[2] = {yAt(v0), yAt(v1)};
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    float left = 1e30f, right = -1e30f, bottom = 1e30f, top = -1e30f;
-    const float* m = mvp.m;
+    WindowBox window(mvp, viewport);
     for (float x : xs) {
         for (float y : ys) {
-            const float w = m[3] * x + m[7] * y + m[15];
-            if (!(w > 0.0f)) return Coverage::Whole;
-            const float nx = (m[0] * x + m[4] * y + m[12]) / w, ny = (m[1] * x + m[5] * y + m[13]) / w;
-            const float wx = static_cast<float>(viewport[0]) + (nx + 1.0f) * 0.5f * static_cast<float>(viewport[2]);
-            const float wy = static_cast<float>(viewport[1]) + (ny + 1.0f) * 0.5f * static_cast<float>(viewport[3]);
-            left = std::min(left, wx);
-            right = std::max(right, wx);
-            bottom = std::min(bottom, wy);
-            top = std::max(top, wy);
+            if (!window.add(x, y)) return Coverage::Whole;
         }
     }
-    // A pixel of slack on each side against rounding; the box stays within the viewport.
-    const float limit = 1e8f;
-    if (!(left > -limit && right < limit && bottom > -limit && top < limit)) return Coverage::Whole;
-    const int x0 = std::max(viewport[0], static_cast<int>(std::floor(left)) - 1);
-    const int y0 = std::max(viewport[1], static_cast<int>(std::floor(bottom)) - 1);
-    const int x1 = std::min(viewport[0] + viewport[2], static_cast<int>(std::ceil(right)) + 1);
-    const int y1 = std::min(viewport[1] + viewport[3], static_cast<int>(std::ceil(top)) + 1);
-    if (x1 <= x0 || y1 <= y0) return Coverage::None;
-    box[0] = x0;
-    box[1] = y0;
-    box[2] = x1 - x0;
-    box[3] = y1 - y0;
+    switch (window.pixels(box)) {
+        case WindowBox::Result::Unbounded: return Coverage::Whole;
+        case WindowBox::Result::Empty: return Coverage::None;
+        case WindowBox::Result::Box: break;
+    }
     return Coverage::Part;
 }
 
