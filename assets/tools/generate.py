@@ -69,8 +69,9 @@ def write(out, name, data):
 def all_layouts(src):
     paths = sorted(glob.glob(os.path.join(src, "layouts", "*.lay")))
     fragments = os.path.join(src, "layouts", "fragments")
-    made = [layouts.parse_layout(path, fragments) for path in paths]
-    return made + layouts.parse_templates(os.path.join(src, "layouts", "templates"), fragments)
+    art_dir = os.path.join(src, "art")
+    made = [layouts.parse_layout(path, fragments, art_dir) for path in paths]
+    return made + layouts.parse_templates(os.path.join(src, "layouts", "templates"), fragments, art_dir)
 
 
 def art_folders(args):

@@ -1,7 +1,8 @@
 // One drawn battle frame at 720 x 1280 on the offscreen driver: the host scene with the location
 // background, the battle page with its enemy and five heroes, and the full HUD, against an empty
 // frame (clear and swap) in the same run. Each iteration is one director frame finished on the GPU
-// side, so the software renderer's work is counted; "ratio" is the battle frame over the empty one.
+// side, so the software renderer's work is counted; "ratio" is the battle frame over the empty one,
+// "fill_screens" the window pixels the frame's draws cover, in screens.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -13,6 +14,7 @@
 #include "battle/VyrHud.h"
 #include "bench/support/BattleBenchPlayer.h"
 #include "bench/support/BenchDirector.h"
+#include "bench/support/FrameMeter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -25,6 +27,7 @@ double timedFrames(benchmark::State& state, bool sharp) {
     engine::Director& director = engine::Director::shared();
     double total = 0.0;
     long count = 0;
+    const FrameMeter meter(720.0 * 1280.0);
     for (auto _ : state) {
         // As the tutorial steps do: the battle drawn without the popup blur.
         if (sharp && VyrEngineScene::INSTANCE) VyrEngineScene::INSTANCE->setSkipBlurCount(1);
@@ -35,6 +38,7 @@ double timedFrames(benchmark::State& state, bool sharp) {
         ++count;
         engine::AutoreleasePool::shared().drain();
     }
+    meter.report(state, count);
     return count > 0 ? total / static_cast<double>(count) : 0.0;
 }
 

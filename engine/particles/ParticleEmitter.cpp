@@ -381,7 +381,7 @@ void ParticleEmitter::draw() {
     if (!texture_ || !texture_->isValid() || particleCount_ == 0) return;
     ensureBuffer();
     VertexDrawer::prepare(program_.get(), VertexDrawer::mvpFor(modelViewMatrix()), texture_->name(), blend_);
-    VertexDrawer::drawBufferedQuads(vbo_, particleCount_);
+    VertexDrawer::drawBufferedQuads(vbo_, particleCount_, quads_.data());
 }
 
 }  // namespace engine

@@ -78,6 +78,11 @@ void GLState::blendResetToCache() {
     if (src != kUnknown) blendFunc(src, dst);
 }
 
+bool GLState::blending() {
+    if (g_blendSrc == kUnknown) return glIsEnabled(GL_BLEND) == GL_TRUE;
+    return !(g_blendSrc == GL_ONE && g_blendDst == GL_ZERO);
+}
+
 void GLState::enableVertexAttribs(unsigned flags) {
     unsigned changed = g_attribs == kUnknown ? ~0u : (flags ^ g_attribs);
     if (!changed) return;

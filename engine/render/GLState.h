@@ -40,6 +40,8 @@ public:
     /// Blending is disabled for (GL_ONE, GL_ZERO), enabled otherwise.
     static void blendFunc(GLenum src, GLenum dst);
     static void blendResetToCache();
+    /// Whether blending is on (read from GL when the cache does not know).
+    static bool blending();
 
     static void enableVertexAttribs(unsigned flags);
 

@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/InputQueue.h"
 #include "engine/input/KeyCode.h"
+#include "engine/render/FillMeter.h"
 #include "engine/render/GLState.h"
 #include "engine/render/Image.h"
 #include "engine/render/FrameCache.h"
@@ -87,6 +88,10 @@ bool GLView::open(const Options& options) {
         return false;
     }
     forceFramebuffer_ = options.forceFramebuffer;
+    // Nothing ever shows the offscreen driver's surface: a framebuffer object's frame stays where
+    // screenshots read it, and copying it out would be a full-window fill for no one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    presentsFramebuffer_ = !(driver && std::strcmp(driver, "offscreen") == 0);
     return makeContext();
 }
 
@@ -225,6 +230,7 @@ void GLView::presentFramebuffer() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, corners);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    FillMeter::addPixels(static_cast<double>(width_) * height_, false);
     if (stencil) glEnable(GL_STENCIL_TEST);
     if (depth) glEnable(GL_DEPTH_TEST);
 }
@@ -232,7 +238,7 @@ void GLView::presentFramebuffer() {
 void GLView::swap() {
     if (!window_) return;
     if (frameEndHandler_) frameEndHandler_();
-    if (fbo_) presentFramebuffer();
+    if (fbo_ && presentsFramebuffer_) presentFramebuffer();
     SDL_GL_SwapWindow(window_);
     bindFrame();
 }

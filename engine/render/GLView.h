@@ -26,9 +26,10 @@ namespace engine {
 ///
 /// Without a display SDL's offscreen driver is used (Mesa EGL). When the default framebuffer
 /// lacks depth or stencil bits, drawing goes to a frame-size framebuffer object that the frame's
-/// end presents. Frame size is in drawable pixels. SDL events become the director's input:
-/// fingers and the left mouse button are touches, Escape and AC_BACK the back key, the arrows and
-/// Enter the keyboard pad (player 0), controllers pads 0-3, and window changes window events.
+/// end presents (except on the offscreen driver, whose surface nobody sees). Frame size is in
+/// drawable pixels. SDL events become the director's input: fingers and the left mouse button
+/// are touches, Escape and AC_BACK the back key, the arrows and Enter the keyboard pad (player 0),
+/// controllers pads 0-3, and window changes window events.
 class GLView : public View {
 public:
     struct Options {
@@ -110,6 +111,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool forceFramebuffer_ = false;
+    bool presentsFramebuffer_ = true;
     GLuint fbo_ = 0;
     GLuint fboColor_ = 0;
     GLuint fboDepthStencil_ = 0;

@@ -15,6 +15,7 @@
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/VertexDrawer.h"
+#include "engine/render/WindowBox.h"
 
 namespace engine {
 
@@ -257,34 +258,49 @@ Sprite::Coverage Sprite::contentCoverage(const Mat4& mvp, int box[4]) const {
     const float xs[2] = {xAt(u0), xAt(u1)}, ys[2] = {yAt(v0), yAt(v1)};
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    float left = 1e30f, right = -1e30f, bottom = 1e30f, top = -1e30f;
-    const float* m = mvp.m;
+    WindowBox window(mvp, viewport);
     for (float x : xs) {
         for (float y : ys) {
-            const float w = m[3] * x + m[7] * y + m[15];
-            if (!(w > 0.0f)) return Coverage::Whole;
-            const float nx = (m[0] * x + m[4] * y + m[12]) / w, ny = (m[1] * x + m[5] * y + m[13]) / w;
-            const float wx = static_cast<float>(viewport[0]) + (nx + 1.0f) * 0.5f * static_cast<float>(viewport[2]);
-            const float wy = static_cast<float>(viewport[1]) + (ny + 1.0f) * 0.5f * static_cast<float>(viewport[3]);
-            left = std::min(left, wx);
-            right = std::max(right, wx);
-            bottom = std::min(bottom, wy);
-            top = std::max(top, wy);
+            if (!window.add(x, y)) return Coverage::Whole;
         }
     }
-    // A pixel of slack on each side against rounding; the box stays within the viewport.
-    const float limit = 1e8f;
-    if (!(left > -limit && right < limit && bottom > -limit && top < limit)) return Coverage::Whole;
-    const int x0 = std::max(viewport[0], static_cast<int>(std::floor(left)) - 1);
-    const int y0 = std::max(viewport[1], static_cast<int>(std::floor(bottom)) - 1);
-    const int x1 = std::min(viewport[0] + viewport[2], static_cast<int>(std::ceil(right)) + 1);
-    const int y1 = std::min(viewport[1] + viewport[3], static_cast<int>(std::ceil(top)) + 1);
-    if (x1 <= x0 || y1 <= y0) return Coverage::None;
-    box[0] = x0;
-    box[1] = y0;
-    box[2] = x1 - x0;
-    box[3] = y1 - y0;
+    switch (window.pixels(box)) {
+        case WindowBox::Result::Unbounded: return Coverage::Whole;
+        case WindowBox::Result::Empty: return Coverage::None;
+        case WindowBox::Result::Box: break;
+    }
     return Coverage::Part;
+}
+
+bool Sprite::uniformColourQuad(Quad& solid) const {
+    if (!texture_->isUniform() ||
+        program_.get() != ProgramCache::shared().find(ProgramCache::kPositionTextureColor)) {
+        return false;
+    }
+    const Color4B& v = quad_.bl.color;
+    for (const Vertex* corner : {&quad_.br, &quad_.tl, &quad_.tr}) {
+        if (corner->color != v) return false;
+    }
+    // What the standard program makes of the texel and the vertex colour, rounded as GL rounds.
+    const Color4B& t = texture_->uniformTexel();
+    const auto times = [](int a, int b) { return static_cast<std::uint8_t>((a * b + 127) / 255); };
+    const Color4B colour(times(t.r, v.r), times(t.g, v.g), times(t.b, v.b), times(t.a, v.a));
+    solid = quad_;
+    solid.bl.color = solid.br.color = solid.tl.color = solid.tr.color = colour;
+    return true;
+}
+
+bool Sprite::coversOpaquely() const {
+    // Blending an opaque source under these pairs gives the source: blending off gives the same
+    // pixels without reading the frame.
+    if (!texture_->isOpaque() || (blend_ != Blend::premultiplied() && blend_ != Blend::normal()) ||
+        program_.get() != ProgramCache::shared().find(ProgramCache::kPositionTextureColor)) {
+        return false;
+    }
+    for (const Vertex* v : {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr}) {
+        if (v->color.a != 255) return false;
+    }
+    return true;
 }
 
 void Sprite::draw() {
@@ -296,12 +312,19 @@ void Sprite::draw() {
     int box[4] = {0, 0, 0, 0};
     const Coverage coverage = contentCoverage(mvp, box);
     if (coverage == Coverage::None) return;
-    VertexDrawer::prepare(program_.get(), mvp, texture_->name(), blend_);
+    Quad solid;
+    const bool asColour = uniformColourQuad(solid);
+    const Blend blend = coversOpaquely() ? Blend(Blend::kOne, Blend::kZero) : blend_;
+    if (asColour) {
+        VertexDrawer::prepare(ProgramCache::shared().find(ProgramCache::kPositionColor), mvp, 0, blend);
+    } else {
+        VertexDrawer::prepare(program_.get(), mvp, texture_->name(), blend);
+    }
     if (coverage == Coverage::Part) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(box[0], box[1], box[2], box[3]);
     }
-    VertexDrawer::drawQuads(&quad_, 1);
+    VertexDrawer::drawQuads(asColour ? &solid : &quad_, 1);
     if (coverage == Coverage::Part) glDisable(GL_SCISSOR_TEST);
 }
 

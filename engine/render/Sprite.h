@@ -103,6 +103,13 @@ private:
     /// How much of the quad can reach the texture's content texels under `mvp`; for a part, the
     /// window box (x, y, width, height in pixels) that holds every pixel that can.
     Coverage contentCoverage(const Mat4& mvp, int box[4]) const;
+    /// A texture of one colour under the standard program is that colour times the vertex
+    /// colour: true with `solid`, the quad in that colour for the colour program, which samples
+    /// nothing and costs a software rasteriser far less per pixel.
+    bool uniformColourQuad(Quad& solid) const;
+    /// True when the standard program draws fully opaque pixels under a blend that then keeps
+    /// only the source, so blending can be off.
+    bool coversOpaquely() const;
 
     RefPtr<Texture> texture_;
     RefPtr<ShaderProgram> program_;

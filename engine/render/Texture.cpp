@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -146,9 +147,21 @@ bool Texture::uploadRaw(const void* pixels, PixelFormat format, int pixelWidth, 
 void Texture::findContentTexels(const void* pixels, PixelFormat format) {
     const int w = pixelWidth_, h = pixelHeight_;
     contentTexels_ = Rect(0, 0, static_cast<float>(w), static_cast<float>(h));
+    uniform_ = false;
+    opaque_ = format == PixelFormat::RGB888 || format == PixelFormat::RGB565;
     if (format != PixelFormat::RGBA8888) return;
-    // A texel counts when any of its four bytes is set, so the box holds for any blend.
     const auto* bytes = static_cast<const unsigned char*>(pixels);
+    const std::size_t texels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    std::size_t solid = 0;
+    while (solid < texels && bytes[solid * 4 + 3] == 255) ++solid;
+    opaque_ = solid == texels;
+    std::size_t same = 1;
+    while (same < texels && std::memcmp(bytes + same * 4, bytes, 4) == 0) ++same;
+    if (same == texels) {
+        uniform_ = true;
+        uniformTexel_ = Color4B(bytes[0], bytes[1], bytes[2], bytes[3]);
+    }
+    // A texel counts when any of its four bytes is set, so the box holds for any blend.
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y) {
         const unsigned char* row = bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
@@ -271,6 +284,8 @@ Texture* Texture::createRenderTarget(int pixelWidth, int pixelHeight, PixelForma
     }
     texture->source_ = Source::RenderTarget;
     // Drawing fills it later.
+    texture->uniform_ = false;
+    texture->opaque_ = false;
     texture->contentTexels_ = Rect(0, 0, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
     texture->autorelease();
     return texture;

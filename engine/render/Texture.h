@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Color4B.h"
 #include "engine/base/Object.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Size.h"
@@ -64,6 +65,12 @@ public:
     /// widened by a texel on each side so linear filtering never reaches past it; the whole
     /// texture when the pixels are not known (render targets, 16-bit and 24-bit formats).
     const Rect& contentTexels() const { return contentTexels_; }
+    /// True when every texel is the same (then `uniformTexel` is it, premultiplied as uploaded);
+    /// false when the pixels are not known.
+    bool isUniform() const { return uniform_; }
+    const Color4B& uniformTexel() const { return uniformTexel_; }
+    /// True when every texel is fully opaque; false when the pixels are not known.
+    bool isOpaque() const { return opaque_; }
 
     void setFiltering(Filter filter);
     Filter filtering() const { return filter_; }
@@ -115,6 +122,9 @@ private:
     Filter filter_ = Filter::Linear;
     Source source_ = Source::None;
     Rect contentTexels_;
+    bool uniform_ = false;
+    bool opaque_ = false;
+    Color4B uniformTexel_;
 
     // What a reload needs, by source.
     std::string filePath_;

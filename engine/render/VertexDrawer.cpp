@@ -5,12 +5,16 @@
 #include <vector>
 
 #include "engine/core/MatrixStack.h"
+#include "engine/render/FillMeter.h"
 #include "engine/render/GLState.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {
 
 namespace {
+// The mvp of the last prepare, for the fill meter.
+Mat4 g_mvp;
+
 void pointAttributes(const Vertex* vertices) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     const auto* base = reinterpret_cast<const unsigned char*>(vertices);
@@ -63,6 +67,7 @@ void VertexDrawer::prepare(ShaderProgram* program, const Mat4& mvp, GLuint textu
     }
     GLState::bindTexture2D(texture);
     GLState::blendFunc(blend.src, blend.dst);
+    if (FillMeter::enabled()) g_mvp = mvp;
     GLState::enableVertexAttribs(kAttribFlagPosColorTex);
 }
 
@@ -70,11 +75,13 @@ void VertexDrawer::drawVertices(GLenum mode, const Vertex* vertices, std::size_t
     if (!vertices || count == 0) return;
     pointAttributes(vertices);
     glDrawArrays(mode, 0, static_cast<GLsizei>(count));
+    if (FillMeter::enabled()) FillMeter::addTriangles(mode, g_mvp, vertices, count, GLState::blending());
     GLState::addDrawCalls(1);
 }
 
 void VertexDrawer::drawQuads(const Quad* quads, std::size_t count) {
     if (!quads || count == 0) return;
+    if (FillMeter::enabled()) FillMeter::addQuads(g_mvp, quads, count, GLState::blending());
     // 16-bit indices reach 16384 quads a call.
     constexpr std::size_t kMaxPerCall = 16384;
     for (std::size_t first = 0; first < count; first += kMaxPerCall) {
@@ -87,8 +94,9 @@ void VertexDrawer::drawQuads(const Quad* quads, std::size_t count) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void VertexDrawer::drawBufferedQuads(GLuint buffer, std::size_t count) {
+void VertexDrawer::drawBufferedQuads(GLuint buffer, std::size_t count, const Quad* copy) {
     if (!buffer || count == 0) return;
+    if (FillMeter::enabled()) FillMeter::addQuads(g_mvp, copy, count, GLState::blending());
     constexpr std::size_t kMaxPerCall = 16384;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (std::size_t first = 0; first < count; first += kMaxPerCall) {

@@ -23,8 +23,9 @@ public:
     static void drawVertices(GLenum mode, const Vertex* vertices, std::size_t count);
     /// Draws quads (bl, br, tl, tr each) as triangles after `prepare`.
     static void drawQuads(const Quad* quads, std::size_t count);
-    /// Draws `count` quads stored from offset 0 of a buffer object after `prepare`.
-    static void drawBufferedQuads(GLuint buffer, std::size_t count);
+    /// Draws `count` quads stored from offset 0 of a buffer object after `prepare`; `copy`, when
+    /// given, holds the same quads in client memory for the fill meter.
+    static void drawBufferedQuads(GLuint buffer, std::size_t count, const Quad* copy = nullptr);
     /// The model-view-projection for a node's model-view under the current projection.
     static Mat4 mvpFor(const Mat4& modelView);
 };

@@ -1,7 +1,9 @@
 #include "scenes/kit/TextLabel.h"
 
 #include <cmath>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
@@ -130,13 +132,19 @@ void TextLabel::drawOutline() {
     if (outlineType == OUTLINE_SHADOW) {
         drawQuadMovedBy(4.4f * k * std::cos(outlineAngle), 4.4f * k * std::sin(outlineAngle));
     } else {
+        std::vector<engine::Point> offsets;
+        offsets.reserve(kRingCopies);
         float dx = 0.0f, dy = -4.4f * k, t = 0.0f;
         for (int i = 0; i < kRingCopies; ++i) {
             dx += k * std::cos(t);
             dy += k * std::sin(t);
-            drawQuadMovedBy(dx, dy);
+            offsets.emplace_back(dx, dy);
             t += 0.25f;
         }
+        if (!ring_) ring_ = std::make_unique<OutlineRing>();
+        ring_->draw(texture(), q, offsets, modelViewMatrix(), blend(), [&] {
+            for (const engine::Point& offset : offsets) drawQuadMovedBy(offset.x, offset.y);
+        });
     }
 
     q = saved;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Color4B.h"
 #include "engine/text/TTFLabel.h"
+#include "scenes/kit/OutlineRing.h"
 
 /// The engine's TrueType label as the game uses it: every text of a layout is one.
 ///
@@ -11,7 +13,8 @@
 /// rendered at the next draw or `commitTexture`; `shrinkMode` lowers the font (to 0.8 of the
 /// previous size, up to four renderings) until the text fits `shrinkHeight`; and `outlineType`
 /// draws a drop shadow (1) or a ring of 24 copies (2 and above) from the label's own texture,
-/// in `outlineColor`, below the text. Shrinking never changes the stored font size.
+/// in `outlineColor`, below the text (a ring that stands still is drawn from a kept picture, see
+/// `OutlineRing`). Shrinking never changes the stored font size.
 class TextLabel : public engine::TTFLabel {
 public:
     static constexpr int SHRINK_NONE = 0;
@@ -40,6 +43,8 @@ public:
     float renderedFontSize() const { return renderedFontSize_; }
     /// How many times the texture was rendered (each rendering may take several attempts).
     int renderCount() const { return renderCount_; }
+    /// The outline ring's drawer, made at the first ring drawn; null before.
+    const OutlineRing* outlineRing() const { return ring_.get(); }
 
     int outlineType = OUTLINE_NONE;
     float outlineSize = 0.0f;
@@ -60,4 +65,5 @@ private:
 
     float renderedFontSize_ = 0.0f;
     int renderCount_ = 0;
+    std::unique_ptr<OutlineRing> ring_;
 };

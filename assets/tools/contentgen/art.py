@@ -194,13 +194,9 @@ def pictures(art_dir):
         pivots = {}
         if name.endswith(".parts"):
             base = name[:-len(".parts")]
-            groups = [child for child in root if _tag(child) == "g" and child.get("id")]
-            if not groups:
-                raise SourceError(path, 1, "a parts file needs top-level <g id=\"PART\"> groups")
-            entries = [(f"{base}_{group.get('id')}", group.get("id")) for group in groups]
-            for group in groups:
-                if group.get("data-pivot") is not None:
-                    pivots[group.get("id")] = _pivot(group.get("data-pivot"), path)
+            _, parts = figure_parts(path)
+            entries = [(f"{base}_{part}", part) for part, _ in parts]
+            pivots = {part: pivot for part, pivot in parts if pivot is not None}
         else:
             entries = [(name, None)]
         if name.startswith("enemy_") and name.endswith(".parts"):
@@ -211,6 +207,18 @@ def pictures(art_dir):
                 raise SourceError(path, 1, f"{stem} is drawn by {found[stem].path} too")
             found[stem] = Picture(stem, path, part, size, whole, pivots.get(part))
     return found
+
+
+def figure_parts(path):
+    """The canvas size of a parts file and its parts in drawing order: (size, [(id, pivot)]),
+    a pivot being the joint in canvas units or None."""
+    root = _parse(path)
+    size = _size(root, path)
+    parts = [(child.get("id"), _pivot(child.get("data-pivot"), path) if child.get("data-pivot") is not None else None)
+             for child in root if _tag(child) == "g" and child.get("id")]
+    if not parts:
+        raise SourceError(path, 1, "a parts file needs top-level <g id=\"PART\"> groups")
+    return size, parts
 
 
 _VARIANT = re.compile(r"(arm|eye|mouth|wing)([1-9][0-9]*)_")

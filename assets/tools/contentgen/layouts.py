@@ -12,6 +12,7 @@ import json
 import os
 import tempfile
 
+from . import art as drawn
 from . import recipe as recipes
 from .source import SourceError, Tokens, read_lines
 
@@ -76,17 +77,18 @@ class Layout:
         return result
 
 
-def parse_layout(path, include_dir=None):
+def parse_layout(path, include_dir=None, art_dir=None):
+    """`art_dir` is where "parts" finds the layout's drawn figure."""
     name = os.path.splitext(os.path.basename(path))[0]
     layout = Layout(name, path)
     include_dir = include_dir or os.path.dirname(path)
-    _parse_into(layout, path, include_dir, set())
+    _parse_into(layout, path, include_dir, set(), art_dir)
     if not layout.objects:
         raise SourceError(path, 1, "a layout needs at least one object")
     return layout
 
 
-def parse_templates(folder, include_dir):
+def parse_templates(folder, include_dir, art_dir=None):
     """Layouts made from one template per family, so every kind of a registry exists.
 
     A template ("<family>.tpl") lists its layouts with "instance NAME KEY=VALUE ..." lines; every
@@ -120,7 +122,7 @@ def parse_templates(folder, include_dir):
                 with open(source, "w", encoding="utf-8") as handle:
                     handle.write(text)
                 try:
-                    layout = parse_layout(source, include_dir)
+                    layout = parse_layout(source, include_dir, art_dir)
                 except SourceError as error:
                     raise SourceError(path, error.line, f"{values['NAME']}: {error}") from None
             layout.path = path
@@ -128,7 +130,7 @@ def parse_templates(folder, include_dir):
     return result
 
 
-def _parse_into(layout, path, include_dir, seen):
+def _parse_into(layout, path, include_dir, seen, art_dir=None):
     if path in seen:
         raise SourceError(path, 1, "include loop")
     seen = seen | {path}
@@ -139,7 +141,7 @@ def _parse_into(layout, path, include_dir, seen):
             target = os.path.join(include_dir, tokens.word("a fragment file"))
             if not os.path.isfile(target):
                 raise tokens.error(f"no such fragment {target}")
-            _parse_into(layout, target, include_dir, seen)
+            _parse_into(layout, target, include_dir, seen, art_dir)
         elif keyword == "stage":
             layout.stage = (tokens.integer(), tokens.integer())
         elif keyword == "frames":
@@ -156,6 +158,8 @@ def _parse_into(layout, path, include_dir, seen):
             layout.translation = tokens.word("a translation name")
         elif keyword in KINDS:
             _parse_object(layout, keyword, tokens)
+        elif keyword == "parts":
+            _parse_parts(layout, tokens, art_dir)
         elif keyword == "contents":
             item = _find(layout, tokens)
             frame = tokens.integer("a frame number")
@@ -233,6 +237,45 @@ def _parse_object(layout, kind, tokens):
     if kind == "text" and not item.size > 0:
         raise tokens.error("a text needs a size above 0")
     layout.objects.append(item)
+
+
+def _parse_parts(layout, tokens, art_dir):
+    """parts X Y [marker NAME MX MY]: one sprite per part of art/<layout>.parts.svg in its
+    drawing order, each the whole canvas standing with its bottom centre on X Y (a figure's feet
+    line), anchored at its joint when it has one, so the parts line up and turn where they are
+    drawn to. The marker object (the part of that name, else a clear marker) is anchored at the
+    canvas point over MX MY: the spot logic reads."""
+    path = os.path.join(art_dir or "", f"{layout.name}.parts.svg")
+    if not art_dir or not os.path.isfile(path):
+        raise tokens.error(f"{layout.name} has no drawn figure {path}")
+    foot = (tokens.number("the canvas's bottom centre x"), tokens.number("the canvas's bottom y"))
+    marker = None
+    if tokens.more():
+        if tokens.word() != "marker":
+            raise tokens.error("expected marker NAME X Y")
+        marker = (tokens.word("a marker name"), tokens.number("x"), tokens.number("y"))
+    (width, height), parts = drawn.figure_parts(path)
+    left, bottom = foot[0] - width / 2.0, foot[1]
+    centre = (foot[0], bottom + height / 2.0)
+    for part, pivot in parts:
+        if layout.object(part):
+            raise tokens.error(f"object {part!r} appears twice")
+        item = LayoutObject("sprite", part, tokens.line)
+        item.w, item.h = width, height
+        if marker and part == marker[0]:
+            item.x, item.y = marker[1], marker[2]
+            item.anchor = ((marker[1] - left) / width, (marker[2] - bottom) / height)
+        elif pivot is not None:
+            item.x, item.y = left + pivot[0], bottom + height - pivot[1]
+            item.anchor = (pivot[0] / width, 1.0 - pivot[1] / height)
+        else:
+            item.x, item.y = centre
+        layout.objects.append(item)
+    if marker and not layout.object(marker[0]):
+        item = LayoutObject("marker", marker[0], tokens.line)
+        item.x, item.y = marker[1], marker[2]
+        item.recipe.clear = True
+        layout.objects.append(item)
 
 
 def _parse_anim(layout, tokens):

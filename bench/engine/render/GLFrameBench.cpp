@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/support/BenchDirector.h"
+#include "bench/support/FrameMeter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -29,9 +30,15 @@ engine::Scene* startScene() {
 void runFrames(benchmark::State& state) {
     engine::Director& director = engine::Director::shared();
     director.stepFrame();  // applies the scene
-    for (auto _ : state) {
-        director.stepFrame();
-        glFinish();
+    long frames = 0;
+    {
+        const FrameMeter meter(720.0 * 1280.0);
+        for (auto _ : state) {
+            director.stepFrame();
+            glFinish();
+            ++frames;
+        }
+        meter.report(state, frames);
     }
     director.reset();
     engine::AutoreleasePool::shared().drain();

@@ -226,6 +226,32 @@ class LayoutBuild(unittest.TestCase):
         with self.assertRaises(SourceError):
             build_zip(layouts.parse_layout(path))
 
+    def test_a_drawn_figure_places_its_parts_on_one_canvas_and_anchors_the_marker(self):
+        art_dir = os.path.join(self.folder.name, "art")
+        os.makedirs(art_dir)
+        with open(os.path.join(art_dir, "enemy_Blob.parts.svg"), "w", encoding="utf-8") as handle:
+            handle.write('<svg xmlns="http://www.w3.org/2000/svg" width="400" height="200">'
+                         '<g id="body"><rect width="10" height="10"/></g>'
+                         '<g id="arm1_l" data-pivot="100 50"><rect width="10" height="10"/></g></svg>')
+        path = write_lay(self.folder.name, "enemy_Blob", """
+            parts 360 420 marker enemy 360 500
+            marker attack_target 360 560
+        """)
+        layout = layouts.parse_layout(path, art_dir=art_dir)
+        self.assertEqual([item.name for item in layout.objects], ["body", "arm1_l", "enemy", "attack_target"])
+        body, arm, enemy = layout.objects[:3]
+        self.assertEqual((body.x, body.y, body.w, body.h, body.anchor), (360, 520, 400, 200, (0.5, 0.5)))
+        # The canvas spans x 160..560 and y 420..620: the joint (100, 50 down) lies at (260, 570).
+        self.assertEqual((arm.x, arm.y, arm.anchor), (260, 570, (0.25, 0.75)))
+        self.assertEqual((enemy.kind, enemy.x, enemy.y), ("marker", 360, 500))
+        # A drawn marker part keeps its place on the canvas and is anchored at the marker's spot.
+        body_marker = write_lay(self.folder.name, "enemy_Blob", "parts 360 420 marker body 360 500\n")
+        body = layouts.parse_layout(body_marker, art_dir=art_dir).objects[0]
+        self.assertEqual((body.kind, body.x, body.y, body.anchor), ("sprite", 360, 500, (0.5, 0.4)))
+        without = write_lay(self.folder.name, "enemy_Bare", "parts 360 420\n")
+        with self.assertRaises(SourceError):
+            layouts.parse_layout(without, art_dir=art_dir)
+
     def test_a_text_without_size_is_refused(self):
         path = write_lay(self.folder.name, "NoSize", """
             text t1_txt 0 0 10 10 content "x"

@@ -147,6 +147,38 @@ class BuiltArt(unittest.TestCase):
                 else:
                     self.assertTrue(os.path.isfile(os.path.join(ART_OUT, "waiting", f"{stem}.png")))
 
+    def test_every_enemy_kind_and_the_fight_effects_show_drawn_pictures_only(self):
+        # A generated picture in these clips battles as a loose shape or a captioned box.
+        from contentgen.pngout import decode_png
+        clips = [f"enemy_{kind}.zip" for kind in checks.ENEMIES]
+        clips += ["enemy_death.zip", "boss_death.zip", "VyrSolvaneAttacks.zip", "VyrSolvaneSpecial.zip", "VyrTapHit.zip"]
+        targets = ["target.png", "target_b.png", "target_b_circle.png", "target_miss.png", "target_ok.png",
+                   "target_good.png", "target_perfect.png", "target_ok_msg.png", "target_perfect_msg.png"]
+        with zipfile.ZipFile(PACKAGE) as archive:
+            packaged = set(archive.namelist())
+            for name in targets:
+                with self.subTest(picture=name):
+                    drawn = os.path.join(ART_OUT, name)
+                    self.assertTrue(os.path.isfile(drawn), f"{name} is not drawn")
+                    with open(drawn, "rb") as handle:
+                        self.assertEqual(archive.read(f"assets/{name}"), handle.read())
+            for clip in clips:
+                with self.subTest(clip=clip):
+                    self.assertIn(f"assets/{clip}", packaged)
+                    with zipfile.ZipFile(io.BytesIO(archive.read(f"assets/{clip}"))) as inner:
+                        pictures = [name for name in inner.namelist() if name.endswith(".png")]
+                        self.assertTrue(pictures)
+                        for name in pictures:
+                            body = inner.read(name)
+                            drawn = os.path.join(ART_OUT, name)
+                            if os.path.isfile(drawn):
+                                with open(drawn, "rb") as handle:
+                                    self.assertEqual(body, handle.read(), name)
+                                continue
+                            # Only a marker, fully transparent, may stay undrawn.
+                            width, height, rows = decode_png(body)
+                            self.assertFalse(any(row[3::4].strip(b"\0") for row in rows), f"{name} is not drawn")
+
     def test_the_contact_sheet_shows_every_drawn_picture_and_each_character_whole(self):
         with open(SHEET, "rb") as handle:
             head = handle.read(24)

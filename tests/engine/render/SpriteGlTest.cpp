@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/render/ColorLayer.h"
+#include "engine/render/FillMeter.h"
 #include "engine/render/GLState.h"
 #include "engine/render/GradientLayer.h"
 #include "engine/render/Image.h"
@@ -368,6 +369,136 @@ TEST_F(SpriteGl, GradientRunsFromStartAtTheTopToEndAtTheBottom) {
     EXPECT_TRUE(rgbNear(atGL(0, 640), 200, 100, 50, 4));
     EXPECT_TRUE(rgbNear(atGL(360, 640), 100, 50, 25, 4));
     EXPECT_TRUE(rgbNear(atGL(719, 640), 0, 0, 0, 4));
+}
+
+// A texture of one colour is drawn as that colour, and an opaque one without blending: both
+// must give exactly the pixels of the sampled, blended draw. Each texture has a twin whose last
+// column differs, which keeps the twin on the sampled, blended path; the frames are compared
+// away from that column.
+TEST_F(SpriteGl, OneColourAndOpaqueTexturesDrawTheSamePixelsAsTheSampledBlendedDraw) {
+    constexpr int w = 12, h = 10;
+    const auto texture = [&](bool noise, unsigned char alpha, bool twin) {
+        std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+                p[0] = static_cast<unsigned char>(noise ? (x * 37 + y * 11) % 256 : 60);
+                p[1] = static_cast<unsigned char>(noise ? (x * 5 + y * 53) % 256 : 120);
+                p[2] = 200;
+                p[3] = twin && x == w - 1 ? static_cast<unsigned char>(alpha - 1) : alpha;
+            }
+        }
+        auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
+        return engine::RefPtr<engine::Texture>(engine::Texture::create(image.get()));
+    };
+    struct Case {
+        const char* name;
+        bool noise;
+        unsigned char alpha;
+        Color3B tint;
+        std::uint8_t opacity;
+        Blend blend;
+        bool fewerBlended;  // the fast draw blends fewer pixels than its twin
+    };
+    const Case cases[] = {
+        {"one translucent colour", false, 150, Color3B(255, 255, 255), 255, Blend::premultiplied(), false},
+        {"one colour, tinted and faded", false, 150, Color3B(200, 100, 50), 128, Blend::premultiplied(), false},
+        {"one opaque colour", false, 255, Color3B(255, 255, 255), 255, Blend::premultiplied(), true},
+        {"opaque texels, premultiplied", true, 255, Color3B(255, 255, 255), 255, Blend::premultiplied(), true},
+        {"opaque texels, tinted, straight alpha", true, 255, Color3B(90, 200, 255), 255, Blend::normal(), true},
+        {"opaque texels, faded", true, 255, Color3B(255, 255, 255), 100, Blend::premultiplied(), false},
+    };
+    scene()->addChild(engine::GradientLayer::create(Color4B(30, 60, 90, 255), Color4B(200, 150, 100, 200)));
+    Sprite* sprite = Sprite::create(texture(false, 255, false).get());
+    ASSERT_NE(sprite, nullptr);
+    scene()->addChild(sprite);
+    sprite->setPosition(341.3f, 655.6f);
+    sprite->setScale(23.7f);
+    sprite->setRotation(7.0f);
+    engine::FillMeter::setEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> drawn[2];
+        double blended[2] = {0, 0};
+        for (int twin = 0; twin < 2; ++twin) {
+            engine::RefPtr<engine::Texture> made = texture(c.noise, c.alpha, twin == 1);
+            EXPECT_EQ(made->isUniform(), !c.noise && twin == 0);
+            EXPECT_EQ(made->isOpaque(), c.alpha == 255 && twin == 0);
+            sprite->setTexture(made.get());
+            sprite->setBlend(c.blend);
+            sprite->setColor(c.tint);
+            sprite->setOpacity(c.opacity);
+            engine::FillMeter::reset();
+            frames();
+            blended[twin] = engine::FillMeter::blendedPixels();
+            drawn[twin] = frame_;
+        }
+        if (c.fewerBlended) {
+            EXPECT_LT(blended[0], blended[1] - 40000.0);
+        } else {
+            EXPECT_EQ(blended[0], blended[1]);
+        }
+        // The twin's last column lands right of x = 420 under this scale and turn.
+        std::size_t differing = 0;
+        int firstX = 720;
+        for (int y = 0; y < 1280; ++y) {
+            for (int x = 0; x < 720; ++x) {
+                const std::size_t i = static_cast<std::size_t>((y * 720 + x) * 4);
+                for (int k = 0; k < 4; ++k) {
+                    if (drawn[0][i + k] == drawn[1][i + k]) continue;
+                    firstX = std::min(firstX, x);
+                    if (x < 420) ++differing;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0u) << firstX;
+        EXPECT_NE(at(300, 640).r, at(20, 640).r) << "the sprite is inside the compared part";
+    }
+    engine::FillMeter::setEnabled(false);
+}
+
+// The meter counts the window pixels inside the viewport and the scissor box.
+TEST_F(SpriteGl, FillMeterCountsCoveredWindowPixels) {
+    struct Case {
+        const char* name;
+        Point position;
+        float rotation;
+        bool scissor;
+        double pixels;
+    };
+    // A 200 x 100 opaque-free quad; the window is 720 x 1280.
+    const Case cases[] = {
+        {"inside", Point(360, 640), 0.0f, false, 20000.0},
+        {"half out on the left", Point(0, 640), 0.0f, false, 10000.0},
+        {"turned a quarter", Point(360, 640), 90.0f, false, 20000.0},
+        {"turned, corner out below", Point(360, 0), 45.0f, false, 10000.0},
+        {"cut by a scissor box of 50 x 1280", Point(360, 640), 0.0f, true, 5000.0},
+        {"outside", Point(1000, 640), 0.0f, false, 0.0},
+    };
+    Sprite* sprite = Sprite::create(solid(255, 0, 0, 128, 2));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScaleX(100.0f);
+    sprite->setScaleY(50.0f);
+    scene()->addChild(sprite);
+    engine::FillMeter::setEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprite->setPosition(c.position);
+        sprite->setRotation(c.rotation);
+        if (c.scissor) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(335, 0, 50, 1280);
+        }
+        engine::FillMeter::reset();
+        frames();
+        glDisable(GL_SCISSOR_TEST);
+        EXPECT_NEAR(engine::FillMeter::pixels(), c.pixels, 2.0);
+        EXPECT_NEAR(engine::FillMeter::blendedPixels(), c.pixels, 2.0);
+    }
+    engine::FillMeter::setEnabled(false);
+    engine::FillMeter::reset();
+    frames();
+    EXPECT_EQ(engine::FillMeter::pixels(), 0.0) << "off, nothing is counted";
 }
 
 }  // namespace

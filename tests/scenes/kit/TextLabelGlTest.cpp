@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/render/FillMeter.h"
+#include "engine/render/GLState.h"
+#include "engine/render/GradientLayer.h"
 #include "scenes/kit/TextLabel.h"
 #include "tests/engine/render/GlSceneFixture.h"
 
@@ -140,6 +143,65 @@ TEST_F(TextLabelGl, AHalfOpaqueShadowTakesTheLabelsOpacity) {
         }
     }
     EXPECT_NEAR(brightest, 128, 6);
+}
+
+// A ring that stands still is drawn from one kept picture: within rounding of its 24 copies
+// (each copy's blend rounds to 8 bits, the picture's once),
+// in far fewer draws and pixels; moving or fading it goes back to the copies.
+TEST_F(TextLabelGl, AStillRingIsDrawnFromOneKeptPictureWithTheSamePixels) {
+    scene()->addChild(engine::GradientLayer::create(engine::Color4B(30, 60, 90, 255), engine::Color4B(200, 150, 100, 255)));
+    TextLabel* label = TextLabel::create("Ring me round", kSans, 60);
+    ASSERT_NE(label, nullptr);
+    label->outlineType = TextLabel::OUTLINE_RING;
+    label->outlineSize = 1.2f;
+    label->outlineColor = engine::Color4B(200, 30, 30, 255);
+    label->setColor(engine::Color3B(225, 225, 220));
+    label->setPosition(351.37f, 640.61f);
+    label->setScale(0.691f);
+    label->setRotation(3.0f);
+    scene()->addChild(label);
+    engine::FillMeter::setEnabled(true);
+    const auto frame = [&](unsigned& draws, double& fill) {
+        engine::GLState::resetDrawCalls();
+        engine::FillMeter::reset();
+        frames();
+        draws = engine::GLState::drawCalls();
+        fill = engine::FillMeter::pixels();
+        return frame_;
+    };
+    unsigned copiesDraws = 0, keptDraws = 0, bakedDraws = 0;
+    double copiesFill = 0, keptFill = 0, bakedFill = 0;
+    const std::vector<unsigned char> copies = frame(copiesDraws, copiesFill);
+    ASSERT_NE(label->outlineRing(), nullptr);
+    EXPECT_EQ(label->outlineRing()->keptDraws(), 0);
+    frame(bakedDraws, bakedFill);
+    const std::vector<unsigned char> kept = frame(keptDraws, keptFill);
+    EXPECT_EQ(label->outlineRing()->keptDraws(), 2);
+    EXPECT_EQ(keptDraws + 23, copiesDraws);
+    const double screen = 720.0 * 1280.0;  // the backdrop
+    EXPECT_LT((keptFill - screen) * 4, copiesFill - screen);
+
+    int worst = 0;
+    std::size_t ring = 0;
+    const gltest::Rgba backdrop = atGL(20, 640);
+    for (std::size_t i = 0; i < kept.size(); ++i) worst = std::max(worst, std::abs(kept[i] - copies[i]));
+    for (int x = 150; x < 570; ++x) {
+        for (int y = 600; y < 680; ++y) ring += atGL(x, y).r > backdrop.r + 60 && atGL(x, y).g < 100 ? 1 : 0;
+    }
+    EXPECT_LE(worst, 3) << "rounding only";
+    EXPECT_GT(ring, 500u) << "the red ring shows";
+
+    // Moved by a third of a pixel, then faded: drawn from the copies again.
+    label->setPosition(351.7f, 640.61f);
+    frame(keptDraws, keptFill);
+    EXPECT_EQ(keptDraws, copiesDraws);
+    frame(keptDraws, keptFill);
+    EXPECT_EQ(label->outlineRing()->keptDraws(), 3) << "still again at the new place";
+    label->setOpacity(128);
+    frame(keptDraws, keptFill);
+    EXPECT_EQ(keptDraws, copiesDraws);
+    EXPECT_EQ(label->outlineRing()->keptDraws(), 3);
+    engine::FillMeter::setEnabled(false);
 }
 
 }  // namespace

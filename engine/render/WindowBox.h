@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/base/Mat4.h"
+
+namespace engine {
+
+/// The window pixels that points drawn under an mvp and a viewport can reach: the points are
+/// taken to the window as GL takes vertices, and the box around them grows by a pixel on each
+/// side against rounding and stays inside the viewport.
+class WindowBox {
+public:
+    enum class Result { Unbounded, Empty, Box };
+
+    /// `viewport` as GL_VIEWPORT reads (x, y, width, height).
+    WindowBox(const Mat4& mvp, const int viewport[4]);
+
+    /// Where GL puts the point (x, y, z) in window pixels; false when it lies behind the eye.
+    bool toWindow(float x, float y, float z, float& windowX, float& windowY) const;
+    /// Adds a point; false when it lies behind the eye (the box then answers Unbounded).
+    bool add(float x, float y, float z = 0.0f);
+    /// The box (x, y, width, height in pixels) when the answer is Box.
+    Result pixels(int box[4]) const;
+
+private:
+    const float* m_;
+    int viewport_[4];
+    float left_ = 1e30f, right_ = -1e30f, bottom_ = 1e30f, top_ = -1e30f;
+    bool unbounded_ = false;
+};
+
+}  // namespace engine
