@@ -7,6 +7,10 @@ ScreenBattleLink::Hooks& stored() {
     static ScreenBattleLink::Hooks hooks;
     return hooks;
 }
+
+void call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
 }  // namespace
 
 void ScreenBattleLink::setHooks(Hooks hooks) { stored() = std::move(hooks); }
@@ -36,36 +40,18 @@ QuillanMenuScene* ScreenBattleLink::bossButtonClip() {
 QuillanMenuScene* ScreenBattleLink::prestigeButtonClip() {
     return stored().prestigeButtonClip ? stored().prestigeButtonClip() : nullptr;
 }
-void ScreenBattleLink::updateButtons() {
-    if (stored().updateButtons) stored().updateButtons();
-}
+void ScreenBattleLink::updateButtons() { call(stored().updateButtons); }
 void ScreenBattleLink::updateStateWaiting(float dt) {
     if (stored().updateStateWaiting) stored().updateStateWaiting(dt);
 }
-void ScreenBattleLink::onSolvaneEnd() {
-    if (stored().onSolvaneEnd) stored().onSolvaneEnd();
-}
-void ScreenBattleLink::unlockGladionsIfNecessary() {
-    if (stored().unlockGladionsIfNecessary) stored().unlockGladionsIfNecessary();
-}
-void ScreenBattleLink::showIdleEarnings() {
-    if (stored().showIdleEarnings) stored().showIdleEarnings();
-}
-void ScreenBattleLink::cleanupEnemy() {
-    if (stored().cleanupEnemy) stored().cleanupEnemy();
-}
-void ScreenBattleLink::resetDidLoseFocus() {
-    if (stored().resetDidLoseFocus) stored().resetDidLoseFocus();
-}
-void ScreenBattleLink::hudCratesAction() {
-    if (stored().hudCratesAction) stored().hudCratesAction();
-}
-void ScreenBattleLink::hudRecycleAction() {
-    if (stored().hudRecycleAction) stored().hudRecycleAction();
-}
-void ScreenBattleLink::keepBattleSharp() {
-    if (stored().keepBattleSharp) stored().keepBattleSharp();
-}
+void ScreenBattleLink::onSolvaneEnd() { call(stored().onSolvaneEnd); }
+void ScreenBattleLink::unlockGladionsIfNecessary() { call(stored().unlockGladionsIfNecessary); }
+void ScreenBattleLink::showIdleEarnings() { call(stored().showIdleEarnings); }
+void ScreenBattleLink::cleanupEnemy() { call(stored().cleanupEnemy); }
+void ScreenBattleLink::resetDidLoseFocus() { call(stored().resetDidLoseFocus); }
+void ScreenBattleLink::hudCratesAction() { call(stored().hudCratesAction); }
+void ScreenBattleLink::hudRecycleAction() { call(stored().hudRecycleAction); }
+void ScreenBattleLink::keepBattleSharp() { call(stored().keepBattleSharp); }
 std::string ScreenBattleLink::takeSolvaneReply() {
     return stored().takeSolvaneReply ? stored().takeSolvaneReply() : std::string();
 }
