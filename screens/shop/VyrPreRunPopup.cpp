@@ -225,8 +225,11 @@ void VyrPreRunPopup::selectAbilityByIndex(int index) {
     setStringForText(abilities->getIsPassive(power) ? language->getText("menus.powerSelection.state_passive", "PASSIVE")
                                                     : language->getText("menus.powerSelection.state_active", "ACTIVE"),
                      "skillDescription_State_txt");
-    toggleChildByName("skillDescription_assign_btn", level > 0);
-    toggleChildByName("skillDescription_assign_txt", level > 0);
+    // The assign button lives in the description panel now: the timeline would put it back at its
+    // place on the stage, outside the panel, so only its visibility changes.
+    for (const char* name : {"skillDescription_assign_btn", "skillDescription_assign_txt"}) {
+        if (engine::Node* node = getChildByName(name)) node->setVisible(level > 0);
+    }
     if (cardWrapper_) {
         cardWrapper_->removeAllChildren(true);
         if (engine::Sprite* card = engine::Sprite::create(abilities->getFileNameForCardById(power))) {

@@ -67,8 +67,9 @@ TEST(FirstSessionE2e, IntroductionFirstHeroUpgradesRestartAndOfflineEarnings) {
 
 // The first boss: stages 1 to 4, the boss tutorial at stage 5, the boss beaten, its prize and area 6
 // announced; two hours away bring the heroes to the first mega boss, whom they lose to on the timer
-// without the player's help, and the boss button offers the fight again.
-TEST(FirstBossE2e, TheFirstBossIsBeatenAndTheMegaBossLostOnItsTimerIsOfferedAgain) {
+// without the player's help. The fight again with upgraded heroes wins Tavo's first power, which
+// the player activates on its card.
+TEST(FirstBossE2e, FromTheFirstBossToTheMegaBossBeatenAndTheFirstPowerActivated) {
     PlayerScript script("first_boss");
     EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
 }

@@ -1,6 +1,7 @@
 // The shop and reward screens' rules: what they offer, when they buy, pay, close and report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "screens/shop/VyrTimeSkipEarningsPopup.h"
 #include "screens/shop/VyrWatchVideoPage.h"
 #include "screens/progression/VyrTutorial.h"
+#include "state/VyrAbilityManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 #include "tests/screens/ScreenTestSupport.h"
@@ -569,3 +571,41 @@ TEST_F(ShopScreensGl, TheVipButtonAsksForOneDiamondMore) {
 }
 
 }  // namespace
+
+// The description panel holds the assign button: choosing an owned power shows it inside the panel,
+// and a power not yet owned hides it.
+TEST_F(ShopScreensGl, ThePreRunPopupShowsTheAssignButtonInsideItsDescriptionPanel) {
+    user()->addToTotalDiamonds(10, "test");
+    VyrAbilityManager::sharedManager()->activateAbility(103);
+    VyrPreRunPopup* popup = show(VyrPreRunPopup::create());
+    ASSERT_NE(popup, nullptr);
+    steps(2);
+    engine::Node* panel = popup->getChildByName("skillDescription_bg");
+    engine::Node* assign = popup->getChildByName("skillDescription_assign_btn");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(assign, nullptr);
+    auto worldBox = [](engine::Node* node) {
+        const engine::Rect box = node->boundingBox();
+        const engine::Point a = node->parent()->nodeToWorld(box.origin);
+        const engine::Point b = node->parent()->nodeToWorld(engine::Point(box.origin.x + box.size.width, box.origin.y + box.size.height));
+        return std::make_pair(a, b);
+    };
+    const std::vector<int> powers = VyrAbilityManager::sharedManager()->getAbilitiesByGladion(1);
+    const int tavos = static_cast<int>(std::find(powers.begin(), powers.end(), 103) - powers.begin());
+    ASSERT_LT(tavos, static_cast<int>(powers.size()));
+    ASSERT_GE(powers.size(), 2u);
+    for (int index : {tavos, tavos == 0 ? 1 : 0, tavos}) {
+        popup->selectAbilityByIndex(index);
+        steps(2);
+        ASSERT_EQ(popup->getSelectedAbilityIndex(), index);
+        const bool mine = index == tavos;
+        EXPECT_EQ(assign->isVisible(), mine) << "power " << powers[static_cast<std::size_t>(index)];
+        if (!mine) continue;
+        const auto inner = worldBox(assign);
+        const auto outer = worldBox(panel);
+        EXPECT_GE(inner.first.x, outer.first.x);
+        EXPECT_GE(inner.first.y, outer.first.y);
+        EXPECT_LE(inner.second.x, outer.second.x);
+        EXPECT_LE(inner.second.y, outer.second.y);
+    }
+}
