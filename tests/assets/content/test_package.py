@@ -24,6 +24,13 @@ class BuiltPackage(unittest.TestCase):
             cls.entries = {info.filename: archive.read(info) for info in archive.infolist()}
         cls.assets = {name[len("assets/"):]: body for name, body in cls.entries.items()}
 
+    @staticmethod
+    def game_sources():
+        root = os.path.dirname(os.path.abspath(ASSETS))
+        for path in glob.glob(os.path.join(root, "*", "**", "*.cpp"), recursive=True):
+            if os.sep + "tests" + os.sep not in path and os.sep + "build" not in path:
+                yield path
+
     def test_every_entry_lies_flat_under_assets(self):
         for name in self.entries:
             self.assertTrue(name.startswith("assets/"), name)
@@ -92,11 +99,8 @@ class BuiltPackage(unittest.TestCase):
 
     def test_every_particle_effect_the_game_starts_is_packaged_with_its_texture(self):
         # The game names its effects in code; a missing one only logs and shows nothing.
-        root = os.path.dirname(os.path.abspath(ASSETS))
         named = set()
-        for path in glob.glob(os.path.join(root, "*", "**", "*.cpp"), recursive=True):
-            if os.sep + "tests" + os.sep in path or os.sep + "build" in path:
-                continue
+        for path in self.game_sources():
             with open(path, encoding="utf-8", errors="replace") as handle:
                 named.update(re.findall(r'ParticleSystem::create\("([^"]+)"\)', handle.read()))
         self.assertIn("particle_buy", named)
@@ -107,6 +111,17 @@ class BuiltPackage(unittest.TestCase):
                                     self.assets[f"{name}.plist"].decode("utf-8"))
                 self.assertIsNotNone(texture)
                 self.assertIn(texture.group(1), self.assets)
+
+    def test_every_clip_the_game_opens_by_name_is_packaged(self):
+        # A clip the code opens that the package lacks fails at run time and shows nothing.
+        named = set()
+        for path in self.game_sources():
+            with open(path, encoding="utf-8", errors="replace") as handle:
+                named.update(re.findall(r'useZippedMenu\("([^"%]+)"\)', handle.read()))
+        self.assertIn("animCooldown.zip", named)
+        for name in sorted(named):
+            with self.subTest(clip=name):
+                self.assertIn(name, self.assets)
 
     def test_the_preloader_lists_every_effect(self):
         listed = json.loads(self.assets["preloader.json"])["soundsToLoad"]
