@@ -44,13 +44,7 @@ protected:
         engine::GLView* window = gltest::view();
         ASSERT_NE(window, nullptr);
         window->makeCurrent();
-        engine::Director& director = engine::Director::shared();
-        director.reset();
-        director.setContentScaleFactor(1.0f);
-        director.setGLView(window);
-        director.setFixedDelta(1.0f / 60.0f);
-        director.restoreGLDefaults();
-        director.startAnimation();
+        engine::Director& director = gltest::startDirector(window);
         const engine::Size size = director.winSize();
         width_ = static_cast<int>(size.width);
         height_ = static_cast<int>(size.height);

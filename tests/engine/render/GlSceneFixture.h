@@ -18,13 +18,7 @@ class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(view(), nullptr);
-        engine::Director& director = engine::Director::shared();
-        director.reset();
-        director.setContentScaleFactor(1.0f);
-        director.setGLView(view());
-        director.setFixedDelta(1.0f / 60.0f);
-        director.restoreGLDefaults();
-        director.startAnimation();
+        engine::Director& director = gltest::startDirector(view());
         view()->setFrameEndHandler([this] { frame_ = view()->readPixels(0, 0, 720, 1280); });
         scene_ = engine::Scene::create();
         director.runScene(scene_.get());

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/files/Files.h"
 #include "engine/render/GLState.h"
 #include "engine/render/GLView.h"
@@ -28,6 +29,18 @@ inline engine::GLView* view() {
     // A test may have made another view current.
     if (shared && engine::GLView::current() != shared) shared->makeCurrent();
     return shared;
+}
+
+// The director from a clean state on `window`, stepping a fixed 1/60 s at content scale 1.
+inline engine::Director& startDirector(engine::GLView* window) {
+    engine::Director& director = engine::Director::shared();
+    director.reset();
+    director.setContentScaleFactor(1.0f);
+    director.setGLView(window);
+    director.setFixedDelta(1.0f / 60.0f);
+    director.restoreGLDefaults();
+    director.startAnimation();
+    return director;
 }
 
 struct Rgba {
