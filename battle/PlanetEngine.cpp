@@ -4247,6 +4247,9 @@ void PlanetEngine::doShowPrestige() {
     VyrDialoguePage::NEXT_PAGE = "pop";
     if (engine::Scene* dialogue = createAbstractSceneByName("dialogue")) engine::Director::shared().pushScene(dialogue);
     prestigeShown_ = true;
+    // No location transition follows the announcement, so the final-villain area begins when the
+    // battle is back: its stage list is built and its prestige button shown.
+    swapRequestedOnReturn_ = true;
     AbstractScene::playMusic(MusicTypeNS::DNB, true);
 }
 

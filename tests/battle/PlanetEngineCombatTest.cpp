@@ -36,6 +36,7 @@ public:
     using PlanetEngine::areaAnnouncement_;
     using PlanetEngine::areaAnnouncementShown_;
     using PlanetEngine::bossFailed_;
+    using PlanetEngine::bossButtonRecorded_;
     using PlanetEngine::bossRequested_;
     using PlanetEngine::crates_;
     using PlanetEngine::dealTapDamage;
@@ -460,6 +461,35 @@ TEST_F(PlanetEngineCombatTest, TheSuperAttackTakesHalfTheMegaBossWhenEveryTarget
         while (page_->getClickblockCount() > 0) page_->decreaseClickblock();
         page_->update(1.0f / 60.0f);
     }
+}
+
+// Beating the mega boss moves to the final-villain stage under the villain's announcement, with no
+// location transition; back on the battle, that area must begin as any other: its stage list built,
+// the prestige button shown and the prestige offered.
+TEST_F(PlanetEngineCombatTest, BackFromTheVillainAnnouncementTheFinalVillainAreaBeginsWithItsPrestigeButton) {
+    setStage(10);
+    makePage();
+    page_->update(1.0f / 60.0f);
+    ASSERT_TRUE(page_->getIsMega());
+    page_->bossButtonRecorded_ = true;
+    page_->onEndArea();
+    ASSERT_EQ(VyrGameManager::sharedManager()->getStage(), VyrBalancingManager::getMurkhulStage());
+    EXPECT_EQ(page_->getTransitionClip(), nullptr) << "the announcement replaces the location transition";
+    EXPECT_EQ(VyrEnemyManager::sharedManager()->getChoreographedEnemyCount(), 0);
+
+    page_->onEnter();
+    page_->update(1.0f / 60.0f);
+    EXPECT_EQ(page_->getState(), PlanetEngineStateNS::NORMAL);
+    EXPECT_GT(VyrEnemyManager::sharedManager()->getChoreographedEnemyCount(), 0) << "the area's stage list is built";
+    ASSERT_NE(page_->getPrestigeButton(), nullptr);
+    EXPECT_TRUE(page_->getPrestigeButton()->isVisible());
+
+    // A later return (from any other pushed page) begins no second area.
+    const int left = VyrEnemyManager::sharedManager()->getChoreographedEnemyCount();
+    page_->onEnter();
+    page_->update(1.0f / 60.0f);
+    EXPECT_EQ(page_->getState(), PlanetEngineStateNS::NORMAL);
+    EXPECT_LE(VyrEnemyManager::sharedManager()->getChoreographedEnemyCount(), left);
 }
 
 // The battle steps the area's announcement itself, one frame a battle frame; the engine's clock
