@@ -68,8 +68,9 @@ TEST(FirstSessionE2e, IntroductionFirstHeroUpgradesRestartAndOfflineEarnings) {
 // The first boss: stages 1 to 4, the boss tutorial at stage 5, the boss beaten, its prize and area 6
 // announced; two hours away bring the heroes to the first mega boss, whom they lose to on the timer
 // without the player's help. The fight again with upgraded heroes wins Tavo's first power, which
-// the player activates on its card.
-TEST(FirstBossE2e, FromTheFirstBossToTheMegaBossBeatenAndTheFirstPowerActivated) {
+// the player activates on its card; Murkhul is fought in the first prestige, the island healed,
+// the power equipped in the pre-run popup and used in the next run.
+TEST(FirstBossE2e, FromTheFirstBossThroughTheFirstPrestigeToTheFirstPowerUsed) {
     PlayerScript script("first_boss");
     EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
 }
