@@ -28,14 +28,6 @@ class IslandScreensGl : public IslandPageFixture {
 protected:
     static IslandEngine* island() { return running<IslandEngine>(); }
     void own(int id, int count) { KUserManager::sharedManager()->setIntValueForKey(count, VyrIslandManager::ownedKey(id)); }
-    static VyrHud* hudOfScene() {
-        engine::Scene* scene = engine::Director::shared().runningScene();
-        if (!scene) return nullptr;
-        for (const auto& child : scene->children()) {
-            if (auto* hud = dynamic_cast<VyrHud*>(child.get())) return hud;
-        }
-        return nullptr;
-    }
     // The node's box in window points; empty for no node.
     static engine::Rect worldBox(engine::Node* node) {
         if (!node) return engine::Rect();
@@ -156,7 +148,7 @@ TEST_F(IslandScreensGl, AfterAPrestigeTheTopOfTheIslandKeepsItsButtonsAndCurrenc
     engine::Director::shared().runScene(IslandEngine::scene());
     steps(90);
     save("island_after_prestige");
-    VyrHud* hud = hudOfScene();
+    VyrHud* hud = running<VyrHud>();
     IslandEngine* page = island();
     ASSERT_NE(hud, nullptr);
     ASSERT_NE(page, nullptr);
