@@ -464,6 +464,8 @@ void VyrHud::splitLayout() {
     for (int hero = 1; hero <= HEROES; ++hero) {
         if (engine::Node* level = getChildByName(nameFor("level%d_txt", hero))) KDisplayObjectUtil::moveNode(level, content);
     }
+    // The new-fight button's art leaves its label to the layout text, which must draw over it.
+    if (engine::Node* label = getChildByName("newFight_txt")) KDisplayObjectUtil::moveNode(label, topNode_.get());
     engine::Menu* devButtons = container(topNode_.get(), {});
     for (const char* name : {"instakill_btn", "nextArea_btn"}) {
         if (engine::Node* button = getChildByName(name)) {

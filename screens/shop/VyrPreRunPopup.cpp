@@ -71,6 +71,21 @@ bool VyrPreRunPopup::init() {
     return true;
 }
 
+void VyrPreRunPopup::universallyPosition() {
+    AbstractScene::universallyPosition();
+    engine::Node* holder = parent();
+    if (!universalPositioning || !holder) return;
+    // The HUD fits the window by its own rule and scale; the window fit is taken into its space so
+    // the two do not multiply.
+    const engine::Point origin = holder->nodeToWorld(engine::Point());
+    const float holderScaleX = holder->nodeToWorld(engine::Point(1.0f, 0.0f)).x - origin.x;
+    const float holderScaleY = holder->nodeToWorld(engine::Point(0.0f, 1.0f)).y - origin.y;
+    if (!(holderScaleX > 0.0f) || !(holderScaleY > 0.0f)) return;
+    setPosition(holder->worldToNode(position()));
+    setScaleX(scaleX() / holderScaleX);
+    setScaleY(scaleY() / holderScaleY);
+}
+
 bool VyrPreRunPopup::hudIsParent() const { return dynamic_cast<VyrHud*>(parent()) != nullptr; }
 
 void VyrPreRunPopup::refreshHud() {

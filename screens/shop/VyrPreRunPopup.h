@@ -36,6 +36,8 @@ public:
     void update(float dt) override;
     void onMenuItemPressed(engine::Node* sender) override;
     void keyBackClicked() override;
+    /// Fits the window as a page at the scene's root does, also while a scaled holder (the HUD) has it.
+    void universallyPosition() override;
 
     void hidePanels();
     void selectRing(engine::Node* ringButton);

@@ -19,6 +19,7 @@
 #include "island/VyrSunmerePage.h"
 #include "scenes/pages/PageRegistry.h"
 #include "state/KUserManager.h"
+#include "state/VyrObjectivesManager.h"
 #include "tests/island/IslandTestSupport.h"
 
 namespace {
@@ -27,6 +28,14 @@ class IslandScreensGl : public IslandPageFixture {
 protected:
     static IslandEngine* island() { return running<IslandEngine>(); }
     void own(int id, int count) { KUserManager::sharedManager()->setIntValueForKey(count, VyrIslandManager::ownedKey(id)); }
+    // The node's box in window points; empty for no node.
+    static engine::Rect worldBox(engine::Node* node) {
+        if (!node) return engine::Rect();
+        const engine::Size size = node->contentSize();
+        const engine::Point low = node->nodeToWorld(engine::Point());
+        const engine::Point high = node->nodeToWorld(engine::Point(size.width, size.height));
+        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    }
 };
 
 TEST_F(IslandScreensGl, TheOverviewShowsTheWholeIslandWithItsMarkers) {
@@ -128,6 +137,63 @@ TEST_F(IslandScreensGl, ThePrestigeSummaryBeforeTheIsland) {
     save("sunmere_summary");
     EXPECT_EQ(page->currentFrameLabel(), "new_gift_stop");
     EXPECT_EQ(page->getStringForText("PP_number_txt"), "x67");
+}
+
+// The island opened in the post-prestige flow: the HUD's new-fight button takes the back
+// button's place beside the currencies, its label over it and the pulsing glow around it; the
+// island's own prestige-point panel stays inside the window and clear of the HUD's.
+TEST_F(IslandScreensGl, AfterAPrestigeTheTopOfTheIslandKeepsItsButtonsAndCurrenciesApart) {
+    VyrObjectivesManager::sharedManager()->addToValueForStat(1, StatTypeNS::PRESTIGE_COUNT);
+    IslandEngine::IS_PRESTIGE = true;
+    engine::Director::shared().runScene(IslandEngine::scene());
+    steps(90);
+    save("island_after_prestige");
+    VyrHud* hud = running<VyrHud>();
+    IslandEngine* page = island();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(page, nullptr);
+    engine::Node* newFight = hud->getChildByName("newFight_btn");
+    ASSERT_NE(newFight, nullptr);
+    ASSERT_TRUE(newFight->isVisible());
+    const engine::Rect button = worldBox(newFight);
+    EXPECT_GE(button.origin.x, 0.0f) << "inside the window";
+    for (const char* name : {"planetoid_icon", "credits_txt", "diamond_icon"}) {
+        engine::Node* currency = hud->getChildByName(name);
+        ASSERT_NE(currency, nullptr) << name;
+        EXPECT_FALSE(button.intersectsRect(worldBox(currency))) << name << " is not covered by the new-fight button";
+    }
+    // "NEW FIGHT" in white letters on the gold button, whose blue is far below its red (the tutorial
+    // dims both).
+    const engine::Rect label = worldBox(hud->getChildByName("newFight_txt"));
+    int white = 0;
+    for (int y = static_cast<int>(label.origin.y); y < static_cast<int>(label.origin.y + label.size.height); ++y) {
+        for (int x = static_cast<int>(label.origin.x); x < static_cast<int>(label.origin.x + label.size.width); ++x) {
+            const gltest::Rgba c = pixel(x, y);
+            white += c.b > 120 && c.b + 30 > c.r ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 60) << "the button's label is drawn over it";
+    engine::Node* glow = hud->getChildByName("back_glow");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(glow->isVisible());
+    const engine::Rect glowBox = worldBox(glow);
+    EXPECT_TRUE(button.containsPoint(engine::Point(glowBox.midX(), glowBox.midY()))) << "the pulse is around the new-fight button";
+    // The island's prestige-point panel: whole inside the window, below the HUD's prestige line.
+    engine::Node* panel = page->getChildByName("pp_panel");
+    ASSERT_NE(panel, nullptr);
+    const engine::Rect plate = worldBox(panel);
+    EXPECT_GE(plate.origin.x, 0.0f);
+    EXPECT_LE(plate.maxX(), 720.0f);
+    EXPECT_FALSE(plate.intersectsRect(worldBox(hud->getChildByName("pp_bg")))) << "apart from the HUD's prestige line";
+    EXPECT_LT(plate.maxY(), worldBox(hud->getChildByName("newFight_btn")).origin.y) << "below the HUD's top bar";
+    const gltest::Rgba edge = pixel(static_cast<int>(plate.origin.x + 12), static_cast<int>(plate.midY()));
+    EXPECT_GT(edge.b, edge.g) << "the panel's purple is drawn at its left end: " << edge;
+    // The island's own buttons stand whole inside the window.
+    for (const char* name : {"earth_btn", "fire_btn", "wind_btn", "water_btn", "heart_btn", "refund_btn"}) {
+        const engine::Rect box = worldBox(page->getChildByName(name));
+        EXPECT_GE(box.minX(), 0.0f) << name;
+        EXPECT_LE(box.maxX(), 720.0f) << name;
+    }
 }
 
 }  // namespace

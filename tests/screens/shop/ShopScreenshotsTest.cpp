@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "battle/VyrHud.h"
 #include "engine/core/Director.h"
 #include "engine/render/ColorLayer.h"
 #include "foundation/NumberUtil.h"
@@ -136,6 +138,45 @@ TEST_F(ShopScreenshotsGl, ThePreRunPopup) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getOpenGladion(), 1) << "ring 1 opens on the first frame";
     expectPanel(popup->getChildByName("ring3_btn"), "a hero ring");
+}
+
+// In play the popup is the HUD's child, and the HUD fits the window by its own rule: the popup must
+// still fit the window as it does alone, its title inside the top edge.
+TEST_F(ShopScreenshotsGl, ThePreRunPopupHeldByTheHudFitsTheWindowAsItDoesAlone) {
+    VyrPreRunPopup* alone = showPopup(VyrPreRunPopup::create(), 40);
+    ASSERT_NE(alone, nullptr);
+    const auto box = [](engine::Node* node) {
+        const engine::Size size = node->contentSize();
+        return std::make_pair(node->nodeToWorld(engine::Point()), node->nodeToWorld(engine::Point(size.width, size.height)));
+    };
+    const auto panelAlone = box(alone->getChildByName("panel_bg"));
+
+    VyrHud::LIGHTWEIGHT = false;
+    VyrHud* hud = VyrHud::create();
+    kept_.emplace_back(hud);
+    runWith(hud);
+    hud->showPreRunPopup();
+    steps(40);
+    savePicture("pre_run_popup_in_hud");
+    auto* popup = dynamic_cast<VyrPreRunPopup*>(hud->getPreRunPopup());
+    ASSERT_NE(popup, nullptr);
+    const auto panel = box(popup->getChildByName("panel_bg"));
+    EXPECT_NEAR(panel.first.x, panelAlone.first.x, 1.0f);
+    EXPECT_NEAR(panel.first.y, panelAlone.first.y, 1.0f);
+    EXPECT_NEAR(panel.second.x, panelAlone.second.x, 1.0f);
+    EXPECT_NEAR(panel.second.y, panelAlone.second.y, 1.0f);
+    const auto title = box(popup->getChildByName("title_txt"));
+    EXPECT_LT(title.second.y, 1280.0f) << "the title is inside the window";
+    EXPECT_GT(title.first.y, 0.0f);
+    // The title's yellow letters are drawn in its box.
+    int yellow = 0;
+    for (int y = static_cast<int>(title.first.y); y < static_cast<int>(title.second.y); ++y) {
+        for (int x = 200; x < 520; ++x) {
+            const gltest::Rgba c = pixel(x, y);
+            yellow += c.r > 200 && c.g > 170 && c.b < 170 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(yellow, 200) << "the title shows";
 }
 
 TEST_F(ShopScreenshotsGl, TheVideoPageSpinner) {
