@@ -274,6 +274,18 @@ TEST_F(VyrHudGl, ALightweightHudKeepsTabsAndBackButAnyHeroSlotOrWidget) {
         EXPECT_LE(upper, top) << name << " stays below the window's top";
         EXPECT_GT(lower, top - 140.0f) << name << " stays in the top bar";
     }
+    // The label reads beside the round back button (drawn small at the centre of its press area),
+    // not under its arrow.
+    auto worldSpan = [](engine::Node* node) {
+        const engine::Rect box = node->boundingBox();
+        return std::make_pair(node->parent()->nodeToWorld(engine::Point(box.minX(), 0)).x,
+                              node->parent()->nodeToWorld(engine::Point(box.maxX(), 0)).x);
+    };
+    const auto button = worldSpan(light->getChildByName("back_btn"));
+    const auto label = worldSpan(light->getChildByName("back_txt"));
+    const float buttonCentre = (button.first + button.second) / 2.0f;
+    EXPECT_GT(label.first, buttonCentre + (button.second - button.first) / 6.0f) << "BACK starts right of the arrow";
+    EXPECT_GT(label.second, label.first);
     EXPECT_GT(VyrHud::TOP_MARGIN, 0.0f);
     EXPECT_LT(VyrHud::TOP_MARGIN, 100.0f * light->scaleY()) << "the island's content starts right under the bar";
 }
