@@ -348,6 +348,8 @@ void VyrPreRunPopup::startRun() {
 }
 
 void VyrPreRunPopup::onMenuItemPressed(engine::Node* sender) {
+    // Starting the run takes the popup off the HUD, which may hold its last reference.
+    engine::RefPtr<engine::Node> keep(this);
     const std::string name = sender ? sender->name() : std::string();
     if (name.compare(0, 8, "ability_") == 0) {
         selectAbilityByIndex(StringUtil::s2i(name.substr(8)));
@@ -356,7 +358,6 @@ void VyrPreRunPopup::onMenuItemPressed(engine::Node* sender) {
     } else if (name == "skillDescription_assign_btn") {
         assign();
     } else if (name == "back_btn") {
-        engine::RefPtr<engine::Node> keep(this);
         startRun();
     } else {
         AbstractScene::onMenuItemPressed(sender);

@@ -179,6 +179,24 @@ TEST_F(ShopScreenshotsGl, ThePreRunPopupHeldByTheHudFitsTheWindowAsItDoesAlone) 
     EXPECT_GT(yellow, 200) << "the title shows";
 }
 
+// START RUN takes the popup off the HUD, which holds its last reference; the press must not touch
+// the popup after that (the sanitizer build catches a use after free).
+TEST_F(ShopScreenshotsGl, StartRunFromThePreRunPopupHeldByTheHudReleasesItCleanly) {
+    VyrHud::LIGHTWEIGHT = false;
+    VyrHud* hud = VyrHud::create();
+    kept_.emplace_back(hud);
+    runWith(hud);
+    hud->showPreRunPopup();
+    steps(40);
+    auto* popup = dynamic_cast<VyrPreRunPopup*>(hud->getPreRunPopup());
+    ASSERT_NE(popup, nullptr);
+    engine::ImageButton* start = popup->getButtonByName("back_btn");
+    ASSERT_NE(start, nullptr);
+    start->activate();
+    EXPECT_EQ(hud->getPreRunPopup(), nullptr) << "the run started and the popup left";
+    steps(2);
+}
+
 TEST_F(ShopScreenshotsGl, TheVideoPageSpinner) {
     engine::Scene* below = runWith(engine::ColorLayer::create(engine::Color4B(20, 20, 30, 255), 720, 1280));
     ASSERT_NE(below, nullptr);
