@@ -414,6 +414,8 @@ void VyrCrateRewardPopup::update(float dt) {
             engine::RefPtr<engine::Node> keep(this);
             unscheduleUpdate();
             removeFromParentAndCleanup(true);
+            // The parent may have held the last reference: nothing of this popup is read after.
+            return;
         }
         if (closeState == 2) return;
     }
