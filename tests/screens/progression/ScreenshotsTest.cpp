@@ -4,11 +4,13 @@
 
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "engine/core/Director.h"
 #include "engine/render/ColorLayer.h"
 #include "engine/ui/ImageButton.h"
 #include "scenes/pages/AbstractScene.h"
+#include "scenes/kit/KGraphicsKit.h"
 #include "scenes/pages/PageRegistry.h"
 #include "screens/progression/VyrAddGladionPopup.h"
 #include "screens/progression/VyrDialoguePage.h"
@@ -32,11 +34,19 @@ protected:
     }
     void TearDown() override {
         VyrTutorial::setEventSinkForTesting(nullptr);
+        KGraphicsKit::uninstall();
         VyrDialoguePage::DIALOGUE.clear();
         tearDownScreens();
         PlayerStateFixture::TearDown();
     }
-    // The pixel under a node's centre (its world position for a centred node).
+    // The villain fight's announcement, played for that many frames.
+    static VyrDialoguePage* playVillainAnnouncement(int frames) {
+        VyrDialoguePage::DIALOGUE = "VyrMurkhulAnnouncement";
+        VyrDialoguePage::NEXT_PAGE = "pop";
+        engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("dialogue"));
+        steps(frames);
+        return dynamic_cast<VyrDialoguePage*>(runningPage());
+    }
 };
 
 TEST_F(ScreenshotsGl, TheIntroductionsFirstPanel) {
@@ -69,18 +79,49 @@ TEST_F(ScreenshotsGl, ATutorialHoleOverTheBattle) {
 }
 
 TEST_F(ScreenshotsGl, TheAnnouncementWithItsSkipButton) {
-    VyrDialoguePage::DIALOGUE = "VyrMurkhulAnnouncement";
-    VyrDialoguePage::NEXT_PAGE = "pop";
-    engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("dialogue"));
-    steps(60);
+    VyrDialoguePage* page = playVillainAnnouncement(60);
     savePicture("announcement");
-    auto* page = dynamic_cast<VyrDialoguePage*>(runningPage());
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->getSkipButton(), nullptr);
     EXPECT_EQ(page->getSkipEnabled(), 1);
     const gltest::Rgba skip = under(page->getSkipButton());
     const gltest::Rgba beside = under(page->getSkipButton(), engine::Point(-120, 0));
     EXPECT_NE(brightness(skip), brightness(beside)) << "the skip button is drawn: " << skip << " beside " << beside;
+}
+
+TEST_F(ScreenshotsGl, TheSummonedVillainIsASilhouetteInTheGate) {
+    // The game's layout wrappers, which hand their timeline opacity on to the picture.
+    KGraphicsKit::install();
+    VyrDialoguePage* page = playVillainAnnouncement(130);
+    savePicture("villain_silhouette");
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->currentFrameLabel(), "stop_panel1") << "held at the first panel";
+    ASSERT_NE(page->getVillainPicture(), nullptr);
+    ASSERT_FALSE(page->getVillainPicture()->children().empty());
+    engine::Node* picture = page->getVillainPicture()->children().front().get();
+    const engine::Size size = picture->contentSize();
+    auto at = [&](float fx, float fy) {
+        const engine::Point p = picture->nodeToWorld(engine::Point(fx * size.width, fy * size.height));
+        return pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    // The black picture's square never shows as one: just inside its edges lies the gate.
+    for (float f : {0.04f, 0.25f, 0.5f, 0.75f, 0.96f}) {
+        for (const auto& edge : {std::make_pair(f, 0.04f), std::make_pair(f, 0.96f), std::make_pair(0.04f, f),
+                                 std::make_pair(0.96f, f)}) {
+            const gltest::Rgba c = at(edge.first, edge.second);
+            EXPECT_GT(brightness(c), 60) << "the square's edge is covered at " << edge.first << "," << edge.second << ": " << c;
+        }
+    }
+    // The figure is dark, the portal beside it bright.
+    const gltest::Rgba body = at(0.5f, 0.5f);
+    const gltest::Rgba portal = at(0.2f, 0.5f);
+    EXPECT_LT(brightness(body), 40) << body;
+    EXPECT_GT(brightness(portal), brightness(body) + 250) << portal << " beside " << body;
+    // The dark figure is the villain's picture seen through the gate: without it, light shows there.
+    picture->setVisible(false);
+    steps(1);
+    const gltest::Rgba behind = at(0.5f, 0.5f);
+    EXPECT_GT(brightness(behind), brightness(body) + 150) << behind;
 }
 
 TEST_F(ScreenshotsGl, TheNewHeroPopup) {

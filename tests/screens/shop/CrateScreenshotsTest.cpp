@@ -2,6 +2,14 @@
 // SOLVANE_SCREENSHOT_DIR set, each frame is also written there as a PPM picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "foundation/ApplicationUtil.h"
+#include "foundation/GameConfig.h"
+#include "state/VyrAbilityManager.h"
 #include "tests/screens/shop/CrateScreensTestSupport.h"
 
 namespace {
@@ -12,6 +20,87 @@ protected:
         if (!node || !node->parent()) return {-1, -1, -1, -1};
         const engine::Point p = node->parent()->nodeToWorld(node->position()) + offset;
         return pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    static void freeze(engine::Node* node) {
+        if (!node) return;
+        node->pauseAll();
+        for (const auto& child : node->children()) freeze(child.get());
+    }
+    static void resume(engine::Node* node) {
+        if (!node) return;
+        node->resumeAll();
+        for (const auto& child : node->children()) resume(child.get());
+    }
+    // The pixels a node draws on a frozen screen: the frame with it against the frame without it,
+    // widened by 3 pixels, so that two pieces closer than 6 pixels count as overlapping.
+    std::vector<bool> footprint(engine::Node* node) {
+        std::vector<bool> mask(720 * 1280, false);
+        if (!node || !node->isVisible()) return mask;
+        steps(1);
+        const std::vector<unsigned char> with = frame_;
+        node->setVisible(false);
+        steps(1);
+        node->setVisible(true);
+        for (int y = 0; y < 1280; ++y) {
+            for (int x = 0; x < 720; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * 720 + x) * 4;
+                if (std::abs(with[i] - frame_[i]) + std::abs(with[i + 1] - frame_[i + 1]) + std::abs(with[i + 2] - frame_[i + 2]) < 40) continue;
+                for (int dy = -3; dy <= 3; ++dy) {
+                    for (int dx = -3; dx <= 3; ++dx) {
+                        const int u = x + dx, v = y + dy;
+                        if (u >= 0 && v >= 0 && u < 720 && v < 1280) mask[static_cast<std::size_t>(v * 720 + u)] = true;
+                    }
+                }
+            }
+        }
+        return mask;
+    }
+    struct Piece {
+        std::string name;
+        engine::Node* node;
+        std::string group;  // pieces of one group (a button and its texts) lie on each other
+    };
+    // Every text of the card reveal and of the popup round it against every other piece there:
+    // no two share a pixel.
+    void expectNoTextOverlaps(VyrCrateRewardPopup* popup, const std::string& picture) {
+        VyrGachaRevealPage* reveal = popup->getRevealPage();
+        ASSERT_NE(reveal, nullptr);
+        freeze(engine::Director::shared().runningScene());
+        std::vector<Piece> pieces = {{"tap_txt", popup->getChildByName("tap_txt"), ""}};
+        for (const char* name : {"power_gem_corner_txt", "fragment_count_txt", "level_txt", "level_up_txt",
+                                 "power_activated_txt", "power_gameplay_description", "power_flavour_description",
+                                 "power_level_txt", "fragments_lost_txt", "card_frame", "power_gem_border",
+                                 "power_gem_border2"}) {
+            pieces.push_back({name, reveal->getChildByName(name), std::string(name).rfind("power_gem", 0) == 0 ? "gem" : ""});
+        }
+        for (int n = 1; n <= 5; ++n) {
+            pieces.push_back({"rarity_name_" + std::to_string(n) + "_txt", reveal->getChildByName("rarity_name_" + std::to_string(n) + "_txt"), ""});
+            pieces.push_back({"stars_" + std::to_string(n), reveal->getChildByName("stars_" + std::to_string(n)), ""});
+        }
+        for (const char* button : {"activate", "skip", "activate_ok", "next"}) {
+            for (const char* part : {"_btn", "_txt"}) {
+                pieces.push_back({std::string(button) + part, reveal->getChildByName(std::string(button) + part), button});
+            }
+        }
+        pieces.push_back({"activate_currency_icon", reveal->getChildByName("activate_currency_icon"), "activate"});
+        pieces.push_back({"activate_currency_txt", reveal->getChildByName("activate_currency_txt"), "activate"});
+        std::vector<std::vector<bool>> masks;
+        for (const Piece& piece : pieces) masks.push_back(footprint(piece.node));
+        steps(1);
+        savePicture(picture);
+        int texts = 0;
+        for (std::size_t a = 0; a < pieces.size(); ++a) {
+            const bool isText = pieces[a].name.find("_txt") != std::string::npos || pieces[a].name.find("description") != std::string::npos;
+            if (!isText || std::count(masks[a].begin(), masks[a].end(), true) == 0) continue;
+            ++texts;
+            for (std::size_t b = 0; b < pieces.size(); ++b) {
+                if (a == b || (!pieces[a].group.empty() && pieces[a].group == pieces[b].group)) continue;
+                long shared = 0;
+                for (std::size_t i = 0; i < masks[a].size(); ++i) shared += masks[a][i] && masks[b][i];
+                EXPECT_EQ(shared, 0) << pieces[a].name << " overlaps " << pieces[b].name;
+            }
+        }
+        EXPECT_GE(texts, 4) << "the card's texts are drawn";
     }
 };
 
@@ -60,6 +149,43 @@ TEST_F(CrateScreenshotsGl, ACardPrizeShowsItsRevealInsideThePopup) {
     EXPECT_FALSE(popup->getChildByName("crates_popup_clickblock")->isVisible()) << "the reveal takes the taps";
     const gltest::Rgba next = underPosition(popup->getRevealPage()->getChildByName("next_btn"), engine::Point(80, 0));
     EXPECT_GT(next.r, next.b + 60) << "the reveal's next button shows: " << next;
+}
+
+TEST_F(CrateScreenshotsGl, ACompletedCardsTextsLieClearOfEachOtherAndOfTheTapHint) {
+    // The game's fonts in English; in other languages every text takes the override font.
+    for (const std::string language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        static std::string code;
+        code = language;
+        ApplicationUtil::resetForTesting();
+        ApplicationUtil::setQueries([] { return code; }, [] { return std::string("GB"); });
+        GameConfig::resetFontOverrideForTesting();
+        VyrAbilityManager::sharedManager()->setLevel(201, 0);
+        // A prize that completes the card: the activation offer, then the activated power.
+        VyrCrateRewardPopup::CRATE_TYPE = -1;
+        VyrCrateRewardPopup::REWARD.abilities = {{201, 64}};
+        KUserManager::sharedManager()->setIntValueForKey(64, "ability_count_201");
+        VyrUserManager::sharedManager()->addToTotalDiamonds(50, "test");
+        VyrGachaRevealPage::SHOULD_REVEAL_IMMEDIATELY = true;
+        engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("crateRewardPopup"));
+        steps(1);
+        auto* popup = dynamic_cast<VyrCrateRewardPopup*>(runningPage());
+        ASSERT_NE(popup, nullptr);
+        auto reach = [&](const std::string& label) {
+            for (int i = 0; i < 600 && !(popup->getRevealPage() && popup->getRevealPage()->currentFrameLabel() == label); ++i) steps(1);
+            ASSERT_NE(popup->getRevealPage(), nullptr);
+            ASSERT_EQ(popup->getRevealPage()->currentFrameLabel(), label);
+            steps(6);
+        };
+        reach("spark_loop");
+        expectNoTextOverlaps(popup, "crate_reward_card_complete_" + language);
+        resume(engine::Director::shared().runningScene());
+        press(popup->getRevealPage(), "activate_btn");
+        reach("activated_power_loop");
+        expectNoTextOverlaps(popup, "crate_reward_card_activated_" + language);
+    }
+    ApplicationUtil::resetForTesting();
+    GameConfig::resetFontOverrideForTesting();
 }
 
 TEST_F(CrateScreenshotsGl, TheRevealPageShowsTheTurnedCard) {
