@@ -103,9 +103,8 @@ void VyrAbilityUpgradePage::onEnterTransitionDidFinish() {
         VyrGachaRevealPage::SHOULD_REVEAL_IMMEDIATELY = true;
         revealPage = VyrGachaRevealPage::create();
         if (revealPage) {
-            revealPage->setScale(1.0f);
-            revealPage->setAnchorPoint(engine::Point());
-            revealPage->setPosition(engine::Point(0.0f, -40.0f));
+            // The page already fits the window; the reveal must not fit it again inside the fader.
+            revealPage->placeInHolder();
             fader->addChild(revealPage.get());
             revealPage->hideChildByName("fragment_count_txt");
             revealPage->hideChildByName("amount_spang");

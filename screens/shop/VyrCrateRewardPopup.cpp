@@ -324,12 +324,9 @@ void VyrCrateRewardPopup::createNextGachaReveal() {
     VyrGachaRevealPage::ABILITIES_TO_REVEAL = cards - cardIndex - 1;
     VyrGachaRevealPage* page = VyrGachaRevealPage::create();
     if (!page) return;
-    page->universalPositioning = false;
+    page->placeInHolder();
     page->autoUpdate = false;
     page->unscheduleUpdate();
-    page->setScale(1.0f);
-    page->setAnchorPoint(engine::Point(0.0f, 0.0f));
-    page->setPosition(engine::Point(0.0f, -40.0f));
     page->setVisible(false);
     addChild(page);
     revealPage = page;

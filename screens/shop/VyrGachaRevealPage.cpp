@@ -68,6 +68,13 @@ VyrGachaRevealPage* VyrGachaRevealPage::create() { return ScreenPattern::create<
 
 engine::Scene* VyrGachaRevealPage::scene() { return ScreenPattern::locationBackgroundScene(create(), -1); }
 
+void VyrGachaRevealPage::placeInHolder() {
+    universalPositioning = false;
+    setScale(1.0f);
+    setAnchorPoint(engine::Point());
+    setPosition(engine::Point(0.0f, -40.0f));
+}
+
 bool VyrGachaRevealPage::init() {
     if (!AbstractScene::init()) return false;
     setCurrentPageName(PageIdNS::GACHA_REVEAL);

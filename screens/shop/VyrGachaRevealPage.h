@@ -31,6 +31,9 @@ public:
 
     static VyrGachaRevealPage* create();
     static engine::Scene* scene();
+    /// Places the page inside a holder that already fits the window: it stops fitting the window
+    /// itself, so the two scales do not multiply, and sits at scale 1, 40 below the holder's stage.
+    void placeInHolder();
 
     bool init() override;
     void update(float dt) override;

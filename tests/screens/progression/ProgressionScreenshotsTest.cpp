@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Director.h"
@@ -21,6 +22,7 @@
 #include "screens/progression/VyrPrestigePage.h"
 #include "screens/progression/VyrShieldPage.h"
 #include "screens/progression/VyrTutorial.h"
+#include "screens/shop/VyrGachaRevealPage.h"
 #include "state/VyrAbilityManager.h"
 #include "state/VyrUserManager.h"
 #include "tests/screens/ScreenTestSupport.h"
@@ -154,6 +156,54 @@ TEST_F(ProgressionScreenshotsGl, TheActivationStage) {
     savePicture("ability_upgrade_page");
     ASSERT_NE(runningPage(), nullptr);
     EXPECT_EQ(runningPageName(), "abilityUpgradePage");
+}
+
+// The page already fits the window; the reveal it holds takes the page's scale, not the fit again,
+// and sits 40 below the page's stage, its stars under the page's "NEW POWER!" title.
+TEST_F(ProgressionScreenshotsGl, TheActivationStageHoldsTheRevealAtThePageScale) {
+    VyrAbilityUpgradePage::NEXT_PAGE = "powerGallery";
+    VyrAbilityUpgradePage::ABILITY = VyrAbilityManager::sharedManager()->getAllAbilities()[0];
+    run(VyrAbilityUpgradePage::scene(), 60);
+    savePicture("ability_upgrade_page_reveal");
+    auto* page = dynamic_cast<VyrAbilityUpgradePage*>(runningPage());
+    ASSERT_NE(page, nullptr);
+    VyrGachaRevealPage* reveal = page->getRevealPage();
+    ASSERT_NE(reveal, nullptr);
+    const auto box = [](engine::Node* node) {
+        const engine::Size size = node->contentSize();
+        return std::make_pair(node->nodeToWorld(engine::Point()), node->nodeToWorld(engine::Point(size.width, size.height)));
+    };
+    // Where a point of the reveal's stage lands when the page places it.
+    const auto placed = [page](float x, float y) { return page->nodeToWorld(engine::Point(x, y - 40.0f)); };
+
+    engine::Node* frame = reveal->getChildByName("card_frame");
+    ASSERT_NE(frame, nullptr);
+    const auto frameBox = box(frame);
+    const engine::Size frameSize = frame->contentSize();
+    const engine::Point frameLow = placed(frame->position().x - frameSize.width / 2.0f, frame->position().y - frameSize.height / 2.0f);
+    const engine::Point frameHigh = placed(frame->position().x + frameSize.width / 2.0f, frame->position().y + frameSize.height / 2.0f);
+    EXPECT_NEAR(frameBox.first.x, frameLow.x, 1.0f);
+    EXPECT_NEAR(frameBox.first.y, frameLow.y, 1.0f);
+    EXPECT_NEAR(frameBox.second.x, frameHigh.x, 1.0f);
+    EXPECT_NEAR(frameBox.second.y, frameHigh.y, 1.0f);
+
+    engine::Node* stars = reveal->getChildByName("stars_" + std::to_string(reveal->getStars()));
+    engine::Node* title = page->getChildByName("title_txt");
+    ASSERT_NE(stars, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(stars->isVisible());
+    const auto starsBox = box(stars);
+    const auto titleBox = box(title);
+    EXPECT_LT(starsBox.second.y + 20.0f, titleBox.first.y) << "the stars keep clear of the title";
+    // The title's yellow letters are drawn in its box.
+    int yellow = 0;
+    for (int y = static_cast<int>(titleBox.first.y); y < static_cast<int>(titleBox.second.y); ++y) {
+        for (int x = static_cast<int>(titleBox.first.x); x < static_cast<int>(titleBox.second.x); ++x) {
+            const gltest::Rgba c = pixel(x, y);
+            yellow += c.r > 200 && c.g > 170 && c.b < 170 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(yellow, 200) << "the title shows";
 }
 
 }  // namespace
