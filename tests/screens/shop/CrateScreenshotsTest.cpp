@@ -33,9 +33,14 @@ protected:
     }
     // The pixels a node draws on a frozen screen: the frame with it against the frame without it,
     // widened by 3 pixels, so that two pieces closer than 6 pixels count as overlapping.
-    std::vector<bool> footprint(engine::Node* node) {
-        std::vector<bool> mask(720 * 1280, false);
-        if (!node || !node->isVisible()) return mask;
+    struct Footprint {
+        std::vector<bool> mask = std::vector<bool>(720 * 1280, false);
+        int x0 = 720, y0 = 1280, x1 = -1, y1 = -1;  // the set pixels' bounds, empty when x1 < x0
+    };
+    Footprint footprint(engine::Node* node) {
+        Footprint print;
+        std::vector<bool>& mask = print.mask;
+        if (!node || !node->isVisible()) return print;
         steps(1);
         const std::vector<unsigned char> with = frame_;
         node->setVisible(false);
@@ -48,12 +53,18 @@ protected:
                 for (int dy = -3; dy <= 3; ++dy) {
                     for (int dx = -3; dx <= 3; ++dx) {
                         const int u = x + dx, v = y + dy;
-                        if (u >= 0 && v >= 0 && u < 720 && v < 1280) mask[static_cast<std::size_t>(v * 720 + u)] = true;
+                        if (u >= 0 && v >= 0 && u < 720 && v < 1280) {
+                            mask[static_cast<std::size_t>(v * 720 + u)] = true;
+                            print.x0 = std::min(print.x0, u);
+                            print.y0 = std::min(print.y0, v);
+                            print.x1 = std::max(print.x1, u);
+                            print.y1 = std::max(print.y1, v);
+                        }
                     }
                 }
             }
         }
-        return mask;
+        return print;
     }
     struct Piece {
         std::string name;
@@ -84,19 +95,27 @@ protected:
         }
         pieces.push_back({"activate_currency_icon", reveal->getChildByName("activate_currency_icon"), "activate"});
         pieces.push_back({"activate_currency_txt", reveal->getChildByName("activate_currency_txt"), "activate"});
-        std::vector<std::vector<bool>> masks;
+        std::vector<Footprint> masks;
         for (const Piece& piece : pieces) masks.push_back(footprint(piece.node));
         steps(1);
         savePicture(picture);
         int texts = 0;
         for (std::size_t a = 0; a < pieces.size(); ++a) {
             const bool isText = pieces[a].name.find("_txt") != std::string::npos || pieces[a].name.find("description") != std::string::npos;
-            if (!isText || std::count(masks[a].begin(), masks[a].end(), true) == 0) continue;
+            if (!isText || masks[a].x1 < masks[a].x0) continue;
             ++texts;
             for (std::size_t b = 0; b < pieces.size(); ++b) {
                 if (a == b || (!pieces[a].group.empty() && pieces[a].group == pieces[b].group)) continue;
+                // Only where the two bounds meet can the pieces share a pixel.
+                const int x0 = std::max(masks[a].x0, masks[b].x0), x1 = std::min(masks[a].x1, masks[b].x1);
+                const int y0 = std::max(masks[a].y0, masks[b].y0), y1 = std::min(masks[a].y1, masks[b].y1);
                 long shared = 0;
-                for (std::size_t i = 0; i < masks[a].size(); ++i) shared += masks[a][i] && masks[b][i];
+                for (int y = y0; y <= y1; ++y) {
+                    for (int x = x0; x <= x1; ++x) {
+                        const std::size_t i = static_cast<std::size_t>(y * 720 + x);
+                        shared += masks[a].mask[i] && masks[b].mask[i];
+                    }
+                }
                 EXPECT_EQ(shared, 0) << pieces[a].name << " overlaps " << pieces[b].name;
             }
         }
