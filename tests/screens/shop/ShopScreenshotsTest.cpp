@@ -54,6 +54,16 @@ protected:
         steps(frames);
         return popup;
     }
+    // The full HUD over the battle, holding the pre-run popup as in play, settled.
+    VyrHud* showPreRunPopupInHud() {
+        VyrHud::LIGHTWEIGHT = false;
+        VyrHud* hud = VyrHud::create();
+        kept_.emplace_back(hud);
+        runWith(hud);
+        hud->showPreRunPopup();
+        steps(40);
+        return hud;
+    }
     // The panel is drawn over the veil: the panel's centre differs from the screen's corner.
     void expectPanel(engine::Node* panel, const std::string& what) {
         const gltest::Rgba centre = under(panel);
@@ -151,12 +161,7 @@ TEST_F(ShopScreenshotsGl, ThePreRunPopupHeldByTheHudFitsTheWindowAsItDoesAlone) 
     };
     const auto panelAlone = box(alone->getChildByName("panel_bg"));
 
-    VyrHud::LIGHTWEIGHT = false;
-    VyrHud* hud = VyrHud::create();
-    kept_.emplace_back(hud);
-    runWith(hud);
-    hud->showPreRunPopup();
-    steps(40);
+    VyrHud* hud = showPreRunPopupInHud();
     savePicture("pre_run_popup_in_hud");
     auto* popup = dynamic_cast<VyrPreRunPopup*>(hud->getPreRunPopup());
     ASSERT_NE(popup, nullptr);
@@ -182,12 +187,7 @@ TEST_F(ShopScreenshotsGl, ThePreRunPopupHeldByTheHudFitsTheWindowAsItDoesAlone) 
 // START RUN takes the popup off the HUD, which holds its last reference; the press must not touch
 // the popup after that (the sanitizer build catches a use after free).
 TEST_F(ShopScreenshotsGl, StartRunFromThePreRunPopupHeldByTheHudReleasesItCleanly) {
-    VyrHud::LIGHTWEIGHT = false;
-    VyrHud* hud = VyrHud::create();
-    kept_.emplace_back(hud);
-    runWith(hud);
-    hud->showPreRunPopup();
-    steps(40);
+    VyrHud* hud = showPreRunPopupInHud();
     auto* popup = dynamic_cast<VyrPreRunPopup*>(hud->getPreRunPopup());
     ASSERT_NE(popup, nullptr);
     engine::ImageButton* start = popup->getButtonByName("back_btn");
