@@ -28,14 +28,6 @@ class IslandScreensGl : public IslandPageFixture {
 protected:
     static IslandEngine* island() { return running<IslandEngine>(); }
     void own(int id, int count) { KUserManager::sharedManager()->setIntValueForKey(count, VyrIslandManager::ownedKey(id)); }
-    // The node's box in window points; empty for no node.
-    static engine::Rect worldBox(engine::Node* node) {
-        if (!node) return engine::Rect();
-        const engine::Size size = node->contentSize();
-        const engine::Point low = node->nodeToWorld(engine::Point());
-        const engine::Point high = node->nodeToWorld(engine::Point(size.width, size.height));
-        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
-    }
 };
 
 TEST_F(IslandScreensGl, TheOverviewShowsTheWholeIslandWithItsMarkers) {
@@ -165,13 +157,7 @@ TEST_F(IslandScreensGl, AfterAPrestigeTheTopOfTheIslandKeepsItsButtonsAndCurrenc
     // "NEW FIGHT" in white letters on the gold button, whose blue is far below its red (the tutorial
     // dims both).
     const engine::Rect label = worldBox(hud->getChildByName("newFight_txt"));
-    int white = 0;
-    for (int y = static_cast<int>(label.origin.y); y < static_cast<int>(label.origin.y + label.size.height); ++y) {
-        for (int x = static_cast<int>(label.origin.x); x < static_cast<int>(label.origin.x + label.size.width); ++x) {
-            const gltest::Rgba c = pixel(x, y);
-            white += c.b > 120 && c.b + 30 > c.r ? 1 : 0;
-        }
-    }
+    const int white = countPixels(label, [](const gltest::Rgba& c) { return c.b > 120 && c.b + 30 > c.r; });
     EXPECT_GT(white, 60) << "the button's label is drawn over it";
     engine::Node* glow = hud->getChildByName("back_glow");
     ASSERT_NE(glow, nullptr);

@@ -84,6 +84,25 @@ public:
         return pixel(static_cast<int>(p.x), static_cast<int>(p.y));
     }
     static int brightness(const gltest::Rgba& c) { return c.r + c.g + c.b; }
+    /// The node's content box in window points; empty for no node.
+    static engine::Rect worldBox(engine::Node* node) {
+        if (!node) return engine::Rect();
+        const engine::Size size = node->contentSize();
+        const engine::Point low = node->nodeToWorld(engine::Point());
+        const engine::Point high = node->nodeToWorld(engine::Point(size.width, size.height));
+        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    }
+    /// The popups' gold title letters.
+    static bool isTitleYellow(const gltest::Rgba& c) { return c.r > 200 && c.g > 170 && c.b < 170; }
+    /// How many of the last frame's pixels within `box` (window points) `accept` takes.
+    template <class Accept>
+    int countPixels(const engine::Rect& box, Accept accept) const {
+        int count = 0;
+        for (int y = static_cast<int>(box.minY()); y < static_cast<int>(box.maxY()); ++y) {
+            for (int x = static_cast<int>(box.minX()); x < static_cast<int>(box.maxX()); ++x) count += accept(pixel(x, y)) ? 1 : 0;
+        }
+        return count;
+    }
     std::vector<unsigned char> frame_;
     /// With SOLVANE_SCREENSHOT_DIR set, writes the last frame there as NAME.ppm.
     void savePicture(const std::string& name) const {

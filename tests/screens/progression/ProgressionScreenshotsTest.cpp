@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Director.h"
@@ -169,41 +168,30 @@ TEST_F(ProgressionScreenshotsGl, TheActivationStageHoldsTheRevealAtThePageScale)
     ASSERT_NE(page, nullptr);
     VyrGachaRevealPage* reveal = page->getRevealPage();
     ASSERT_NE(reveal, nullptr);
-    const auto box = [](engine::Node* node) {
-        const engine::Size size = node->contentSize();
-        return std::make_pair(node->nodeToWorld(engine::Point()), node->nodeToWorld(engine::Point(size.width, size.height)));
-    };
     // Where a point of the reveal's stage lands when the page places it.
     const auto placed = [page](float x, float y) { return page->nodeToWorld(engine::Point(x, y - 40.0f)); };
 
     engine::Node* frame = reveal->getChildByName("card_frame");
     ASSERT_NE(frame, nullptr);
-    const auto frameBox = box(frame);
+    const engine::Rect frameBox = worldBox(frame);
     const engine::Size frameSize = frame->contentSize();
     const engine::Point frameLow = placed(frame->position().x - frameSize.width / 2.0f, frame->position().y - frameSize.height / 2.0f);
     const engine::Point frameHigh = placed(frame->position().x + frameSize.width / 2.0f, frame->position().y + frameSize.height / 2.0f);
-    EXPECT_NEAR(frameBox.first.x, frameLow.x, 1.0f);
-    EXPECT_NEAR(frameBox.first.y, frameLow.y, 1.0f);
-    EXPECT_NEAR(frameBox.second.x, frameHigh.x, 1.0f);
-    EXPECT_NEAR(frameBox.second.y, frameHigh.y, 1.0f);
+    EXPECT_NEAR(frameBox.minX(), frameLow.x, 1.0f);
+    EXPECT_NEAR(frameBox.minY(), frameLow.y, 1.0f);
+    EXPECT_NEAR(frameBox.maxX(), frameHigh.x, 1.0f);
+    EXPECT_NEAR(frameBox.maxY(), frameHigh.y, 1.0f);
 
     engine::Node* stars = reveal->getChildByName("stars_" + std::to_string(reveal->getStars()));
     engine::Node* title = page->getChildByName("title_txt");
     ASSERT_NE(stars, nullptr);
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(stars->isVisible());
-    const auto starsBox = box(stars);
-    const auto titleBox = box(title);
-    EXPECT_LT(starsBox.second.y + 20.0f, titleBox.first.y) << "the stars keep clear of the title";
+    const engine::Rect starsBox = worldBox(stars);
+    const engine::Rect titleBox = worldBox(title);
+    EXPECT_LT(starsBox.maxY() + 20.0f, titleBox.minY()) << "the stars keep clear of the title";
     // The title's yellow letters are drawn in its box.
-    int yellow = 0;
-    for (int y = static_cast<int>(titleBox.first.y); y < static_cast<int>(titleBox.second.y); ++y) {
-        for (int x = static_cast<int>(titleBox.first.x); x < static_cast<int>(titleBox.second.x); ++x) {
-            const gltest::Rgba c = pixel(x, y);
-            yellow += c.r > 200 && c.g > 170 && c.b < 170 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(yellow, 200) << "the title shows";
+    EXPECT_GT(countPixels(titleBox, isTitleYellow), 200) << "the title shows";
 }
 
 }  // namespace

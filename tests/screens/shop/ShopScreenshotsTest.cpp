@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "battle/VyrHud.h"
@@ -155,33 +154,23 @@ TEST_F(ShopScreenshotsGl, ThePreRunPopup) {
 TEST_F(ShopScreenshotsGl, ThePreRunPopupHeldByTheHudFitsTheWindowAsItDoesAlone) {
     VyrPreRunPopup* alone = showPopup(VyrPreRunPopup::create(), 40);
     ASSERT_NE(alone, nullptr);
-    const auto box = [](engine::Node* node) {
-        const engine::Size size = node->contentSize();
-        return std::make_pair(node->nodeToWorld(engine::Point()), node->nodeToWorld(engine::Point(size.width, size.height)));
-    };
-    const auto panelAlone = box(alone->getChildByName("panel_bg"));
+    const engine::Rect panelAlone = worldBox(alone->getChildByName("panel_bg"));
 
     VyrHud* hud = showPreRunPopupInHud();
     savePicture("pre_run_popup_in_hud");
     auto* popup = dynamic_cast<VyrPreRunPopup*>(hud->getPreRunPopup());
     ASSERT_NE(popup, nullptr);
-    const auto panel = box(popup->getChildByName("panel_bg"));
-    EXPECT_NEAR(panel.first.x, panelAlone.first.x, 1.0f);
-    EXPECT_NEAR(panel.first.y, panelAlone.first.y, 1.0f);
-    EXPECT_NEAR(panel.second.x, panelAlone.second.x, 1.0f);
-    EXPECT_NEAR(panel.second.y, panelAlone.second.y, 1.0f);
-    const auto title = box(popup->getChildByName("title_txt"));
-    EXPECT_LT(title.second.y, 1280.0f) << "the title is inside the window";
-    EXPECT_GT(title.first.y, 0.0f);
+    const engine::Rect panel = worldBox(popup->getChildByName("panel_bg"));
+    EXPECT_NEAR(panel.minX(), panelAlone.minX(), 1.0f);
+    EXPECT_NEAR(panel.minY(), panelAlone.minY(), 1.0f);
+    EXPECT_NEAR(panel.maxX(), panelAlone.maxX(), 1.0f);
+    EXPECT_NEAR(panel.maxY(), panelAlone.maxY(), 1.0f);
+    const engine::Rect title = worldBox(popup->getChildByName("title_txt"));
+    EXPECT_LT(title.maxY(), 1280.0f) << "the title is inside the window";
+    EXPECT_GT(title.minY(), 0.0f);
     // The title's yellow letters are drawn in its box.
-    int yellow = 0;
-    for (int y = static_cast<int>(title.first.y); y < static_cast<int>(title.second.y); ++y) {
-        for (int x = 200; x < 520; ++x) {
-            const gltest::Rgba c = pixel(x, y);
-            yellow += c.r > 200 && c.g > 170 && c.b < 170 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(yellow, 200) << "the title shows";
+    const engine::Rect letters(200.0f, title.minY(), 320.0f, title.size.height);
+    EXPECT_GT(countPixels(letters, isTitleYellow), 200) << "the title shows";
 }
 
 // START RUN takes the popup off the HUD, which holds its last reference; the press must not touch
