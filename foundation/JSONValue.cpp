@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -122,6 +123,11 @@ char* writeExponentNumber(char* out, double value) {
         ++exponent;
     }
     if (exponent >= -4 && exponent < 6) return nullptr;
+    // Six digits are enough only when they read back to the very same double.
+    const int scale = exponent - 5;
+    const double back = scale >= 0 ? static_cast<double>(digits) * kPowers[scale]
+                                   : static_cast<double>(digits) / kPowers[-scale];
+    if (back != magnitude) return nullptr;
     if (value < 0) *out++ = '-';
     *out++ = static_cast<char>('0' + digits / 100000);
     std::uint64_t rest = digits % 100000;
@@ -172,6 +178,8 @@ char* writeShortNumber(char* out, double value) {
     if (fraction > 0.4999 && fraction < 0.5001) return nullptr;
     std::uint64_t digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
     if (decimals == 0 && digits >= 1000000) return nullptr;  // rounds up to the exponent form
+    // Both are exact, so the quotient is the double nearest the six-digit text: it must be this one.
+    if (static_cast<double>(digits) / kScale[decimals] != magnitude) return nullptr;
     // Drop the trailing zeros of the fraction, then the point.
     while (decimals > 0 && digits % 10 == 0) {
         digits /= 10;
@@ -190,6 +198,38 @@ char* writeShortNumber(char* out, double value) {
         out += decimals;
     }
     return out;
+}
+
+// The double nearest the checked number text [first, last). Past the range of doubles the text
+// reads as an infinity or a zero of its sign, whatever the size of its exponent.
+double readNearestDouble(const char* first, const char* last) {
+    double value = 0.0;
+    if (std::from_chars(first, last, value).ec != std::errc::result_out_of_range) return value;
+    // Out of range: the sign of the decimal order of magnitude says which way.
+    const char* p = *first == '-' ? first + 1 : first;
+    long order = 0;
+    if (*p != '0') {
+        while (isDigit(*p)) ++p, ++order;
+    } else {
+        ++p;
+    }
+    if (*p == '.') {
+        ++p;
+        if (order == 0) {
+            while (*p == '0') ++p, --order;
+        }
+        while (isDigit(*p)) ++p;
+    }
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        const bool down = *p == '-';
+        if (*p == '+' || *p == '-') ++p;
+        long exponent = 0;
+        for (; p < last; ++p) exponent = exponent < 100000000 ? exponent * 10 + (*p - '0') : exponent;
+        order += down ? -exponent : exponent;
+    }
+    const double magnitude = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return *first == '-' ? -magnitude : magnitude;
 }
 
 }  // namespace
@@ -369,6 +409,22 @@ struct JSONValue::Sink {
 
 namespace {
 
+// The shortest text that reads back to value, laid out as a stream writes a double at a precision
+// of six or the shortest digit count if larger: the exponent form when the decimal exponent is
+// below -4 or at least that precision.
+char* writeShortestNumber(char* out, double value) {
+    char* end = std::to_chars(out, out + 32, value, std::chars_format::scientific).ptr;
+    const char* mark = static_cast<const char*>(std::memchr(out, 'e', static_cast<std::size_t>(end - out)));
+    if (!mark) return end;
+    int exponent = 0;
+    std::from_chars(mark + (mark[1] == '+' ? 2 : 1), end, exponent);
+    const char* first = value < 0 ? out + 1 : out;
+    const int digits = static_cast<int>(mark - first) - (mark - first > 1 ? 1 : 0);
+    const int precision = digits > 6 ? digits : 6;
+    if (exponent < -4 || exponent >= precision) return end;
+    return std::to_chars(out, out + 32, value, std::chars_format::fixed).ptr;
+}
+
 void writeNumber(char* buffer, char*& end, double value) {
     // Non-finite numbers are written as the largest finite double so the text reads back.
     if (std::isnan(value)) {
@@ -385,7 +441,7 @@ void writeNumber(char* buffer, char*& end, double value) {
     }
     end = writeShortNumber(buffer, value);
     if (!end) end = writeExponentNumber(buffer, value);
-    if (!end) end = std::to_chars(buffer, buffer + 32, value, std::chars_format::general, 6).ptr;
+    if (!end) end = writeShortestNumber(buffer, value);
 }
 
 }  // namespace
@@ -554,39 +610,39 @@ JSONValue* JSONValue::parseAt(const char** cursor, const char* end, int depth) {
 }
 
 JSONValue* JSONValue::parseNumber(const char** cursor) {
-    const char* p = *cursor;
-    bool negative = false;
-    if (*p == '-') {
-        negative = true;
-        ++p;
-    }
-    double value;
+    const char* const first = *cursor;
+    const char* p = first;
+    if (*p == '-') ++p;
+    const char* const digits = p;
     if (*p == '0') {
-        value = 0.0;
         ++p;
     } else if (*p >= '1' && *p <= '9') {
-        value = SimpleJSON::ParseInt(&p);
+        while (isDigit(*p)) ++p;
     } else {
         return malformed("JSON: malformed number");
     }
+    const char* const wholeEnd = p;
     if (*p == '.') {
         ++p;
         if (!isDigit(*p)) return malformed("JSON: malformed fraction");
-        value += SimpleJSON::ParseDecimal(&p);
+        while (isDigit(*p)) ++p;
     }
     if (*p == 'e' || *p == 'E') {
         ++p;
-        bool down = false;
-        if (*p == '+' || *p == '-') down = *p++ == '-';
+        if (*p == '+' || *p == '-') ++p;
         if (!isDigit(*p)) return malformed("JSON: malformed exponent");
-        double steps = SimpleJSON::ParseInt(&p);
-        // Once the value is 0 or infinite more steps change nothing: stopping keeps huge
-        // exponents from outside input cheap.
-        for (double i = 0; i < steps && value != 0.0 && !std::isinf(value); ++i) {
-            value = down ? value / 10.0 : value * 10.0;
-        }
+        while (isDigit(*p)) ++p;
     }
-    if (negative) value = -value;
+    double value;
+    if (p == wholeEnd && p - digits <= 15) {
+        // A whole number of up to 15 digits is exact in an integer and in a double.
+        std::uint64_t whole = 0;
+        for (const char* d = digits; d < p; ++d) whole = whole * 10 + static_cast<std::uint64_t>(*d - '0');
+        value = static_cast<double>(whole);
+        if (first != digits) value = -value;
+    } else {
+        value = readNearestDouble(first, p);
+    }
     *cursor = p;
     JSONValue* number = new JSONValue();
     number->type_ = TYPE_NUMBER;

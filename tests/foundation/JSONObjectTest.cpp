@@ -72,11 +72,11 @@ TEST(JSONObjectSetters, StoreLongsAsTextsThatReadBack) {
     EXPECT_EQ(back->AsObject().longValueForKey("t2100"), 4102444800L);
     object.setIntValueForKey(1234567, "i");
     std::unique_ptr<JSONValue> reread(SimpleJSON::Parse(root.Stringify().c_str()));
-    EXPECT_EQ(reread->AsObject().valueForKey("i")->AsNumber(), 1234569.9999999998);
-    EXPECT_EQ(reread->AsObject().intValueForKey("i"), 1234569);
+    EXPECT_EQ(reread->AsObject().valueForKey("i")->AsNumber(), 1234567.0);
+    EXPECT_EQ(reread->AsObject().intValueForKey("i"), 1234567);
     object.setFloatValueForKey(0.25f, "f");
     object.setStringValueForKey("v", "s");
-    EXPECT_EQ(root.Stringify(), "{\"f\":0.25,\"i\":1.23457e+06,\"s\":\"v\",\"t\":\"1700000000\",\"t2100\":\"4102444800\"}");
+    EXPECT_EQ(root.Stringify(), "{\"f\":0.25,\"i\":1234567,\"s\":\"v\",\"t\":\"1700000000\",\"t2100\":\"4102444800\"}");
 }
 
 TEST(JSONObjectSetters, ReplacingAndRemovingDestroyTheOldValue) {
