@@ -125,30 +125,27 @@ std::string JSONBenchDocuments::makeShuffled(const std::string& text) {
 
 std::string JSONBenchDocuments::makeLargeSavedState() {
     // Years of a collector's play: per-item states, counts, timestamps and big numbers under
-    // numbered keys, as the game's stores write them, in the writer's sorted order.
+    // numbered keys, with the save's identity, so that loading it changes nothing.
     std::mt19937 random(68);
-    std::vector<std::string> entries;
-    const std::size_t keys = 3300000;
-    entries.reserve(keys);
-    for (std::size_t i = 0; i < keys; ++i) {
-        const std::string index = std::to_string(i / 4);
-        switch (i % 4) {
-            case 0: entries.push_back("\"q" + index + "_s\":" + std::to_string(random() % 4)); break;
-            case 1: entries.push_back("\"q" + index + "_p\":" + std::to_string(random() % 100000)); break;
-            case 2:
-                entries.push_back("\"q" + index + "_t\":\"" + std::to_string(1700000000 + random() % 9000000) + "\"");
-                break;
-            default: entries.push_back("\"q" + index + "_v\":\"" + bigNumberText(random) + "\""); break;
+    std::vector<std::string> keys;
+    const std::size_t count = 3300000;
+    const char* const endings[] = {"_s", "_p", "_t", "_v"};
+    keys.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) keys.push_back("q" + std::to_string(i / 4) + endings[i % 4]);
+    // Set in key order, as the reader would place them, and before the identity's later keys.
+    std::sort(keys.begin(), keys.end());
+    KUserManager store;
+    for (const std::string& key : keys) {
+        switch (key.back()) {
+            case 's': store.setIntValueForKey(static_cast<int>(random() % 4), key, true); break;
+            case 'p': store.setIntValueForKey(static_cast<int>(random() % 100000), key, true); break;
+            case 't': store.setLongValueForKey(1700000000 + static_cast<long>(random() % 9000000), key); break;
+            default: store.setStringValueForKey(bigNumberText(random), key); break;
         }
     }
-    std::sort(entries.begin(), entries.end());
-    std::string out = "{";
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i) out += ',';
-        out += entries[i];
-    }
-    out += '}';
-    return out;
+    store.setLongValueForKey(1700000000, "start_time");
+    store.getUserFileUUID();
+    return store.getUserFileJSONString();
 }
 
 std::string JSONBenchDocuments::readFile(const std::string& path) {
