@@ -39,7 +39,6 @@
 #include "foundation/VyrContentManager.h"
 #include "island/IslandEngine.h"
 #include "island/TapPalletEngine.h"
-#include "island/VyrIslandManager.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrEventTrackingManager.h"
 #include "scenes/kit/DirectorUtil.h"
@@ -60,6 +59,7 @@
 #include "state/VyrCharacterManager.h"
 #include "state/VyrCrateManager.h"
 #include "state/VyrEventManager.h"
+#include "state/VyrIslandManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 

@@ -47,7 +47,6 @@
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 #include "island/IslandEngineParts.h"
-#include "island/VyrIslandManager.h"
 #include "island/VyrSunmerePage.h"
 #include "platform/InAppMessageManager.h"
 #include "platform/VyrAudioManager.h"
@@ -69,6 +68,7 @@
 #include "state/TrackingSourceNS.h"
 #include "state/VyrBalancingManager.h"
 #include "state/VyrCharacterManager.h"
+#include "state/VyrIslandManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 

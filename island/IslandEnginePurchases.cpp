@@ -49,7 +49,6 @@
 #include "island/IslandEngineParts.h"
 #include "island/IslandRefund.h"
 #include "island/IslandTexts.h"
-#include "island/VyrIslandManager.h"
 #include "island/VyrSunmerePage.h"
 #include "platform/InAppMessageManager.h"
 #include "platform/VyrAudioManager.h"
@@ -71,6 +70,7 @@
 #include "state/TrackingSourceNS.h"
 #include "state/VyrBalancingManager.h"
 #include "state/VyrCharacterManager.h"
+#include "state/VyrIslandManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 

@@ -48,7 +48,6 @@
 #include "foundation/StringUtil.h"
 #include "island/IslandEngineParts.h"
 #include "island/IslandTexts.h"
-#include "island/VyrIslandManager.h"
 #include "island/VyrSunmerePage.h"
 #include "platform/InAppMessageManager.h"
 #include "platform/VyrAudioManager.h"
@@ -70,6 +69,7 @@
 #include "state/TrackingSourceNS.h"
 #include "state/VyrBalancingManager.h"
 #include "state/VyrCharacterManager.h"
+#include "state/VyrIslandManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 
