@@ -327,6 +327,7 @@ bool VyrHud::init() {
     convertChildToBitmapFont("starterPack_timer_txt", 0, 1.0f);
     toggleStarterPackUI(false);
     hideChildrenByName({"pp_bg", "pp_txt", "newFight_glow", "newFight_txt", "newFight_btn", "back_glow"});
+    refreshTabLocks();
 
     if (lightweight_) {
         for (int hero = 1; hero <= HEROES; ++hero) {
@@ -589,8 +590,8 @@ void VyrHud::toggleStarterPackUI(bool on) {
     for (const char* name : {"starterPack_1_btn", "starterPack_2_btn"}) {
         if (engine::ImageButton* button = getButtonByName(name)) button->setEnabled(on);
     }
-    for (const char* name : {"starterPack_1_btn", "starterPack_2_btn", "starterPack_clock", "starterPack_title_txt",
-                             "starterPack_timer_txt"}) {
+    for (const char* name : {"starterPack_1_btn", "starterPack_2_btn", "starterPack_title_bg", "starterPack_timer_bg",
+                             "starterPack_clock", "starterPack_title_txt", "starterPack_timer_txt"}) {
         if (engine::Node* node = getChildByName(name)) node->setVisible(on);
     }
 }
@@ -1268,11 +1269,60 @@ void VyrHud::setButtonEnabledByName(const std::string& name, bool enabled) {
         all = all && on;
         anyDisabled = anyDisabled || !on;
     }
+    refreshTabLocks();
     if (all) {
         navigationLocked_ = false;
     } else if (anyDisabled && HUD_CURRENT_PAGE == PageIdNS::ENGINE) {
         navigationLocked_ = true;
     }
+}
+
+void VyrHud::refreshTabLocks() {
+    for (const char* tab : {"recycle_btn", "crates_btn", "island_btn"}) {
+        engine::ImageButton* button = getButtonByName(tab);
+        showTabLocked(tab, button && !button->isEnabled());
+    }
+}
+
+void VyrHud::showTabLocked(const std::string& tab, bool locked) {
+    // "recycle_btn" goes with "recycle_txt" and "recycle_lock".
+    const std::string base = tab.substr(0, tab.rfind("_btn"));
+    if (engine::Node* lock = getChildByName(base + "_lock")) lock->setVisible(locked);
+    const std::uint8_t grey = locked ? 120 : 255;
+    setGrey(getChildByName(base + "_txt"), grey);
+    if (engine::ImageButton* button = getButtonByName(tab)) {
+        setGrey(button->normalImage(), grey);
+        setGrey(button->disabledImage(), grey);
+    }
+}
+
+bool VyrHud::showLockedTabTooltip(const engine::Point& point) {
+    struct LockedTab {
+        const char* button;
+        const char* key;
+        const char* english;
+    };
+    static const LockedTab tabs[] = {
+        {"recycle_btn", "hud.tooltip.lockedRecycle", "THE RECYCLING PLANT OPENS IN AREA 8 AFTER YOUR FIRST PRESTIGE"},
+        {"crates_btn", "hud.tooltip.lockedCrates", "YOUR CRATES OPEN ONCE YOU COLLECT ONE IN BATTLE"},
+        {"island_btn", "hud.tooltip.lockedSunmere", "SUNMERE OPENS AFTER YOUR FIRST PRESTIGE"}};
+    for (int i = 0; i < 3; ++i) {
+        engine::ImageButton* button = getButtonByName(tabs[i].button);
+        if (!button || button->isEnabled() || !button->isVisible() || !NodeUtil::hitTest(button, point)) continue;
+        const int id = 30 + i;
+        if (tooltipId_ == id && tooltip_ && !tooltip_->isTooltipClosing()) {
+            closeTooltip();
+            return true;
+        }
+        closeTooltip();
+        if (VyrTooltipPopup* tooltip = createTooltip()) {
+            tooltipId_ = id;
+            const engine::Point at = worldPointOf(button, engine::Point(0, NodeUtil::getHeight(button) / 2.0f));
+            tooltip->showTooltip(at, LanguageManager::sharedManager()->getText(tabs[i].key, tabs[i].english), 5.0f);
+        }
+        return true;
+    }
+    return false;
 }
 
 void VyrHud::applyTabRules() {
@@ -1285,6 +1335,7 @@ void VyrHud::applyTabRules() {
         setButtonEnabledByName("island_btn", VyrBalancingManager::getPrestigeCount() > 0);
     }
     updateEventUI();
+    refreshTabLocks();
     if (HUD_CURRENT_PAGE == PageIdNS::ENGINE) swapFightButtonIfNeeded();
 }
 
@@ -1403,6 +1454,7 @@ void VyrHud::showMessage(const std::string& text, float seconds, const engine::P
 }
 
 bool VyrHud::checkTooltipAtPosition(const engine::Point& point) {
+    if (showLockedTabTooltip(point)) return true;
     VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
     for (int hero = 1; hero <= HEROES; ++hero) {
         engine::Node* background = getChildByName(nameFor("gladionBg_%d", hero));
