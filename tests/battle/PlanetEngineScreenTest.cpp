@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "actors/enemies/AbstractEnemy.h"
 #include "actors/enemies/EnemyKinds.h"
 #include "actors/heroes/CharacterKinds.h"
+#include "actors/locations/AbstractAnimatedScene.h"
 #include "actors/locations/LocationKinds.h"
 #include "actors/powers/PowerAttackKinds.h"
 #include "battle/PlanetEngine.h"
@@ -211,5 +213,40 @@ TEST_F(PlanetEngineScreenGl, TheMegaBossCallToActionStaysOnItsPill) {
     EXPECT_GT(onPill, 100) << "the call to action shows";
     EXPECT_EQ(beyond, 0) << "its letters run past the pill";
 }
+
+// On the tracks that run up and down the screen the heroes flank the enemy: none stands in front of
+// its body, where the player taps.
+class VerticalTrackScreenGl : public BattleScreenFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(VerticalTrackScreenGl, NoHeroCoversTheEnemy) {
+    const int location = GetParam();
+    PlanetEngine::DEBUG_FORCE_LOCATION = location;
+    setHeroLevel(2, 1);
+    ASSERT_TRUE(startBattle(150));
+    PlanetEngine* page = PlanetEngine::INSTANCE;
+    AbstractAnimatedScene* background = page->getBackgroundLayer();
+    ASSERT_NE(background, nullptr);
+    ASSERT_EQ(background->getLocationType(), location);
+    ASSERT_NE(page->getEnemy(), nullptr);
+    screenshot("battle_vertical_" + std::to_string(location) + ".png");
+    engine::Sprite* body = page->getEnemy()->getHitArea();
+    ASSERT_NE(body, nullptr);
+    const engine::Point low = body->nodeToWorld(engine::Point());
+    const engine::Point high = body->nodeToWorld(engine::Point(body->contentSize().width, body->contentSize().height));
+    int heroes = 0;
+    for (const auto& runner : background->getGladionContainer()->children()) {
+        if (!runner->isVisible()) continue;
+        ++heroes;
+        // A hero's middle, some 90 points above its feet.
+        const engine::Point middle = runner->parent()->nodeToWorld(runner->position()) + engine::Point(0.0f, 90.0f);
+        EXPECT_FALSE(middle.x > low.x && middle.x < high.x && middle.y > low.y && middle.y < high.y)
+            << "a hero stands in front of the enemy at " << middle.x << "," << middle.y;
+    }
+    EXPECT_GE(heroes, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(MuddyAndDesertTracks, VerticalTrackScreenGl,
+                         ::testing::Values(LocationNS::VERTICAL_DIRT, LocationNS::VERTICAL_DESERT,
+                                           LocationNS::VERTICAL_DOWN_DESERT));
 
 }  // namespace

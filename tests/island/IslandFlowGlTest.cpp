@@ -138,14 +138,17 @@ TEST_F(IslandFlowGl, ThePlainPageBeforeTheIslandOpensItAtTheEnd) {
 
 TEST_F(IslandFlowGl, ThePlainPageBeforeTheIslandShowsNoPlaceholderOfTheSummary) {
     engine::Director::shared().runScene(VyrSunmerePage::scene());
-    for (int frame = 0; frame < 25 && running<VyrSunmerePage>(); ++frame) {
+    int seen = 0;
+    for (int frame = 0; frame < 25; ++frame) {
         steps(1);
-        if (auto* page = running<VyrSunmerePage>()) {
-            for (engine::TTFLabel* text : gltest::shownTexts(page)) {
-                EXPECT_EQ(text->string().find("[x]"), std::string::npos) << "frame " << page->currentFrame();
-            }
+        auto* page = running<VyrSunmerePage>();
+        if (!page) continue;
+        ++seen;
+        for (engine::TTFLabel* text : gltest::shownTexts(page)) {
+            EXPECT_EQ(text->string().find("[x]"), std::string::npos) << "frame " << page->currentFrame();
         }
     }
+    EXPECT_GT(seen, 10) << "the page was looked at while it played";
 }
 
 TEST_F(IslandFlowGl, ThePrestigeSummaryShowsItsNumbersFromItsFirstVisibleFrame) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "foundation/StringUtil.h"
+#include "scenes/kit/TextLabel.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/progression/VyrTutorial.h"
 #include "screens/shop/ScreenBattleLink.h"
@@ -297,6 +298,11 @@ TEST_F(VyrTutorialGl, EveryEnglishMessageFitsTheBubblesBody) {
     // The picture's body: from 10 to 190 of its 220 points, the top band down to 44 (the rest is tail).
     const float top = box.maxY() - box.size.height * 44.0f / 220.0f;
     const float bottom = box.maxY() - box.size.height * 190.0f / 220.0f;
+    // Whatever the font, a text shrinks to its box: the box must fit the body.
+    auto* label = dynamic_cast<TextLabel*>(tutorial_->getChildByName("info_txt"));
+    ASSERT_NE(label, nullptr);
+    const float boxHeight = label->nodeToWorld(engine::Point(0.0f, label->shrinkHeight)).y - label->nodeToWorld(engine::Point()).y;
+    EXPECT_LE(boxHeight, top - bottom + 1.0f);
     std::ifstream pack(std::string(SOLVANE_SOURCE_DIR) + "/assets/lang/en.txt");
     ASSERT_TRUE(pack.good());
     int messages = 0;
