@@ -38,18 +38,35 @@ const char* const kUpperLetters[] = {
 static_assert(sizeof kLowerLetters / sizeof *kLowerLetters == 55, "55 letter pairs");
 static_assert(sizeof kUpperLetters / sizeof *kUpperLetters == 55, "55 letter pairs");
 
-// The letter table by lead byte, for one scan over a text.
+// The letter table indexed for one scan over a text: two-byte letters by their two bytes, the
+// longer ones by their first byte. The first entry in table order wins.
 class LetterIndex {
 public:
     LetterIndex() {
         for (std::size_t i = 0; i < 55; ++i) {
-            byLead_[static_cast<unsigned char>(kLowerLetters[i][0])].push_back(i);
+            const auto* lower = reinterpret_cast<const unsigned char*>(kLowerLetters[i]);
+            if (std::char_traits<char>::length(kLowerLetters[i]) == 2) {
+                std::size_t& slot = twoBytes_[twoByteKey(lower[0], lower[1])];
+                if (slot == 0) slot = i + 1;
+            } else {
+                longer_[lower[0]].push_back(i);
+            }
         }
     }
     /// The upper-case partner of the entry starting at `at`, and the entry's length; null when
-    /// none starts there. The first entry in table order wins.
+    /// none starts there.
     const char* upperAt(const std::string& text, std::size_t at, std::size_t& length) const {
-        for (std::size_t i : byLead_[static_cast<unsigned char>(text[at])]) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead >= 0xC0 && lead < 0xE0 && at + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[at + 1]);
+            if (next >= 0x80 && next < 0xC0) {
+                const std::size_t entry = twoBytes_[twoByteKey(lead, next)];
+                if (entry == 0) return nullptr;
+                length = 2;
+                return kUpperLetters[entry - 1];
+            }
+        }
+        for (std::size_t i : longer_[lead]) {
             const std::size_t size = std::char_traits<char>::length(kLowerLetters[i]);
             if (text.compare(at, size, kLowerLetters[i]) == 0) {
                 length = size;
@@ -60,7 +77,12 @@ public:
     }
 
 private:
-    std::vector<std::size_t> byLead_[256];
+    static std::size_t twoByteKey(unsigned char lead, unsigned char next) {
+        return static_cast<std::size_t>(lead - 0xC0) * 64 + static_cast<std::size_t>(next - 0x80);
+    }
+
+    std::size_t twoBytes_[32 * 64] = {};  // entry index + 1, 0 for none
+    std::vector<std::size_t> longer_[256];
 };
 
 // For each prefix of the pattern, the length of its longest proper prefix that is also its suffix.
@@ -221,7 +243,21 @@ std::string StringUtil::replaceAll(const std::string& text, const std::string& s
         for (std::size_t pass = 0; pass < passes; ++pass) result += replacement;
         return result += text;
     }
-    if (text.find(search) == std::string::npos) return text;
+    std::size_t at = text.find(search);
+    if (at == std::string::npos) return text;
+    // When no byte of the replacement occurs in the search (or a single byte is removed), no pass
+    // can make a new occurrence: the passes replace the occurrences from left to right.
+    const bool plain = replacement.empty() ? search.size() == 1 : search.find_first_of(replacement) == std::string::npos;
+    if (plain) {
+        std::string result;
+        result.reserve(text.size());
+        std::size_t from = 0;
+        for (; at != std::string::npos; at = text.find(search, from)) {
+            result.append(text, from, at - from).append(replacement);
+            from = at + search.size();
+        }
+        return result.append(text, from, std::string::npos);
+    }
     // One pass per replacement as the repeated first-occurrence search gives, in linear time: the
     // text is read once through a matcher of the search text, the output so far never holds a
     // match, so the first match to end is the first occurrence of the whole current text. A

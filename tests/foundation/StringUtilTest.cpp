@@ -93,6 +93,31 @@ TEST(StringUtilReplace, ReplacesEveryOccurrenceOfALongText) {
     EXPECT_EQ(StringUtil::replaceAll(std::string(1000, 'a'), "a", "aa").size(), 2000u);
 }
 
+// Upper-casing as defined: every table letter replaced in table order, then a to z.
+TEST(StringUtilCase, OneScanGivesWhatTheLetterByLetterReplacementsGive) {
+    // The 55 pairs of the letter table, in its order.
+    const char* const lower[] = {
+        "ç", "ñ", "ę", "ė", "ế", "ë", "è", "ê", "é", "ä", "à", "â", "ö", "ô", "ù", "ü", "û", "æ", "ǽ",
+        "î", "ī", "ï", "ÿ", "ã", "á", "ấ", "ā", "ắ", "ǻ", "ą", "ć", "ḉ", "ǵ", "í", "ó", "ố", "ớ", "ṍ",
+        "ó", "ǫ", "ǿ", "ṕ", "ŕ", "ś", "ṥ", "ú", "ǘ", "ứ", "ṹ", "ū", "ų", "ẃ", "ý", "ȳ", "ź"};
+    const char* const upper[] = {
+        "Ç", "Ñ", "Ę", "Ė", "Ế", "Ë", "È", "Ê", "É", "Ä", "À", "Â", "Ö", "Ô", "Ù", "Ü", "Û", "Æ", "Ǽ",
+        "Î", "Ī", "Ï", "Ÿ", "Ã", "Á", "Ấ", "Ā", "Ắ", "Ǻ", "Ą", "Ć", "Ḉ", "Ǵ", "Í", "Ó", "Ố", "Ớ", "Ṍ",
+        "Ó", "Ǫ", "Ǿ", "Ṕ", "Ŕ", "Ś", "Ṥ", "Ú", "Ǘ", "Ứ", "Ṹ", "Ū", "Ų", "Ẃ", "Ý", "Ȳ", "Ź"};
+    const char* const others[] = {"a", "Z", " ", "\xC3", "\xE1", "\xBA", "\xA9", "ß", "€", "ğ"};
+    std::srand(5);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        for (int i = 0; i < round % 31; ++i) {
+            text += std::rand() % 2 ? lower[std::rand() % 55] : others[std::rand() % 10];
+        }
+        std::string expected = text;
+        for (int i = 0; i < 55; ++i) expected = replacedPassByPass(expected, lower[i], upper[i]);
+        for (char& c : expected) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        ASSERT_EQ(StringUtil::toUpperCase(text), expected) << text;
+    }
+}
+
 TEST(StringUtilCase, UpperCasesEveryAccentedLetterOfALongMixedText) {
     std::string text;
     std::string expected;
