@@ -114,6 +114,8 @@ int VyrContentManager::getVersionFromFile(const std::string& path) {
     bool csv = key.find(".csv") != std::string::npos;
     bool json = !csv && key.find(".json") != std::string::npos;
     if (csv || json) {
+        // An oversized downloaded copy has no version: it is not read, and `getPath` deletes it.
+        if (static_cast<std::size_t>(FileUtil::getFileSize(path)) > maxInflatedSize(key)) return -1;
         std::string text = JSONUtil::getJSONStringFromDisk(path);
         if (!checkFileData(reinterpret_cast<const unsigned char*>(text.data()), text.size(), key, true)) return -1;
         std::size_t at = text.find("_version");

@@ -95,6 +95,9 @@ TEST_F(VyrContentManagerTest, AnOversizedCopyLeftInTheCacheIsDeletedAndThePackag
     download("event1.json", huge, "9");
     download("event2.json", fits, "9");
     VyrContentManager* manager = VyrContentManager::sharedManager();
+    // Its version is not read out of it either.
+    EXPECT_EQ(-1, manager->getVersionFromFile(folders.cache + "event1.json"));
+    EXPECT_EQ(9, manager->getVersionFromFile(folders.cache + "event2.json"));
     EXPECT_EQ("event1.json", manager->getPath("event1.json"));
     EXPECT_FALSE(fileExists(folders.cache + "event1.json"));
     EXPECT_FALSE(fileExists(folders.cache + "event1.json.string"));
