@@ -38,6 +38,65 @@ const char* const kUpperLetters[] = {
 static_assert(sizeof kLowerLetters / sizeof *kLowerLetters == 55, "55 letter pairs");
 static_assert(sizeof kUpperLetters / sizeof *kUpperLetters == 55, "55 letter pairs");
 
+// The letter table indexed for one scan over a text: two-byte letters by their two bytes, the
+// longer ones by their first byte. The first entry in table order wins.
+class LetterIndex {
+public:
+    LetterIndex() {
+        for (std::size_t i = 0; i < 55; ++i) {
+            const auto* lower = reinterpret_cast<const unsigned char*>(kLowerLetters[i]);
+            if (std::char_traits<char>::length(kLowerLetters[i]) == 2) {
+                std::size_t& slot = twoBytes_[twoByteKey(lower[0], lower[1])];
+                if (slot == 0) slot = i + 1;
+            } else {
+                longer_[lower[0]].push_back(i);
+            }
+        }
+    }
+    /// The upper-case partner of the entry starting at `at`, and the entry's length; null when
+    /// none starts there.
+    const char* upperAt(const std::string& text, std::size_t at, std::size_t& length) const {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead >= 0xC0 && lead < 0xE0 && at + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[at + 1]);
+            if (next >= 0x80 && next < 0xC0) {
+                const std::size_t entry = twoBytes_[twoByteKey(lead, next)];
+                if (entry == 0) return nullptr;
+                length = 2;
+                return kUpperLetters[entry - 1];
+            }
+        }
+        for (std::size_t i : longer_[lead]) {
+            const std::size_t size = std::char_traits<char>::length(kLowerLetters[i]);
+            if (text.compare(at, size, kLowerLetters[i]) == 0) {
+                length = size;
+                return kUpperLetters[i];
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    static std::size_t twoByteKey(unsigned char lead, unsigned char next) {
+        return static_cast<std::size_t>(lead - 0xC0) * 64 + static_cast<std::size_t>(next - 0x80);
+    }
+
+    std::size_t twoBytes_[32 * 64] = {};  // entry index + 1, 0 for none
+    std::vector<std::size_t> longer_[256];
+};
+
+// For each prefix of the pattern, the length of its longest proper prefix that is also its suffix.
+std::vector<std::size_t> prefixFunction(const std::string& pattern) {
+    std::vector<std::size_t> result(pattern.size(), 0);
+    for (std::size_t i = 1; i < pattern.size(); ++i) {
+        std::size_t k = result[i - 1];
+        while (k > 0 && pattern[i] != pattern[k]) k = result[k - 1];
+        if (pattern[i] == pattern[k]) ++k;
+        result[i] = k;
+    }
+    return result;
+}
+
 const char kAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 // The C locale's tolower: the process locale must not change orderings.
@@ -129,15 +188,21 @@ bool compare_nocase(const std::string& a, const std::string& b) {
 }
 
 std::string StringUtil::toUpperCase(const std::string& text) {
-    if (text.empty()) return text;
-    std::string result = text;
-    bool ascii = true;
-    for (char c : result) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (!ascii) {
-        for (std::size_t i = 0; i < 55; ++i) result = replaceAll(result, kLowerLetters[i], kUpperLetters[i]);
-    }
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    // Each table entry is a whole UTF-8 letter and no upper-case partner is itself an entry, so
+    // replacing the entries one after another equals one scan replacing each where it starts.
+    static const LetterIndex letters;
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        std::size_t length = 0;
+        if (const char* upper = static_cast<unsigned char>(c) >= 0x80 ? letters.upperAt(text, at, length) : nullptr) {
+            result += upper;
+            at += length;
+            continue;
+        }
+        result += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        ++at;
     }
     return result;
 }
@@ -169,14 +234,66 @@ std::string StringUtil::replace(const std::string& text, const std::string& sear
 
 std::string StringUtil::replaceAll(const std::string& text, const std::string& search,
                                    const std::string& replacement) {
-    if (text.empty()) return text;
-    std::string current = text;
-    for (std::size_t pass = 0; pass < text.size(); ++pass) {
-        std::string next = replace(current, search, replacement);
-        if (next == current) break;
-        current.swap(next);
+    const std::size_t passes = text.size();
+    if (text.empty() || search == replacement) return text;
+    if (search.empty()) {
+        // Every pass puts the replacement in front.
+        std::string result;
+        result.reserve(passes * replacement.size() + text.size());
+        for (std::size_t pass = 0; pass < passes; ++pass) result += replacement;
+        return result += text;
     }
-    return current;
+    std::size_t at = text.find(search);
+    if (at == std::string::npos) return text;
+    // When no byte of the replacement occurs in the search (or a single byte is removed), no pass
+    // can make a new occurrence: the passes replace the occurrences from left to right.
+    const bool plain = replacement.empty() ? search.size() == 1 : search.find_first_of(replacement) == std::string::npos;
+    if (plain) {
+        std::string result;
+        result.reserve(text.size());
+        std::size_t from = 0;
+        for (; at != std::string::npos; at = text.find(search, from)) {
+            result.append(text, from, at - from).append(replacement);
+            from = at + search.size();
+        }
+        return result.append(text, from, std::string::npos);
+    }
+    // One pass per replacement as the repeated first-occurrence search gives, in linear time: the
+    // text is read once through a matcher of the search text, the output so far never holds a
+    // match, so the first match to end is the first occurrence of the whole current text. A
+    // replacement is read again (it may complete a match with what precedes it).
+    const std::vector<std::size_t> fallback = prefixFunction(search);
+    std::string out;
+    std::vector<std::size_t> states;  // matcher state after each byte of out
+    out.reserve(text.size());
+    states.reserve(text.size());
+    std::string pending;  // bytes still to read before the rest of the text, last byte first
+    std::size_t next = 0;
+    std::size_t done = 0;
+    while (done < passes) {
+        char c;
+        if (!pending.empty()) {
+            c = pending.back();
+            pending.pop_back();
+        } else if (next < text.size()) {
+            c = text[next++];
+        } else {
+            break;
+        }
+        std::size_t state = states.empty() ? 0 : states.back();
+        while (state > 0 && search[state] != c) state = fallback[state - 1];
+        if (search[state] == c) ++state;
+        out += c;
+        states.push_back(state);
+        if (state == search.size()) {
+            ++done;
+            out.resize(out.size() - search.size());
+            states.resize(states.size() - search.size());
+            pending.append(replacement.rbegin(), replacement.rend());
+        }
+    }
+    out.append(pending.rbegin(), pending.rend());
+    return out.append(text, next, std::string::npos);
 }
 
 std::string StringUtil::i2s(int value) { return std::to_string(value); }
@@ -311,14 +428,35 @@ std::string StringUtil::getRandomString(int length) {
 }
 
 void StringUtil::shuffle(std::vector<std::string>& list) {
+    // The pool keeps its order as items leave it; a counting tree finds the index-th item still
+    // in it in logarithmic time.
     std::vector<std::string> pool;
     pool.swap(list);
-    while (!pool.empty()) {
+    const std::size_t size = pool.size();
+    std::vector<std::size_t> tree(size + 1, 0);
+    for (std::size_t i = 1; i <= size; ++i) {
+        tree[i] += 1;
+        const std::size_t parent = i + (i & (~i + 1));
+        if (parent <= size) tree[parent] += tree[i];
+    }
+    std::size_t top = 1;
+    while (top * 2 <= size) top *= 2;
+    list.reserve(size);
+    for (std::size_t remaining = size; remaining > 0; --remaining) {
         double r = static_cast<double>(std::rand());
         auto index = static_cast<std::size_t>(
-            std::floor(r * (1.0 / 2147483648.0) * static_cast<double>(pool.size()) * 0.999));
-        list.push_back(std::move(pool[index]));
-        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
+            std::floor(r * (1.0 / 2147483648.0) * static_cast<double>(remaining) * 0.999));
+        // The (index + 1)-th item still in the pool.
+        std::size_t position = 0;
+        std::size_t rank = index + 1;
+        for (std::size_t step = top; step > 0; step /= 2) {
+            if (position + step <= size && tree[position + step] < rank) {
+                position += step;
+                rank -= tree[position];
+            }
+        }
+        list.push_back(std::move(pool[position]));
+        for (std::size_t i = position + 1; i <= size; i += i & (~i + 1)) tree[i] -= 1;
     }
 }
 

@@ -25,6 +25,7 @@ public:
                                const std::string& replacement);
     /// Repeated first-occurrence replacement, at most one pass per byte of the text, so a
     /// replacement holding the search text is replaced again ("a" by "aa" in "ab" gives "aaab").
+    /// Its time grows with the lengths of the text and of the result, not with their product.
     static std::string replaceAll(const std::string& text, const std::string& search,
                                   const std::string& replacement);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/base/Log.h"
 #include "engine/base/String.h"
 #include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
@@ -34,6 +35,8 @@ const std::string kSafeCharacters =
 bool contains(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
+
+constexpr std::size_t kMiB = 1024 * 1024;
 
 bool isStorableName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
@@ -111,6 +114,8 @@ int VyrContentManager::getVersionFromFile(const std::string& path) {
     bool csv = key.find(".csv") != std::string::npos;
     bool json = !csv && key.find(".json") != std::string::npos;
     if (csv || json) {
+        // An oversized downloaded copy has no version: it is not read, and `getPath` deletes it.
+        if (static_cast<std::size_t>(FileUtil::getFileSize(path)) > maxInflatedSize(key)) return -1;
         std::string text = JSONUtil::getJSONStringFromDisk(path);
         if (!checkFileData(reinterpret_cast<const unsigned char*>(text.data()), text.size(), key, true)) return -1;
         std::size_t at = text.find("_version");
@@ -152,6 +157,14 @@ std::string VyrContentManager::getPath(const std::string& name) {
     std::string downloaded = downloadedPath(name);
     long size = 0;
     std::string chosen;
+    // The folder index answers a placeholder size for listed files: the file itself is asked.
+    const long stored = FileUtil::hasFileData(downloaded.c_str(), "rb", &size) ? FileUtil::getFileSize(downloaded) : 0;
+    if (static_cast<std::size_t>(stored) > maxInflatedSize(name)) {
+        // Stored by a build without the limits: reading it would take the memory it claims.
+        engine::log(engine::LogPriority::Warn, "content: deleting the oversized copy of %s (%ld bytes)", name.c_str(), stored);
+        removeItemAtPath(downloaded);
+        removeItemAtPath(downloaded + ".string");
+    }
     if (!FileUtil::hasFileData(downloaded.c_str(), "rb", &size)) {
         // Without a downloaded copy the package copy is read, whatever its version says.
         chosen = package;
@@ -182,6 +195,19 @@ bool VyrContentManager::getHasRemoteFile(const std::string& name) {
 }
 
 bool VyrContentManager::removeItemAtPath(const std::string& path) { return FileUtil::removeFile(path); }
+
+std::size_t VyrContentManager::maxInflatedSize(const std::string& name) {
+    switch (ZipFile::getTypeWithFileName(name)) {
+        case FileTypeNS::JSON:
+        case FileTypeNS::PList:
+        case FileTypeNS::XML: return 2 * kMiB;
+        default: break;
+    }
+    for (const char* text : {".csv", ".fsh", ".vsh", ".fnt", ".txt"}) {
+        if (name.find(text) != std::string::npos) return 2 * kMiB;
+    }
+    return 32 * kMiB;
+}
 
 std::string VyrContentManager::stringToSafeString(const std::string& text, bool drop, const std::string& extra) {
     std::string result;
@@ -359,6 +385,16 @@ void VyrContentManager::storeDownload(const std::string& name, const std::string
     std::string archive = FileUtil::getWritablePath(false) + kTempArchive;
     removeItemAtPath(archive);
     if (!FileUtil::writeFileDataToDisk(archive.c_str(), body.data(), static_cast<long>(body.size()))) return;
+    // Sized before inflating: a small archive may claim an entry of hundreds of megabytes.
+    long inflated = 0;
+    if (!FileUtil::hasFileDataFromZip(archive.c_str(), name.c_str(), &inflated)) return;
+    const std::size_t claimed = static_cast<std::size_t>(inflated);
+    if (claimed > maxInflatedSize(name) || (claimed > kMiB && claimed / MAX_INFLATION_RATIO > body.size())) {
+        engine::log(engine::LogPriority::Warn, "content: refusing %s, which inflates to %ld bytes from %zu", name.c_str(),
+                    inflated, body.size());
+        removeItemAtPath(archive);
+        return;
+    }
     FileData entry = FileUtil::getFileDataFromZip(archive.c_str(), name.c_str());
     if (entry.empty() || !checkFileData(entry.data(), entry.size(), name, false)) return;
     std::string suffix = url.substr(std::min(url.size(), url.find_last_of('.')));

@@ -41,6 +41,13 @@ public:
     bool removeItemAtPath(const std::string& path);
     /// Whether the bytes look like a file of the kind the name says (head and tail tests).
     bool checkFileData(const unsigned char* bytes, std::size_t length, const std::string& name, bool stopOnFailure);
+    /// The largest copy a downloaded file of this kind may inflate to: data texts (JSON, CSV,
+    /// property lists, XML, shaders, font descriptions) are kilobytes and get 2 MiB; layouts,
+    /// pictures, sounds and fonts 32 MiB. A copy past it is never stored, and one already in the
+    /// cache is deleted instead of read.
+    static std::size_t maxInflatedSize(const std::string& name);
+    /// Past 1 MiB, an archive may inflate to at most this many times its own size.
+    static constexpr std::size_t MAX_INFLATION_RATIO = 200;
     /// Keeps the safe characters, new lines and the extra characters; the others are dropped or
     /// written as ".".
     static std::string stringToSafeString(const std::string& text, bool drop, const std::string& extra);

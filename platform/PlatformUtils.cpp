@@ -1,6 +1,7 @@
 #include "platform/PlatformUtils.h"
 
 #include "engine/core/Director.h"
+#include "engine/render/GLView.h"
 #include "platform/VyrJniHelper.h"
 
 #ifndef SOLVANE_APP_PACKAGE
@@ -63,6 +64,10 @@ void PlatformUtils::showMessage(const std::string& title, const std::string& mes
 }
 
 void PlatformUtils::handleLowMemoryWarning() { engine::Director::shared().purgeCachedData(); }
+
+void PlatformUtils::setTitle(const std::string& title) {
+    if (engine::GLView* view = engine::GLView::current()) view->setTitle(title);
+}
 
 void PlatformUtils::scheduleNotification(const std::string& shownText, const std::string& id, long delaySeconds) {
     VyrJniHelper::scheduleNotificationJNI(shownText.c_str(), id.c_str(), static_cast<long long>(delaySeconds));

@@ -43,7 +43,8 @@ public:
     /// Purges the engine's cached data (unused textures, sprite frames, fonts).
     void handleLowMemoryWarning();
     void logMemory() {}
-    void setTitle(const std::string&) {}
+    /// Sets the title of the game's window; nothing without a window.
+    void setTitle(const std::string& title);
 
     // Local notifications: permission is the system's on this platform.
     bool hasPermissionForLocalNotifications() const { return true; }

@@ -1,5 +1,7 @@
 #include "platform/VyrCloudSaveManager.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -47,6 +49,13 @@ constexpr const char* kDownloadTag = "download_file";
 constexpr int kFlushReasonCloudSync = 2;
 constexpr std::int64_t kLookupRefreshSeconds = 900;
 constexpr int kMaxInterval = 300;
+
+// The store writes "version" as a whole number; any other type is no saved state of this game.
+bool isSavedVersion(const JSONValue* version) {
+    if (!version || !version->IsNumber()) return false;
+    const double number = version->AsNumber();
+    return std::floor(number) == number && number >= INT_MIN && number <= INT_MAX;
+}
 constexpr int kFailuresBeforeLookup = 6;
 constexpr std::int64_t kBackupProgress = 1500;
 
@@ -391,7 +400,12 @@ void VyrCloudSaveManager::onDownloaded(HttpClient*, HttpResponse* response) {
         FileUtil::removeFile(tempZip);
         FileUtil::writeFileDataToDisk(tempZip.c_str(), data.data() + UUID_LENGTH, static_cast<long>(data.size() - UUID_LENGTH));
         downloadId_.assign(data.begin(), data.begin() + UUID_LENGTH);
-        entry = FileUtil::getFileDataFromZip(tempZip.c_str(), downloadId_.c_str()).toString();
+        // The entry's size is read before it is inflated: a small reply may claim a huge save.
+        long inflated = 0;
+        if (FileUtil::hasFileDataFromZip(tempZip.c_str(), downloadId_.c_str(), &inflated) &&
+            static_cast<unsigned long>(inflated) <= MAX_RESTORED_BYTES) {
+            entry = FileUtil::getFileDataFromZip(tempZip.c_str(), downloadId_.c_str()).toString();
+        }
     }
     if (entry.empty()) {
         CLOUDSAVE_LAST_ERROR = ERROR_UNREADABLE;
@@ -404,7 +418,7 @@ void VyrCloudSaveManager::onDownloaded(HttpClient*, HttpResponse* response) {
 void VyrCloudSaveManager::restore(const std::string& entry) {
     // Only a saved state may replace the player's save.
     std::unique_ptr<JSONValue> parsed(SimpleJSON::Parse(entry.c_str()));
-    if (!parsed || !parsed->IsObject() || !parsed->AsObject().contains("version")) {
+    if (!parsed || !parsed->IsObject() || !isSavedVersion(parsed->AsObject().valueForKey("version"))) {
         CLOUDSAVE_LAST_ERROR = ERROR_UNREADABLE;
         PlatformHost::get().triggerCloudSave();
         return;

@@ -31,6 +31,8 @@ public:
     static constexpr int ERROR_NOT_FOUND = 4;
     /// A downloaded copy larger than this is unreadable: saves are far smaller.
     static constexpr std::size_t MAX_DOWNLOAD_BYTES = 16u * 1024u * 1024u;
+    /// A downloaded save that inflates past this is unreadable too, refused before inflating.
+    static constexpr std::size_t MAX_RESTORED_BYTES = 16u * 1024u * 1024u;
     static constexpr int READ_TIMEOUT_SECONDS = 6;
     static constexpr int UUID_LENGTH = 36;
     static const char* const ZIP_FOLDER;

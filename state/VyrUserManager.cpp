@@ -630,11 +630,15 @@ void VyrUserManager::setGDPROptedIn(bool optedIn) {
 }
 
 void VyrUserManager::setLastDetectedCountry(const std::string& code) {
-    if (code == "--") return;
+    if (code == "--" || code.size() > MAX_COUNTRY_CODE_SIZE) return;
     setStringValueForKey(code, "detected_country");
 }
 
-std::string VyrUserManager::getLastDetectedCountry() { return getStringValueForKey("detected_country"); }
+std::string VyrUserManager::getLastDetectedCountry() {
+    // A saved code of any length would be upper-cased and compared on every start.
+    std::string code = getStringValueForKey("detected_country");
+    return code.size() > MAX_COUNTRY_CODE_SIZE ? std::string() : code;
+}
 
 bool VyrUserManager::isLastDetectedCountryValid() {
     const std::string code = getLastDetectedCountry();

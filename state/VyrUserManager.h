@@ -152,6 +152,9 @@ public:
     void setSeenPrivacySettingsMenu();
     bool isGDPROptedIn();
     void setGDPROptedIn(bool optedIn);
+    /// Longer country codes are refused when stored and read as no country (""): a code is two
+    /// letters, and a saved text of any length must not cost the start-up.
+    static constexpr std::size_t MAX_COUNTRY_CODE_SIZE = 8;
     void setLastDetectedCountry(const std::string& code);
     std::string getLastDetectedCountry();
     bool isLastDetectedCountryValid();

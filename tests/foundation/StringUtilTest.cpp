@@ -48,6 +48,87 @@ TEST(StringUtilReplace, ReplacesFirstOrRepeatedly) {
     }
 }
 
+// The repeated first-occurrence replacement, pass by pass, as the helper is defined.
+std::string replacedPassByPass(const std::string& text, const std::string& search, const std::string& replacement) {
+    std::string current = text;
+    for (std::size_t pass = 0; pass < text.size(); ++pass) {
+        std::string next = StringUtil::replace(current, search, replacement);
+        if (next == current) break;
+        current.swap(next);
+    }
+    return current;
+}
+
+std::string randomText(std::size_t length, const char* alphabet) {
+    std::string text;
+    const std::size_t letters = std::char_traits<char>::length(alphabet);
+    for (std::size_t i = 0; i < length; ++i) text += alphabet[static_cast<std::size_t>(std::rand()) % letters];
+    return text;
+}
+
+// Searches that overlap themselves, replacements that rebuild a match with what precedes them or
+// hold the search: every pass-counting corner of the one-scan form.
+TEST(StringUtilReplace, OneScanGivesWhatPassByPassReplacementGives) {
+    struct Case { const char* search; const char* replacement; };
+    const Case cases[] = {{"a", "b"}, {"ab", ""}, {"ab", "b"}, {"aba", "ab"}, {"aa", "a"}, {"a", "aa"},
+                          {"ab", "aab"}, {"abab", "ba"}, {"b", ""}, {"aab", "a"}, {"ba", "ab"}, {"", "ab"}};
+    std::srand(7);
+    for (const Case& c : cases) {
+        for (int round = 0; round < 300; ++round) {
+            const std::string text = randomText(static_cast<std::size_t>(round % 23), "aab");
+            ASSERT_EQ(StringUtil::replaceAll(text, c.search, c.replacement), replacedPassByPass(text, c.search, c.replacement))
+                << "'" << text << "' '" << c.search << "' -> '" << c.replacement << "'";
+        }
+    }
+}
+
+// The language packs' line breaks and the event codes' dots on long texts: each occurrence once.
+TEST(StringUtilReplace, ReplacesEveryOccurrenceOfALongText) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "line [nl] ";
+    const std::string replaced = StringUtil::replaceAll(text, " [nl] ", "\n");
+    EXPECT_EQ(replaced.size(), 20000u * 5);
+    EXPECT_EQ(replaced.substr(0, 10), "line\nline\n");
+    // A replacement holding the search stops at one pass per byte of the text.
+    EXPECT_EQ(StringUtil::replaceAll(std::string(1000, 'a'), "a", "aa").size(), 2000u);
+}
+
+// Upper-casing as defined: every table letter replaced in table order, then a to z.
+TEST(StringUtilCase, OneScanGivesWhatTheLetterByLetterReplacementsGive) {
+    // The 55 pairs of the letter table, in its order.
+    const char* const lower[] = {
+        "ç", "ñ", "ę", "ė", "ế", "ë", "è", "ê", "é", "ä", "à", "â", "ö", "ô", "ù", "ü", "û", "æ", "ǽ",
+        "î", "ī", "ï", "ÿ", "ã", "á", "ấ", "ā", "ắ", "ǻ", "ą", "ć", "ḉ", "ǵ", "í", "ó", "ố", "ớ", "ṍ",
+        "ó", "ǫ", "ǿ", "ṕ", "ŕ", "ś", "ṥ", "ú", "ǘ", "ứ", "ṹ", "ū", "ų", "ẃ", "ý", "ȳ", "ź"};
+    const char* const upper[] = {
+        "Ç", "Ñ", "Ę", "Ė", "Ế", "Ë", "È", "Ê", "É", "Ä", "À", "Â", "Ö", "Ô", "Ù", "Ü", "Û", "Æ", "Ǽ",
+        "Î", "Ī", "Ï", "Ÿ", "Ã", "Á", "Ấ", "Ā", "Ắ", "Ǻ", "Ą", "Ć", "Ḉ", "Ǵ", "Í", "Ó", "Ố", "Ớ", "Ṍ",
+        "Ó", "Ǫ", "Ǿ", "Ṕ", "Ŕ", "Ś", "Ṥ", "Ú", "Ǘ", "Ứ", "Ṹ", "Ū", "Ų", "Ẃ", "Ý", "Ȳ", "Ź"};
+    const char* const others[] = {"a", "Z", " ", "\xC3", "\xE1", "\xBA", "\xA9", "ß", "€", "ğ"};
+    std::srand(5);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        for (int i = 0; i < round % 31; ++i) {
+            text += std::rand() % 2 ? lower[std::rand() % 55] : others[std::rand() % 10];
+        }
+        std::string expected = text;
+        for (int i = 0; i < 55; ++i) expected = replacedPassByPass(expected, lower[i], upper[i]);
+        for (char& c : expected) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        ASSERT_EQ(StringUtil::toUpperCase(text), expected) << text;
+    }
+}
+
+TEST(StringUtilCase, UpperCasesEveryAccentedLetterOfALongMixedText) {
+    std::string text;
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        text += "é\xC3ó\xA9ǽx";  // stray lead and continuation bytes between letters
+        expected += "É\xC3Ó\xA9ǼX";
+    }
+    EXPECT_EQ(StringUtil::toUpperCase(text), expected);
+    EXPECT_EQ(StringUtil::toUpperCase(std::string(100000, '\xC3')), std::string(100000, '\xC3'));
+}
+
 TEST(StringUtilNumbers, ConvertsWithoutTheProcessLocale) {
     EXPECT_EQ(StringUtil::i2s(-42), "-42");
     EXPECT_EQ(StringUtil::l2s(5000000000L), "5000000000");
@@ -148,6 +229,27 @@ TEST(StringUtilRandom, FollowsTheSeedOfRand) {
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (Texts{"a", "b", "c", "d", "e", "f"}));
     EXPECT_EQ(StringUtil::getRandomString(0), "");
+}
+
+// The shuffle as defined: each rand() picks an index into what is left, in the pool's order.
+TEST(StringUtilRandom, ShuffleTakesTheIndexedItemOfWhatIsLeft) {
+    Texts list;
+    for (int i = 0; i < 2000; ++i) list.push_back(std::to_string(i));
+    Texts expected;
+    std::srand(23);
+    Texts pool = list;
+    while (!pool.empty()) {
+        double r = static_cast<double>(std::rand());
+        auto index = static_cast<std::size_t>(r * (1.0 / 2147483648.0) * static_cast<double>(pool.size()) * 0.999);
+        expected.push_back(pool[index]);
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    std::srand(23);
+    StringUtil::shuffle(list);
+    EXPECT_EQ(list, expected);
+    Texts none;
+    StringUtil::shuffle(none);
+    EXPECT_TRUE(none.empty());
 }
 
 TEST(StringUtilDigest, IsTheMD5OfTheBytesBeforeTheFirstZero) {

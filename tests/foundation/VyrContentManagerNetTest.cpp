@@ -117,6 +117,56 @@ TEST_F(VyrContentManagerNet, ABrokenDownloadKeepsThePreviousCopyAndItsNote) {
     }
 }
 
+// Archives of a few kilobytes that inflate to megabytes: past the kind's limit, or far past what
+// their own size makes plausible. Nothing is stored, the previous copy and its note stay, and the
+// archive does not stay in the cache.
+TEST_F(VyrContentManagerNet, ADownloadInflatingPastItsLimitIsRefusedAndThePreviousCopyKept) {
+    struct Case { const char* what; const char* name; std::string served; std::string previous; };
+    const std::string pad(3u << 20, ' ');
+    const std::vector<Case> cases = {
+        {"version list past 2 MiB", "remote_config.json", "{\"_version\":2,\"versions\":{}" + pad + "}", ""},
+        {"event description past 2 MiB", "event1.json", "{\"_version\":2" + pad + "}", "{\"_version\":1,\"eventId\":1}"},
+        {"drop rates past 2 MiB", "gatcha_rates.csv", ",_version,5\n" + pad + "checked_by_tech,TRUE\n", dropRatesCsv(1)},
+        {"layout under 32 MiB at an absurd ratio", "layout_c.zip", "PK" + std::string(8u << 20, '\0'), "PK-previous-layout"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        VyrContentManager::destroyForTesting();
+        useServerFolder(std::string("content/inflating") + std::to_string(index++) + "/");
+        const std::string name = c.name;
+        const bool list = name == "remote_config.json";
+        if (list) {
+            makePackage({{"remote_config.json", versionList(1, {{"remote_config.json", {1, 0}}})}});
+        } else {
+            makePackage({{"remote_config.json", versionList(1, {{"remote_config.json", {1, 0}}, {name, {1, 1}}})},
+                         {name, name == "layout_c.zip" ? std::string("PK-packaged") : c.previous}});
+        }
+        if (!c.previous.empty()) {
+            writeWholeFile(folders.cache + name, c.previous);
+            writeWholeFile(folders.cache + name + ".string", "1");
+        }
+        FileUtil::purgeCachedEntries();
+        // The list is fetched once the version file announces a newer one; the others are listed.
+        serveVersionFile(list ? "v=2;" : "v=0;");
+        const std::string archive = name + (list ? ".zip.r2" : ".zip.r1");
+        serveArchive(archive, name, c.served);
+        const std::size_t archiveSize = readWholeFile(TestServer::shared().root() + "/" + archivePath(archive)).size();
+        ASSERT_LT(archiveSize, 64u * 1024) << c.what;
+        startAndSettle();
+        EXPECT_FALSE(archiveRequests().empty()) << c.what;
+        if (c.previous.empty()) {
+            EXPECT_FALSE(fileExists(folders.cache + name)) << c.what;
+            EXPECT_FALSE(fileExists(folders.cache + name + ".string")) << c.what;
+        } else {
+            EXPECT_EQ(c.previous, readWholeFile(folders.cache + name)) << c.what;
+            EXPECT_EQ("1", readWholeFile(folders.cache + name + ".string")) << c.what;
+        }
+        EXPECT_FALSE(fileExists(folders.cache + "__temp.zip")) << c.what;
+        EXPECT_FALSE(fileExists(folders.cache + name + ".tmp")) << c.what;
+        EXPECT_EQ(0, ContentEvents::dropRateReloads()) << c.what;
+    }
+}
+
 TEST_F(VyrContentManagerNet, ACopyThatCannotBeStoredLeavesItsNoteUnwritten) {
     makePackage({{"remote_config.json", versionList(1, {{"layout_b.zip", {0, 1}}})}, {"layout_b.zip", "PK-packaged-layout"}});
     writeWholeFile(folders.cache + "layout_b.zip.string", "0");

@@ -86,6 +86,32 @@ TEST_F(VyrContentManagerTest, ADownloadedLayoutHasTheVersionOfItsNote) {
     EXPECT_TRUE(manager->getDownloadQueue().empty());
 }
 
+// A build without the inflation limits may have left a copy of hundreds of megabytes.
+TEST_F(VyrContentManagerTest, AnOversizedCopyLeftInTheCacheIsDeletedAndThePackagedCopyRead) {
+    const std::string huge = "{\"_version\":9,\"pad\":\"" + std::string(VyrContentManager::maxInflatedSize("event1.json"), 'x') + "\"}";
+    const std::string fits = "{\"_version\":9,\"pad\":\"" + std::string(1000, 'x') + "\"}";
+    makePackage({{"remote_config.json", versionList(1, {})}, {"event1.json", "{\"_version\":1}"},
+                 {"event2.json", "{\"_version\":1}"}});
+    download("event1.json", huge, "9");
+    download("event2.json", fits, "9");
+    VyrContentManager* manager = VyrContentManager::sharedManager();
+    // Its version is not read out of it either.
+    EXPECT_EQ(-1, manager->getVersionFromFile(folders.cache + "event1.json"));
+    EXPECT_EQ(9, manager->getVersionFromFile(folders.cache + "event2.json"));
+    EXPECT_EQ("event1.json", manager->getPath("event1.json"));
+    EXPECT_FALSE(fileExists(folders.cache + "event1.json"));
+    EXPECT_FALSE(fileExists(folders.cache + "event1.json.string"));
+    EXPECT_EQ(folders.cache + "event2.json", manager->getPath("event2.json"));
+}
+
+TEST_F(VyrContentManagerTest, InflationLimitsFitWhatEachKindHolds) {
+    struct Case { const char* name; std::size_t limit; };
+    const Case cases[] = {{"remote_config.json", 2u << 20}, {"event1.json", 2u << 20}, {"gatcha_rates.csv", 2u << 20},
+                          {"strings.plist", 2u << 20},      {"shader.fsh", 2u << 20},  {"font.fnt", 2u << 20},
+                          {"VyrShopPage.zip", 32u << 20},   {"hero.png", 32u << 20},   {"theme.wav", 32u << 20}};
+    for (const Case& c : cases) EXPECT_EQ(VyrContentManager::maxInflatedSize(c.name), c.limit) << c.name;
+}
+
 TEST_F(VyrContentManagerTest, TheContentCheckLooksAtHeadAndTailByKind) {
     VyrContentManager* manager = VyrContentManager::sharedManager();
     struct Case { const char* name; std::string bytes; bool passes; };

@@ -6,6 +6,7 @@
 
 #include "tests/engine/jni/TestJvm.h"
 #include "tests/platform/AudioTestSupport.h"
+#include "tests/support/MissingEnvironment.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(AudioManagerJvm, AForgottenStreamNoLongerAnswersByItsId) {
 
 TEST_F(AudioManagerJvm, LockedStreamsKeepTheirSourcesUntilAllAreStopped) {
     START_TEST_JVM(env, TestJvm::jarPath());
-    if (!audio().hasDevice()) GTEST_SKIP() << "no sound device";
+    if (!audio().hasDevice()) SKIP_FOR_MISSING_ENVIRONMENT("no sound device");
     manager().preloadEffect("laserstrike.wav");
     std::vector<int> ids;
     for (int i = 0; i < engine::Audio::kSourceCount; ++i) {

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/AudioTestSupport.h"
+#include "tests/support/MissingEnvironment.h"
 
 namespace {
 
 class AudioManager : public ::testing::Test, protected AudioManagerFixture {
 protected:
+    // The caller returns when this skipped or failed its test.
     void requireDevice() {
-        if (!audio().hasDevice()) GTEST_SKIP() << "no sound device, not even OpenAL Soft's null output";
+        if (!audio().hasDevice()) SKIP_FOR_MISSING_ENVIRONMENT("no sound device, not even OpenAL Soft's null output");
     }
 };
 
@@ -141,6 +143,7 @@ TEST_F(AudioManager, MutingTwiceKeepsTheVolumeToComeBackTo) {
 
 TEST_F(AudioManager, MutingPausesPlayingEffectsAndUnmutingResumesThem) {
     requireDevice();
+    if (IsSkipped() || HasFatalFailure()) return;
     int id = audio().playEffect("wind_loop.wav", true, 1.0f, 0.0f, 1.0f);
     ASSERT_GE(id, 1);
     manager().setEffectsMute(true);
@@ -173,6 +176,7 @@ TEST_F(AudioManager, OnlyAChangeToUnmutedTellsTheBattle) {
 
 TEST_F(AudioManager, StoppingAllEffectsForgetsTheKeptStreamIds) {
     requireDevice();
+    if (IsSkipped() || HasFatalFailure()) return;
     int id = audio().playEffect("wind_loop.wav", true, 1.0f, 0.0f, 1.0f);
     VyrSounds::SET_STREAM_ID(3, id);
     VyrSounds::SET_STREAM_ID(127, 99);
@@ -184,6 +188,7 @@ TEST_F(AudioManager, StoppingAllEffectsForgetsTheKeptStreamIds) {
 
 TEST_F(AudioManager, ResettingStreamIdsLeavesEffectsPlaying) {
     requireDevice();
+    if (IsSkipped() || HasFatalFailure()) return;
     int id = audio().playEffect("wind_loop.wav", true, 1.0f, 0.0f, 1.0f);
     VyrSounds::SET_STREAM_ID(5, id);
     manager().resetStreamIDs();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/FileUtil.h"
 #include "foundation/HttpClient.h"
@@ -19,6 +20,7 @@
 #include "tests/foundation/NetTestSupport.h"
 #include "tests/platform/FakePlatformHost.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/MissingEnvironment.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ class CloudSaveNet : public ::testing::Test {
 protected:
     void SetUp() override {
         server = &TestServer::shared();
-        if (!server->ok()) GTEST_SKIP() << "the test server did not start";
+        if (!server->ok()) SKIP_FOR_MISSING_ENVIRONMENT("the loopback test server did not start");
         M::destroyForTesting();
         IAPManagerWrapper::destroyForTesting();
         VyrContentManager::destroyForTesting();
@@ -220,8 +222,32 @@ TEST_F(CloudSaveNet, BadDownloadsNeverTouchTheLocalSave) {
     ASSERT_TRUE(writeMinizipArchive(zipText, {{account, "not a save"}}));
     const std::string zipNoVersion = folders.cache + "noversion.zip";
     ASSERT_TRUE(writeMinizipArchive(zipNoVersion, {{account, "{\"credits\":\"1\"}"}}));
+    // "version" as the store never writes it.
+    struct Typed { const char* name; const char* save; };
+    const Typed versions[] = {{"version-text", "{\"credits\":\"1\",\"version\":\"1\"}"},
+                              {"version-fraction", "{\"credits\":\"1\",\"version\":1.5}"},
+                              {"version-bool", "{\"credits\":\"1\",\"version\":true}"},
+                              {"version-null", "{\"credits\":\"1\",\"version\":null}"},
+                              {"version-object", "{\"credits\":\"1\",\"version\":{}}"},
+                              {"version-huge", "{\"credits\":\"1\",\"version\":1e300}"}};
+    std::vector<std::string> typedZips;
+    for (const Typed& t : versions) {
+        typedZips.push_back(folders.cache + t.name + ".zip");
+        ASSERT_TRUE(writeMinizipArchive(typedZips.back(), {{account, t.save}}));
+    }
+    // A well-formed save that inflates just past the bound from a reply of some 16 KB.
+    const std::string zipInflating = folders.cache + "inflating.zip";
+    const std::string padded = "{\"credits\":\"1\",\"pad\":\"" + std::string(M::MAX_RESTORED_BYTES, 'x') + "\",\"version\":1}";
+    ASSERT_TRUE(writeMinizipArchive(zipInflating, {{account, padded}}));
     const std::string base = "bad" + std::to_string(getpid()) + "/";
     const BadDownload cases[] = {
+        {"version as text", base + "vtext", account + readWholeFile(typedZips[0]), M::ERROR_UNREADABLE},
+        {"version as a fraction", base + "vfraction", account + readWholeFile(typedZips[1]), M::ERROR_UNREADABLE},
+        {"version as a bool", base + "vbool", account + readWholeFile(typedZips[2]), M::ERROR_UNREADABLE},
+        {"version as null", base + "vnull", account + readWholeFile(typedZips[3]), M::ERROR_UNREADABLE},
+        {"version as an object", base + "vobject", account + readWholeFile(typedZips[4]), M::ERROR_UNREADABLE},
+        {"version past the int range", base + "vhuge", account + readWholeFile(typedZips[5]), M::ERROR_UNREADABLE},
+        {"save inflating past the bound", base + "inflating", account + readWholeFile(zipInflating), M::ERROR_UNREADABLE},
         {"garbage", base + "garbage", account + std::string(200, 'x'), M::ERROR_UNREADABLE},
         {"empty body", base + "empty", "", M::ERROR_UNREADABLE},
         {"zip without the entry", base + "without", account + readWholeFile(zipWithout), M::ERROR_UNREADABLE},

@@ -12,6 +12,7 @@
 #include "tests/engine/audio/SoundFixtures.h"
 #include "tests/foundation/FileTestSupport.h"
 #include "tests/shell/PreloaderTestSupport.h"
+#include "tests/support/MissingEnvironment.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(PreloaderTest, ResetLetsGoOfEverythingAndALaterPassWarmsItAgain) {
 }
 
 TEST_F(PreloaderTest, WithoutAnAudioManagerTheEngineDecodesSoundsWhileSoundIsOn) {
-    if (!engine::Audio::shared().hasDevice()) GTEST_SKIP() << "no sound device, not even OpenAL Soft's null output";
+    if (!engine::Audio::shared().hasDevice()) SKIP_FOR_MISSING_ENVIRONMENT("no sound device, not even OpenAL Soft's null output");
     Preloader::setEffectPreloader(nullptr);
     const std::vector<unsigned char> wav = makeWav(0.05);
     writeWholeFile(bundle + "PreloaderTest_off.wav", std::string(wav.begin(), wav.end()));

@@ -294,6 +294,18 @@ TEST_F(PlayerSettings, CountryCodesKeepTheLastValidOne) {
     EXPECT_FALSE(user()->isLastDetectedCountryValid());
 }
 
+TEST_F(PlayerSettings, ACountryCodeTooLongForOneIsNeitherStoredNorRead) {
+    std::string accented;
+    for (int i = 0; i < 1000; ++i) accented += "é";
+    user()->setLastDetectedCountry("FR");
+    user()->setLastDetectedCountry(accented);
+    EXPECT_EQ(user()->getLastDetectedCountry(), "FR");
+    // A saved state that already holds one, as an older build or an edited file leaves it.
+    user()->setStringValueForKey(accented, "detected_country");
+    EXPECT_EQ(user()->getLastDetectedCountry(), "");
+    EXPECT_FALSE(user()->isLastDetectedCountryValid());
+}
+
 TEST_F(PlayerSettings, TheOldCloudSwitchIsMigratedWhateverItHeld) {
     user()->setIntValueForKey(0, "disabled_cloud_save", true);
     EXPECT_TRUE(user()->getCloudSaveEnabled());

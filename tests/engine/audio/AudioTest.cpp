@@ -14,6 +14,7 @@
 #include <map>
 
 #include "tests/engine/audio/SoundFixtures.h"
+#include "tests/support/MissingEnvironment.h"
 
 namespace {
 
@@ -36,8 +37,9 @@ protected:
         });
     }
 
+    // The caller returns when this skipped or failed its test.
     void requireDevice() {
-        if (!audio_.hasDevice()) GTEST_SKIP() << "no sound device, not even OpenAL Soft's null output";
+        if (!audio_.hasDevice()) SKIP_FOR_MISSING_ENVIRONMENT("no sound device, not even OpenAL Soft's null output");
     }
 
     std::map<std::string, std::vector<unsigned char>> files_;
@@ -123,6 +125,7 @@ TEST_F(AudioCore, PitchChangesReachThePlayingStreamOnly) {
 
 TEST_F(AudioCore, UnsetStreamsIgnoreLaterCallsButStopAllStopsThem) {
     requireDevice();
+    if (IsSkipped() || HasFatalFailure()) return;
     int id = audio_.playEffect("long.wav", false, 1, 0, 1);
     audio_.unsetSoundSourceIndexForSoundId(id);
     EXPECT_FLOAT_EQ(audio_.volumeForEffect(id), -1.0f);
@@ -136,6 +139,7 @@ TEST_F(AudioCore, UnsetStreamsIgnoreLaterCallsButStopAllStopsThem) {
 
 TEST_F(AudioCore, AFullEngineTakesTheOldestUnlockedOneShot) {
     requireDevice();
+    if (IsSkipped() || HasFatalFailure()) return;
     std::vector<int> ids;
     for (int i = 0; i < Audio::kSourceCount; ++i) ids.push_back(audio_.playEffect("long.wav", false, 1, 0, 1));
     audio_.lockSourceIndexForSoundId(ids[0]);
@@ -149,6 +153,7 @@ TEST_F(AudioCore, AFullEngineTakesTheOldestUnlockedOneShot) {
 
 TEST_F(AudioCore, AFullEngineOfLoopsAndLocksAnswersZero) {
     requireDevice();
+    if (IsSkipped() || HasFatalFailure()) return;
     std::vector<int> ids;
     for (int i = 0; i < Audio::kSourceCount; ++i) {
         bool loop = i % 2 == 0;
@@ -165,6 +170,7 @@ TEST_F(AudioCore, AFullEngineOfLoopsAndLocksAnswersZero) {
 
 TEST_F(AudioCore, BackgroundResumesOnlyWhatWasPlaying) {
     requireDevice();
+    if (IsSkipped() || HasFatalFailure()) return;
     int playing = audio_.playEffect("long.wav", true, 1, 0, 1);
     int paused = audio_.playEffect("long.wav", true, 1, 0, 1);
     audio_.pauseEffect(paused);

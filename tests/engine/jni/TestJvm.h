@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "tests/support/MissingEnvironment.h"
+
 /// The one Java VM of a test process, started with a given class path, with the library's natives
 /// registered on the classes that the class path holds (the test binary carries the natives; no
 /// library is loaded). The engine's bridge and VyrJniHelper are handed the VM as the load hook does.
@@ -42,4 +44,4 @@ public:
     EXPECT_TRUE(TestJvm::suiteIsLabelledJvm()) << "a test that starts a Java VM needs a suite named ...Jvm"; \
     std::string startWhy_;                                                                           \
     JNIEnv* env = TestJvm::start(classPath, &startWhy_);                                             \
-    if (!env) GTEST_SKIP() << startWhy_
+    if (!env) SKIP_FOR_MISSING_ENVIRONMENT(startWhy_)
