@@ -22,6 +22,10 @@ public:
     static bool VERBOSE;
     static bool REAL_IAP;
 
+    /// The node name of every label only the development flavour draws (page ids, install
+    /// progress), by which a scripted run finds them.
+    static constexpr const char* LABEL_NAME = "developmentLabel";
+
     /// A precondition check: when it fails, a development build with `DEBUG_ASSERT` set stops
     /// here; otherwise the failure is logged in development builds and the caller carries on with
     /// its neutral value. Answers `condition`.

@@ -23,6 +23,7 @@ bool HttpClient::DEBUG_CONNECTION_WITH_CHARLES = false;
 std::string HttpClient::DEBUG_PROXY_HOST = "127.0.0.1";
 int HttpClient::DEBUG_PROXY_PORT = 8888;
 bool HttpClient::FAIL_WORKER_START_FOR_TESTING = false;
+bool HttpClient::OFFLINE = false;
 
 // What the workers share with the client. Each worker holds a reference, so the queues, locks
 // and semaphore outlive the client until the last worker has ended.
@@ -254,16 +255,16 @@ bool HttpClient::startWorkers() {
 
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
-    if (!started_) startWorkers();
+    if (!started_ && !OFFLINE) startWorkers();
     ++pending_;
     request->retain();
     if (paused_) engine::Director::shared().scheduler().resumeTarget(this);
     paused_ = false;
-    if (!workersRunning_) {
+    if (OFFLINE || !workersRunning_) {
         // Nobody will perform the transfer: answer at once, as a failed transfer.
         HttpResponse* response = new HttpResponse(request);
         request->setResponse(response);
-        response->setErrorBuffer("no worker thread is running");
+        response->setErrorBuffer(OFFLINE ? "offline run" : "no worker thread is running");
         request->release();
         std::lock_guard<std::mutex> lock(shared_->responseMutex);
         shared_->responses.push_back(response);

@@ -64,6 +64,10 @@ public:
     static std::string DEBUG_PROXY_HOST;
     static int DEBUG_PROXY_PORT;
 
+    /// Replayed runs: no request leaves the process; each fails as an unreachable network does,
+    /// answered at the next frame's dispatch, so the game meets the failure at a fixed frame.
+    static bool OFFLINE;
+
     /// Makes the next worker start-up fail, to exercise the failed-reply path (tests only).
     static bool FAIL_WORKER_START_FOR_TESTING;
 

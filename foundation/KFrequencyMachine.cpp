@@ -106,7 +106,7 @@ void KFrequencyMachine::_setCurrentTheme(int id) {
 }
 
 void KFrequencyMachine::reseed() {
-    std::int64_t now = NumberUtil::getCurrentTime();
+    std::int64_t now = NumberUtil::clockSeed();
     std::srand(static_cast<unsigned>(now % 4096));
     int discard = static_cast<int>(now % 64);
     if (discard < 1) discard = 1;

@@ -22,6 +22,11 @@ float MathUtil::random() {
     return static_cast<float>(drand48());
 }
 
+void MathUtil::seedRandom(long seed) {
+    g_seeded = true;
+    srand48(seed);
+}
+
 BigNumber* MathUtil::clamp(BigNumber* low, BigNumber* high, BigNumber* value) {
     return BigNumber::clamp(low, high, value);
 }

@@ -27,6 +27,8 @@ public:
     /// The uniform random source: drand48 narrowed to float (the narrowing can give exactly 1),
     /// seeded once from the kernel's random bytes on the first call.
     static float random();
+    /// The uniform random source starts over from `seed` (replayed runs).
+    static void seedRandom(long seed);
 
     /// b when b > a, else a.
     static double max(double a, double b) { return b > a ? b : a; }

@@ -17,6 +17,14 @@ namespace {
 
 bool g_fixedTimeSet = false;
 std::int64_t g_fixedTime = 0;
+bool g_replaySeeded = false;
+std::uint32_t g_replaySeed = 0;
+
+// The random bytes of a replayed run, one stream from the seed.
+std::mt19937_64& replayBytes() {
+    static std::mt19937_64 stream;
+    return stream;
+}
 
 // The magnitude and sign of a time input, in float as the texts are computed.
 struct Parts {
@@ -83,6 +91,18 @@ void NumberUtil::setFixedTime(std::int64_t t) {
 
 void NumberUtil::useRealTime() { g_fixedTimeSet = false; }
 
+void NumberUtil::setReplaySeed(std::uint32_t seed) {
+    g_replaySeeded = true;
+    g_replaySeed = seed;
+    replayBytes().seed(seed);
+    std::srand(seed);
+    MathUtil::seedRandom(seed);
+}
+
+void NumberUtil::useSystemRandomness() { g_replaySeeded = false; }
+
+std::int64_t NumberUtil::clockSeed() { return getCurrentTime() + (g_replaySeeded ? g_replaySeed : 0); }
+
 std::string NumberUtil::generateTimeString() { return std::to_string(getCurrentTime()); }
 
 std::string NumberUtil::getDateFromTimestampWithFormat(std::int64_t t, const char* format) {
@@ -97,6 +117,10 @@ std::string NumberUtil::getDateFromTimestampWithFormat(std::int64_t t, const cha
 
 bool NumberUtil::readRandomBytes(unsigned char* out, std::size_t count, const char* devicePath) {
     if (!out) return false;
+    if (g_replaySeeded) {
+        for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<unsigned char>(replayBytes()());
+        return true;
+    }
     if (readDevice(out, count, devicePath) || readGetrandom(out, count) || readRandomDevice(out, count)) {
         return true;
     }

@@ -37,6 +37,13 @@ public:
     /// Test seam: the clock answers t until `useRealTime()`.
     static void setFixedTime(std::int64_t t);
     static void useRealTime();
+    /// Replayed runs: every random source of the game (rand(), `MathUtil::random`, the random
+    /// bytes of identifiers, the clock-seeded reseeds) draws from `seed` from now on.
+    static void setReplaySeed(std::uint32_t seed);
+    /// Test seam: identifiers and the clock-seeded reseeds go back to the system's randomness.
+    static void useSystemRandomness();
+    /// The seed the clock-seeded generators take: the current time, plus the replay seed once set.
+    static std::int64_t clockSeed();
 
     /// The current time in seconds, in decimal.
     static std::string generateTimeString();
@@ -48,7 +55,8 @@ public:
     static std::string generateUUID();
     /// Fills out with count random bytes: from devicePath when it can be read whole, else from
     /// getrandom(2), else from std::random_device. False when none of them served; the bytes are
-    /// then mixed from the clock, never left uninitialised.
+    /// then mixed from the clock, never left uninitialised. After `setReplaySeed` the bytes come
+    /// from the seeded stream (true).
     static bool readRandomBytes(unsigned char* out, std::size_t count, const char* devicePath);
 
     /// Hundredths as [h:]m:ss.hh.

@@ -22,7 +22,7 @@ void RandomValues::init(int seed, int count) {
     table_.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) table_.push_back(static_cast<float>(myown::rand() / 32767.0));
     // Later users of the shared state must not repeat this seed's sequence.
-    myown::srand(static_cast<int>(NumberUtil::getCurrentTime() % 16384));
+    myown::srand(static_cast<int>(NumberUtil::clockSeed() % 16384));
     position_ = -1;
 }
 

@@ -14,6 +14,9 @@
 namespace {
 
 std::int64_t g_offset = 0;
+bool g_fixed = false;
+std::int64_t g_fixedStartMillis = 0;
+double g_fixedElapsed = 0.0;  // seconds of frame time since the fixed clock was set
 
 const engine::Node* findVisible(const engine::Node* node, const std::string& name) {
     if (!node || !node->isVisible()) return nullptr;
@@ -32,7 +35,29 @@ engine::Object* clockTarget() {
     return target.get();
 }
 
-void stepClock(float) { NumberUtil::setFixedTime(static_cast<std::int64_t>(std::time(nullptr)) + g_offset); }
+std::int64_t fixedMillis() { return g_fixedStartMillis + static_cast<std::int64_t>(g_fixedElapsed * 1000.0); }
+
+void stepClock(float dt) {
+    if (!g_fixed) {
+        NumberUtil::setFixedTime(static_cast<std::int64_t>(std::time(nullptr)) + g_offset);
+        return;
+    }
+    g_fixedElapsed += static_cast<double>(dt);
+    const std::int64_t millis = fixedMillis();
+    NumberUtil::setFixedTime(millis / 1000 + g_offset);
+}
+
+// The clock target runs every frame while the clock is offset or fixed.
+void scheduleClock() {
+    engine::Scheduler& scheduler = engine::Director::shared().scheduler();
+    scheduler.unscheduleUpdate(clockTarget());
+    if (!g_fixed && g_offset == 0) {
+        NumberUtil::useRealTime();
+        return;
+    }
+    stepClock(0.0f);
+    scheduler.scheduleUpdate(clockTarget(), stepClock, 0, false);
+}
 
 }  // namespace
 
@@ -51,14 +76,17 @@ bool DevelopmentProbe::objectRect(const std::string& name, engine::Rect& out) {
 void DevelopmentProbe::setClockOffset(std::int64_t seconds) {
     if (!DebugManager::DEBUG_ENABLED) return;
     g_offset = seconds;
-    engine::Scheduler& scheduler = engine::Director::shared().scheduler();
-    scheduler.unscheduleUpdate(clockTarget());
-    if (seconds == 0) {
-        NumberUtil::useRealTime();
-        return;
-    }
-    stepClock(0.0f);
-    scheduler.scheduleUpdate(clockTarget(), stepClock, 0, false);
+    scheduleClock();
 }
 
 std::int64_t DevelopmentProbe::clockOffset() { return g_offset; }
+
+void DevelopmentProbe::setFixedClock(std::int64_t startMillis) {
+    if (!DebugManager::DEBUG_ENABLED) return;
+    g_fixed = startMillis >= 0;
+    g_fixedStartMillis = g_fixed ? startMillis : 0;
+    g_fixedElapsed = 0.0;
+    scheduleClock();
+}
+
+std::int64_t DevelopmentProbe::fixedClockMillis() { return g_fixed ? fixedMillis() : -1; }

@@ -16,4 +16,10 @@ public:
     /// the device's clock had been moved while the game was closed.
     static void setClockOffset(std::int64_t seconds);
     static std::int64_t clockOffset();
+    /// Replayed runs: the game's clock starts at `startMillis` (milliseconds since the epoch) and
+    /// moves by each frame's time alone, never by the real clock; the offset still adds to it.
+    /// A negative start returns to the real clock.
+    static void setFixedClock(std::int64_t startMillis);
+    /// Milliseconds since the epoch the fixed clock stands at; -1 when the clock is the real one.
+    static std::int64_t fixedClockMillis();
 };

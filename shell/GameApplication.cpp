@@ -1,5 +1,6 @@
 #include "shell/GameApplication.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <string>
 
@@ -75,6 +76,14 @@ engine::GLView* makeView(int width, int height) {
     return engine::GLView::create(options);
 }
 
+// A whole decimal integer; false (value untouched) for an empty or partly read text.
+bool readWhole(const std::string& text, std::int64_t& value) {
+    if (text.empty()) return false;
+    const char* end = text.c_str() + text.size();
+    const std::from_chars_result read = std::from_chars(text.c_str(), end, value);
+    return read.ec == std::errc() && read.ptr == end;
+}
+
 }  // namespace
 
 std::unique_ptr<GameApplication>& GameApplication::instanceSlot() {
@@ -123,6 +132,26 @@ void GameApplication::rendererInit(int width, int height) {
 
 void GameApplication::applyDevelopmentOptions() {
     if (!DebugManager::DEBUG_ENABLED) return;
+    if (engine::JavaRenderer::option("flavour") == "player") {
+        DebugManager::DEBUG_SHOW_DEV_TOOLS = false;
+        DebugManager::DEBUG_LANGUAGE_IDS = false;
+        DebugManager::DEBUG_MORE_CRATES = false;
+        DebugManager::DEBUG_SKIP_INTRO = 0;
+    }
+    std::int64_t seed = 0;
+    if (readWhole(engine::JavaRenderer::option("seed"), seed) && seed >= 0 && seed <= 0xFFFFFFFFLL) {
+        NumberUtil::setReplaySeed(static_cast<std::uint32_t>(seed));
+        engine::log(engine::LogPriority::Info, "random sources seeded with %lld (development)", static_cast<long long>(seed));
+    }
+    std::int64_t startMillis = 0;
+    if (readWhole(engine::JavaRenderer::option("fixed_clock"), startMillis) && startMillis >= 0) {
+        engine::Director::shared().setFixedDelta(1.0f / 60.0f);
+        DevelopmentProbe::setFixedClock(startMillis);
+        engine::TextureCache::shared().setDecodeOnCaller(true);
+        HttpClient::OFFLINE = true;
+        engine::log(engine::LogPriority::Info, "fixed clock from %lld ms, offline (development)",
+                    static_cast<long long>(startMillis));
+    }
     const std::string skipIntro = engine::JavaRenderer::option("skip_intro");
     if (!skipIntro.empty()) DebugManager::DEBUG_SKIP_INTRO = std::atoi(skipIntro.c_str());
     const std::string clockOffset = engine::JavaRenderer::option("clock_offset");
@@ -144,7 +173,7 @@ bool GameApplication::onLaunchFinished() {
 
     const engine::Size window = director.winSize();
     classifyDevice(platformKind(), window.width, window.height);
-    seedRandom(NumberUtil::getCurrentTime());
+    seedRandom(NumberUtil::clockSeed());
     DebugStats::sharedStats();
     if (DebugManager::DEBUG_CONNECTION_WITH_CHARLES) HttpClient::DEBUG_CONNECTION_WITH_CHARLES = true;
 

@@ -51,9 +51,14 @@ public:
     /// and the storage permission is missing (the boot page when that popup cannot be built).
     static engine::Scene* createFirstScene();
 
-    /// Development builds: the desktop run's "skip_intro" option (an integer) becomes the boot
-    /// page's intro switch before the game starts, and "clock_offset" (seconds) sets the game's
-    /// clock ahead of the real one; release builds and unset options keep the build's.
+    /// Development builds: the desktop run's options before the game starts. "flavour" "player"
+    /// turns the visible development switches off (labels, boxes, extra crates, the skipped
+    /// intro), as the player's game has them; "skip_intro" (an integer) becomes the boot page's
+    /// intro switch; "clock_offset" (seconds) sets the game's clock ahead of the real one;
+    /// "seed" (an unsigned integer) seeds every random source; "fixed_clock" (milliseconds since
+    /// the epoch) starts the game's clock there, moves every time source by one frame's interval a
+    /// frame, decodes textures at once and keeps the network offline, so a run replays exactly.
+    /// Release builds, unset and unreadable options keep the build's.
     static void applyDevelopmentOptions();
 
     /// Tests: the resume count back to 0.

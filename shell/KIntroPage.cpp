@@ -308,6 +308,7 @@ void KIntroPage::createProgressLabel() {
     label->setPosition(w / 2, w * 0.001f * 30);
     label->setScale(w * 0.001f * DirectorUtil::contentScale());
     label->setOpacity(55);
+    label->setName(DebugManager::LABEL_NAME);
     if (scene) scene->addChild(label);
     progressLabel_ = label;
 }

@@ -102,6 +102,9 @@ bool GLView::makeContext() {
         return false;
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    // Which rasteriser draws: exact screenshot comparisons hold only between runs of the same one.
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    log(LogPriority::Info, "GL renderer: %s", renderer ? reinterpret_cast<const char*>(renderer) : "unknown");
     SDL_GL_SetSwapInterval(0);  // the platform paces frames; tests run unpaced
     ++generation_;
     SDL_GL_GetDrawableSize(window_, &width_, &height_);

@@ -9,6 +9,16 @@
 
 namespace engine {
 
+namespace {
+
+// Null when the file is missing or does not decode.
+std::unique_ptr<Image> decodeFile(const std::string& fullPath) {
+    std::vector<unsigned char> bytes = Files::shared().getFileData(fullPath);
+    return bytes.empty() ? nullptr : Image::decode(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
 TextureCache& TextureCache::shared() {
     static TextureCache* cache = new TextureCache;  // never destroyed: textures outlive statics
     return *cache;
@@ -90,7 +100,11 @@ void TextureCache::reloadAll() { Texture::reloadAll(); }
 void TextureCache::loadAsync(const std::string& path, Object* target, Callback done) {
     Waiting waiting{Files::shared().fullPathFromRelativePath(path), target, std::move(done), false};
     waiting.cached = find(path) != nullptr;
-    if (!waiting.cached) {
+    if (!waiting.cached && decodeOnCaller_) {
+        std::unique_ptr<Image> image = decodeFile(waiting.fullPath);
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_.push_back(Finished{waiting.fullPath, std::move(image)});
+    } else if (!waiting.cached) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!loader_.joinable()) {
             stopping_ = false;
@@ -114,8 +128,7 @@ void TextureCache::loaderLoop() {
             path = requests_.front();
             requests_.pop_front();
         }
-        std::vector<unsigned char> bytes = Files::shared().getFileData(path);
-        std::unique_ptr<Image> image = bytes.empty() ? nullptr : Image::decode(bytes.data(), bytes.size());
+        std::unique_ptr<Image> image = decodeFile(path);
         std::lock_guard<std::mutex> lock(mutex_);
         finished_.push_back(Finished{path, std::move(image)});
     }

@@ -63,6 +63,9 @@ public:
     std::size_t pendingAsync() const { return waiting_.size(); }
     /// Finishes the loader thread (joins it); a later `loadAsync` starts a new one.
     void stopLoader();
+    /// Replayed runs: `loadAsync` reads and decodes at once on the caller's thread, still
+    /// answering at the next pump, so a load finishes at the same frame every run.
+    void setDecodeOnCaller(bool onCaller) { decodeOnCaller_ = onCaller; }
 
 private:
     TextureCache() = default;
@@ -89,6 +92,7 @@ private:
     std::deque<std::string> requests_;
     std::deque<Finished> finished_;
     bool stopping_ = false;
+    bool decodeOnCaller_ = false;
     std::thread loader_;
 };
 

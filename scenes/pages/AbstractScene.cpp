@@ -269,6 +269,7 @@ void AbstractScene::updateTranslationIdOverlay(float dt) {
         label->outlineType = TextLabel::OUTLINE_RING;
         label->outlineSize = 0.618f;
         label->updateTexture();
+        label->setName(DebugManager::LABEL_NAME);
         addChild(label);
         devIdLabel_ = label;
     }

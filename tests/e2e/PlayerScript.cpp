@@ -97,13 +97,62 @@ const JSONValue* at(const JSONValue* value, const std::string& path) {
 
 int channel(char name, int r, int g, int b) { return name == 'r' ? r : name == 'g' ? g : b; }
 
+// The rasteriser the run logged ("GL renderer: NAME"); "" when it logged none.
+std::string rendererOf(const std::string& output) {
+    const std::string mark = "GL renderer: ";
+    const std::size_t at = output.find(mark);
+    if (at == std::string::npos) return "";
+    const std::size_t from = at + mark.size();
+    return output.substr(from, output.find('\n', from) - from);
+}
+
+std::string referenceFolder() { return std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e/reference/"; }
+
+std::string trimmed(const std::string& text) {
+    const std::size_t end = text.find_last_not_of(" \n\r\t");
+    return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+std::string shortened(const std::string& text) { return text.size() > 80 ? text.substr(0, 77) + "..." : text; }
+
+// The first path under `path` at which the two values differ; "" when they are equal.
+std::string differingPath(const JSONValue* a, const JSONValue* b, const std::string& path) {
+    if (!a || !b) return path;
+    if (a->IsObject() && b->IsObject()) {
+        const JSONObject& x = a->AsObject();
+        const JSONObject& y = b->AsObject();
+        for (auto it = x.begin(); it != x.end(); ++it) {
+            auto other = y.find(it->first);
+            const std::string inner = (path.empty() ? "" : path + ".") + it->first;
+            const std::string found = differingPath(it->second, other != y.end() ? other->second : nullptr, inner);
+            if (!found.empty()) return found;
+        }
+        for (auto it = y.begin(); it != y.end(); ++it) {
+            if (x.find(it->first) == x.end()) return (path.empty() ? "" : path + ".") + it->first;
+        }
+        return "";
+    }
+    if (a->IsArray() && b->IsArray()) {
+        const auto& x = a->AsArray();
+        const auto& y = b->AsArray();
+        for (std::size_t i = 0; i < std::max(x.size(), y.size()); ++i) {
+            const std::string found = differingPath(i < x.size() ? x[i] : nullptr, i < y.size() ? y[i] : nullptr,
+                                                    (path.empty() ? "" : path + ".") + std::to_string(i));
+            if (!found.empty()) return found;
+        }
+        return "";
+    }
+    return a->Stringify() == b->Stringify() ? "" : (path.empty() ? "(the whole value)" : path);
+}
+
 }  // namespace
 
-PlayerScript::PlayerScript(const std::string& name, const std::string& folder)
+PlayerScript::PlayerScript(const std::string& name, const std::string& folder, const std::string& variant)
     : name_(name),
       file_((folder.empty() ? std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e" : folder) + "/" + name + ".script"),
-      out_(std::string(SOLVANE_BINARY_DIR) + "/e2e/" + name),
-      data_(::testing::TempDir() + "solvane_e2e_" + std::to_string(getpid()) + "_" + name) {}
+      out_(std::string(SOLVANE_BINARY_DIR) + "/e2e/" + name + (variant.empty() ? "" : "_" + variant)),
+      data_(::testing::TempDir() + "solvane_e2e_" + std::to_string(getpid()) + "_" + name +
+            (variant.empty() ? "" : "_" + variant)) {}
 
 bool PlayerScript::parse() {
     std::stringstream lines(readWholeFile(file_));
@@ -156,6 +205,7 @@ bool PlayerScript::playAndCheck(const std::string& options) {
                                       " -jar " + shellWord(SOLVANE_JAR) + " --library " + shellWord(SOLVANE_LIBRARY) +
                                       " --package " + shellWord(SOLVANE_PACKAGE_ZIP) + " --headless --unpaced --data " +
                                       shellWord(data_) + " --script " + shellWord(file_) + " --out " + shellWord(out_) + " " +
+                                      (options.find("--seed") == std::string::npos ? std::string(SEED_OPTIONS) + " " : "") +
                                       options + " 2>&1");
     output_ = run.output;
     status_ = run.status;
@@ -181,7 +231,11 @@ void PlayerScript::assignLog() {
     std::size_t current = 0;
     while (std::getline(lines, line)) {
         if (line.rfind("@checkpoint ", 0) == 0) {
-            if (current < checkpoints_.size()) checkpoints_[current].reached = true;
+            if (current < checkpoints_.size()) {
+                checkpoints_[current].reached = true;
+                const std::size_t start = line.find(" start ");
+                if (start != std::string::npos) checkpoints_[current].where = line.substr(start + 1);
+            }
             ++current;
             continue;
         }
@@ -247,12 +301,23 @@ PlayerScript::Check PlayerScript::checkOne(const Checkpoint& point, const std::v
         return result;
     }
     if (kind == "image" && (w.size() == 2 || w.size() == 3 || w.size() == 7)) {
-        const std::string reference = std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e/reference/" + w[1];
+        const std::string reference = referenceFolder() + w[1];
         const char* record = std::getenv("SOLVANE_E2E_RECORD");
-        if (record && std::string(record) == "1") writeWholeFile(reference, readWholeFile(shotPath));
+        if (record && std::string(record) == "1") {
+            writeWholeFile(reference, readWholeFile(shotPath));
+            writeWholeFile(referenceFolder() + "renderer.txt", rendererOf(output_) + "\n");
+        }
         std::unique_ptr<engine::Image> expected = readPng(reference);
         if (!expected) {
             result.problem = "no reference " + reference + " (SOLVANE_E2E_RECORD=1 writes it from this run)";
+            return result;
+        }
+        const std::string renderer = rendererOf(output_);
+        const bool replayed = output_.find("fixed clock from ") != std::string::npos;
+        if (replayed && !renderer.empty() && renderer == trimmed(readWholeFile(referenceFolder() + "renderer.txt"))) {
+            // On a fixed clock the rasteriser that drew the references draws the same pixels again.
+            result.problem = firstDifferentPixel(*shot, *expected);
+            result.passed = result.problem.empty();
             return result;
         }
         const int tolerance = w.size() == 3 ? std::atoi(w[2].c_str()) : 24;
@@ -352,6 +417,59 @@ PlayerScript::Check PlayerScript::checkOne(const Checkpoint& point, const std::v
     }
     result.problem = "not an expectation this runner knows";
     return result;
+}
+
+std::string PlayerScript::firstDifferentPixel(const engine::Image& a, const engine::Image& b) {
+    if (a.width() != b.width() || a.height() != b.height()) {
+        return "the sizes differ: " + std::to_string(a.width()) + "x" + std::to_string(a.height()) + " and " +
+               std::to_string(b.width()) + "x" + std::to_string(b.height());
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const unsigned char* p = &a.pixels()[static_cast<std::size_t>((y * a.width() + x) * a.bytesPerPixel())];
+            const unsigned char* q = &b.pixels()[static_cast<std::size_t>((y * b.width() + x) * b.bytesPerPixel())];
+            if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) continue;
+            const auto colour = [](const unsigned char* c) {
+                return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+            };
+            return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " + colour(p) + ", not " + colour(q);
+        }
+    }
+    return "";
+}
+
+std::string PlayerScript::firstDifferentKey(const std::string& a, const std::string& b) {
+    if (a == b) return "";
+    std::unique_ptr<JSONValue> x(SimpleJSON::Parse(a.c_str()));
+    std::unique_ptr<JSONValue> y(SimpleJSON::Parse(b.c_str()));
+    if (!x || !y) return std::string(!x ? "the first" : "the second") + " text is not JSON";
+    const std::string path = differingPath(x.get(), y.get(), "");
+    if (path.empty()) return "the texts differ in their layout only";
+    const JSONValue* p = at(x.get(), path);
+    const JSONValue* q = at(y.get(), path);
+    return "key " + path + " is " + (p ? shortened(p->Stringify()) : "missing") + ", not " +
+           (q ? shortened(q->Stringify()) : "missing");
+}
+
+std::string PlayerScript::firstDifference(const PlayerScript& a, const PlayerScript& b) {
+    if (a.checkpoints_.size() != b.checkpoints_.size()) return "the scripts have different checkpoints";
+    for (std::size_t i = 0; i < a.checkpoints_.size(); ++i) {
+        const Checkpoint& x = a.checkpoints_[i];
+        const Checkpoint& y = b.checkpoints_[i];
+        const std::string point = x.stem + " (" + (x.where.empty() ? "not reached" : x.where) + ")";
+        if (!x.reached || !y.reached) return point + ": reached in " + (x.reached ? "the first run only" : y.reached ? "the second run only" : "neither run");
+        if (x.where != y.where) return point + ": the second run reached it at " + y.where;
+        const std::string saved = firstDifferentKey(readWholeFile(a.out_ + "/" + x.stem + ".json"),
+                                                    readWholeFile(b.out_ + "/" + y.stem + ".json"));
+        if (!saved.empty()) return point + ": the saved files differ: " + saved;
+        std::unique_ptr<engine::Image> first = readPng(a.out_ + "/" + x.stem + ".png");
+        std::unique_ptr<engine::Image> second = readPng(b.out_ + "/" + y.stem + ".png");
+        if (!first != !second) return point + ": only the " + (first ? "first" : "second") + " run has a screenshot";
+        if (!first) continue;
+        const std::string pixels = firstDifferentPixel(*first, *second);
+        if (!pixels.empty()) return point + ": the screenshots differ: " + pixels;
+    }
+    return "";
 }
 
 std::string PlayerScript::savedAt(const std::string& name, const Checkpoint& before) const {

@@ -18,9 +18,12 @@ class Image;
 ///                              channel, < or >, and a number or channel with an optional +N/-N
 ///                              ("r>150", "b>r+10")
 ///   expect not-blank           the screenshot is neither black nor one flat colour
-///   expect image REF [TOL [X Y W H]]  the screenshot looks like tests/e2e/reference/REF: no
-///                              16-pixel block (of the part X,Y W x H, top-left origin, when given)
-///                              differs from it by more than TOL (default 24) on average
+///   expect image REF [TOL [X Y W H]]  the screenshot is tests/e2e/reference/REF pixel for pixel
+///                              when the run is on a fixed clock and its rasteriser is the one
+///                              that drew the references (reference/renderer.txt); otherwise no
+///                              16-pixel block (of the
+///                              part X,Y W x H, top-left origin, when given) differs from it by
+///                              more than TOL (default 24) on average
 ///   expect saved [PATH [VALUE]] the saved file is a JSON object; PATH (keys joined by dots)
 ///                              is in it; its text (a number or bool as JSON) is VALUE
 ///   expect saved-same NAME     the saved file is byte for byte the one of checkpoint NAME
@@ -30,7 +33,9 @@ class Image;
 ///   expect data-file REGEX     a file of the data folder's files/ has a name matching REGEX
 ///   expect no-data-file REGEX  none has
 /// SOLVANE_E2E_RECORD=1 in the environment writes the screenshots as the references they are
-/// compared with (review them, then commit them).
+/// compared with, and the rasteriser's name (review them, then commit them).
+/// Every run is seeded (`SEED_OPTIONS`); a script that sets its clock ("clock at DATE") replays
+/// exactly: the same saved files and screenshots at every checkpoint.
 class PlayerScript {
 public:
     struct Check {
@@ -41,14 +46,19 @@ public:
     struct Checkpoint {
         std::string name;
         std::string stem;  // "NN_name": the screenshot and the saved file in the output folder
+        std::string where;  // "start S frame F", as the player logged it
         std::vector<std::string> log;  // what the game logged since the previous checkpoint
         std::vector<std::vector<std::string>> expectations;
         std::vector<Check> checks;
         bool reached = false;
     };
 
-    /// Reads <folder>/<name>.script (tests/e2e/ by default).
-    explicit PlayerScript(const std::string& name, const std::string& folder = "");
+    /// The seed every run gets unless its options give one.
+    static constexpr const char* SEED_OPTIONS = "--seed 1";
+
+    /// Reads <folder>/<name>.script (tests/e2e/ by default). A `variant` gives the run output and
+    /// data folders of its own (build/e2e/<name>_<variant>), so two runs of a script can be kept.
+    explicit PlayerScript(const std::string& name, const std::string& folder = "", const std::string& variant = "");
 
     /// Plays it from a fresh data folder with the given extra game options, then checks every
     /// checkpoint and writes the output folder's index.html. True when the player played the whole
@@ -64,6 +74,17 @@ public:
     /// The text of the value at PATH (keys joined by dots) of the file saved at the checkpoint of
     /// that name; "" when the checkpoint, its file or the value is missing.
     std::string savedValue(const std::string& checkpoint, const std::string& path) const;
+
+    /// "" when both runs reached the same checkpoints with byte-identical saved files and
+    /// pixel-identical screenshots; otherwise the first difference: the checkpoint, its start and
+    /// frame, and the first differing key of the saved file or pixel of the screenshot.
+    static std::string firstDifference(const PlayerScript& a, const PlayerScript& b);
+    /// "" for images of one size and the same pixels; else the first differing pixel (rows from the
+    /// top, left to right) with both colours, or the two sizes.
+    static std::string firstDifferentPixel(const engine::Image& a, const engine::Image& b);
+    /// "" for equal JSON texts; else the first key (joined by dots, in the texts' key order) whose
+    /// values differ, with both values, or what cannot be read.
+    static std::string firstDifferentKey(const std::string& a, const std::string& b);
 
     /// The largest mean difference (0 to 255) of a block of `block` x `block` pixels between two
     /// images of one size, over the whole image or over the part given in pixels from the top-left

@@ -8,6 +8,8 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "foundation/BigNumber.h"
@@ -59,10 +61,35 @@ INSTANTIATE_TEST_SUITE_P(Scripts, PlayerScriptE2e,
                          [](const ::testing::TestParamInfo<const char*>& script) { return std::string(script.param); });
 
 // The introduction, the first hero and tutorials, defeats and credits, the upgrade to level 5, a
-// restart mid-battle and the offline earnings two hours later; timeline in build/e2e/first_session/.
-TEST(FirstSessionE2e, IntroductionFirstHeroUpgradesRestartAndOfflineEarnings) {
-    PlayerScript script("first_session");
-    EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
+// restart mid-battle and the offline earnings two hours later, played twice at once on the same
+// seed and the script's fixed clock: each run passes every checkpoint, and the two saved the same
+// files and drew the same screens at every one. Timelines in build/e2e/first_session_{1,2}/.
+TEST(FirstSessionReplayE2e, TwoRunsPassEveryCheckpointWithTheSameSavedFilesAndScreenshots) {
+    PlayerScript first("first_session", "", "1");
+    PlayerScript second("first_session", "", "2");
+    bool passed[2] = {false, false};
+    std::thread other([&] { passed[1] = second.playAndCheck("--seed 7"); });
+    passed[0] = first.playAndCheck("--seed 7");
+    other.join();
+    EXPECT_TRUE(passed[0]) << first.report() << "\n" << first.output();
+    EXPECT_TRUE(passed[1]) << second.report();
+    EXPECT_EQ(PlayerScript::firstDifference(first, second), "");
+}
+
+// The game as the player gets it draws no development label (page ids, installed files); the
+// development flavour, asked for, does.
+TEST(PlayerFlavourE2e, ThePlayersGameShowsNoDevelopmentLabelAndTheDevelopmentFlavourDoes) {
+    const std::string folder = ::testing::TempDir() + "solvane_flavour_" + std::to_string(getpid());
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    writeWholeFile(folder + "/labels.script", "setting country GB\nstart\nuntil \"AppLoader: installed\" within 120\n"
+                                              "find developmentLabel within 240\nquit\n");
+    PlayerScript player("labels", folder, "player");
+    EXPECT_FALSE(player.playAndCheck("--skip-intro 0"));
+    EXPECT_NE(player.report().find("no visible object developmentLabel within 240 frame(s)"), std::string::npos)
+        << player.report();
+    PlayerScript development("labels", folder, "development");
+    EXPECT_TRUE(development.playAndCheck("--skip-intro 0 --dev")) << development.report();
+    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 // The first boss: stages 1 to 4, the boss tutorial at stage 5, the boss beaten, its prize and area 6
@@ -256,6 +283,24 @@ TEST_F(PlayerScriptChecks, PixelConditions) {
         EXPECT_EQ(PlayerScript::pixelCondition(c.condition, 200, 40, 140, problem), c.holds) << c.condition;
         EXPECT_EQ(problem.empty(), c.wellFormed) << c.condition;
     }
+}
+
+// The comparison of two runs names the first checkpoint that differs and what differs in it.
+TEST_F(PlayerScriptChecks, TwoRunsDifferFirstAtTheKeyOrPixelNamed) {
+    EXPECT_EQ(PlayerScript::firstDifferentKey("{\"a\":1}", "{\"a\":1}"), "");
+    EXPECT_EQ(PlayerScript::firstDifferentKey("{\"a\":1,\"b\":{\"c\":[1,2]}}", "{\"a\":1,\"b\":{\"c\":[1,3]}}"),
+              "key b.c.1 is 2, not 3");
+    EXPECT_EQ(PlayerScript::firstDifferentKey("{\"a\":1}", "{\"a\":1,\"z\":true}"), "key z is missing, not true");
+    EXPECT_EQ(PlayerScript::firstDifferentKey("{\"a\":1}", "{\"a\":"), "the second text is not JSON");
+
+    std::vector<unsigned char> pixels(4 * 3 * 3, 10);
+    std::unique_ptr<engine::Image> a = engine::Image::createWithPixels(pixels.data(), 4, 3, false);
+    pixels[(2 * 4 + 1) * 3 + 2] = 11;
+    std::unique_ptr<engine::Image> b = engine::Image::createWithPixels(pixels.data(), 4, 3, false);
+    std::unique_ptr<engine::Image> c = engine::Image::createWithPixels(pixels.data(), 3, 4, false);
+    EXPECT_EQ(PlayerScript::firstDifferentPixel(*a, *a), "");
+    EXPECT_EQ(PlayerScript::firstDifferentPixel(*a, *b), "pixel 1,2 is 10,10,10, not 10,10,11");
+    EXPECT_EQ(PlayerScript::firstDifferentPixel(*a, *c), "the sizes differ: 4x3 and 3x4");
 }
 
 }  // namespace

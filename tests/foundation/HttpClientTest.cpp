@@ -265,6 +265,33 @@ TEST_F(HttpClientDispatch, TheEnginesSchedulerDrivesTheDispatcherOnlyWhileReplie
     EXPECT_TRUE(scheduler.isTargetPaused(client));
 }
 
+// Offline, a request to a server that would answer fails all the same, within the frames that
+// follow and never by a transfer's time: no thread takes part.
+TEST_F(HttpClientNet, OfflineEveryRequestFailsAtOnceWithoutATransfer) {
+    TestServer::shared().writeFixture("http/offline.txt", "there");
+    HttpClient::OFFLINE = true;
+    HttpClient* client = HttpClient::sharedManager();
+    engine::Scheduler& scheduler = engine::Director::shared().scheduler();
+    client->send(makeRequest(recorder.get(), TestServer::shared().url("http/offline.txt"), "first"));
+    client->send(makeRequest(recorder.get(), TestServer::shared().url("http/offline.txt"), "second"));
+    EXPECT_TRUE(recorder->replies.empty());
+    // The dispatcher's first tick after it wakes only starts its timer.
+    int ticks = 0;
+    for (; ticks < 3 && recorder->replies.size() < 2; ++ticks) scheduler.tick(1.0f / 60);
+    ASSERT_EQ(2u, recorder->replies.size());
+    EXPECT_LE(ticks, 2);
+    client->send(makeRequest(recorder.get(), TestServer::shared().url("http/offline.txt"), "third"));
+    scheduler.tick(1.0f / 60);
+    HttpClient::OFFLINE = false;
+    ASSERT_EQ(3u, recorder->replies.size());
+    for (const auto& reply : recorder->replies) {
+        EXPECT_FALSE(reply.succeeded) << reply.tag;
+        EXPECT_EQ(-1, reply.code) << reply.tag;
+    }
+    EXPECT_EQ("first", recorder->replies[0].tag);
+    EXPECT_TRUE(client->isDispatcherPaused());
+}
+
 TEST(HttpRequestLog, ReleaseBuildsLogTheAddressWithoutItsQuery) {
     struct Case { const char* url; bool development; const char* logged; };
     for (Case c : {Case{"https://h/php/consent.php?userID=abc", false, "https://h/php/consent.php"},

@@ -10,6 +10,7 @@
 
 #include <box2d/box2d.h>
 
+#include "foundation/MathUtil.h"
 #include "foundation/NumberUtil.h"
 
 namespace {
@@ -227,6 +228,47 @@ TEST(NumberUtilShuffle, RepeatsForASeedAndKeepsTheElements) {
     float sum = 0;
     for (const Point& p : points) sum += p.x;
     EXPECT_EQ(sum, 6.0f);
+}
+
+// A replayed run: every random source of the game draws the same values again from the same seed,
+// and other values from another.
+TEST(NumberUtilReplaySeed, EveryRandomSourceRepeatsForTheSameSeed) {
+    struct Draws {
+        std::string uuid;
+        std::vector<int> rands;
+        std::vector<float> uniforms;
+        std::vector<int> shuffled;
+        std::int64_t clockSeed = 0;
+        bool operator==(const Draws& o) const {
+            return uuid == o.uuid && rands == o.rands && uniforms == o.uniforms && shuffled == o.shuffled &&
+                   clockSeed == o.clockSeed;
+        }
+    };
+    NumberUtil::setFixedTime(1767261600);
+    const auto draw = [](std::uint32_t seed) {
+        NumberUtil::setReplaySeed(seed);
+        Draws d;
+        d.uuid = NumberUtil::generateUUID();
+        for (int i = 0; i < 4; ++i) d.rands.push_back(std::rand());
+        for (int i = 0; i < 4; ++i) d.uniforms.push_back(MathUtil::random());
+        d.shuffled = {1, 2, 3, 4, 5, 6, 7, 8};
+        NumberUtil::shuffle(d.shuffled, -1);
+        d.clockSeed = NumberUtil::clockSeed();
+        return d;
+    };
+    const Draws first = draw(7);
+    EXPECT_TRUE(draw(7) == first);
+    const Draws other = draw(8);
+    EXPECT_NE(other.uuid, first.uuid);
+    EXPECT_NE(other.rands, first.rands);
+    EXPECT_NE(other.uniforms, first.uniforms);
+    EXPECT_EQ(first.clockSeed, 1767261600 + 7);
+    expectVersion4(first.uuid);
+
+    NumberUtil::useSystemRandomness();
+    NumberUtil::useRealTime();
+    EXPECT_NE(NumberUtil::generateUUID(), NumberUtil::generateUUID());
+    EXPECT_NEAR(static_cast<double>(NumberUtil::clockSeed()), static_cast<double>(std::time(nullptr)), 2.0);
 }
 
 }  // namespace

@@ -74,6 +74,9 @@ TEST(DesktopActivityJvm, BadStartsSayWhatIsWrongAndStop) {
         {quick + "--settings '" + data + "/folder'", 2, "is a folder"},
         {"--headless --frames 1 --data '" + data + "/in_the_way/x'", 1, "cannot make the folder"},
         {quick + "--package '" + data + "/damaged.zip'", 1, "is damaged"},
+        {"--seed -1", 2, "--seed wants a number from 0 to 4294967295"},
+        {"--seed 4294967296", 2, "--seed wants a number from 0 to 4294967295"},
+        {"--fixed-clock yesterday", 2, "--fixed-clock wants seconds since the epoch or a date"},
     };
     for (const Case& c : cases) {
         ActivityRun run = runActivity(c.arguments);
@@ -94,6 +97,39 @@ TEST(DesktopActivityJvm, AHeadlessRunWithoutAFrameCountStopsAndLeavesAScreenshot
     const bool taken = run.output.find("frame_00600.png") != std::string::npos;
     const bool tried = run.output.find("no screenshot at frame 600") != std::string::npos;
     EXPECT_TRUE(taken || tried) << run.output;
+    EXPECT_EQ(std::system(("rm -rf '" + data + "'").c_str()), 0);
+}
+
+TEST(DesktopActivityJvm, TheHelpListsTheDevelopmentFlavourAndTheReplayOptions) {
+    ActivityRun run = runActivity("--help");
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char* option : {"--dev ", "--seed N", "--fixed-clock DATE"}) {
+        EXPECT_NE(run.output.find(option), std::string::npos) << option << "\n" << run.output;
+    }
+}
+
+// Two runs on the same seed and fixed clock, from fresh data folders, draw the same frames and
+// save the same file; the clock stands where the date says, whatever the real one.
+TEST(DesktopActivityJvm, ReplayedRunsOnTheSameSeedAndFixedClockDrawAndSaveTheSame) {
+    const std::string data = ::testing::TempDir() + "solvane_replay_" + std::to_string(getpid());
+    std::string saved[2];
+    std::string shot[2];
+    for (int run = 0; run < 2; ++run) {
+        const std::string folder = data + "/" + std::to_string(run);
+        ActivityRun played = runActivity("--headless --frames 240 --seed 5 --fixed-clock 2026-01-01T10:00:00Z --screenshot-at 240 "
+                                         "--screenshots '" + folder + "/shots' --data '" + folder + "'");
+        ASSERT_EQ(played.status, 0) << played.output;
+        EXPECT_NE(played.output.find("fixed clock from 1767261600000 ms, offline"), std::string::npos) << played.output;
+        EXPECT_NE(played.output.find("random sources seeded with 5"), std::string::npos) << played.output;
+        saved[run] = readWholeFile(folder + "/files/_user.json");
+        shot[run] = readWholeFile(folder + "/shots/frame_00240.png");
+    }
+    EXPECT_FALSE(saved[0].empty());
+    EXPECT_EQ(saved[0], saved[1]);
+    // The first start of the game is stamped with the fixed clock's date.
+    EXPECT_NE(saved[0].find("17672616"), std::string::npos) << saved[0];
+    ASSERT_FALSE(shot[0].empty());
+    EXPECT_TRUE(shot[0] == shot[1]) << "the two runs' screenshots differ";
     EXPECT_EQ(std::system(("rm -rf '" + data + "'").c_str()), 0);
 }
 

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "engine/base/String.h"
+#include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "foundation/DebugManager.h"
 #include "foundation/NumberUtil.h"
@@ -22,6 +23,7 @@ protected:
         scene()->addChild(holder_);
     }
     void TearDown() override {
+        DevelopmentProbe::setFixedClock(-1);
         DevelopmentProbe::setClockOffset(0);
         SceneFixture::TearDown();
     }
@@ -78,6 +80,33 @@ TEST_F(DevelopmentProbeGl, TheClockRunsAheadByTheOffsetFromTheRealClockAtEveryFr
     DevelopmentProbe::setClockOffset(0);
     EXPECT_NEAR(static_cast<double>(NumberUtil::getCurrentTime()), static_cast<double>(std::time(nullptr)), 2.0);
     EXPECT_EQ(DevelopmentProbe::clockOffset(), 0);
+}
+
+// A replayed run's clock: its start date, then each frame's time and nothing of the real clock.
+TEST_F(DevelopmentProbeGl, TheFixedClockMovesByTheFramesTimeAloneFromItsStartDate) {
+    engine::Director::shared().setFixedDelta(1.0f / 60.0f);
+    const std::int64_t start = 1767261600;  // 2026-01-01 10:00:00 UTC
+    DevelopmentProbe::setFixedClock(start * 1000 + 500);
+    EXPECT_EQ(NumberUtil::getCurrentTime(), start);
+    EXPECT_EQ(DevelopmentProbe::fixedClockMillis(), start * 1000 + 500);
+    frames(29);  // 483 ms
+    EXPECT_EQ(NumberUtil::getCurrentTime(), start);
+    frames(2);  // 516 ms
+    EXPECT_EQ(NumberUtil::getCurrentTime(), start + 1);
+    frames(60);
+    EXPECT_EQ(NumberUtil::getCurrentTime(), start + 2);
+    EXPECT_EQ(DevelopmentProbe::fixedClockMillis(), start * 1000 + 500 + 1516);
+
+    // The offset moves it further, and still not by the real clock.
+    DevelopmentProbe::setClockOffset(7200);
+    EXPECT_EQ(NumberUtil::getCurrentTime(), start + 2 + 7200);
+    frames(60);
+    EXPECT_EQ(NumberUtil::getCurrentTime(), start + 3 + 7200);
+
+    DevelopmentProbe::setFixedClock(-1);
+    DevelopmentProbe::setClockOffset(0);
+    EXPECT_EQ(DevelopmentProbe::fixedClockMillis(), -1);
+    EXPECT_NEAR(static_cast<double>(NumberUtil::getCurrentTime()), static_cast<double>(std::time(nullptr)), 2.0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/jni/JavaRenderer.h"
+#include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
 #include "foundation/GameConfig.h"
 #include "foundation/NumberUtil.h"
@@ -77,6 +79,41 @@ TEST(GameApplicationSeed, DiscardsTheTimeModulo64DrawsButAtLeastOne) {
     }
     // One draw more or less would give another sequence.
     EXPECT_NE(nextAfter(4096 + 5, 4), nextAfter(4096 + 5, 5));
+}
+
+// The desktop's options before the start: without --dev the visible development switches are off.
+TEST(GameApplicationOptions, ThePlayersFlavourTurnsTheVisibleDevelopmentSwitchesOff) {
+    if (!DebugManager::DEBUG_ENABLED) GTEST_SKIP() << "release builds have every development switch off";
+    const bool tools = DebugManager::DEBUG_SHOW_DEV_TOOLS;
+    const bool ids = DebugManager::DEBUG_LANGUAGE_IDS;
+    const bool crates = DebugManager::DEBUG_MORE_CRATES;
+    const int intro = DebugManager::DEBUG_SKIP_INTRO;
+    DebugManager::DEBUG_SHOW_DEV_TOOLS = DebugManager::DEBUG_LANGUAGE_IDS = DebugManager::DEBUG_MORE_CRATES = true;
+    DebugManager::DEBUG_SKIP_INTRO = 1;
+    engine::JavaRenderer::setOption("flavour", "development");
+    GameApplication::applyDevelopmentOptions();
+    EXPECT_TRUE(DebugManager::DEBUG_SHOW_DEV_TOOLS);
+    EXPECT_TRUE(DebugManager::DEBUG_LANGUAGE_IDS);
+    EXPECT_TRUE(DebugManager::DEBUG_MORE_CRATES);
+    EXPECT_EQ(DebugManager::DEBUG_SKIP_INTRO, 1);
+
+    engine::JavaRenderer::setOption("flavour", "player");
+    GameApplication::applyDevelopmentOptions();
+    EXPECT_FALSE(DebugManager::DEBUG_SHOW_DEV_TOOLS);
+    EXPECT_FALSE(DebugManager::DEBUG_LANGUAGE_IDS);
+    EXPECT_FALSE(DebugManager::DEBUG_MORE_CRATES);
+    EXPECT_EQ(DebugManager::DEBUG_SKIP_INTRO, 0);
+    // An intro switch given with it still holds.
+    engine::JavaRenderer::setOption("skip_intro", "2");
+    GameApplication::applyDevelopmentOptions();
+    EXPECT_EQ(DebugManager::DEBUG_SKIP_INTRO, 2);
+
+    engine::JavaRenderer::setOption("flavour", "");
+    engine::JavaRenderer::setOption("skip_intro", "");
+    DebugManager::DEBUG_SHOW_DEV_TOOLS = tools;
+    DebugManager::DEBUG_LANGUAGE_IDS = ids;
+    DebugManager::DEBUG_MORE_CRATES = crates;
+    DebugManager::DEBUG_SKIP_INTRO = intro;
 }
 
 class GameApplicationLifeCycle : public ::testing::Test {

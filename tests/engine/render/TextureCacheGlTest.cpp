@@ -128,6 +128,31 @@ TEST_F(TextureCacheGl, AsyncLoadsAnswerInRequestOrderOnTheMainThread) {
     EXPECT_EQ(cache.pendingAsync(), 0u);
 }
 
+// A replayed run decodes on the caller, so every load is answered by the very next pump.
+TEST_F(TextureCacheGl, DecodedOnTheCallerEveryLoadIsAnsweredAtTheNextPump) {
+    TextureCache& cache = TextureCache::shared();
+    cache.setDecodeOnCaller(true);
+    std::vector<std::string> order;
+    std::vector<Texture*> answers;
+    auto record = [&](const std::string& name) {
+        return [&, name](Texture* texture) {
+            order.push_back(name);
+            answers.push_back(texture);
+        };
+    };
+    cache.loadAsync(red_, nullptr, record("red"));
+    cache.loadAsync(folder_.path() + "/missing.png", nullptr, record("missing"));
+    cache.loadAsync(blue_, nullptr, record("blue"));
+    EXPECT_TRUE(order.empty());
+    cache.pump();
+    cache.setDecodeOnCaller(false);
+    ASSERT_EQ(order, (std::vector<std::string>{"red", "missing", "blue"}));
+    EXPECT_NE(answers[0], nullptr);
+    EXPECT_EQ(answers[1], nullptr);
+    EXPECT_EQ(answers[2], cache.find(blue_));
+    EXPECT_EQ(cache.pendingAsync(), 0u);
+}
+
 TEST_F(TextureCacheGl, CachedPathsAnswerOnTheNextPumpAndTargetsStayAlive) {
     TextureCache& cache = TextureCache::shared();
     Texture* red = cache.load(red_);

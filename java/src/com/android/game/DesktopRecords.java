@@ -26,7 +26,7 @@ final class DesktopRecords {
     static void platform(String tag, JsonLine line) { append(PLATFORM_LOG, tag, line); }
 
     static JsonLine line(String service, String call) {
-        return new JsonLine().put("time", System.currentTimeMillis()).put("service", service).put("call", call);
+        return new JsonLine().put("time", DesktopClock.millis()).put("service", service).put("call", call);
     }
 
     private static synchronized void append(String name, String tag, JsonLine line) {

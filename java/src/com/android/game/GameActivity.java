@@ -27,7 +27,6 @@ import java.util.zip.ZipFile;
  */
 public final class GameActivity {
     private static final String TAG = "GameActivity";
-    private static final long FRAME_NANOS = 1_000_000_000L / 60;
 
     private static volatile int targetedAdsOptedIn = -1;
     private static volatile int performanceOptedIn = -1;
@@ -51,6 +50,9 @@ public final class GameActivity {
         String settings;
         String skipIntro;  // development builds: the boot page's intro switch
         String clockOffset;  // development builds: seconds the game's clock runs ahead
+        boolean development;  // development builds: the development flavour (labels, switches, boxes)
+        String seed;  // development builds: every random source seeded from it
+        long fixedClockMillis = -1;  // development builds: the game's clock starts here and moves by frames
         boolean driven;  // commands on standard input between frames (the script player's child)
         String script;
         String out;
@@ -83,7 +85,8 @@ public final class GameActivity {
             return;
         }
         if (options.script != null) {
-            System.exit(ScriptPlayer.play(options.script, options.out, options.dataFolder, options.forwarded, options.checkScript));
+            System.exit(ScriptPlayer.play(options.script, options.out, options.dataFolder, options.forwarded, options.checkScript,
+                                          options.fixedClockMillis));
         }
         System.exit(run(options));
     }
@@ -104,6 +107,12 @@ public final class GameActivity {
             + "  --key F:CODE          press key CODE (Android code, back = 4) at frame F\n"
             + "  --skip-intro N        development builds: 0 shows the splashes, 1 skips them, 2 also opens the battle\n"
             + "  --clock-offset S      development builds: the game's clock runs S seconds ahead\n"
+            + "  --dev                 development builds: the development flavour (page-id labels, development\n"
+            + "                        switches and boxes, the splashes skipped); without it the player's game\n"
+            + "  --seed N              development builds: every random draw of the game and this layer from N\n"
+            + "  --fixed-clock DATE    development builds: the clock starts at DATE (seconds since the epoch or\n"
+            + "                        2026-01-01T10:00:00Z) and moves 1/60 s a frame, unpaced and offline, so a run\n"
+            + "                        with the same seed replays exactly (with --script: across its starts)\n"
             + "  --script FILE         play a player script (needs --data; each start of the game is a child process)\n"
             + "  --check               with --script: check its lines and run nothing\n"
             + "  --out DIR             the script's log, checkpoint screenshots and saved files (default e2e/<script>)\n"
@@ -131,6 +140,21 @@ public final class GameActivity {
                 case "--skip-intro": o.skipIntro = String.valueOf(parseLong(value(args, ++i, a), a)); break;
                 case "--clock-offset": o.clockOffset = String.valueOf(parseLong(value(args, ++i, a), a)); break;
                 case "--driven": o.driven = true; break;
+                case "--dev": o.development = true; break;
+                case "--seed": {
+                    long seed = parseLong(value(args, ++i, a), a);
+                    if (seed < 0 || seed > 0xFFFFFFFFL) throw new IllegalArgumentException("--seed wants a number from 0 to 4294967295");
+                    o.seed = String.valueOf(seed);
+                    break;
+                }
+                case "--fixed-clock":
+                    o.fixedClockMillis = DesktopClock.parseDate(value(args, ++i, a));
+                    if (o.fixedClockMillis < 0) {
+                        throw new IllegalArgumentException("--fixed-clock wants seconds since the epoch or a date such as 2026-01-01T10:00:00Z");
+                    }
+                    o.unpaced = true;
+                    // A script moves its clock on from start to start itself.
+                    continue;
                 case "--script": o.script = value(args, ++i, a); continue;
                 case "--out": o.out = value(args, ++i, a); continue;
                 case "--check": o.checkScript = true; continue;
@@ -239,6 +263,15 @@ public final class GameActivity {
         }
         EngineRenderer.nativeSetOption("headless", headless ? "1" : "0");
         if (o.unpaced) EngineRenderer.nativeSetFixedDelta(1.0 / 60.0);
+        EngineRenderer.nativeSetOption("flavour", o.development ? "development" : "player");
+        if (o.seed != null) {
+            EngineRenderer.nativeSetOption("seed", o.seed);
+            DesktopClock.seed(Long.parseLong(o.seed));
+        }
+        if (o.fixedClockMillis >= 0) {
+            EngineRenderer.nativeSetOption("fixed_clock", Long.toString(o.fixedClockMillis));
+            DesktopClock.fix(o.fixedClockMillis);
+        }
         if (o.skipIntro != null) EngineRenderer.nativeSetOption("skip_intro", o.skipIntro);
         if (o.clockOffset != null) EngineRenderer.nativeSetOption("clock_offset", o.clockOffset);
         EngineLog.i(TAG, "starting " + o.width + "x" + o.height + (headless ? " headless" : "") + ", data in " + writable);
@@ -293,6 +326,7 @@ public final class GameActivity {
             }
             if (frame == TIMED_FROM) timedStart = System.nanoTime();
             int status = EngineRenderer.nativeRender();
+            DesktopClock.frameDone();
             frame++;
             if (o.screenshotFrames.contains(frame)) screenshot(o, frame);
             if (status == EngineRenderer.FRAME_PAUSE_REQUESTED && !paused) {
@@ -305,7 +339,7 @@ public final class GameActivity {
                 break;
             }
             if (!o.unpaced) {
-                next += FRAME_NANOS;
+                next += DesktopClock.FRAME_NANOS;
                 long wait = next - System.nanoTime();
                 if (wait > 0) {
                     try {

@@ -12,7 +12,6 @@ import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
-import java.util.UUID;
 
 /**
  * The store on a desktop: a simulated store that knows the game's products with the prices and
@@ -98,7 +97,7 @@ public final class IabManager {
     private static void finish(String productId, boolean withTransaction, String outcome) {
         try {
             if (outcome.equals("complete")) {
-                String transactionId = "GPA.desktop." + UUID.randomUUID();
+                String transactionId = "GPA.desktop." + DesktopClock.uuid();
                 DesktopRecords.platform(TAG, DesktopRecords.line("store", "completed").put("product", productId)
                                                  .put("transaction", withTransaction ? transactionId : ""));
                 if (withTransaction) {

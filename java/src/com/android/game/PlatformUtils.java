@@ -60,7 +60,7 @@ public final class PlatformUtils {
 
     public static synchronized void scheduleNotification(String text, String id, long delaySeconds) {
         NOTIFICATIONS.removeIf(n -> n.id.equals(id));
-        NOTIFICATIONS.add(new Notification(text, id, System.currentTimeMillis() + Math.max(0, delaySeconds) * 1000));
+        NOTIFICATIONS.add(new Notification(text, id, DesktopClock.millis() + Math.max(0, delaySeconds) * 1000));
         badge = NOTIFICATIONS.size();
         DesktopRecords.platform(TAG, DesktopRecords.line("platform", "scheduleNotification").put("id", id).put("text", text)
                                          .put("delaySeconds", delaySeconds));
@@ -69,7 +69,7 @@ public final class PlatformUtils {
     public static synchronized void logNotifications() {
         EngineLog.i(TAG, NOTIFICATIONS.size() + " notification(s) scheduled");
         for (Notification n : NOTIFICATIONS) {
-            long seconds = Math.max(0, (n.dueMillis - System.currentTimeMillis()) / 1000);
+            long seconds = Math.max(0, (n.dueMillis - DesktopClock.millis()) / 1000);
             EngineLog.i(TAG, "  " + n.id + " in " + seconds + " s: " + n.text);
         }
     }

@@ -13,7 +13,8 @@ import java.util.ArrayList;
  * for have run it writes "@ready FRAME" on standard output and takes commands from standard input
  * until the next "frames N" or "end": "tap X Y" and "key CODE" for the next frame, "shot PATH"
  * (the next drawn frame), "rect NAME" (answered "@rect X Y W H", "@rect none" or "@rect
- * unsupported"). The end of the input is "end".
+ * unsupported"), "sync" (answered "@synced" once the file writes asked for so far are on disk, or
+ * "@synced late" after 10 s). The end of the input is "end".
  */
 final class ScriptDrive {
     private static final String TAG = "ScriptDrive";
@@ -57,6 +58,9 @@ final class ScriptDrive {
                         break;
                     case "rect":
                         answer(rect(rest));
+                        break;
+                    case "sync":
+                        answer(PlatformUtils.waitForWrites(10_000) ? "@synced" : "@synced late");
                         break;
                     default:
                         EngineLog.e(TAG, "unknown command: " + line);

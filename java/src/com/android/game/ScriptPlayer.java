@@ -67,6 +67,10 @@ final class ScriptPlayer {
     private final List<String> gameArguments;
     private final Map<String, String> settings = new TreeMap<>();
     private long clockOffset;
+    // A replayed run's clock: where the first start's stands (-1: the real clock), and the frames
+    // of every start so far, by which the next start's stands further on.
+    private long fixedClockMillis;
+    private long framesPlayed;
     private Process child;
     private PrintStream childInput;
     private BlockingQueue<String> childLines;
@@ -82,8 +86,9 @@ final class ScriptPlayer {
     private boolean dryRunning;
 
     private ScriptPlayer(Path scriptFile, List<String> script, Path out, Path data, List<String> gameArguments,
-                         boolean dryRun) {
+                         boolean dryRun, long fixedClockMillis) {
         this.dryRun = dryRun;
+        this.fixedClockMillis = fixedClockMillis;
         this.scriptFile = scriptFile;
         this.script = script;
         this.out = out;
@@ -92,7 +97,8 @@ final class ScriptPlayer {
     }
 
     /** Plays the file; answers the exit status: 0 played whole, 1 a step failed, 2 a bad script. */
-    static int play(String file, String outFolder, String dataFolder, List<String> gameArguments, boolean dryRun) {
+    static int play(String file, String outFolder, String dataFolder, List<String> gameArguments, boolean dryRun,
+                    long fixedClockMillis) {
         Path scriptFile = Paths.get(file);
         List<String> lines;
         try {
@@ -108,7 +114,7 @@ final class ScriptPlayer {
             return 2;
         }
         ScriptPlayer player = new ScriptPlayer(scriptFile, lines, out, Paths.get(dataFolder != null ? dataFolder : ".").toAbsolutePath(),
-                                               gameArguments, dryRun);
+                                               gameArguments, dryRun, fixedClockMillis);
         if (dryRun) {
             try (Writer w = new java.io.StringWriter()) {
                 player.log = w;
@@ -167,6 +173,14 @@ final class ScriptPlayer {
                 else settings.remove(w.get(1));
                 return;
             case "clock":
+                if (w.size() == 3 && w.get(1).equals("at")) {
+                    // clock at DATE: the fixed clock of a replayed run, from the next start on
+                    long millis = DesktopClock.parseDate(w.get(2));
+                    if (millis < 0) throw new IllegalArgumentException("clock at wants seconds since the epoch or a date such as 2026-01-01T10:00:00Z");
+                    fixedClockMillis = millis;
+                    framesPlayed = 0;
+                    return;
+                }
                 want(w, 2, 2);
                 clockOffset += seconds(w.get(1));
                 return;
@@ -198,7 +212,7 @@ final class ScriptPlayer {
                 if (!w.get(1).equals("when") || (w.size() != 3 && w.size() != 5)) {
                     throw new IllegalArgumentException("kill wants nothing or: when TEXT [within FRAMES]");
                 }
-                awaitLine(List.of(w.get(2)), within(w, 3));
+                awaitLine(List.of(w.get(2)), within(w, 3), null, 0);
                 kill();
                 return;
             default:
@@ -215,7 +229,7 @@ final class ScriptPlayer {
                 boolean limited = w.size() >= 4 && w.get(w.size() - 2).equals("within");
                 List<String> texts = w.subList(1, limited ? w.size() - 2 : w.size());
                 if (texts.isEmpty()) throw new IllegalArgumentException("until wants a text");
-                awaitLine(texts, limited ? (int) count(w.get(w.size() - 1)) : DEFAULT_WITHIN);
+                awaitLine(texts, limited ? (int) count(w.get(w.size() - 1)) : DEFAULT_WITHIN, null, 0);
                 return;
             }
             case "tap": {
@@ -230,6 +244,17 @@ final class ScriptPlayer {
                 }
                 send("tap " + at[0] + " " + at[1]);
                 frames(2);
+                return;
+            }
+            case "taps": {
+                // taps X Y every F until TEXT [within N]: a tap every F frames until the log says TEXT
+                if ((w.size() != 7 && w.size() != 9) || !isNumber(w.get(1)) || !isNumber(w.get(2)) || !w.get(3).equals("every")
+                    || !w.get(5).equals("until")) {
+                    throw new IllegalArgumentException("taps wants X Y every FRAMES until TEXT [within FRAMES]");
+                }
+                long every = count(w.get(4));
+                if (every < 2) throw new IllegalArgumentException("taps: a tap takes 2 frames, so every wants 2 or more");
+                awaitLine(List.of(w.get(6)), within(w, 7), "tap " + Float.parseFloat(w.get(1)) + " " + Float.parseFloat(w.get(2)), every);
                 return;
             }
             case "find":
@@ -257,6 +282,11 @@ final class ScriptPlayer {
         if (child != null) {
             send("shot " + shot);
             frames(1);
+        }
+        // On a fixed clock the writes asked for are finished first, so each run copies the same file.
+        if (child != null && fixedClockMillis >= 0) {
+            send("sync");
+            answer("@synced");
         }
         // The saved file as it stands: the writer replaces it whole, so a copy is never half of one.
         Path saved = data.resolve("files").resolve("_user.json");
@@ -294,7 +324,8 @@ final class ScriptPlayer {
         }
     }
 
-    private void awaitLine(List<String> texts, int within) throws IOException, StepFailed {
+    // With a tap, it is sent every `every` frames while the line is awaited.
+    private void awaitLine(List<String> texts, int within, String tap, long every) throws IOException, StepFailed {
         if (dryRun) return;
         for (int waited = 0;; waited++) {
             for (; searchFrom < seen.size(); searchFrom++) {
@@ -305,6 +336,7 @@ final class ScriptPlayer {
                 }
             }
             if (waited >= within) break;
+            if (tap != null && waited % every == 0) send(tap);
             frames(1);
         }
         throw new StepFailed("the log did not say \"" + String.join("\" or \"", texts) + "\" within " + within + " frame(s)");
@@ -331,11 +363,20 @@ final class ScriptPlayer {
         command.add("--data");
         command.add(data.toString());
         command.add("--driven");
+        String fixedAt = "";
+        if (fixedClockMillis >= 0) {
+            // The clock goes on from where the last start left it; the script's clock lines add to it.
+            fixedAt = java.time.Instant.ofEpochMilli(fixedClockMillis + framesPlayed * DesktopClock.FRAME_NANOS / 1_000_000)
+                          .toString();
+            command.add("--fixed-clock");
+            command.add(fixedAt);
+        }
         if (clockOffset != 0) {
             command.add("--clock-offset");
             command.add(Long.toString(clockOffset));
         }
-        mark("@start " + starts + (clockOffset != 0 ? " clock +" + clockOffset + " s" : ""));
+        mark("@start " + starts + (clockOffset != 0 ? " clock +" + clockOffset + " s" : "")
+             + (fixedAt.isEmpty() ? "" : " fixed clock " + fixedAt));
         ProcessBuilder builder = new ProcessBuilder(command).redirectErrorStream(true);
         child = builder.start();
         childInput = new PrintStream(child.getOutputStream(), true, StandardCharsets.UTF_8);
@@ -361,6 +402,7 @@ final class ScriptPlayer {
         send("frames " + n);
         answer("@ready");
         frame += n;
+        framesPlayed += n;
     }
 
     private void send(String command) throws StepFailed {
