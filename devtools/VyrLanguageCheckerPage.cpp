@@ -77,8 +77,9 @@ constexpr int kHeroes = 5;
 constexpr int kQuestTypes = 15;
 constexpr int kAnnouncements = 15;
 
-// The screens' input statics, set before the registry builds them by id.
-void prepareInputs(const std::string& id) {
+}  // namespace
+
+void VyrLanguageCheckerPage::prepareInputs(const std::string& id) {
     if (id == PageIdNS::ADD_CRATE_POPUP) {
         VyrAddCratePopup::CRATE_TYPE = static_cast<CrateTypeNS::CrateType>(3);
     } else if (id == PageIdNS::SKIP_QUEST_POPUP) {
@@ -90,6 +91,7 @@ void prepareInputs(const std::string& id) {
     }
 }
 
+namespace {
 std::unique_ptr<JSONValue> packagedJson(const std::string& name) {
     return std::unique_ptr<JSONValue>(JSONUtil::getJSONFromDisk(FileUtil::fullPathFromRelativePath(name)));
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/render/GLView.h"
 #include "foundation/DebugManager.h"
 #include "foundation/NumberUtil.h"
 
@@ -68,7 +69,9 @@ bool DevelopmentProbe::objectRect(const std::string& name, engine::Rect& out) {
     if (!node) return false;
     const engine::Rect inParent = node->boundingBox();
     const engine::Rect world = node->parent() ? node->parent()->nodeToWorldTransform().apply(inParent) : inParent;
-    const engine::Point topLeft = director.glToView({world.origin.x, world.origin.y + world.size.height});
+    engine::Point topLeft = director.glToView({world.origin.x, world.origin.y + world.size.height});
+    // Taps come in window points, which a frame narrower than the window shifts.
+    if (const engine::GLView* view = engine::GLView::current()) topLeft = view->frameToWindow(topLeft);
     out = engine::Rect(topLeft.x, topLeft.y, world.size.width, world.size.height);
     return true;
 }

@@ -73,6 +73,10 @@ engine::GLView* makeView(int width, int height) {
     options.title = "Solvane";
     // Screenshots read the finished frame after the swap, which only a framebuffer object keeps.
     options.forceFramebuffer = true;
+    // A portrait game: a wider window shows it whole at full height, between bands of its night sky.
+    options.widestAspect = static_cast<float>(kDefaultWidth) / static_cast<float>(kDefaultHeight);
+    options.sideTop = engine::Color4F(engine::Color3B(0x3a, 0x2f, 0x6b));
+    options.sideBottom = engine::Color4F(engine::Color3B(0x1f, 0x1a, 0x2e));
     return engine::GLView::create(options);
 }
 

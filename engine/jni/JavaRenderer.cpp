@@ -95,7 +95,13 @@ void JavaRenderer::key(int code, bool down) { Director::shared().inputQueue().in
 
 void JavaRenderer::touch(int id, int phase, float x, float y) {
     if (phase < static_cast<int>(TouchPhase::Began) || phase > static_cast<int>(TouchPhase::Cancelled)) return;
-    Director::shared().inputQueue().injectTouch(id, static_cast<TouchPhase>(phase), x, y);
+    Point at(x, y);
+    if (GLView* view = GLView::current()) {
+        // The platform counts from the window's corner; a touch going down in a side band reaches no one.
+        const bool inside = view->windowToFrame(Point(x, y), at);
+        if (!inside && phase == static_cast<int>(TouchPhase::Began)) return;
+    }
+    Director::shared().inputQueue().injectTouch(id, static_cast<TouchPhase>(phase), at.x, at.y);
 }
 
 bool JavaRenderer::screenshot(const std::string& pngPath) {

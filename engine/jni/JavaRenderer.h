@@ -34,7 +34,8 @@ public:
     static void resume();
     /// Key codes are Android's (back = 4); queued for the next frame.
     static void key(int code, bool down);
-    /// A scripted touch in view points (origin top-left); phase 0 began, 1 moved, 2 ended,
+    /// A scripted touch in window points (origin top-left), taken into the frame as the view places it;
+    /// one going down on a side band is dropped. Phase 0 began, 1 moved, 2 ended,
     /// 3 cancelled; other phases are ignored. Queued for the next frame.
     static void touch(int id, int phase, float x, float y);
     /// Saves the last drawn frame as PNG; false when no view can give its pixels.

@@ -32,6 +32,30 @@ bool hasDisplay() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
 }
+
+// A program of the view's own, in the view's context whatever the caches hold: null when it fails.
+GLuint linkProgram(const char* vertex, const char* fragment, const char* what) {
+    GLuint vs = glCreateShader(GL_VERTEX_SHADER);
+    GLuint fs = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(vs, 1, &vertex, nullptr);
+    glShaderSource(fs, 1, &fragment, nullptr);
+    glCompileShader(vs);
+    glCompileShader(fs);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, kAttribPosition, "a_position");
+    glBindAttribLocation(program, kAttribTexCoord, "a_texCoord");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE) return program;
+    log(LogPriority::Error, "the frame's %s program failed to link", what);
+    glDeleteProgram(program);
+    return 0;
+}
 }  // namespace
 
 GLView* GLView::current() { return g_current; }
@@ -88,6 +112,9 @@ bool GLView::open(const Options& options) {
         return false;
     }
     forceFramebuffer_ = options.forceFramebuffer;
+    placement_.setWidestAspect(options.widestAspect);
+    sideTop_ = options.sideTop;
+    sideBottom_ = options.sideBottom;
     // Nothing ever shows the offscreen driver's surface: a framebuffer object's frame stays where
     // screenshots read it, and copying it out would be a full-window fill for no one.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -108,9 +135,11 @@ bool GLView::makeContext() {
     SDL_GL_SetSwapInterval(0);  // the platform paces frames; tests run unpaced
     ++generation_;
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    placeFrame();
     GLState::contextCreated();
     setUpFramebuffer();
     presentProgram_ = 0;
+    sideProgram_ = 0;
     if (fbo_) buildPresentProgram();
     bindFrame();
     return true;
@@ -131,6 +160,7 @@ GLView::~GLView() {
         SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
         releaseFramebuffer();
         if (presentProgram_) glDeleteProgram(presentProgram_);
+        if (sideProgram_) glDeleteProgram(sideProgram_);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     }
     for (auto& controller : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller.second));
@@ -179,7 +209,35 @@ void GLView::releaseFramebuffer() {
 
 void GLView::bindFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, width_, height_);
+    setViewport(0, 0, static_cast<float>(placement_.width()), static_cast<float>(placement_.height()));
+}
+
+void GLView::placeFrame() { placement_.place(width_, height_); }
+
+Rect GLView::frameRect() const {
+    return Rect(static_cast<float>(placement_.x()), static_cast<float>(placement_.y()),
+                static_cast<float>(placement_.width()), static_cast<float>(placement_.height()));
+}
+
+void GLView::setWidestAspect(float widthOverHeight) {
+    placement_.setWidestAspect(widthOverHeight);
+    placeFrame();
+    bindFrame();
+    if (Director::shared().view() == this) Director::shared().onWindowResized();
+}
+
+bool GLView::windowToFrame(const Point& window, Point& frame) const {
+    const float scale = Director::shared().contentScaleFactor();
+    const Point pixels(window.x * scale, window.y * scale);
+    const Point inFrame = placement_.toFrame(pixels);
+    frame = Point(inFrame.x / scale, inFrame.y / scale);
+    return placement_.contains(pixels);
+}
+
+Point GLView::frameToWindow(const Point& frame) const {
+    const float scale = Director::shared().contentScaleFactor();
+    const Point pixels = placement_.toWindow(Point(frame.x * scale, frame.y * scale));
+    return Point(pixels.x / scale, pixels.y / scale);
 }
 
 void GLView::setTitle(const std::string& title) {
@@ -187,33 +245,59 @@ void GLView::setTitle(const std::string& title) {
 }
 
 void GLView::buildPresentProgram() {
-    // The view's own program: it must live in this view's context, whatever the caches hold.
     static const char* vertex =
         "attribute vec2 a_position;\nvarying vec2 v_uv;\n"
         "void main() { v_uv = a_position * 0.5 + 0.5; gl_Position = vec4(a_position, 0.0, 1.0); }\n";
     static const char* fragment =
         "precision mediump float;\nvarying vec2 v_uv;\nuniform sampler2D u_texture;\n"
         "void main() { gl_FragColor = texture2D(u_texture, v_uv); }\n";
-    GLuint vs = glCreateShader(GL_VERTEX_SHADER);
-    GLuint fs = glCreateShader(GL_FRAGMENT_SHADER);
-    glShaderSource(vs, 1, &vertex, nullptr);
-    glShaderSource(fs, 1, &fragment, nullptr);
-    glCompileShader(vs);
-    glCompileShader(fs);
-    presentProgram_ = glCreateProgram();
-    glAttachShader(presentProgram_, vs);
-    glAttachShader(presentProgram_, fs);
-    glBindAttribLocation(presentProgram_, kAttribPosition, "a_position");
-    glLinkProgram(presentProgram_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(presentProgram_, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        log(LogPriority::Error, "the frame's present program failed to link");
-        glDeleteProgram(presentProgram_);
-        presentProgram_ = 0;
-    }
+    presentProgram_ = linkProgram(vertex, fragment, "present");
+}
+
+void GLView::drawSides() {
+    if (!placement_.leavesSides()) return;
+    // The bands' gradient runs top to bottom; next to the frame they darken, as if it cast a shadow.
+    static const char* vertex =
+        "attribute vec2 a_position;\nattribute vec2 a_texCoord;\nvarying vec2 v_shade;\n"
+        "void main() { v_shade = a_texCoord; gl_Position = vec4(a_position, 0.0, 1.0); }\n";
+    static const char* fragment =
+        "precision mediump float;\nvarying vec2 v_shade;\nuniform vec4 u_top;\nuniform vec4 u_bottom;\n"
+        "void main() {\n"
+        "  vec4 c = mix(u_bottom, u_top, v_shade.y);\n"
+        "  gl_FragColor = vec4(c.rgb * (1.0 - 0.45 * exp(-v_shade.x / 18.0)), 1.0);\n"
+        "}\n";
+    if (!sideProgram_) sideProgram_ = linkProgram(vertex, fragment, "side");
+    if (!sideProgram_) return;
+    const float w = static_cast<float>(width_);
+    const float left = static_cast<float>(placement_.x());
+    const float right = static_cast<float>(placement_.x() + placement_.width());
+    const auto ndcX = [w](float x) { return x / w * 2.0f - 1.0f; };
+    // Per vertex: NDC x, y, pixels from the frame's edge, height from the bottom (0..1).
+    const float bands[] = {
+        -1.0f, -1.0f, left, 0.0f,  ndcX(left), -1.0f, 0.0f, 0.0f,  -1.0f, 1.0f, left, 1.0f,
+        ndcX(left), -1.0f, 0.0f, 0.0f,  ndcX(left), 1.0f, 0.0f, 1.0f,  -1.0f, 1.0f, left, 1.0f,
+        ndcX(right), -1.0f, 0.0f, 0.0f,  1.0f, -1.0f, w - right, 0.0f,  ndcX(right), 1.0f, 0.0f, 1.0f,
+        1.0f, -1.0f, w - right, 0.0f,  1.0f, 1.0f, w - right, 1.0f,  ndcX(right), 1.0f, 0.0f, 1.0f,
+    };
+    glViewport(0, 0, width_, height_);
+    const GLboolean stencil = glIsEnabled(GL_STENCIL_TEST);
+    const GLboolean depth = glIsEnabled(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    GLState::useProgram(sideProgram_);
+    glUniform4f(glGetUniformLocation(sideProgram_, "u_top"), sideTop_.r, sideTop_.g, sideTop_.b, sideTop_.a);
+    glUniform4f(glGetUniformLocation(sideProgram_, "u_bottom"), sideBottom_.r, sideBottom_.g, sideBottom_.b,
+                sideBottom_.a);
+    GLState::blendFunc(GL_ONE, GL_ZERO);
+    GLState::enableVertexAttribs(kAttribFlagPosition | kAttribFlagTexCoord);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), bands);
+    glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), bands + 2);
+    glDrawArrays(GL_TRIANGLES, 0, 12);
+    FillMeter::addPixels(static_cast<double>(width_ - placement_.width()) * height_, false);
+    if (stencil) glEnable(GL_STENCIL_TEST);
+    if (depth) glEnable(GL_DEPTH_TEST);
+    bindFrame();
 }
 
 void GLView::presentFramebuffer() {
@@ -281,6 +365,7 @@ void GLView::refreshSize() {
     if (w <= 0 || h <= 0 || (w == width_ && h == height_)) return;
     width_ = w;
     height_ = h;
+    placeFrame();
     if (fbo_ || forceFramebuffer_) setUpFramebuffer();
     bindFrame();
 }
@@ -291,9 +376,12 @@ void GLView::setFrameSize(float width, float height) {
     SDL_SetWindowSize(window_, w, h);
     int drawableW = 0, drawableH = 0;
     SDL_GL_GetDrawableSize(window_, &drawableW, &drawableH);
-    // The offscreen driver keeps no drawable of its own: the asked size is what counts.
-    width_ = drawableW == w && drawableH == h ? drawableW : w;
-    height_ = drawableW == w && drawableH == h ? drawableH : h;
+    // The offscreen driver's surface keeps its first size whatever it reports: the asked size is
+    // what counts, drawn into a framebuffer object of that size.
+    if (!presentsFramebuffer_ || drawableW != w || drawableH != h) forceFramebuffer_ = true;
+    width_ = w;
+    height_ = h;
+    placeFrame();
     if (fbo_ || forceFramebuffer_) setUpFramebuffer();
     bindFrame();
     if (Director::shared().view() == this) Director::shared().onWindowResized();
@@ -307,10 +395,15 @@ void GLView::beginFrame(const Color4F& clear) {
     glClearDepthf(1.0f);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    drawSides();
 }
 
 void GLView::setViewport(float x, float y, float width, float height) {
-    glViewport(static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    // The frame's own origin is its band's bottom-left corner; GL counts rows from the bottom.
+    const int left = placement_.x();
+    const int bottom = height_ - placement_.y() - placement_.height();
+    glViewport(left + static_cast<GLint>(x), bottom + static_cast<GLint>(y), static_cast<GLsizei>(width),
+               static_cast<GLsizei>(height));
 }
 
 void GLView::setDepthTest(bool enabled) {
@@ -335,13 +428,13 @@ void GLView::end() {
     if (window_) SDL_HideWindow(window_);
 }
 
-Point GLView::toViewPoints(float windowX, float windowY) const {
+bool GLView::toViewPoints(float windowX, float windowY, Point& frame) const {
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
     const float toPixelsX = windowW > 0 ? static_cast<float>(width_) / static_cast<float>(windowW) : 1.0f;
     const float toPixelsY = windowH > 0 ? static_cast<float>(height_) / static_cast<float>(windowH) : 1.0f;
     const float scale = Director::shared().contentScaleFactor();
-    return Point(windowX * toPixelsX / scale, windowY * toPixelsY / scale);
+    return windowToFrame(Point(windowX * toPixelsX / scale, windowY * toPixelsY / scale), frame);
 }
 
 int GLView::padPlayer(int instance) {
@@ -384,13 +477,19 @@ void GLView::translate(const SDL_Event& event, InputQueue& queue) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            const float scale = Director::shared().contentScaleFactor();
+            Point at;
+            const bool inside = windowToFrame(Point(event.tfinger.x * static_cast<float>(width_) / scale,
+                                                    event.tfinger.y * static_cast<float>(height_) / scale),
+                                              at);
+            // A finger that lands on a side band touches nothing, to its lifting.
+            if (event.type == SDL_FINGERDOWN && !inside) break;
             const int id = event.type == SDL_FINGERDOWN ? fingers_.acquire(event.tfinger.fingerId)
                            : event.type == SDL_FINGERUP ? fingers_.release(event.tfinger.fingerId)
                                                         : fingers_.find(event.tfinger.fingerId);
             if (id < 0) break;
-            const float scale = Director::shared().contentScaleFactor();
-            const float x = event.tfinger.x * static_cast<float>(width_) / scale;
-            const float y = event.tfinger.y * static_cast<float>(height_) / scale;
+            const float x = at.x;
+            const float y = at.y;
             const TouchPhase phase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
                                      : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                   : TouchPhase::Moved;
@@ -401,15 +500,18 @@ void GLView::translate(const SDL_Event& event, InputQueue& queue) {
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
             if ((event.type == SDL_MOUSEBUTTONDOWN) == mouseDown_) break;
-            mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
             {
-                const Point p = toViewPoints(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+                Point p;
+                const bool inside = toViewPoints(static_cast<float>(event.button.x), static_cast<float>(event.button.y), p);
+                if (event.type == SDL_MOUSEBUTTONDOWN && !inside) break;
+                mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
                 queue.injectTouch(0, mouseDown_ ? TouchPhase::Began : TouchPhase::Ended, p.x, p.y);
             }
             break;
         case SDL_MOUSEMOTION:
             if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID) {
-                const Point p = toViewPoints(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+                Point p;
+                toViewPoints(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), p);
                 queue.injectTouch(0, TouchPhase::Moved, p.x, p.y);
             }
             break;

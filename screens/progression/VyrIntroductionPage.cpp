@@ -35,8 +35,17 @@ void VyrIntroductionPage::onEnterTransitionDidFinish() {
 
 void VyrIntroductionPage::update(float dt) {
     timelineAccumulator += StorySkipControl::TIMELINE_STEP;
-    if (timelineAccumulator < 1.0f) return;
-    timelineAccumulator -= 1.0f;
+    if (timelineAccumulator >= 1.0f) {
+        timelineAccumulator -= 1.0f;
+        stepTimeline(dt);
+    }
+    // Every update looks at the skip, not only those that step the timeline: a short tap lands on any.
+    if (exited_) return;
+    if (StorySkipControl::wentDown(this, &skipHeld)) playNextBit();
+    if (!exited_ && currentFrame() >= totalFrames()) doExit();
+}
+
+void VyrIntroductionPage::stepTimeline(float dt) {
     AbstractScene::update(dt);
     if (exited_) return;
     const std::string label = currentFrameLabel();
@@ -54,8 +63,6 @@ void VyrIntroductionPage::update(float dt) {
             ++skipCountdown;
         }
     }
-    if (StorySkipControl::wentDown(this, &skipHeld)) playNextBit();
-    if (!exited_ && currentFrame() >= totalFrames()) doExit();
 }
 
 void VyrIntroductionPage::toggleSkipButton(bool on) {
@@ -86,6 +93,13 @@ void VyrIntroductionPage::doExit() {
     unscheduleUpdate();
 }
 
-void VyrIntroductionPage::onMenuItemPressed(engine::Node* sender) { AbstractScene::onMenuItemPressed(sender); }
+void VyrIntroductionPage::onMenuItemPressed(engine::Node* sender) {
+    if (sender && sender->name() == StorySkipControl::SKIP_BUTTON) {
+        // A press that went down and up between two updates is seen only here; one seen going down was handled.
+        if (!skipHeld) playNextBit();
+        return;
+    }
+    AbstractScene::onMenuItemPressed(sender);
+}
 
 void VyrIntroductionPage::keyBackClicked() { engine::Director::shared().end(); }

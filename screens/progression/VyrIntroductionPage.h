@@ -37,6 +37,9 @@ public:
     int getSkipCountdown() const { return skipCountdown; }
 
 private:
+    /// One frame of the story's timeline (40 a second): its labels, the stops and the skip's countdown.
+    void stepTimeline(float dt);
+
     engine::RefPtr<engine::ImageButton> skipButton;
     float skipButtonScale = 1.0f;
     int skipEnabled = -1;

@@ -60,6 +60,12 @@ INSTANTIATE_TEST_SUITE_P(Scripts, PlayerScriptE2e,
                                            "introduction_to_battle"),
                          [](const ::testing::TestParamInfo<const char*>& script) { return std::string(script.param); });
 
+// The introduction into the first battle in a landscape window, the portrait game centred in it.
+TEST(IntroductionLandscapeE2e, TheIntroductionLeadsIntoTheFirstBattleInAWideWindow) {
+    PlayerScript script("introduction_landscape");
+    EXPECT_TRUE(script.playAndCheck("--skip-intro 0 --size 1280x720")) << script.report() << "\n" << script.output();
+}
+
 // The introduction, the first hero and tutorials, defeats and credits, the upgrade to level 5, a
 // restart mid-battle and the offline earnings two hours later, played twice at once on the same
 // seed and the script's fixed clock: each run passes every checkpoint, and the two saved the same

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/input/InputQueue.h"
 #include "foundation/DebugManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -253,6 +254,36 @@ TEST_F(StoryPagesGl, TheIntroductionTurnsSkippingOnThirteenFramesAfterItsLabel) 
     }
     EXPECT_EQ(page->currentFrame() - labelFrame, 13);
     EXPECT_LE(page->currentFrame(), page->getFrameByLabel("stop_panel1"));
+    DebugManager::DEBUG_SHOW_DEV_TOOLS = devTools;
+}
+
+// A player's tap is down for one frame, or down and up between two frames; the story's timeline
+// steps on two updates in three, and the skip must see the tap on any of them.
+TEST_F(StoryPagesGl, TheIntroductionsSkipTakesAShortTapOnEveryFrameFromTheFirstLitOne) {
+    const bool devTools = DebugManager::DEBUG_SHOW_DEV_TOOLS;
+    DebugManager::DEBUG_SHOW_DEV_TOOLS = false;
+    for (int wait = 0; wait < 3; ++wait) {
+        for (bool sameFrame : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "tap " << wait << " frame(s) after the skip lit"
+                                            << (sameFrame ? ", down and up between two frames" : ", down for a frame"));
+            engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("introductionPage"));
+            steps(2);
+            auto* page = dynamic_cast<VyrIntroductionPage*>(runningPage());
+            ASSERT_NE(page, nullptr);
+            const int stopFrame = page->getFrameByLabel("stop_panel1");
+            ASSERT_GT(stopFrame, 0);
+            for (int i = 0; i < 400 && page->getSkipEnabled() != 1; ++i) steps(1);
+            ASSERT_EQ(page->getSkipEnabled(), 1);
+            ASSERT_LT(page->currentFrame(), stopFrame);
+            steps(wait);
+            auto& input = engine::Director::shared().inputQueue();
+            input.injectTouch(0, engine::TouchPhase::Began, 360, 640);
+            if (!sameFrame) steps(1);
+            input.injectTouch(0, engine::TouchPhase::Ended, 360, 640);
+            steps(2);
+            EXPECT_GT(page->currentFrame(), stopFrame) << "the skip played on past the first panel's stop";
+        }
+    }
     DebugManager::DEBUG_SHOW_DEV_TOOLS = devTools;
 }
 
