@@ -84,6 +84,8 @@ TEST_F(EnemyKindsTest, AProcessThatBuiltAStageSequenceExitsCleanly) {
             setStage(7);
             user()->setCurrentLocation(3);
             VyrEnemyManager::sharedManager()->generateChoreographedEnemySequence();
+            // As after any frame: the stage list holds the only reference to its actors.
+            engine::AutoreleasePool::shared().drain();
             std::exit(VyrEnemyManager::sharedManager()->getChoreographedEnemyCount() == 8 ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
