@@ -266,11 +266,14 @@ BigNumber* BigNumber::runOperation(OperationTypeNS::OperationType operation, Big
     double a = mantissa;
     double b = other->mantissa;
     int sumExponent = exponent;
+    // An operand more than the shift limit below the other counts as 0; asking the shift for it
+    // would report a misuse where there is none.
+    auto align = [](double value, long steps) { return steps < -kMaxShift ? 0.0 : shift_value(value, steps); };
     if (aligns && exponent < other->exponent) {
-        a = shift_value(mantissa, static_cast<long>(exponent) - other->exponent);
+        a = align(mantissa, static_cast<long>(exponent) - other->exponent);
         sumExponent = other->exponent;
     } else if (aligns) {
-        b = shift_value(other->mantissa, static_cast<long>(other->exponent) - exponent);
+        b = align(other->mantissa, static_cast<long>(other->exponent) - exponent);
     }
 
     switch (operation) {

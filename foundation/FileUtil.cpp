@@ -31,6 +31,7 @@ struct FileState {
     std::map<std::string, std::string> fullPaths;
     std::map<std::string, long> nameSizes;
     FileUtil::AsyncWriter asyncWriter = nullptr;
+    FileUtil::AsyncWriteFailureHandler asyncWriteFailed = nullptr;
     bool refusalLogged = false;
     std::set<int> loggedWriteFailures;
 };
@@ -352,6 +353,12 @@ bool FileUtil::replaceFileDurably(const std::string& path, const void* bytes, lo
 }
 
 void FileUtil::setAsyncWriter(AsyncWriter writer) { state().asyncWriter = writer; }
+
+void FileUtil::setAsyncWriteFailureHandler(AsyncWriteFailureHandler handler) { state().asyncWriteFailed = handler; }
+
+void FileUtil::reportAsyncWriteFailure(const std::string& path) {
+    if (state().asyncWriteFailed) state().asyncWriteFailed(path);
+}
 
 bool FileUtil::writeFileDataToDiskAsync(const std::string& path, const void* bytes, long length) {
     if (!mayWrite(path.c_str())) return false;

@@ -107,6 +107,12 @@ public:
     /// The platform's asynchronous writer: answers false when it could not take the write.
     using AsyncWriter = bool (*)(const std::string& path, const std::string& text);
     static void setAsyncWriter(AsyncWriter writer);
+    /// Told when a write the platform's writer took has failed after all (a full disk), so the
+    /// owner of the file can write it again.
+    using AsyncWriteFailureHandler = void (*)(const std::string& path);
+    static void setAsyncWriteFailureHandler(AsyncWriteFailureHandler handler);
+    /// Called by the platform's writer, on the main thread, for each write of its that failed.
+    static void reportAsyncWriteFailure(const std::string& path);
     /// Plain entries of a folder in directory order (sub-folders and dot names skipped).
     static std::vector<std::string> getContentsAtPath(const std::string& folder);
     /// Creates the folder (mode 0755), creating missing parents first.

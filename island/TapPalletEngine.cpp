@@ -46,6 +46,7 @@
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/timeline/QuillanMenuScene.h"
+#include "screens/progression/PanelTap.h"
 #include "screens/progression/VyrTutorial.h"
 #include "screens/shop/ScreenPattern.h"
 #include "screens/shop/VyrCarbonBankPopup.h"
@@ -1023,8 +1024,8 @@ void TapPalletEngine::onMenuItemPressed(engine::Node* sender) {
     if (menu && menu->getCurrentPageName() == "tutorialPopup") {
         if (name == "close_btn") {
             menu->removeFromParent();
-        } else if (name == "clickblock") {
-            // The popup's panel holds its own tap area; a click block press lies outside it.
+        } else if (name == "clickblock" && PanelTap::endedOutside(menu, "bg_mc")) {
+            // The click block lies under the panel too: only a press beside the panel closes it.
             if (engine::ImageButton* close = menu->getButtonByName("close_btn")) close->activate();
         }
         return;

@@ -66,4 +66,10 @@ JNIEXPORT void JNICALL Java_com_android_game_GameActivity_nativeHandleLocalNotif
 
 JNIEXPORT void JNICALL Java_com_android_game_GameActivity_nativeSetUseLargeScale(JNIEnv*, jclass, jboolean) {}
 
+// ----- PlatformUtils -----
+
+JNIEXPORT void JNICALL Java_com_android_game_PlatformUtils_nativeWriteFailed(JNIEnv* env, jclass, jstring path) {
+    FileUtil::reportAsyncWriteFailure(JniHelper::jstringToString(env, path));
+}
+
 }  // extern "C"

@@ -498,6 +498,8 @@ void LibraryStartup::onLoad(JavaVM* vm) {
 void LibraryStartup::wireLayers() {
     // Saves go to the Java writer thread; when Java cannot take one, the file layer writes it here.
     FileUtil::setAsyncWriter(&VyrJniHelper::writeFileThroughJava);
+    // A write the Java thread failed leaves the saved store changed, as a failed write here does.
+    FileUtil::setAsyncWriteFailureHandler(&KUserManager::onAsyncWriteFailed);
     // Effects the preloader warms must be known to the audio manager, or they would never play.
     Preloader::setEffectPreloader(&VyrAudioManager::preloadForPreloader);
     Preloader::setParticleFactory(&KGraphicsKit::makeParticles);

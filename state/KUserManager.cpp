@@ -350,6 +350,11 @@ void KUserManager::_flush() {
     if (!FileUtil::writeFileDataToDiskAsync(path, text.data(), static_cast<long>(text.size()))) markDirty();
 }
 
+void KUserManager::onAsyncWriteFailed(const std::string& path) {
+    KUserManager* store = peekInstance();
+    if (store && path == getUserFilePath()) store->markDirty();
+}
+
 namespace {
 
 bool keepCopy(const std::string& target, const std::string& bytes) {

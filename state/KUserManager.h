@@ -151,6 +151,9 @@ public:
 
     /// The save file's full path.
     static std::string getUserFilePath();
+    /// The platform's writer could not write a file: when it is the saved player file, the store
+    /// counts as changed again, so the next flush writes it once more.
+    static void onAsyncWriteFailed(const std::string& path);
 
     /// Drops the instance without saving and resets the statics, as at process start (tests only).
     static void resetForTesting();

@@ -63,9 +63,11 @@ constexpr int kInstantRunFrames = 180;
 constexpr int kMinCooldownFrames = 300;
 constexpr float kRechargeBonus = 0.25f;
 
+// Never destroyed at exit: what the manager holds may reach tables that static destruction has
+// already taken down; tests replace the instance through the slot.
 std::unique_ptr<VyrAbilityManager>& instanceSlot() {
-    static std::unique_ptr<VyrAbilityManager> instance;
-    return instance;
+    static auto* slot = new std::unique_ptr<VyrAbilityManager>();
+    return *slot;
 }
 
 VyrAbilityManager::Links& links() {

@@ -16,9 +16,11 @@
 
 namespace {
 
+// Never destroyed at exit: what the manager holds may reach tables that static destruction has
+// already taken down; tests replace the instance through the slot.
 std::unique_ptr<VyrAchievementsManager>& instanceSlot() {
-    static std::unique_ptr<VyrAchievementsManager> instance;
-    return instance;
+    static auto* slot = new std::unique_ptr<VyrAchievementsManager>();
+    return *slot;
 }
 
 VyrAchievementsManager::Links& links() {

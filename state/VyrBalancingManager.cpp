@@ -182,16 +182,13 @@ TimeSkipInfo VyrBalancingManager::getCreditsForTimeSkip(long seconds, bool idle)
     info.credits = "0";
     // A clock set back gives no time at all.
     const long t = std::max(0L, std::min(seconds, idle ? kLongestTimeAway : kLongestTimeSkip));
+    if (t == 0) return info;
     BigNumber* damage = BigNumber::create();
-    bool anyHero = false;
     VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
     for (GladionNS::Gladion hero : heroes->getGladionSequence()) {
-        if (heroes->isGladionHidden(hero)) continue;
-        anyHero = true;
-        damage->add(getActiveIdleDamage(hero));
+        if (!heroes->isGladionHidden(hero)) damage->add(getActiveIdleDamage(hero));
     }
-    // Nobody fights while the player is away without a hero.
-    if (!anyHero || t == 0) return info;
+    // Without damage the quotient is 0 and a kill takes the shortest time, one second.
     BigNumber* killTime = calculateHealthForEnemy(kIdleEnemy)->divide(damage);
     BigNumber* one = BigNumber::create("1");
     if (killTime->isLessThan(one)) killTime = one;

@@ -38,9 +38,11 @@ const int kRotation[] = {301, 304, 319, 303, 317, 302, 307, 314, 202, 316, 308, 
 
 constexpr int kJunkWeight = 4;
 
+// Never destroyed at exit: what the manager holds may reach tables that static destruction has
+// already taken down; tests replace the instance through the slot.
 std::unique_ptr<VyrEnemyManager>& instanceSlot() {
-    static std::unique_ptr<VyrEnemyManager> instance;
-    return instance;
+    static auto* slot = new std::unique_ptr<VyrEnemyManager>();
+    return *slot;
 }
 
 VyrEnemyManager::Links& links() {

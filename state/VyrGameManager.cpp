@@ -15,9 +15,11 @@
 
 namespace {
 
+// Never destroyed at exit: what the manager holds may reach tables that static destruction has
+// already taken down; tests replace the instance through the slot.
 std::unique_ptr<VyrGameManager>& instanceSlot() {
-    static std::unique_ptr<VyrGameManager> instance;
-    return instance;
+    static auto* slot = new std::unique_ptr<VyrGameManager>();
+    return *slot;
 }
 
 VyrGameManager::RemainingHealthLink& remainingHealthLink() {

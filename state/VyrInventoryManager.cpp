@@ -14,9 +14,11 @@ const char* const VyrInventoryManager::INVENTORY_FILE_NAME = "_inventory.json";
 
 namespace {
 
+// Never destroyed at exit: what the manager holds may reach tables that static destruction has
+// already taken down; tests replace the instance through the slot.
 std::unique_ptr<VyrInventoryManager>& instanceSlot() {
-    static std::unique_ptr<VyrInventoryManager> instance;
-    return instance;
+    static auto* slot = new std::unique_ptr<VyrInventoryManager>();
+    return *slot;
 }
 
 }  // namespace

@@ -70,6 +70,19 @@ constexpr std::int64_t kMaxHeroLevel = 1000000;
 // Server times outside this range (before 1970-01-01 00:00:01 or after the year 9999) are garbage.
 constexpr double kMaxServerTime = 253402300799.0;
 
+// Balance changes that a damaged file could push past the 64-bit range stop at its ends.
+std::int64_t raised(std::int64_t balance, std::int64_t amount) {
+    std::int64_t result = 0;
+    if (!__builtin_add_overflow(balance, amount, &result)) return result;
+    return amount > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
+std::int64_t lowered(std::int64_t balance, std::int64_t amount) {
+    std::int64_t result = 0;
+    if (!__builtin_sub_overflow(balance, amount, &result)) return result;
+    return amount > 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+}
+
 // Every power but 104, 205, 306, 406 and 503: the ones the version-2 balancing reset to locked.
 const int kPowersResetFromVersion2[] = {101, 102, 103, 105, 106, 107, 201, 202, 203, 204, 206, 207, 301, 302, 303,
                                         304, 305, 307, 401, 402, 403, 404, 405, 407, 501, 502, 504, 505, 506, 507};
@@ -256,7 +269,8 @@ void VyrUserManager::updateTotalCreditsSynced() { setBigNumberForKey(getTotalCre
 // ----- Diamonds -----
 
 std::int64_t VyrUserManager::getTotalDiamonds() {
-    const std::int64_t balance = getNonNegativeLong("user_diamonds");
+    // The balance may be a debt: the version-2 claw-back takes diamonds the player no longer has.
+    const std::int64_t balance = getLongValueForKey("user_diamonds");
     if (balance != lastReportedDiamonds_) {
         lastReportedDiamonds_ = balance;
         tracking()->updateIntegerUserAttribute(VyrEventTrackingManager::USER_ATTRIBUTE_HARD_CURRENCY, balance, false);
@@ -264,11 +278,10 @@ std::int64_t VyrUserManager::getTotalDiamonds() {
     return balance;
 }
 
-bool VyrUserManager::getCanAffordDiamonds(std::int64_t amount) { return getNonNegativeLong("user_diamonds") >= amount; }
+bool VyrUserManager::getCanAffordDiamonds(std::int64_t amount) { return getLongValueForKey("user_diamonds") >= amount; }
 
 void VyrUserManager::addToTotalDiamonds(std::int64_t amount, const std::string& source) {
-    // A negative amount never takes the balance below zero.
-    setLongValueForKey(std::max<std::int64_t>(0, getNonNegativeLong("user_diamonds") + amount), "user_diamonds");
+    setLongValueForKey(raised(getLongValueForKey("user_diamonds"), amount), "user_diamonds");
     if (!isTrackedSource(source) || amount <= 0) return;
     getTotalDiamonds();
     if (source == "IAM.reward") addToTally(amount, kStatHCIAMRewarded);
@@ -276,9 +289,8 @@ void VyrUserManager::addToTotalDiamonds(std::int64_t amount, const std::string& 
 }
 
 void VyrUserManager::removeFromTotalDiamonds(std::int64_t amount, const std::string& source) {
-    // Callers check first; what a damaged file or an old migration would take beyond the balance is
-    // not carried as a debt.
-    setLongValueForKey(std::max<std::int64_t>(0, getNonNegativeLong("user_diamonds") - amount), "user_diamonds");
+    // Callers check first; what is taken beyond the balance stays owed.
+    setLongValueForKey(lowered(getLongValueForKey("user_diamonds"), amount), "user_diamonds");
     if (amount <= 0) return;
     if (isTrackedSource(source)) {
         const std::int64_t spent = getNonNegativeLong("lifetime_diamonds_spent") + amount;
@@ -291,21 +303,21 @@ void VyrUserManager::removeFromTotalDiamonds(std::int64_t amount, const std::str
     tracking()->updatePeriodicBrazeAttributes();
 }
 
-std::int64_t VyrUserManager::getTotalDiamondsSynced() { return getNonNegativeLong("user_diamonds_synced"); }
+std::int64_t VyrUserManager::getTotalDiamondsSynced() { return getLongValueForKey("user_diamonds_synced"); }
 
 void VyrUserManager::updateTotalDiamondsSynced() {
-    setLongValueForKey(getNonNegativeLong("user_diamonds"), "user_diamonds_synced");
+    setLongValueForKey(getLongValueForKey("user_diamonds"), "user_diamonds_synced");
 }
 
 std::int64_t VyrUserManager::getLifetimeDiamondsSpent() { return getNonNegativeLong("lifetime_diamonds_spent"); }
 
 // ----- Prestige points -----
 
-std::int64_t VyrUserManager::getTotalPrestigePoints() { return getNonNegativeLong("user_prestige"); }
+std::int64_t VyrUserManager::getTotalPrestigePoints() { return getLongValueForKey("user_prestige"); }
 
 void VyrUserManager::addToTotalPrestigePoints(std::int64_t amount, int trackingSource) {
     if (!DebugManager::check(amount >= 1, "prestige points to add must be positive")) return;
-    const std::int64_t balance = getTotalPrestigePoints() + amount;
+    const std::int64_t balance = raised(getTotalPrestigePoints(), amount);
     setLongValueForKey(balance, "user_prestige");
     tracking()->updateIntegerUserAttribute(VyrEventTrackingManager::BRAZE_USER_ATTRIBUTE_PRESTIGE_POINTS, balance, true);
     if (trackingSource <= TrackingSourceNS::Other) return;
@@ -324,7 +336,8 @@ void VyrUserManager::addToTotalPrestigePoints(std::int64_t amount, int trackingS
 
 void VyrUserManager::removeFromTotalPrestigePoints(std::int64_t amount, int trackingSource) {
     if (!DebugManager::check(amount >= 1, "prestige points to remove must be positive")) return;
-    const std::int64_t balance = std::max<std::int64_t>(0, getTotalPrestigePoints() - amount);
+    // Not clamped: like diamonds, the points may be owed.
+    const std::int64_t balance = lowered(getTotalPrestigePoints(), amount);
     setLongValueForKey(balance, "user_prestige");
     tracking()->updateIntegerUserAttribute(VyrEventTrackingManager::BRAZE_USER_ATTRIBUTE_PRESTIGE_POINTS, balance, true);
     if (trackingSource > TrackingSourceNS::Other) {
@@ -338,7 +351,7 @@ void VyrUserManager::removeFromTotalPrestigePoints(std::int64_t amount, int trac
     addToStat(amount, kStatPrestigePointsSpent);
 }
 
-std::int64_t VyrUserManager::getTotalPrestigePointsSynced() { return getNonNegativeLong("user_prestige_synced"); }
+std::int64_t VyrUserManager::getTotalPrestigePointsSynced() { return getLongValueForKey("user_prestige_synced"); }
 
 void VyrUserManager::updateTotalPrestigePointsSynced() {
     setLongValueForKey(getTotalPrestigePoints(), "user_prestige_synced");
@@ -508,7 +521,7 @@ void VyrUserManager::firstRun() {
                     setIntValueForKey(0, withIndex("gladion_ability_", hero));
                 }
             }
-            if (getNonNegativeLong("user_diamonds") + getIAPShards() >= 500) removeFromTotalDiamonds(500, "");
+            if (raised(getTotalDiamonds(), getIAPShards()) >= 500) removeFromTotalDiamonds(500, "");
         }
         setIntValueForKey(BALANCING_VERSION, "balancing_version");
     }

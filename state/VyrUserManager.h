@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -296,7 +297,7 @@ private:
     std::int64_t backgroundTime_ = 0;
     std::set<int> flushReasons_;
     std::map<std::string, std::int64_t> lastRequestTime_;
-    std::int64_t lastReportedDiamonds_ = -1;
+    std::optional<std::int64_t> lastReportedDiamonds_;
     int lastReportedCarbonTens_ = -1;
     int videosThisSession_ = 0;
     /// Set while a purchase is being credited: nothing is written until its records are in place.

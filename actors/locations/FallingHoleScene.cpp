@@ -75,9 +75,9 @@ void FallingHoleScene::update(float dt) {
     const float s = lastStep;
     for (Strip& strip : stripTiles) {
         const float count = static_cast<float>(strip.tiles.size());
-        for (engine::Sprite* tile : strip.tiles) {
+        for (const engine::RefPtr<engine::Sprite>& tile : strip.tiles) {
             tile->setPositionY(tile->positionY() + s * strip.speed * speedFactor);
-            checkNodePosition(tile, tile->positionY() - getCalculatedHeight(tile) * count);
+            checkNodePosition(tile.get(), tile->positionY() - getCalculatedHeight(tile.get()) * count);
         }
     }
     for (Item& item : risingItems) {

@@ -11,8 +11,9 @@ class FallingHoleScene : public AbstractAnimatedScene {
 public:
     struct Strip {
         float speed = 0.0f;
-        /// The layout object, then its copies above it.
-        std::vector<engine::Sprite*> tiles;
+        /// The layout object, then its copies above it, held: a copy of the placeholder that stands
+        /// for a missing tile has no place in the scene graph.
+        std::vector<engine::RefPtr<engine::Sprite>> tiles;
     };
     struct Item {
         engine::Sprite* sprite = nullptr;

@@ -72,21 +72,21 @@ void HorizontalScroller::addSunrays(const float phases[3]) {
 
 void HorizontalScroller::scroll(float step, float speedFactor) {
     for (Strip& strip : strips) {
-        for (engine::Sprite* tile : strip.tiles) {
+        for (const engine::RefPtr<engine::Sprite>& tile : strip.tiles) {
             tile->setPositionX(tile->positionX() - step * strip.speed * speedFactor);
-            checkNodePosition(tile, tile->positionX() + width_(tile) * static_cast<float>(TILES_PER_STRIP));
+            checkNodePosition(tile.get(), tile->positionX() + width_(tile.get()) * static_cast<float>(TILES_PER_STRIP));
         }
     }
     for (Mover& mover : parallaxSprites) {
         mover.sprite->setPositionX(mover.sprite->positionX() - step * mover.speed * speedFactor);
-        checkNodePosition(mover.sprite, mover.startX);
+        checkNodePosition(mover.sprite.get(), mover.startX);
     }
 }
 
 void HorizontalScroller::scrollSpeedLines(float step, float speedFactor) {
     for (Mover& line : speedLines) {
         line.sprite->setPositionX(line.sprite->positionX() - step * line.speed * speedFactor);
-        checkNodePosition(line.sprite, line.startX);
+        checkNodePosition(line.sprite.get(), line.startX);
     }
 }
 

@@ -4,25 +4,24 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Node;
-class Sprite;
-}  // namespace engine
+#include "engine/base/Object.h"
+#include "engine/render/Sprite.h"
 class AbstractAnimatedScene;
 
 /// The moving layers of a sideways-running location: endless strips of four mirrored tiles,
 /// single parallax sprites that come back on the right, a fan of six speed lines and pulsing sun
 /// rays. The location scene that owns it builds the layers from its layout in `init` and moves
-/// them by its step each frame; the nodes belong to the scene graph.
+/// them by its step each frame. Each layer holds its sprites: a copy of a placeholder that stands
+/// for a missing object has no place in the scene graph and lives only here.
 class HorizontalScroller {
 public:
     struct Strip {
         float speed = 0.0f;
         /// The layout object, then its three copies.
-        std::vector<engine::Sprite*> tiles;
+        std::vector<engine::RefPtr<engine::Sprite>> tiles;
     };
     struct Mover {
-        engine::Sprite* sprite = nullptr;
+        engine::RefPtr<engine::Sprite> sprite;
         float speed = 0.0f;
         /// Where it starts again once it has left the window on the left.
         float startX = 0.0f;

@@ -1,5 +1,6 @@
 #include "actors/powers/VyrPowerAttackDamageOverTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Sprite.h"
@@ -41,11 +42,14 @@ void VyrPowerAttackDamageOverTime::thing1() {
         const engine::Point at = marker->position();
         explosion->setPosition(at.x + (MathUtil::random() - 0.5f) * 30.0f, at.y + (MathUtil::random() - 0.5f) * 10.0f);
         explosion->setRotation((tilt - 0.5f) * 90.0f);
-        if (explosion->totalFrames() >= 28) {
-            explosion->addFrameScript(28, explosion, &QuillanMenuScene::removeFromParentAndCleanup, 1, true);
+        // A clip shorter than the usual 28 frames goes at its own last frame; one with nothing to
+        // play (an empty or one-frame clip never advances) is not shown.
+        const int last = std::min(28, explosion->totalFrames());
+        if (last >= 2) {
+            explosion->addFrameScript(last, explosion, &QuillanMenuScene::removeFromParentAndCleanup, 1, true);
+            addChild(explosion);
+            explosion->gotoAndPlay(1);
         }
-        addChild(explosion);
-        explosion->gotoAndPlay(1);
     }
     const float pitch = pitchBase_ + randomWeight_ * MathUtil::random() + tiltWeight_ * std::fabs(tilt - 0.5f);
     playSound(SoundTypeNS::EXPLODE3B, false, pitch, 1.0f);

@@ -65,10 +65,11 @@ std::function<engine::Node*()>& wrapperFactory() {
     return factory;
 }
 
-// Live menus by serial number, so a delegate can be found gone without being touched.
+// Live menus by serial number, so a delegate can be found gone without being touched. Never
+// destroyed: a menu released during static destruction still unregisters.
 std::map<std::uint64_t, QuillanMenuScene*>& liveMenusBySerial() {
-    static std::map<std::uint64_t, QuillanMenuScene*> menus;
-    return menus;
+    static auto* menus = new std::map<std::uint64_t, QuillanMenuScene*>();
+    return *menus;
 }
 
 std::uint64_t nextSerial() {

@@ -6,6 +6,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "foundation/BigNumber.h"
+#include "foundation/DebugManager.h"
 
 namespace {
 
@@ -19,6 +20,22 @@ BigNumber* raw(double mantissa, int exponent) {
 }
 
 TEST(BigNumberSelfCheck, PassesEveryCheck) { EXPECT_TRUE(BigNumber::runTests()); }
+
+// The start-up self-check runs in development builds, where any failed check is logged.
+TEST(BigNumberSelfCheck, LogsNoFailedCheck) {
+    const bool enabled = DebugManager::DEBUG_ENABLED;
+    DebugManager::DEBUG_ENABLED = true;
+    testing::internal::CaptureStderr();
+    const bool passed = BigNumber::runTests();
+    // Far apart in either order: the smaller counts as 0 without a complaint.
+    BigNumber* huge = raw(1, 2000);
+    EXPECT_TRUE(raw(5, 0)->add(huge)->equals(huge));
+    EXPECT_TRUE(huge->copy()->subtract(raw(5, 0))->equals(huge));
+    const std::string log = testing::internal::GetCapturedStderr();
+    DebugManager::DEBUG_ENABLED = enabled;
+    EXPECT_TRUE(passed);
+    EXPECT_EQ(log.find("check failed"), std::string::npos) << log;
+}
 
 TEST(BigNumberForm, NormalisesIntoThousands) {
     struct Case { double value; double mantissa; int exponent; };

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "battle/VyrHud.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/BitmapFontLabel.h"
+#include "engine/ui/ImageButton.h"
+#include "engine/ui/Menu.h"
 #include "foundation/DebugManager.h"
 #include "island/TapPalletEngine.h"
 #include "scenes/pages/PageRegistry.h"
@@ -16,6 +19,7 @@
 #include "screens/shop/VyrCarbonBankPopup.h"
 #include "state/KUserManager.h"
 #include "tests/island/IslandTestSupport.h"
+#include "tests/scenes/timeline/LayoutTestSupport.h"
 
 namespace {
 
@@ -139,6 +143,49 @@ TEST_F(TapPalletEngineGl, ClearingThePalletShowsTheAllClear) {
     steps(100);
     EXPECT_TRUE(TapPalletEngine::ALL_CLEAR);
     EXPECT_EQ(VyrUserManager::sharedManager()->getAchievementKeyClearJunkInUnder10Seconds(), 1);
+}
+
+// The event's info popup: its click block lies under the whole popup, the panel included.
+TEST_F(TapPalletEngineGl, TheEventInfoPopupClosesOnlyOnAPressBesideItsPanel) {
+    auto picture = [](unsigned char shade) {
+        const std::vector<unsigned char> bytes = gltest::solidPNG(8, 8, shade, shade, shade, 255);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string button = R"("up":"button.png","down":"button.png")";
+    layouttest::ArchiveFolder folder;
+    const std::string archive = folder.write(
+        "event0_infoPopup.zip",
+        {{"layout.json", layouttest::layout({layouttest::object("button", "clickblock", layouttest::still(2), button),
+                                              layouttest::object("sprite", "bg_mc", "360,570,20,20,0,255|n",
+                                                                 R"("sprite":"panel.png")"),
+                                              layouttest::object("button", "close_btn", layouttest::still(2, 600), button)})},
+         {"panel.png", picture(200)},
+         {"button.png", picture(90)}});
+    FileUtil::setFullPathFromRelativePath(archive, "event0_infoPopup.zip");
+    TapPalletEngine* page = open(3);
+    ASSERT_NE(page, nullptr);
+    engine::RefPtr<engine::Node> opener(engine::Node::create());
+    opener->setName("tutorial_btn");
+    page->onMenuItemPressed(opener.get());
+    auto openPopup = [page]() -> QuillanMenuScene* {
+        for (const auto& child : page->parent()->children()) {
+            auto* menu = dynamic_cast<QuillanMenuScene*>(child.get());
+            if (menu && menu->getCurrentPageName() == "tutorialPopup") return menu;
+        }
+        return nullptr;
+    };
+    engine::RefPtr<QuillanMenuScene> popup(openPopup());
+    ASSERT_NE(popup.get(), nullptr);
+    steps(60);
+    engine::Node* panel = popup->getChildByName("bg_mc");
+    ASSERT_NE(panel, nullptr);
+    const engine::Size size = panel->contentSize();
+    engine::Menu::setLastEndedTouchLocation(panel->nodeToWorld(engine::Point(size.width / 2, size.height / 2)));
+    popup->getButtonByName("clickblock")->activate();
+    EXPECT_EQ(openPopup(), popup.get()) << "a press on the panel keeps the popup";
+    engine::Menu::setLastEndedTouchLocation(engine::Point(4, 4));
+    popup->getButtonByName("clickblock")->activate();
+    EXPECT_EQ(openPopup(), nullptr) << "a press beside the panel closes it";
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ const std::vector<Row>& declaredNatives() {
         {"com/android/game/GameActivity", "nativeSendLowMemoryWarning", "(T)V"},
         {"com/android/game/GameActivity", "nativeHandleLocalNotification", "(T)V"},
         {"com/android/game/GameActivity", "nativeSetUseLargeScale", "(Z)V"},
+        {"com/android/game/PlatformUtils", "nativeWriteFailed", "(T)V"},
         {"com/android/game/IAMMessageManagerBridgeJNI", "displayPreferenceCurrentPage", "()I"},
         {"com/android/game/IAMMessageManagerBridgeJNI", "checkPageIsDisplayed", "(T)I"},
         {"com/android/game/IAMMessageManagerBridgeJNI", "setRewardIfWithinLimits", "(TT)I"},

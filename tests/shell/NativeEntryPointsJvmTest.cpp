@@ -32,6 +32,7 @@ TEST(NativeEntryPointsJvm, TheLoadHookAnswers14AndKeepsNumbersInTheCLocale) {
                              "Java_com_android_game_GameActivity_nativeSendLowMemoryWarning",
                              "Java_com_android_game_GameActivity_nativeHandleLocalNotification",
                              "Java_com_android_game_GameActivity_nativeSetUseLargeScale",
+                             "Java_com_android_game_PlatformUtils_nativeWriteFailed",
                              "Java_com_solvane_engine_EngineRenderer_nativeInit",
                              "Java_com_solvane_engine_EngineRenderer_nativeRender",
                              "Java_com_solvane_engine_EngineRenderer_nativePause",

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "foundation/FileUtil.h"
@@ -10,18 +13,33 @@
 
 namespace {
 
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 // The store's saves through the Java layer's writer thread, as on the device.
 class UserStoreJvm : public ::testing::Test {
 protected:
     void SetUp() override {
         KUserManager::resetForTesting();
         FileUtil::setAsyncWriter(&VyrJniHelper::writeFileThroughJava);
+        FileUtil::setAsyncWriteFailureHandler(&KUserManager::onAsyncWriteFailed);
     }
     void TearDown() override {
         FileUtil::setAsyncWriter(nullptr);
+        FileUtil::setAsyncWriteFailureHandler(nullptr);
         KUserManager::resetForTesting();
     }
     std::string userFile() const { return folders_.writable + "_user.json"; }
+    /// Sets the stage, saves, and waits until the writer thread has handled the save.
+    static void saveStage(JNIEnv* env, int stage) {
+        KUserManager* store = KUserManager::sharedManager();
+        store->setIntValueForKey(stage, "stage");
+        store->flushIfNecessary();
+        ASSERT_TRUE(TestJvm::waitForWrites(env));
+    }
 
     FreshFolders folders_;
 };
@@ -45,21 +63,49 @@ TEST_F(UserStoreJvm, ASaveWithAnyTextReadsBackExactly) {
 
 TEST_F(UserStoreJvm, AWriteStoppedBeforeItsRenameLeavesTheLastSaveWhole) {
     START_TEST_JVM(env, TestJvm::jarPath());
-    KUserManager* store = KUserManager::sharedManager();
-    store->setIntValueForKey(1, "stage");
-    store->flushIfNecessary();
-    ASSERT_TRUE(TestJvm::waitForWrites(env));
+    saveStage(env, 1);
     const std::string first = readWholeFile(userFile());
 
     TestJvm::setProperty(env, "solvane.test.writerStopsBeforeRename", "true");
-    store->setIntValueForKey(2, "stage");
-    store->flushIfNecessary();
-    ASSERT_TRUE(TestJvm::waitForWrites(env));
+    saveStage(env, 2);
     TestJvm::setProperty(env, "solvane.test.writerStopsBeforeRename", nullptr);
     EXPECT_EQ(readWholeFile(userFile()), first);
 
     KUserManager::resetForTesting();
     EXPECT_EQ(KUserManager::sharedManager()->getIntValueForKey("stage"), 1);
+}
+
+TEST_F(UserStoreJvm, AFailedWriteLeavesTheStoreChangedAndIsLoggedOncePerCause) {
+    START_TEST_JVM(env, TestJvm::jarPath());
+    KUserManager* store = KUserManager::sharedManager();
+    saveStage(env, 1);
+    TestJvm::runFrames(env, 1);
+    ASSERT_FALSE(store->isDirty());
+    // A folder that is not empty in the save's place: every rename over it fails alike, as every
+    // write on a full disk does.
+    const std::string saved = readWholeFile(userFile());
+    ASSERT_EQ(0, std::remove(userFile().c_str()));
+    ASSERT_EQ(0, mkdir(userFile().c_str(), 0755));
+    writeWholeFile(userFile() + "/inside", "x");
+    testing::internal::CaptureStderr();
+    for (int stage = 2; stage <= 4; ++stage) {
+        saveStage(env, stage);
+        EXPECT_FALSE(store->isDirty()) << "the writer thread took the save";
+        TestJvm::runFrames(env, 1);
+        EXPECT_TRUE(store->isDirty()) << "the failure came back before the next frame";
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1u, countOf(log, "write of")) << log;
+
+    std::remove((userFile() + "/inside").c_str());
+    ASSERT_EQ(0, rmdir(userFile().c_str()));
+    store->flushIfNecessary();
+    ASSERT_TRUE(TestJvm::waitForWrites(env));
+    TestJvm::runFrames(env, 1);
+    EXPECT_FALSE(store->isDirty());
+    EXPECT_NE(readWholeFile(userFile()), saved);
+    KUserManager::resetForTesting();
+    EXPECT_EQ(KUserManager::sharedManager()->getIntValueForKey("stage"), 4);
 }
 
 TEST_F(UserStoreJvm, ARestoredSaveLandsAfterTheWritesBeforeIt) {

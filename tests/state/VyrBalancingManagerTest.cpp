@@ -147,11 +147,22 @@ TEST_F(Balance, TapDamageIsAFiftiethOfTheTeamAndAtLeastOne) {
     EXPECT_NEAR(7.5, balance()->getActiveTapDamage()->getApproximateValue(), 1e-4);
 }
 
+TEST_F(Balance, TimeSkipWithNoHeroDamageKillsOnceASecond) {
+    setStage(1);
+    ASSERT_DOUBLE_EQ(0.0, balance()->getTotalActiveDPS()->getApproximateValue());
+    TimeSkipInfo week = balance()->getCreditsForTimeSkip(604800, false);
+    EXPECT_NEAR(1000.0 * 43200 * 0.25 + 1000.0 * (604800 - 43200) * 0.05,
+                BigNumber::create(week.credits)->getApproximateValue(), 10.0);
+    EXPECT_EQ(604800, week.enemiesDefeated);
+    HardCurrencyPurchaseInfo sixHours =
+        balance()->getHardCurrencyPurchaseInfoFromType(HardCurrencyPurchaseTypeNS::TIME_SKIP_6_HOURS);
+    EXPECT_NEAR(1000.0 * 21600 * 0.25, BigNumber::create(sixHours.credits)->getApproximateValue(), 1.0);
+    EXPECT_EQ("0", balance()->getCreditsForTimeSkip(0, false).credits);
+    EXPECT_EQ(0, balance()->getCreditsForTimeSkip(0, false).enemiesDefeated);
+}
+
 TEST_F(Balance, TimeAwayPaysAQuarterThenAFifthOfThatAndNeverMoreThanThreeDays) {
     setStage(1);
-    // No hero fights, so nothing is earned however long the player was away.
-    EXPECT_EQ("0", balance()->getCreditsForTimeSkip(604800, false).credits);
-    EXPECT_EQ(0, balance()->getCreditsForTimeSkip(604800, false).enemiesDefeated);
     setHeroLevel(1, 1);
     // A kill takes 375 / 75 = 5 seconds.
     TimeSkipInfo week = balance()->getCreditsForTimeSkip(604800, false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -51,28 +52,52 @@ TEST_F(PlayerCurrencies, TrackedSpendsCountAsLifetimeSpend) {
     EXPECT_EQ(user()->getLifetimeDiamondsSpent(), 30);
 }
 
-TEST_F(PlayerCurrencies, PrestigePointsCountTheirSpendAndNeverGoNegative) {
+TEST_F(PlayerCurrencies, PrestigePointsCountTheirSpendAndMayBeOwed) {
     user()->addToTotalPrestigePoints(40, TrackingSourceNS::Boss);
     user()->addToTotalPrestigePoints(0, TrackingSourceNS::Boss);
     user()->removeFromTotalPrestigePoints(15, TrackingSourceNS::PowerUpgrade);
     EXPECT_EQ(user()->getTotalPrestigePoints(), 25);
     EXPECT_EQ(stats()->getLongValueForStat(StatTypeNS::PRESTIGE_POINTS_SPENT), 15);
     user()->removeFromTotalPrestigePoints(100, TrackingSourceNS::Other);
-    EXPECT_EQ(user()->getTotalPrestigePoints(), 0);
+    EXPECT_EQ(user()->getTotalPrestigePoints(), -75);
+    EXPECT_EQ(user()->getLongValueForKey("user_prestige"), -75);
     user()->addToTotalPrestigePoints(6, TrackingSourceNS::InAppMessage);
+    EXPECT_EQ(user()->getTotalPrestigePoints(), -69);
     EXPECT_EQ(stats()->getLongValueForStat(StatTypeNS::PP_IAM_REWARDED), 6);
 }
 
-TEST_F(PlayerCurrencies, DiamondBalancesNeverReadOrGoBelowZero) {
+TEST_F(PlayerCurrencies, DiamondBalanceKeepsWhatThePlayerOwes) {
+    user()->removeFromTotalDiamonds(100, "");
+    EXPECT_EQ(user()->getTotalDiamonds(), -100);
     user()->setLongValueForKey(-300, "user_diamonds");
-    EXPECT_EQ(user()->getTotalDiamonds(), 0);
-    EXPECT_FALSE(user()->getCanAffordDiamonds(1));
+    EXPECT_EQ(user()->getTotalDiamonds(), -300);
     user()->addToTotalDiamonds(20, "");
-    EXPECT_EQ(user()->getTotalDiamonds(), 20);
-    user()->removeFromTotalDiamonds(50, "");
-    EXPECT_EQ(user()->getTotalDiamonds(), 0);
+    EXPECT_EQ(user()->getTotalDiamonds(), -280);
     user()->addToTotalDiamonds(-10, "");
-    EXPECT_EQ(user()->getLongValueForKey("user_diamonds"), 0);
+    EXPECT_EQ(user()->getLongValueForKey("user_diamonds"), -290);
+    user()->updateTotalDiamondsSynced();
+    EXPECT_EQ(user()->getTotalDiamondsSynced(), -290);
+    // A damaged file at the edge of the range stays there instead of wrapping round.
+    user()->setLongValueForKey(std::numeric_limits<std::int64_t>::max(), "user_diamonds");
+    user()->addToTotalDiamonds(10, "");
+    EXPECT_EQ(user()->getTotalDiamonds(), std::numeric_limits<std::int64_t>::max());
+    user()->setLongValueForKey(std::numeric_limits<std::int64_t>::min() + 5, "user_diamonds");
+    user()->removeFromTotalDiamonds(10, "");
+    EXPECT_EQ(user()->getTotalDiamonds(), std::numeric_limits<std::int64_t>::min());
+}
+
+TEST_F(PlayerCurrencies, WhatThePlayerCanAffordFollowsTheTallyBelowZeroToo) {
+    struct Case {
+        std::int64_t balance;
+        std::int64_t price;
+        bool affordable;
+    };
+    const Case cases[] = {{-97, -96, false}, {-97, -97, true}, {-97, -98, true}, {-97, 0, false},
+                          {0, 0, true},      {5, 6, false},    {5, 5, true},     {-1, 1, false}};
+    for (const Case& c : cases) {
+        user()->setLongValueForKey(c.balance, "user_diamonds");
+        EXPECT_EQ(user()->getCanAffordDiamonds(c.price), c.affordable) << c.balance << " for " << c.price;
+    }
 }
 
 // ----- Purchases -----
@@ -225,8 +250,8 @@ TEST_F(PlayerMigration, VersionTwoLocksItsPowersAndTakesBackDiamondsUpToTheBalan
     EXPECT_EQ(user()->getLevelForAbility(104), 2);
     EXPECT_EQ(user()->getGladionAbility(1), 0);
     EXPECT_FALSE(user()->contains("gladion_ability_1"));
-    // The claw-back never leaves a debt: the balance stops at zero.
-    EXPECT_EQ(user()->getTotalDiamonds(), 0);
+    // The claw-back leaves what the player no longer has as a debt.
+    EXPECT_EQ(user()->getTotalDiamonds(), -200);
     EXPECT_EQ(user()->getIntValueForKey("balancing_version"), 3);
     EXPECT_EQ(user()->getLevelForGladion(1), 1);
     EXPECT_FALSE(user()->contains("gladion_level_2"));
@@ -685,7 +710,7 @@ TEST_F(PlayerSaveFile, AFullSaveReadsBackEqual) {
 // Every value of the file may be damaged; each accessor answers its default and the next save
 // writes a file that reads back.
 TEST_F(PlayerSaveFile, DamagedValuesAnswerTheirDefaults) {
-    writeSave(R"({"user_credits":[1,2],"user_diamonds":{"a":1},"user_prestige":"-40","level":"x",)"
+    writeSave(R"({"user_credits":[1,2],"user_diamonds":{"a":1},"user_prestige":"many","level":"x",)"
               R"("current_xp":-9,"crates":"a,,-3,2,2,2,2","sequence":{},"stage":true,"last_save_timestamp":"q",)"
               R"("junk":"900","carbon":"-4","server_time":"soon","event_state":5,"achievements":[true],)"
               R"("gladion_level_1":"-3","gladion_level_2":"1e99","ability_level_101":77,"gladion_ability_2":"Nope",)"

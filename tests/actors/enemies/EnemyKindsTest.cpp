@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "actors/enemies/EnemyKinds.h"
@@ -73,6 +74,21 @@ TEST_F(EnemyKindsTest, EveryKindIsMadeByTheCatalogueAndLivesFromSpawningToRemova
         EXPECT_EQ(enemy->parent(), nullptr);
         engine::AutoreleasePool::shared().drain();
     }
+}
+
+// The game ends with the stage list full: a child process builds one and exits without tidying up.
+TEST_F(EnemyKindsTest, AProcessThatBuiltAStageSequenceExitsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setStage(7);
+            user()->setCurrentLocation(3);
+            VyrEnemyManager::sharedManager()->generateChoreographedEnemySequence();
+            // As after any frame: the stage list holds the only reference to its actors.
+            engine::AutoreleasePool::shared().drain();
+            std::exit(VyrEnemyManager::sharedManager()->getChoreographedEnemyCount() == 8 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(EnemyKindsTest, EachKindIsWeakToItsOwnElementOnly) {

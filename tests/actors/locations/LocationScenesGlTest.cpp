@@ -21,6 +21,8 @@
 #include "actors/locations/VerticalDirtScene.h"
 #include "actors/locations/VerticalDownDesertScene.h"
 #include "battle/PlanetEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Object.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -109,6 +111,81 @@ TEST_F(LocationScenesGl, EveryLocationIdBuildsItsOwnBackgroundAndRuns600Frames) 
     EXPECT_EQ(VyrLocationManager::sharedManager()->createByType(static_cast<LocationNS::Location>(14)), nullptr);
 }
 
+// Where a sprite stands and how it shows: what a moving layer changes.
+std::vector<float> placement(const engine::Sprite* sprite) {
+    return {sprite->positionX(), sprite->positionY(), sprite->rotation(), sprite->scaleX(), sprite->scaleY(),
+            static_cast<float>(sprite->opacity())};
+}
+
+// The sideways layers of a background, null for the other families.
+const HorizontalScroller* scrollerOf(AbstractAnimatedScene* scene) {
+    if (auto* grass = dynamic_cast<HorizontalGrassScene*>(scene)) return &grass->layers;
+    if (auto* jungle = dynamic_cast<HorizontalJungleScene*>(scene)) return &jungle->layers;
+    if (auto* city = dynamic_cast<HorizontalCityScene*>(scene)) return &city->layers;
+    return nullptr;
+}
+
+TEST_F(LocationScenesGl, ABackgroundWithoutItsLayoutRunsOnThePlaceholderAndLeavesNothingBehind) {
+    using namespace LocationNS;
+    struct Case {
+        Location location;
+        const char* archive;
+    };
+    const Case cases[] = {{HORIZONTAL_GRASS, "bg_horizontal_grass.zip"},  {VERTICAL_DIRT, "bg_vertical_dirt.zip"},
+                          {VERTICAL_DESERT, "bg_vertical_desert.zip"},    {FALLING_HOLE, "bg_fall_hole.zip"},
+                          {ROCKING_BOAT, "bg_twist_ocean.zip"},           {HORIZONTAL_JUNGLE, "bg_horizontal_jungle.zip"},
+                          {HORIZONTAL_CITY, "bg_horizontal_city.zip"},    {VERTICAL_DOWN_DESERT, "bg_verticalDown_desert.zip"},
+                          {FALLING_SEWER, "bg_fall_sewer.zip"},           {HORIZONTAL_ARCTIC, "bg_horizontal_arctic.zip"},
+                          {HORIZONTAL_LAIR, "bg_horizontal_lair.zip"},    {VERTICAL_LAIR, "bg_vertical_lair.zip"},
+                          {ROCKING_LAIR, "bg_twist_lair.zip"},            {LOW_GRASS, "bg_horizontal_grass.zip"}};
+    const std::string missing = ::testing::TempDir() + "solvane_no_such_layout.zip";
+    engine::RefPtr<AbstractAnimatedScene> probe = make<AbstractAnimatedScene>(HORIZONTAL_GRASS);
+    ASSERT_TRUE(probe);
+    engine::Sprite* placeholder = probe->getSpriteByNameNotNull("no_such_layer");
+    probe.reset();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        FileUtil::setFullPathFromRelativePath(missing, c.archive);
+        auto run = [&] {
+            engine::RefPtr<AbstractAnimatedScene> scene = make<AbstractAnimatedScene>(c.location);
+            ASSERT_TRUE(scene);
+            ASSERT_EQ(scene->getChildByName("enemy"), nullptr) << "the layout is really absent";
+            // A frame ends by draining the release pool; what the layers move must outlive it.
+            engine::AutoreleasePool::shared().drain();
+            // The placeholder, and the copies a strip made of it, stand in for the missing layers.
+            std::vector<engine::Sprite*> standIns{placeholder};
+            const HorizontalScroller* layers = scrollerOf(scene.get());
+            for (const HorizontalScroller::Strip& strip : layers ? layers->strips : std::vector<HorizontalScroller::Strip>{}) {
+                for (const auto& tile : strip.tiles) standIns.push_back(tile.get());
+            }
+            if (auto* shaft = dynamic_cast<FallingHoleScene*>(scene.get())) {
+                for (const FallingHoleScene::Strip& strip : shaft->stripTiles) {
+                    for (const auto& tile : strip.tiles) standIns.push_back(tile.get());
+                }
+            }
+            auto placements = [&standIns] {
+                std::vector<std::vector<float>> all;
+                for (engine::Sprite* sprite : standIns) all.push_back(placement(sprite));
+                return all;
+            };
+            int moved = 0;
+            for (int frame = 0; frame < 600; ++frame) {
+                const auto before = placements();
+                scene->update(1.0f / 60.0f);
+                moved += placements() != before;
+            }
+            EXPECT_GT(moved, 300) << "the placeholder moves like the missing layers";
+        };
+        run();
+        engine::AutoreleasePool::shared().drain();
+        const long live = engine::Object::liveObjects();
+        run();
+        engine::AutoreleasePool::shared().drain();
+        EXPECT_EQ(engine::Object::liveObjects(), live) << "a second background left objects behind";
+        FileUtil::purgeCachedEntries();
+    }
+}
+
 TEST_F(LocationScenesGl, SidewaysStripsMoveAtTheirSpeedAndWrapWithoutGaps) {
     struct Case {
         LocationNS::Location location;
@@ -140,7 +217,7 @@ TEST_F(LocationScenesGl, SidewaysStripsMoveAtTheirSpeedAndWrapWithoutGaps) {
         EXPECT_LT(layers->strips.front().tiles[1]->scaleX(), 0.0f);
         EXPECT_GT(layers->strips.front().tiles[2]->scaleX(), 0.0f);
         EXPECT_LT(layers->speedLines[5].sprite->scaleX(), 0.0f);
-        engine::Sprite* fastest = layers->strips.back().tiles.front();
+        engine::Sprite* fastest = layers->strips.back().tiles.front().get();
         const float before = fastest->positionX();
         scene->update(1.0f / 60.0f);
         EXPECT_NEAR(fastest->positionX(), before - c.firstSpeed, 1e-3) << c.location;
@@ -154,8 +231,8 @@ TEST_F(LocationScenesGl, SidewaysStripsMoveAtTheirSpeedAndWrapWithoutGaps) {
             if (frame % 150 != 0) continue;
             for (std::size_t s = 0; s < layers->strips.size(); ++s) {
                 std::vector<float> xs;
-                for (engine::Sprite* tile : layers->strips[s].tiles) xs.push_back(tile->positionX());
-                expectContiguous(xs, width(layers->strips[s].tiles.front()), scene->visibleBottomLeft.x,
+                for (const auto& tile : layers->strips[s].tiles) xs.push_back(tile->positionX());
+                expectContiguous(xs, width(layers->strips[s].tiles.front().get()), scene->visibleBottomLeft.x,
                                  "location " + std::to_string(c.location) + " strip " + std::to_string(s) +
                                      " frame " + std::to_string(frame));
             }
@@ -176,7 +253,7 @@ TEST_F(LocationScenesGl, TheJungleRaysPulseAndTheCityOverlayFollowsItsSign) {
     engine::RefPtr<HorizontalCityScene> city = make<HorizontalCityScene>(LocationNS::HORIZONTAL_CITY);
     ASSERT_TRUE(city);
     ASSERT_NE(city->overlay.get(), nullptr);
-    engine::Sprite* sign = city->layers.parallaxSprites.front().sprite;
+    engine::Sprite* sign = city->layers.parallaxSprites.front().sprite.get();
     sign->setPositionX(560.0f + 12.0f);  // the next step moves it 12 to the left
     city->update(1.0f / 60.0f);
     EXPECT_EQ(city->overlay->opacity(), 82);
@@ -225,9 +302,9 @@ TEST_F(LocationScenesGl, ShaftWallsRiseAtTheirSpeedAndWrapBelowWithoutGaps) {
             if (frame % 200 != 0) continue;
             for (const FallingHoleScene::Strip& strip : scene->stripTiles) {
                 std::vector<float> ys;
-                for (engine::Sprite* tile : strip.tiles) ys.push_back(tile->positionY());
+                for (const auto& tile : strip.tiles) ys.push_back(tile->positionY());
                 std::sort(ys.begin(), ys.end());
-                const float h = FallingHoleScene::getCalculatedHeight(strip.tiles.front());
+                const float h = FallingHoleScene::getCalculatedHeight(strip.tiles.front().get());
                 for (std::size_t i = 1; i < ys.size(); ++i) EXPECT_NEAR(ys[i] - ys[i - 1], h, 0.01f) << frame;
                 EXPECT_GE(ys.back() + h / 2.0f, scene->visibleTopRight.y - 0.01f) << "the strip reaches the top";
             }

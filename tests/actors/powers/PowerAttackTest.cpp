@@ -8,6 +8,7 @@
 #include "actors/powers/VyrPowerAttackEarthUppercut.h"
 #include "actors/powers/VyrPowerAttackHeartBirds.h"
 #include "actors/powers/VyrPowerAttackWindWhirlwind.h"
+#include "scenes/timeline/QuillanMenuScene.h"
 #include "tests/actors/ActorTestSupport.h"
 
 namespace {
@@ -123,6 +124,38 @@ TEST_F(PowerAttackTest, AClipWithoutTheLabelsItsClassWaitsForEndsAfterABoundedTi
     engine::RefPtr<AbstractPowerAttack> geyser = make(404);
     EXPECT_EQ(runToEnd(geyser.get(), 100), 39) << "plays to its last frame";
     EXPECT_EQ(geyser->getHitCount(), 0) << "no \"loop_start\", no hit";
+}
+
+TEST_F(PowerAttackTest, AnExplosionRemovesItselfAtFrame28OrAtItsLastFrameWhenShorter) {
+    idleEnemy();
+    struct Case {
+        int frames;
+        int removedAfter;  // updates of the explosion until it has left the attack; 0: never shown
+    };
+    const Case cases[] = {{40, 27}, {28, 27}, {27, 26}, {12, 11}, {2, 1}, {1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        clips.add("animEarthDamageOverTimeExplosion.zip", Clips::clip(c.frames, {}));
+        engine::RefPtr<AbstractPowerAttack> attack = make(102);
+        ASSERT_NE(attack.get(), nullptr);
+        const std::size_t before = attack->children().size();
+        attack->thing1();
+        if (c.removedAfter == 0) {
+            EXPECT_EQ(attack->children().size(), before);
+            continue;
+        }
+        ASSERT_EQ(attack->children().size(), before + 1);
+        engine::RefPtr<engine::Node> explosion = attack->children().back();
+        auto* clip = dynamic_cast<QuillanMenuScene*>(explosion.get());
+        ASSERT_NE(clip, nullptr);
+        int updates = 0;
+        while (explosion->parent() && updates < 100) {
+            clip->update(1.0f / 60.0f);
+            ++updates;
+        }
+        EXPECT_EQ(explosion->parent(), nullptr) << "the attack no longer holds it";
+        EXPECT_EQ(updates, c.removedAfter);
+    }
 }
 
 TEST_F(PowerAttackTest, ASwipePicksTheAttackerWhoseAngleIsClosest) {

@@ -55,6 +55,7 @@ JNIEXPORT void JNICALL Java_com_android_game_GameActivity_nativeSendVersion(JNIE
 JNIEXPORT void JNICALL Java_com_android_game_GameActivity_nativeSendLowMemoryWarning(JNIEnv*, jclass, jstring);
 JNIEXPORT void JNICALL Java_com_android_game_GameActivity_nativeHandleLocalNotification(JNIEnv*, jclass, jstring);
 JNIEXPORT void JNICALL Java_com_android_game_GameActivity_nativeSetUseLargeScale(JNIEnv*, jclass, jboolean);
+JNIEXPORT void JNICALL Java_com_android_game_PlatformUtils_nativeWriteFailed(JNIEnv*, jclass, jstring);
 JNIEXPORT jint JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_displayPreferenceCurrentPage(JNIEnv*, jclass);
 JNIEXPORT jint JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_checkPageIsDisplayed(JNIEnv*, jclass, jstring);
 JNIEXPORT jint JNICALL Java_com_android_game_IAMMessageManagerBridgeJNI_setRewardIfWithinLimits(JNIEnv*, jclass, jstring, jstring);
@@ -129,6 +130,8 @@ std::vector<NativeClass> libraryNatives() {
           NATIVE("nativeHandleLocalNotification", "(Ljava/lang/String;)V",
                  Java_com_android_game_GameActivity_nativeHandleLocalNotification),
           NATIVE("nativeSetUseLargeScale", "(Z)V", Java_com_android_game_GameActivity_nativeSetUseLargeScale)}},
+        {"com/android/game/PlatformUtils",
+         {NATIVE("nativeWriteFailed", "(Ljava/lang/String;)V", Java_com_android_game_PlatformUtils_nativeWriteFailed)}},
         {"com/android/game/IAMMessageManagerBridgeJNI",
          {NATIVE("displayPreferenceCurrentPage", "()I", Java_com_android_game_IAMMessageManagerBridgeJNI_displayPreferenceCurrentPage),
           NATIVE("checkPageIsDisplayed", "(Ljava/lang/String;)I", Java_com_android_game_IAMMessageManagerBridgeJNI_checkPageIsDisplayed),

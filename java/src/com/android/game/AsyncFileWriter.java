@@ -1,6 +1,7 @@
 package com.android.game;
 
 import com.solvane.engine.EngineLog;
+import com.solvane.engine.RendererQueue;
 import java.io.IOException;
 import java.nio.ByteBuffer;
 import java.nio.channels.FileChannel;
@@ -22,7 +23,9 @@ import java.util.concurrent.TimeUnit;
  * The one file-writer thread. Writes run in the order they were handed over; each goes to a new
  * temporary file in the target's folder, is forced to the disk, and is then moved over the target
  * in one atomic rename, so a reader sees the old file or the new one, never part of one, and a
- * crash before the rename leaves the old file. A failure is logged and leaves the old file.
+ * crash before the rename leaves the old file. A failure leaves the old file, is logged once per
+ * cause (a full disk fails every save alike) and is reported to the game before its next frame, so
+ * the game keeps the data as unsaved and writes it again.
  */
 final class AsyncFileWriter {
     private static final String TAG = "PlatformUtils";
@@ -34,6 +37,8 @@ final class AsyncFileWriter {
 
     // Targets already cleared of leftovers; touched by the writer thread only.
     private static final Set<Path> CLEARED = new HashSet<>();
+    // Causes of failure already logged; touched by the writer thread only.
+    private static final Set<String> LOGGED_FAILURES = new HashSet<>();
 
     private AsyncFileWriter() {}
 
@@ -80,13 +85,13 @@ final class AsyncFileWriter {
             try {
                 Files.move(temporary, target, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
             } catch (AtomicMoveNotSupportedException e) {
-                EngineLog.e(TAG, "write of " + target + " failed: the folder cannot rename atomically");
+                failed(path, target, "the folder cannot rename atomically");
                 return;
             }
             temporary = null;
             syncFolder(folder);
         } catch (IOException | RuntimeException e) {
-            EngineLog.e(TAG, "write of " + target + " failed: " + e);
+            failed(path, target, e.getClass().getName() + ": " + e.getMessage());
         } finally {
             if (temporary != null) {
                 try {
@@ -96,6 +101,19 @@ final class AsyncFileWriter {
                 }
             }
         }
+    }
+
+    private static void failed(String path, Path target, String cause) {
+        // The cause without the file's own name, which differs between temporary files.
+        String kind = cause.replace(target.toString(), "").replaceAll("\\.[0-9]+\\.tmp", "");
+        if (LOGGED_FAILURES.add(kind)) EngineLog.e(TAG, "write of " + target + " failed: " + cause);
+        RendererQueue.post(() -> {
+            try {
+                PlatformUtils.nativeWriteFailed(path);
+            } catch (UnsatisfiedLinkError e) {
+                EngineLog.e(TAG, "write failure not reported: the library has no write-failure native");
+            }
+        });
     }
 
     private static void stall() {

@@ -120,6 +120,9 @@ public final class PlatformUtils {
         AsyncFileWriter.submit(path, (data == null ? "" : data).getBytes(StandardCharsets.UTF_8));
     }
 
+    /** A queued write of this path failed; called on the renderer thread. */
+    public static native void nativeWriteFailed(String path);
+
     /** Waits for the queued writes (the activity calls it before the process ends). */
     public static boolean waitForWrites(long timeoutMillis) { return AsyncFileWriter.flush(timeoutMillis); }
 
