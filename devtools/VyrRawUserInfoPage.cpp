@@ -13,13 +13,13 @@
 #include "foundation/StringUtil.h"
 #include "foundation/TimeUtil.h"
 #include "foundation/VyrContentManager.h"
-#include "island/VyrIslandManager.h"
 #include "scenes/kit/TextLabel.h"
 #include "screens/progression/SystemScreenServices.h"
 #include "screens/shop/ScreenPattern.h"
 #include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
 #include "state/VyrBalancingManager.h"
+#include "state/VyrIslandManager.h"
 #include "state/VyrUserManager.h"
 
 namespace {

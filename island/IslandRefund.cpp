@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "island/VyrIslandManager.h"
 #include "platform/VyrEventTrackingManager.h"
 #include "state/GameTypes.h"
 #include "state/KUserManager.h"
 #include "state/TrackingSourceNS.h"
 #include "state/VyrAbilityManager.h"
 #include "state/VyrBalancingManager.h"
+#include "state/VyrIslandManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 

@@ -18,7 +18,6 @@
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 #include "island/IslandEngine.h"
-#include "island/VyrIslandManager.h"
 #include "platform/InAppMessageManager.h"
 #include "platform/VyrEventTrackingManager.h"
 #include "scenes/kit/DirectorUtil.h"
@@ -29,6 +28,7 @@
 #include "state/GameTypes.h"
 #include "state/VyrBalancingManager.h"
 #include "state/VyrCharacterManager.h"
+#include "state/VyrIslandManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 

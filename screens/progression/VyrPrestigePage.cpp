@@ -25,7 +25,6 @@
 #include "foundation/LanguageManager.h"
 #include "foundation/MathUtil.h"
 #include "foundation/NumberUtil.h"
-#include "island/VyrIslandManager.h"
 #include "island/VyrSunmerePage.h"
 #include "platform/SoundTypes.h"
 #include "platform/VyrAudioManager.h"
@@ -44,6 +43,7 @@
 #include "state/TrackingSourceNS.h"
 #include "state/VyrBalancingManager.h"
 #include "state/VyrGameManager.h"
+#include "state/VyrIslandManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 

@@ -12,12 +12,12 @@
 #include "engine/render/SpriteBatch.h"
 #include "engine/ui/ImageButton.h"
 #include "island/IslandEngine.h"
-#include "island/VyrIslandManager.h"
 #include "island/VyrSunmerePage.h"
 #include "scenes/pages/PageRegistry.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 #include "state/KUserManager.h"
 #include "state/TrackingSourceNS.h"
+#include "state/VyrIslandManager.h"
 #include "tests/island/IslandTestSupport.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "foundation/FileUtil.h"
 #include "island/IslandRefund.h"
-#include "island/VyrIslandManager.h"
 #include "state/GameTypes.h"
 #include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
+#include "state/VyrIslandManager.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
 namespace {

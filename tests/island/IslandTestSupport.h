@@ -7,9 +7,9 @@
 #include "engine/core/Scene.h"
 #include "island/IslandEngine.h"
 #include "island/TapPalletEngine.h"
-#include "island/VyrIslandManager.h"
 #include "island/VyrSunmerePage.h"
 #include "scenes/pages/PageRegistry.h"
+#include "state/VyrIslandManager.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 

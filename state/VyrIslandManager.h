@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "island/IslandItemInfo.h"
-#include "island/IslandItemTransform.h"
+#include "state/IslandItemInfo.h"
+#include "state/IslandItemTransform.h"
 
 /// The island item catalogue and the player's island holdings.
 ///

@@ -1,4 +1,4 @@
-#include "island/VyrIslandManager.h"
+#include "state/VyrIslandManager.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 
 #include "foundation/FileUtil.h"
 #include "foundation/NumberUtil.h"
-#include "island/VyrIslandManager.h"
 #include "state/KUserManager.h"
+#include "state/VyrIslandManager.h"
 #include "tests/state/RulesTestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "island/IslandItemInfo.h"
+#include "state/IslandItemInfo.h"
 
 #include <cstdlib>
 

@@ -1,0 +1,274 @@
+#include "island/IslandEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "battle/PlanetEngine.h"
+#include "battle/VyrHud.h"
+#include "engine/actions/CallWithNode.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/EaseOut.h"
+#include "engine/actions/ElasticOut.h"
+#include "engine/actions/ExpoIn.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/SineIn.h"
+#include "engine/actions/SineOut.h"
+#include "engine/actions/Spawn.h"
+#include "engine/actions/TintTo.h"
+#include "engine/base/Blend.h"
+#include "engine/base/Color4F.h"
+#include "engine/core/Director.h"
+#include "engine/core/RGBA.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchSet.h"
+#include "engine/render/FrameCache.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/ImageButton.h"
+#include "engine/ui/Menu.h"
+#include "foundation/DebugManager.h"
+#include "foundation/FileUtil.h"
+#include "foundation/JSONObject.h"
+#include "foundation/JSONUtil.h"
+#include "foundation/JSONValue.h"
+#include "foundation/LanguageManager.h"
+#include "foundation/MathUtil.h"
+#include "foundation/NumberUtil.h"
+#include "foundation/StringUtil.h"
+#include "island/IslandEngineParts.h"
+#include "island/VyrSunmerePage.h"
+#include "platform/InAppMessageManager.h"
+#include "platform/VyrAudioManager.h"
+#include "platform/VyrEventTrackingManager.h"
+#include "scenes/kit/DirectorUtil.h"
+#include "scenes/kit/KAsyncSprite.h"
+#include "scenes/kit/KDisplayObjectUtil.h"
+#include "scenes/kit/KFlatNode.h"
+#include "scenes/kit/KInstancingNode.h"
+#include "scenes/kit/KSpriteNode.h"
+#include "scenes/kit/NodeUtil.h"
+#include "scenes/kit/ParticleSystem.h"
+#include "scenes/kit/TextLabel.h"
+#include "scenes/timeline/AnimatedMenuScene.h"
+#include "scenes/timeline/ItemInfo.h"
+#include "screens/progression/VyrTutorial.h"
+#include "state/GameTypes.h"
+#include "state/KUserManager.h"
+#include "state/TrackingSourceNS.h"
+#include "state/VyrBalancingManager.h"
+#include "state/VyrCharacterManager.h"
+#include "state/VyrObjectivesManager.h"
+#include "state/VyrUserManager.h"
+
+namespace {
+
+using engine::Point;
+
+}  // namespace
+
+using namespace IslandEngineParts;
+
+// ---------------------------------------------------------------------------------------------
+// Map view
+
+void IslandEngine::updateTiles() {
+    if (!probeTile_) {
+        probeTile_ = PlanetEngine::createSprite("island0_0.jpg");
+        if (probeTile_) {
+            probeTile_->setScale(DirectorUtil::contentScale());
+            DebugManager::check(probeTile_->contentSize().width == 1024.0f && probeTile_->contentSize().height == 1024.0f,
+                                "island tiles must be 1024 wide and high");
+            int n = 0;
+            while (n < 8 && FileUtil::getHasFile(StringUtil::formatString("island%d_0.jpg", n))) ++n;
+            tileColumns_ = tileRows_ = n;
+        }
+    }
+    if (!probeTile_) return;
+    if (loadingTile_ && loadingTile_->isLoaded()) {
+        loadingTile_.reset();
+        updateTileEdges();
+    }
+    const int half = tileColumns_ / 2;
+    const int cx = static_cast<int>(-mapLayer_->positionX() / 1024.0f) + half;
+    const int cy = static_cast<int>(mapLayer_->positionY() / 1024.0f) + half;
+    static const int kOrder[][2] = {{0, 0},  {-1, 0}, {1, 0},   {0, -1}, {0, 1},   {1, 1},  {-1, -1}, {1, -1}, {-1, 1},
+                                    {2, 0},  {-2, 0}, {2, 1},   {-2, -1}, {2, -1}, {-2, 1}, {0, 2},   {0, -2}, {1, 2},
+                                    {-1, -2}, {-1, 2}, {1, -2}, {2, 2},  {-2, -2}, {-2, 2}, {2, -2}};
+    for (const auto& offset : kOrder) createTileIfNecessary(cx + offset[0], cy + offset[1]);
+}
+
+KAsyncSprite* IslandEngine::createTileIfNecessary(int column, int row) {
+    if (column < 0 || row < 0 || column >= tileColumns_ || row >= tileRows_ || loadingTile_) return nullptr;
+    const int key = column * 100 + row;
+    if (tilesByKey_.count(key)) return nullptr;
+    KAsyncSprite* tile = KAsyncSprite::create(StringUtil::formatString("island%d_%d.jpg", column, row));
+    if (!tile) return nullptr;
+    const int half = tileColumns_ / 2;
+    tile->setScale(DirectorUtil::contentScale());
+    tile->setPosition(static_cast<float>((column - half) * 1024), static_cast<float>((half - row) * 1024));
+    tile->hidePlaceholder();
+    tile->setAction(engine::ElasticOut::create(engine::FadeTo::create(0.3f, 255), 2.0f));
+    tileLayer_->addChild(tile);
+    tilesByKey_[key] = tile;
+    loadingTile_ = tile;
+    return tile;
+}
+
+void IslandEngine::updateTileEdges() {
+    auto loaded = [this](int c, int r) {
+        const auto found = tilesByKey_.find(c * 100 + r);
+        return found != tilesByKey_.end() && found->second->isLoaded();
+    };
+    for (auto& entry : tilesByKey_) {
+        const int c = entry.first / 100;
+        const int r = entry.first % 100;
+        const bool up = loaded(c, r - 1);
+        const bool down = loaded(c, r + 1);
+        const bool right = loaded(c + 1, r) || (c == tileColumns_ - 1 && c != 0);
+        const bool left = loaded(c - 1, r) || c == 0;
+        entry.second->setEdges(up, right, down, left);
+    }
+}
+
+void IslandEngine::redrawLowResMap() {
+    if (!lowResTexture_ || !lowResTexture_->sprite()) return;
+    for (engine::SpriteBatch* batch : {decalBatch_.get(), itemBatch_.get()}) {
+        for (const auto& child : batch->children()) child->setVisible(true);
+    }
+    const float size = static_cast<float>(lowResTextureSize_);
+    const float pictureScale = lowResTexture_->sprite()->scaleX();
+    lowResTexture_->begin(engine::Color4F(180.0f / 255.0f, 220.0f / 255.0f, 240.0f / 255.0f, 0.09f));
+    for (engine::SpriteBatch* batch : {decalBatch_.get(), itemBatch_.get()}) {
+        batch->setScale(pictureScale > 0.0f ? 1.0f / pictureScale : 1.0f);
+        batch->setPosition(size / 2.0f, size / 2.0f);
+        batch->visit();
+    }
+    lowResTexture_->end();
+    for (engine::SpriteBatch* batch : {decalBatch_.get(), itemBatch_.get()}) {
+        batch->setScale(1.0f);
+        batch->setPosition(Point());
+    }
+}
+
+void IslandEngine::updateOptimisations() {
+    const float zoom = worldRoot_->scale();
+    updateOptimisationForNode(decalBatch_.get(), 1, 150.0f);
+    updateOptimisationForNode(itemBatch_.get(), 2, 150.0f);
+    updateOptimisationForNode(tileLayer_.get(), 3, zoom > 0.0f ? 1024.0f / zoom : 1024.0f);
+    updateOptimisationForNode(smallPlanetoidLayer_.get(), 4, 200.0f);
+    const bool near = zoom > ZOOM_LOW_DETAIL;
+    decalBatch_->setVisible(near);
+    itemBatch_->setVisible(near);
+    smallPlanetoidLayer_->setVisible(near);
+    lowResTextureLayer_->setVisible(!near);
+    bigPlanetoidLayer_->setVisible(!near);
+    lowResLayer_->setVisible(frameCount_ < 480);
+    if (cloudFlatNode_) {
+        const Point p = cloudFlatNode_->position();
+        const bool outside = p.x < -778.414f || p.x > 1568.218f || p.y < 165.464f || p.y > 1134.038f;
+        cloudFlatNode_->setVisible(!near || outside);
+    }
+}
+
+void IslandEngine::updateOptimisationForNode(engine::Node* node, int id, float margin) {
+    if (!node) return;
+    const engine::Size size = pageSize();
+    const Point a = node->worldToNode(nodeToWorld(Point()));
+    const Point b = node->worldToNode(nodeToWorld(Point(size.width, size.height)));
+    const float left = std::min(a.x, b.x) - margin;
+    const float right = std::max(a.x, b.x) + margin;
+    const float bottom = std::min(a.y, b.y) - margin;
+    const float top = std::max(a.y, b.y) + margin;
+    auto& children = node->children();
+    const std::size_t count = children.size();
+    if (count == 0) return;
+    const std::size_t tested = std::min<std::size_t>(count, 50);
+    std::size_t offset = count < 50 ? 0 : static_cast<std::size_t>(cullingOffsets_[id]);
+    for (std::size_t i = 0; i < tested; ++i) {
+        engine::Node* child = children[(offset + i) % count].get();
+        const Point p = child->position();
+        child->setVisible(p.x > left && p.x < right && p.y > bottom && p.y < top);
+    }
+    if (count >= 50) cullingOffsets_[id] = static_cast<int>((offset + tested) % count);
+}
+
+void IslandEngine::updateParticles() {
+    const float zoom = worldRoot_->scale();
+    ambientDustLayer_->setPosition(mapLayer_->position() * (zoom * 1.3f));
+    if (dustEmitters_.size() == 3 && dustEmitters_[1].size() == 3 && dustEmitters_[1][1]) {
+        const engine::Size size = pageSize();
+        const Point e = dustEmitters_[1][1]->position();
+        const Point s = ambientDustLayer_->position() - Point(size.width / 2.0f, size.height / 2.0f) + e;
+        auto moveColumn = [this](std::size_t column, float dx) {
+            for (auto& emitter : dustEmitters_[column]) {
+                if (emitter) emitter->setPosition(emitter->position() + Point(dx, 0.0f));
+            }
+        };
+        auto moveRow = [this](std::size_t row, float dy) {
+            for (auto& column : dustEmitters_) {
+                if (column[row]) column[row]->setPosition(column[row]->position() + Point(0.0f, dy));
+            }
+        };
+        if (s.x < -400.0f && e.x < 1700.0f) {
+            moveColumn(0, 1200.0f);
+            std::rotate(dustEmitters_.begin(), dustEmitters_.begin() + 1, dustEmitters_.end());
+        } else if (s.x > 400.0f && e.x > -900.0f) {
+            moveColumn(2, -1200.0f);
+            std::rotate(dustEmitters_.begin(), dustEmitters_.begin() + 2, dustEmitters_.end());
+        } else if (s.y < -400.0f && e.y < 1000.0f) {
+            moveRow(0, 1200.0f);
+            for (auto& column : dustEmitters_) std::rotate(column.begin(), column.begin() + 1, column.end());
+        } else if (s.y > 400.0f && e.y > -1.0f) {
+            moveRow(2, -1200.0f);
+            for (auto& column : dustEmitters_) std::rotate(column.begin(), column.begin() + 2, column.end());
+        }
+    }
+    const float rate = zoomTarget_ < ZOOM_CLOSE ? 0.0f : dustEmissionRate_ * (0.5f + 0.5f * ownedRatio_);
+    for (auto& column : dustEmitters_) {
+        for (auto& emitter : column) {
+            if (emitter) emitter->setEmissionRate(rate);
+        }
+    }
+}
+
+void IslandEngine::updateClouds() {
+    if (!worldRoot_ || !mapLayer_) return;
+    const float zoom = worldRoot_->scale();
+    const float c = 1.8f / zoom * 512.0f;
+    Point p = mapLayer_->position() * 1.1f;
+    p.x += c * (static_cast<float>(frameCount_ % 1080) / -1080.0f);
+    p.y += c * (static_cast<float>(frameCount_ % 2160) / -2160.0f);
+    for (int i = 0; i < 3; ++i) {
+        if (p.x < -c) p.x += c;
+        if (p.x > c) p.x -= c;
+        if (p.y < -c) p.y += c;
+        if (p.y > c) p.y -= c;
+    }
+    cloudShadowLayer_->setPosition(p - mapLayer_->position());
+    cloudShadowLayer_->setScale(1.8f / zoom);
+    if (cloudFlatNode_) {
+        const engine::Size size = pageSize();
+        cloudFlatNode_->setPosition(mapLayer_->position() * (zoom * 1.1f) + Point(size.width / 2.0f, size.height / 2.0f));
+        cloudFlatNode_->setScale((zoom - ZOOM_OVERVIEW) / 0.64f * 2.1f + 0.9f);
+    }
+}
+
+void IslandEngine::updateOverlay() {
+    if (!overlaySprite_) return;
+    overlayTime_ += 0.5f;
+    const float t = overlayTime_ + 0.2f * (mapLayer_->positionX() + mapLayer_->positionY());
+    const float wave = (0.5f * std::sin(t / 30.0f) + 0.5f) * 55.0f + 65.0f +
+                       (0.5f * std::sin(t / 7.0f) + 0.5f) * (0.5f * std::sin(t / 13.0f) + 0.5f) * 20.0f;
+    overlaySprite_->setOpacity(static_cast<std::uint8_t>(std::clamp(wave * 0.9f + 20.0f, 0.0f, 255.0f)));
+}
