@@ -1,5 +1,7 @@
 #include "battle/VyrEngineScene.h"
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -47,7 +49,7 @@ VyrEngineScene::~VyrEngineScene() {
 bool VyrEngineScene::init() {
     engine::Scene::init();
     INSTANCE = this;
-    backgroundNode_ = engine::Node::create();
+    backgroundNode_ = engine::ScissorNode::create();
     if (!page_) page_ = engine::RefPtr<PlanetEngine>::adopt(new PlanetEngine);
     hudNode_ = engine::Node::create();
     foregroundNode_ = engine::Node::create();
@@ -116,12 +118,38 @@ void VyrEngineScene::visit(const engine::Mat4& parentModelView) {
     }
     if (skipBlurCount_ >= 1) {
         --skipBlurCount_;
+        clipBackgroundToHud(parentModelView);
         engine::Scene::visit(parentModelView);
     } else if (blurAmount_ > 0.0f) {
+        backgroundNode_->clearWindowBox();
         visitRT(parentModelView);
     } else {
+        clipBackgroundToHud(parentModelView);
         engine::Scene::visit(parentModelView);
     }
+}
+
+void VyrEngineScene::clipBackgroundToHud(const engine::Mat4& parentModelView) {
+    backgroundNode_->clearWindowBox();
+    VyrHud* hud = page_ ? page_->getHud() : nullptr;
+    if (!hud) return;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int bottomEdge = viewport[1], topEdge = viewport[1] + viewport[3];
+    int bottom = bottomEdge, top = topEdge;
+    for (const char* name : {"bg_mc", "topBar_bg"}) {
+        auto* bar = dynamic_cast<engine::Sprite*>(hud->getChildByName(name));
+        int box[4] = {0, 0, 0, 0};
+        if (!bar || !bar->opaqueWindowBox(parentModelView * engine::Mat4::fromAffine(bar->nodeToWorldTransform()), box)) {
+            continue;
+        }
+        // Only a bar across the whole width leaves one band of the location to draw.
+        if (box[0] > viewport[0] || box[0] + box[2] < viewport[0] + viewport[2]) continue;
+        if (box[1] == bottomEdge) bottom = std::max(bottom, box[1] + box[3]);
+        if (box[1] + box[3] == topEdge) top = std::min(top, box[1]);
+    }
+    if (bottom == bottomEdge && top == topEdge) return;
+    backgroundNode_->setWindowBox(viewport[0], bottom, viewport[2], top - bottom);
 }
 
 bool VyrEngineScene::makeTextures(float reduction) {

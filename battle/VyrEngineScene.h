@@ -2,6 +2,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ScissorNode.h"
 
 namespace engine {
 class Node;
@@ -71,9 +72,12 @@ protected:
 
 private:
     bool makeTextures(float reduction);
+    /// The HUD's bars are drawn opaque across the window after the location: the location is
+    /// drawn only between them. Without such bars it is drawn whole.
+    void clipBackgroundToHud(const engine::Mat4& parentModelView);
 
     int skipBlurCount_ = 0;
-    engine::RefPtr<engine::Node> backgroundNode_;
+    engine::RefPtr<engine::ScissorNode> backgroundNode_;
     engine::RefPtr<PlanetEngine> page_;
     engine::RefPtr<engine::Node> hudNode_;
     engine::RefPtr<engine::Node> foregroundNode_;

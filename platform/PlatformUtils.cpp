@@ -1,7 +1,13 @@
 #include "platform/PlatformUtils.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/GLView.h"
+#include "engine/render/Texture.h"
 #include "platform/VyrJniHelper.h"
 
 #ifndef SOLVANE_APP_PACKAGE
@@ -61,6 +67,28 @@ int PlatformUtils::getFreeMB() { return VyrJniHelper::getFreeMBJNI(); }
 
 void PlatformUtils::showMessage(const std::string& title, const std::string& message) {
     VyrJniHelper::showMessageJNI(title.c_str(), message.c_str());
+}
+
+namespace {
+// A "VmRSS:"-style line of /proc/self/status in megabytes; 0 where there is none.
+double statusMegabytes(const char* key) {
+    std::ifstream status("/proc/self/status");
+    const std::string prefix = key;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(prefix, 0) == 0) return std::strtod(line.c_str() + prefix.size(), nullptr) / 1024.0;
+    }
+    return 0.0;
+}
+}  // namespace
+
+void PlatformUtils::logMemory() {
+#if SOLVANE_DEVELOPMENT
+    constexpr double kMegabyte = 1024.0 * 1024.0;
+    engine::log(engine::LogPriority::Info, "memory: %zu textures, %.1f MB on the GPU, %.1f MB kept; resident %.0f MB, peak %.0f MB",
+                engine::Texture::liveCount(), static_cast<double>(engine::Texture::liveBytes()) / kMegabyte,
+                static_cast<double>(engine::Texture::keptBytes()) / kMegabyte, statusMegabytes("VmRSS:"),
+                statusMegabytes("VmHWM:"));
+#endif
 }
 
 void PlatformUtils::handleLowMemoryWarning() { engine::Director::shared().purgeCachedData(); }

@@ -42,7 +42,9 @@ public:
     void showMessage(const std::string& title, const std::string& message);
     /// Purges the engine's cached data (unused textures, sprite frames, fonts).
     void handleLowMemoryWarning();
-    void logMemory() {}
+    /// Development builds log the live textures (count, GPU bytes, kept CPU bytes) and the
+    /// process's resident and peak memory; release builds log nothing.
+    void logMemory();
     /// Sets the title of the game's window; nothing without a window.
     void setTitle(const std::string& title);
 

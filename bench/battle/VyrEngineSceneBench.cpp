@@ -5,16 +5,12 @@
 // "fill_screens" the window pixels the frame's draws cover, in screens.
 #include <benchmark/benchmark.h>
 
-#include <GLES2/gl2.h>
-
-#include <chrono>
-
 #include "battle/PlanetEngine.h"
 #include "battle/VyrEngineScene.h"
 #include "battle/VyrHud.h"
 #include "bench/support/BattleBenchPlayer.h"
 #include "bench/support/BenchDirector.h"
-#include "bench/support/FrameMeter.h"
+#include "bench/support/MeteredFrames.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -24,22 +20,10 @@ namespace {
 
 // Milliseconds of one finished director frame, averaged over the timed loop.
 double timedFrames(benchmark::State& state, bool sharp) {
-    engine::Director& director = engine::Director::shared();
-    double total = 0.0;
-    long count = 0;
-    const FrameMeter meter(720.0 * 1280.0);
-    for (auto _ : state) {
+    return meteredFrames(state, [sharp](long) {
         // As the tutorial steps do: the battle drawn without the popup blur.
         if (sharp && VyrEngineScene::INSTANCE) VyrEngineScene::INSTANCE->setSkipBlurCount(1);
-        const auto start = std::chrono::steady_clock::now();
-        director.stepFrame();
-        glFinish();
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        ++count;
-        engine::AutoreleasePool::shared().drain();
-    }
-    meter.report(state, count);
-    return count > 0 ? total / static_cast<double>(count) : 0.0;
+    });
 }
 
 double emptyFrameMs = 0.0;

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -49,5 +50,46 @@ void BM_WholeGameFrameFirstBattle(benchmark::State& state) {
     runWholeGame(state, "--skip-intro 2", 1200);
 }
 BENCHMARK(BM_WholeGameFrameFirstBattle)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first session as a player plays it: the e2e player script (the introduction tapped through,
+// the first battle tapped, a restart, the offline earnings), each start of the game a process of
+// its own. Reports the process CPU a frame of the longest start ("cpu_ms", every thread of the
+// game), its wall time a frame, and the highest peak resident memory of any start ("peak_rss_mb").
+void BM_WholeGamePlayerScriptFirstSession(benchmark::State& state) {
+    const std::string data = "/tmp/solvane_bench_script_" + std::to_string(getpid());
+    const std::string script = std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e/first_session.script";
+    for (auto _ : state) {
+        const CommandRun run = runCommand("rm -rf '" + data + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" +
+                                          SOLVANE_JAVA + "' -jar '" + SOLVANE_JAR + "' --library '" + SOLVANE_LIBRARY +
+                                          "' --package '" + SOLVANE_PACKAGE_ZIP + "' --headless --unpaced --skip-intro 0 --script '" +
+                                          script + "' --data '" + data + "/data' --out '" + data + "/out' 2>&1");
+        // "frames 61 to N: C ms of process CPU a frame; peak resident M MB", one a start.
+        long longest = 0;
+        double cpuMs = 0.0, peakMb = 0.0;
+        const std::string marker = "ms of process CPU a frame; peak resident ";
+        for (std::size_t at = run.output.find(marker); at != std::string::npos; at = run.output.find(marker, at + 1)) {
+            const std::size_t line = run.output.rfind("frames 61 to ", at);
+            if (line == std::string::npos) continue;
+            const long last = std::strtol(run.output.c_str() + line + 13, nullptr, 10);
+            const std::size_t colon = run.output.find(": ", line);
+            const double cpu = std::strtod(run.output.c_str() + colon + 2, nullptr);
+            peakMb = std::max(peakMb, std::strtod(run.output.c_str() + at + marker.size(), nullptr));
+            if (last > longest) {
+                longest = last;
+                cpuMs = cpu;
+            }
+        }
+        if (run.status != 0 || longest == 0) {
+            state.SkipWithError("the script did not play through");
+            break;
+        }
+        state.SetIterationTime(cpuMs / 1000.0);
+        state.counters["cpu_ms"] = cpuMs;
+        state.counters["peak_rss_mb"] = peakMb;
+        state.counters["frames"] = static_cast<double>(longest);
+    }
+    std::system(("rm -rf '" + data + "'").c_str());
+}
+BENCHMARK(BM_WholeGamePlayerScriptFirstSession)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -145,6 +145,10 @@ int Director::stepFrame() {
     if (next_) applyPendingScene();
     drawScene();
     AutoreleasePool::shared().drain();
+    if (purgeAfterDrain_) {
+        purgeAfterDrain_ = false;
+        purgeCachedData();
+    }
     ++totalFrames_;
     return status;
 }
@@ -170,7 +174,10 @@ void Director::applyPendingScene() {
         // A covered scene stays in the stack and keeps its schedules; a replaced or popped one is done.
         const bool stillStacked = std::any_of(stack_.begin(), stack_.end(),
                                               [&old](const RefPtr<Scene>& s) { return s.get() == old.get(); });
-        if (!stillStacked) old->cleanup();
+        if (!stillStacked) {
+            old->cleanup();
+            purgeAfterDrain_ = true;
+        }
     }
     running_ = next;
     if (next && old.get() != next.get()) {
@@ -238,6 +245,7 @@ void Director::finishEnd() {
 
 void Director::reset() {
     next_.reset();
+    purgeAfterDrain_ = false;
     RefPtr<Scene> old = running_;
     running_.reset();
     if (old) {

@@ -91,7 +91,9 @@ public:
     void reset();
 
     // Caches
-    /// Registers a cache purge run by `purgeCachedData` (unused textures, frames, fonts).
+    /// Registers a cache purge run by `purgeCachedData` (unused textures, frames, fonts). The
+    /// purge also runs at the end of a frame that replaced or popped a scene, once the pool has
+    /// let the old scene go, so a page's pictures leave with it.
     void addCachePurger(std::function<void()> purger);
     void purgeCachedData();
 
@@ -152,6 +154,7 @@ private:
     bool ended_ = false;
 
     std::vector<std::function<void()>> purgers_;
+    bool purgeAfterDrain_ = false;
     std::function<void()> customProjection_;
     Mat4 projectionMatrix_;
     Projection projection_ = Projection::TwoD;

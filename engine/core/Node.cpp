@@ -19,6 +19,8 @@ namespace {
 // so that hours of visits wrap to negative numbers instead of overflowing.
 unsigned g_drawOrderCounter = 0;
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+Node::VisitObserver g_visitEnter = nullptr;
+Node::VisitObserver g_visitLeave = nullptr;
 }  // namespace
 
 Node* Node::create() {
@@ -199,6 +201,8 @@ void Node::takeDrawOrder() { drawOrder_ = static_cast<int>(g_drawOrderCounter++)
 void Node::visitTree(const Mat4& parentModelView) {
     if (!visible_ || !drawEnabled_) return;
     RefPtr<Node> self(this);  // a draw hook may remove the node from its parent
+    const VisitObserver leave = g_visitLeave;
+    if (g_visitEnter) g_visitEnter(*this);
     modelView_ = transform(parentModelView);
     MatrixStack& stack = MatrixStack::modelView();
     stack.push(modelView_);
@@ -214,6 +218,12 @@ void Node::visitTree(const Mat4& parentModelView) {
         child->visit(modelView_);
     }
     stack.pop();
+    if (leave) leave(*this);
+}
+
+void Node::setVisitObservers(VisitObserver enter, VisitObserver leave) {
+    g_visitEnter = enter;
+    g_visitLeave = leave;
 }
 
 Mat4 Node::transform(const Mat4& parentModelView) {

@@ -111,6 +111,10 @@ public:
     virtual void visit(const Mat4& parentModelView);
     /// Visits under the top of the shared model-view stack.
     void visit();
+    /// Called as a drawn node's visit begins and ends (its children in between), for meters that
+    /// count by layer; null for none. Process-wide.
+    using VisitObserver = void (*)(const Node&);
+    static void setVisitObservers(VisitObserver enter, VisitObserver leave);
     /// Draws a node owned elsewhere under a chosen matrix (instancing).
     void visitUnder(const Mat4& modelView) { visit(modelView); }
     /// Draws the node itself; nothing here (the render module's nodes draw).

@@ -2,10 +2,17 @@
 
 #include <GLES2/gl2.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <typeinfo>
+#include <map>
+#include <utility>
 
+#include "engine/core/Node.h"
 #include "engine/render/WindowBox.h"
 
 namespace engine {
@@ -14,6 +21,25 @@ namespace {
 bool g_enabled = false;
 double g_pixels = 0.0;
 double g_blended = 0.0;
+// The current layer path and where each pushed label began in it.
+std::string g_path;
+std::vector<std::size_t> g_pathStarts;
+int g_depth = 0;
+std::map<std::string, std::pair<double, double>> g_layers;
+
+// A node's layer label: its name, else its class without namespaces.
+std::string layerLabel(const Node& node) {
+    if (!node.name().empty()) return node.name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
+    std::string label = status == 0 && demangled ? demangled : typeid(node).name();
+    std::free(demangled);
+    const std::size_t colons = label.rfind("::");
+    return colons == std::string::npos ? label : label.substr(colons + 2);
+}
+
+void enterNode(const Node& node) { FillMeter::pushLayer(layerLabel(node)); }
+void leaveNode(const Node&) { FillMeter::popLayer(); }
 
 struct WindowPoint {
     float x, y;
@@ -103,7 +129,13 @@ private:
 };
 }  // namespace
 
-void FillMeter::setEnabled(bool enabled) { g_enabled = enabled; }
+void FillMeter::setEnabled(bool enabled) {
+    g_enabled = enabled;
+    Node::setVisitObservers(enabled ? enterNode : nullptr, enabled ? leaveNode : nullptr);
+    g_path.clear();
+    g_pathStarts.clear();
+    g_depth = 0;
+}
 bool FillMeter::enabled() { return g_enabled; }
 double FillMeter::pixels() { return g_pixels; }
 double FillMeter::blendedPixels() { return g_blended; }
@@ -111,12 +143,37 @@ double FillMeter::blendedPixels() { return g_blended; }
 void FillMeter::reset() {
     g_pixels = 0.0;
     g_blended = 0.0;
+    g_layers.clear();
 }
 
 void FillMeter::addPixels(double pixels, bool blended) {
     if (!g_enabled) return;
     g_pixels += pixels;
     if (blended) g_blended += pixels;
+    std::pair<double, double>& layer = g_layers[g_path];
+    layer.first += pixels;
+    if (blended) layer.second += pixels;
+}
+
+void FillMeter::pushLayer(const std::string& label) {
+    if (g_depth++ >= kLayerDepth) return;
+    g_pathStarts.push_back(g_path.size());
+    if (!g_path.empty()) g_path += '/';
+    g_path += label;
+}
+
+void FillMeter::popLayer() {
+    if (g_depth <= 0) return;
+    if (--g_depth >= kLayerDepth || g_pathStarts.empty()) return;
+    g_path.resize(g_pathStarts.back());
+    g_pathStarts.pop_back();
+}
+
+std::vector<FillMeter::LayerFill> FillMeter::layers() {
+    std::vector<LayerFill> out;
+    for (const auto& [path, fill] : g_layers) out.push_back({path, fill.first, fill.second});
+    std::sort(out.begin(), out.end(), [](const LayerFill& a, const LayerFill& b) { return a.pixels > b.pixels; });
+    return out;
 }
 
 void FillMeter::addQuads(const Mat4& mvp, const Quad* quads, std::size_t count, bool blended) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "engine/base/Mat4.h"
 #include "engine/base/Quad.h"
@@ -28,6 +30,20 @@ public:
                              bool blended);
     /// Counts a drawn rectangle of window pixels as it stands.
     static void addPixels(double pixels, bool blended);
+
+    /// The node tree's visit names the layers it enters, so fills are also counted by layer: the
+    /// path of the first `kLayerDepth` labels above the draw. Pops match pushes, deeper ones too.
+    static constexpr int kLayerDepth = 8;
+    static void pushLayer(const std::string& label);
+    static void popLayer();
+    struct LayerFill {
+        std::string path;
+        double pixels = 0.0;
+        double blendedPixels = 0.0;
+    };
+    /// The fill of each layer path since the last reset (a path's own draws, not its sublayers'),
+    /// largest first.
+    static std::vector<LayerFill> layers();
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ GLenum g_blendSrc = kUnknown;
 GLenum g_blendDst = kUnknown;
 unsigned g_attribs = kUnknown;
 unsigned g_drawCalls = 0;
+unsigned g_textureBinds = 0;
 unsigned g_contextGeneration = 0;
 
 void setAttrib(unsigned flags, unsigned changed, unsigned bit, GLuint index) {
@@ -36,6 +37,7 @@ void GLState::invalidate() {
 void GLState::bindTexture2D(GLuint texture) {
     if (texture == g_texture) return;
     g_texture = texture;
+    ++g_textureBinds;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
 }
@@ -109,6 +111,8 @@ void GLState::setStencilTest(bool enabled) {
 void GLState::addDrawCalls(unsigned count) { g_drawCalls += count; }
 unsigned GLState::drawCalls() { return g_drawCalls; }
 void GLState::resetDrawCalls() { g_drawCalls = 0; }
+unsigned GLState::textureBinds() { return g_textureBinds; }
+void GLState::resetTextureBinds() { g_textureBinds = 0; }
 
 GLuint GLState::createBuffer(GLenum target, std::size_t size, const void* data, GLenum usage) {
     GLuint buffer = 0;

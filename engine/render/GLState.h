@@ -55,6 +55,9 @@ public:
     static void addDrawCalls(unsigned count);
     static unsigned drawCalls();
     static void resetDrawCalls();
+    /// Texture binds that reached GL (changes of unit 0's texture) since the last reset.
+    static unsigned textureBinds();
+    static void resetTextureBinds();
 
     /// Makes a buffer object with `size` bytes (data may be null) and leaves it bound.
     static GLuint createBuffer(GLenum target, std::size_t size, const void* data, GLenum usage);

@@ -12,6 +12,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/render/FillMeter.h"
 #include "engine/render/GLState.h"
+#include "engine/render/VertexDrawer.h"
 #include "engine/render/Image.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/ProgramCache.h"
@@ -389,7 +390,11 @@ void GLView::setFrameSize(float width, float height) {
 
 void GLView::beginFrame(const Color4F& clear) {
     bindFrame();
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    if (VertexDrawer::overdrawHeatMap()) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    } else {
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+    }
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     glClearDepthf(1.0f);

@@ -123,6 +123,8 @@ void RenderTexture::begin() {
     begun_ = true;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFramebuffer_);
     glGetIntegerv(GL_VIEWPORT, savedViewport_);
+    savedScissor_ = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    if (savedScissor_) glDisable(GL_SCISSOR_TEST);
     const Size points = texture_->contentSize();
     MatrixStack& projection = MatrixStack::projection();
     projection.push(Mat4::orthographic(0, points.width, 0, points.height, -1024, 1024));
@@ -177,6 +179,7 @@ void RenderTexture::end() {
     begun_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFramebuffer_));
     glViewport(savedViewport_[0], savedViewport_[1], savedViewport_[2], savedViewport_[3]);
+    if (savedScissor_) glEnable(GL_SCISSOR_TEST);
     MatrixStack::projection().pop();
     ++contentVersion_;
 }

@@ -77,6 +77,8 @@ private:
     unsigned contentVersion_ = 0;
     GLint savedFramebuffer_ = 0;
     GLint savedViewport_[4] = {0, 0, 0, 0};
+    // A scissor box of the window does not clip drawing into the texture.
+    bool savedScissor_ = false;
 };
 
 }  // namespace engine

@@ -246,7 +246,7 @@ Sprite::Coverage Sprite::contentCoverage(const Mat4& mvp, int box[4]) const {
         bl.z != 0 || br.z != 0 || tl.z != 0 || tr.z != 0) {
         return Coverage::Whole;
     }
-    if (!zeroTexelsDrawNothing() || glIsEnabled(GL_SCISSOR_TEST)) return Coverage::Whole;
+    if (!zeroTexelsDrawNothing()) return Coverage::Whole;
     // The part of the quad's texture range that holds content, back in node space.
     const float cu0 = content.origin.x / pw, cu1 = (content.origin.x + content.size.width) / pw;
     const float cv0 = content.origin.y / ph, cv1 = (content.origin.y + content.size.height) / ph;
@@ -303,6 +303,31 @@ bool Sprite::coversOpaquely() const {
     return true;
 }
 
+bool Sprite::opaqueWindowBox(const Mat4& modelView, int box[4]) const {
+    if (!texture_ || !texture_->isValid() || isInBatch() || !coversOpaquely()) return false;
+    for (const Node* node = this; node; node = node->parent()) {
+        if (!node->isVisible() || !node->isDrawEnabled()) return false;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const Mat4 mvp = VertexDrawer::mvpFor(modelView);
+    WindowBox window(mvp, viewport);
+    // The corners on the window: two x values and two y values, or not a rectangle.
+    float xs[4], ys[4];
+    const Vertex* corners[4] = {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr};
+    for (int i = 0; i < 4; ++i) {
+        if (!window.toWindow(corners[i]->x, corners[i]->y, corners[i]->z, xs[i], ys[i])) return false;
+        window.add(corners[i]->x, corners[i]->y, corners[i]->z);
+    }
+    constexpr float kSlack = 0.01f;
+    const bool upright = std::fabs(xs[0] - xs[2]) < kSlack && std::fabs(xs[1] - xs[3]) < kSlack &&
+                         std::fabs(ys[0] - ys[1]) < kSlack && std::fabs(ys[2] - ys[3]) < kSlack;
+    const bool turned = std::fabs(xs[0] - xs[1]) < kSlack && std::fabs(xs[2] - xs[3]) < kSlack &&
+                        std::fabs(ys[0] - ys[2]) < kSlack && std::fabs(ys[1] - ys[3]) < kSlack;
+    if (!upright && !turned) return false;
+    return window.innerPixels(box) == WindowBox::Result::Box;
+}
+
 void Sprite::draw() {
     if (!texture_ || !texture_->isValid() || isInBatch()) return;
     // Invisible press areas cover the whole window; skipping them saves a full-screen fill.
@@ -320,12 +345,23 @@ void Sprite::draw() {
     } else {
         VertexDrawer::prepare(program_.get(), mvp, texture_->name(), blend);
     }
+    // Inside an owner's scissor box, the content box is cut by it and the owner's box restored after.
+    const bool outerScissor = coverage == Coverage::Part && glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    GLint outer[4] = {0, 0, 0, 0};
+    if (outerScissor) {
+        glGetIntegerv(GL_SCISSOR_BOX, outer);
+        if (!WindowBox::intersect(box, outer)) return;
+    }
     if (coverage == Coverage::Part) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(box[0], box[1], box[2], box[3]);
     }
     VertexDrawer::drawQuads(asColour ? &solid : &quad_, 1);
-    if (coverage == Coverage::Part) glDisable(GL_SCISSOR_TEST);
+    if (outerScissor) {
+        glScissor(outer[0], outer[1], outer[2], outer[3]);
+    } else if (coverage == Coverage::Part) {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 }  // namespace engine

@@ -87,6 +87,11 @@ public:
     void draw() override;
     /// True when a `SpriteBatch` ancestor draws this sprite.
     bool isInBatch() const;
+    /// The window pixels (x, y, width, height) this sprite's next draw surely replaces, for a draw
+    /// under `modelView` now: false unless it and its ancestors are shown, it draws opaque (an
+    /// opaque texture at full opacity, the standard program and blend) and its quad stays an
+    /// axis-aligned rectangle on the window. What is drawn earlier under that box never shows.
+    bool opaqueWindowBox(const Mat4& modelView, int box[4]) const;
 
 protected:
     /// Rebuilds positions and texture coordinates from the rect, offset and flips.

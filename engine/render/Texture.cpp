@@ -367,4 +367,23 @@ void Texture::reloadAll() {
 
 std::size_t Texture::liveCount() { return liveTextures().size(); }
 
+std::size_t Texture::liveBytes() {
+    std::size_t bytes = 0;
+    for (const Texture* texture : liveTextures()) {
+        if (!texture->isValid()) continue;
+        bytes += static_cast<std::size_t>(texture->pixelWidth_) * static_cast<std::size_t>(texture->pixelHeight_) *
+                 bytesPerPixel(texture->format_);
+    }
+    return bytes;
+}
+
+std::size_t Texture::keptBytes() {
+    std::size_t bytes = 0;
+    for (const Texture* texture : liveTextures()) {
+        bytes += texture->kept_.capacity();
+        if (texture->keptImage_) bytes += texture->keptImage_->pixels().capacity();
+    }
+    return bytes;
+}
+
 }  // namespace engine

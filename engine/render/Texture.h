@@ -89,6 +89,10 @@ public:
     /// Reloads every live texture, in creation order; call after a new context is made.
     static void reloadAll();
     static std::size_t liveCount();
+    /// The GPU bytes of every live texture (width x height x its format's bytes a pixel).
+    static std::size_t liveBytes();
+    /// The CPU bytes live textures keep for a reload.
+    static std::size_t keptBytes();
 
     /// The default GPU format for images with alpha (RGBA8888 unless changed). With a 16-bit
     /// default, images without alpha upload as RGB565, else as RGB888.

@@ -58,6 +58,17 @@ Texture* TextureCache::add(const Image* image, const std::string& key) {
     return texture;
 }
 
+Texture* TextureCache::addEncoded(const unsigned char* bytes, std::size_t length, const std::string& key) {
+    if (!bytes || length == 0 || key.empty()) return nullptr;
+    auto found = textures_.find(key);
+    if (found != textures_.end()) return found->second.get();
+    Texture* texture = Texture::createFromEncoded(bytes, length);
+    if (!texture) return nullptr;
+    Files::shared().setFullPathFromRelativePath(key, key);
+    textures_[key] = texture;
+    return texture;
+}
+
 void TextureCache::add(Texture* texture, const std::string& key) {
     if (!texture || key.empty()) return;
     textures_[key] = texture;

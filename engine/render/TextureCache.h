@@ -35,6 +35,9 @@ public:
     /// Uploads `image` under `key` and registers `key` as its own full path; a cached key is
     /// answered as it is. Null for a null image or an empty key.
     Texture* add(const Image* image, const std::string& key);
+    /// Decodes encoded bytes (PNG/JPEG) into a texture under `key`, as `add(image, key)` does,
+    /// keeping only the encoded bytes for a reload; null when they do not decode or the key is empty.
+    Texture* addEncoded(const unsigned char* bytes, std::size_t length, const std::string& key);
     /// Caches an existing texture under `key` (replacing what was there); null is ignored.
     void add(Texture* texture, const std::string& key);
     void remove(Texture* texture);

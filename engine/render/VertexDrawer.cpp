@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/MatrixStack.h"
 #include "engine/render/FillMeter.h"
 #include "engine/render/GLState.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {
@@ -14,6 +16,19 @@ namespace engine {
 namespace {
 // The mvp of the last prepare, for the fill meter.
 Mat4 g_mvp;
+
+bool g_heatMap = std::getenv("SOLVANE_OVERDRAW") != nullptr;
+// Whether the last prepared draw would have blended, for the heat map's colour.
+bool g_heatBlended = false;
+std::vector<Vertex> g_heatVertices;
+
+// The heat map's flat copy of `count` vertices.
+const Vertex* heatVertices(const Vertex* vertices, std::size_t count) {
+    g_heatVertices.assign(vertices, vertices + count);
+    const Color4B add = g_heatBlended ? Color4B(32, 0, 0, 0) : Color4B(0, 32, 0, 0);
+    for (Vertex& v : g_heatVertices) v.color = add;
+    return g_heatVertices.data();
+}
 
 void pointAttributes(const Vertex* vertices) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -60,28 +75,41 @@ void bindQuadIndices(std::size_t quads) {
 
 Mat4 VertexDrawer::mvpFor(const Mat4& modelView) { return MatrixStack::projection().top() * modelView; }
 
+void VertexDrawer::setOverdrawHeatMap(bool enabled) { g_heatMap = enabled; }
+bool VertexDrawer::overdrawHeatMap() { return g_heatMap; }
+
 void VertexDrawer::prepare(ShaderProgram* program, const Mat4& mvp, GLuint texture, const Blend& blend) {
+    if (g_heatMap) {
+        g_heatBlended = !(blend.src == Blend::kOne && blend.dst == Blend::kZero);
+        program = ProgramCache::shared().find(ProgramCache::kPositionColor);
+        texture = 0;
+    }
     if (program) {
         program->use();
         program->setBuiltins(mvp.m);
     }
     GLState::bindTexture2D(texture);
-    GLState::blendFunc(blend.src, blend.dst);
+    if (g_heatMap) {
+        GLState::blendFunc(GL_ONE, GL_ONE);
+    } else {
+        GLState::blendFunc(blend.src, blend.dst);
+    }
     if (FillMeter::enabled()) g_mvp = mvp;
     GLState::enableVertexAttribs(kAttribFlagPosColorTex);
 }
 
 void VertexDrawer::drawVertices(GLenum mode, const Vertex* vertices, std::size_t count) {
     if (!vertices || count == 0) return;
-    pointAttributes(vertices);
-    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
     if (FillMeter::enabled()) FillMeter::addTriangles(mode, g_mvp, vertices, count, GLState::blending());
+    pointAttributes(g_heatMap ? heatVertices(vertices, count) : vertices);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(count));
     GLState::addDrawCalls(1);
 }
 
 void VertexDrawer::drawQuads(const Quad* quads, std::size_t count) {
     if (!quads || count == 0) return;
     if (FillMeter::enabled()) FillMeter::addQuads(g_mvp, quads, count, GLState::blending());
+    if (g_heatMap) quads = reinterpret_cast<const Quad*>(heatVertices(&quads[0].bl, count * 4));
     // 16-bit indices reach 16384 quads a call.
     constexpr std::size_t kMaxPerCall = 16384;
     for (std::size_t first = 0; first < count; first += kMaxPerCall) {
@@ -97,6 +125,10 @@ void VertexDrawer::drawQuads(const Quad* quads, std::size_t count) {
 void VertexDrawer::drawBufferedQuads(GLuint buffer, std::size_t count, const Quad* copy) {
     if (!buffer || count == 0) return;
     if (FillMeter::enabled()) FillMeter::addQuads(g_mvp, copy, count, GLState::blending());
+    if (g_heatMap && copy) {
+        drawQuads(copy, count);
+        return;
+    }
     constexpr std::size_t kMaxPerCall = 16384;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (std::size_t first = 0; first < count; first += kMaxPerCall) {

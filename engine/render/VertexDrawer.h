@@ -28,6 +28,12 @@ public:
     static void drawBufferedQuads(GLuint buffer, std::size_t count, const Quad* copy = nullptr);
     /// The model-view-projection for a node's model-view under the current projection.
     static Mat4 mvpFor(const Mat4& modelView);
+
+    /// A development view of overdraw: every draw adds a flat colour instead of its pixels (red
+    /// for blended draws, green for opaque ones, 1/8 of full each), so a screenshot shows where
+    /// the fill goes. On from the start when SOLVANE_OVERDRAW is set; the frame's clear is black.
+    static void setOverdrawHeatMap(bool enabled);
+    static bool overdrawHeatMap();
 };
 
 }  // namespace engine

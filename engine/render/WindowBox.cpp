@@ -9,6 +9,24 @@ WindowBox::WindowBox(const Mat4& mvp, const int viewport[4]) : m_(mvp.m) {
     std::copy(viewport, viewport + 4, viewport_);
 }
 
+WindowBox::Result WindowBox::toBox(int x0, int y0, int x1, int y1, int box[4]) {
+    if (x1 <= x0 || y1 <= y0) return Result::Empty;
+    box[0] = x0;
+    box[1] = y0;
+    box[2] = x1 - x0;
+    box[3] = y1 - y0;
+    return Result::Box;
+}
+
+bool WindowBox::intersect(int box[4], const int other[4]) {
+    const int x0 = std::max(box[0], other[0]), y0 = std::max(box[1], other[1]);
+    const int x1 = std::min(box[0] + box[2], other[0] + other[2]);
+    const int y1 = std::min(box[1] + box[3], other[1] + other[3]);
+    if (toBox(x0, y0, x1, y1, box) == Result::Box) return true;
+    box[2] = box[3] = 0;
+    return false;
+}
+
 bool WindowBox::toWindow(float x, float y, float z, float& windowX, float& windowY) const {
     const float* m = m_;
     const float w = m[3] * x + m[7] * y + m[11] * z + m[15];
@@ -42,12 +60,22 @@ WindowBox::Result WindowBox::pixels(int box[4]) const {
     const int y0 = std::max(viewport_[1], static_cast<int>(std::floor(bottom_)) - 1);
     const int x1 = std::min(viewport_[0] + viewport_[2], static_cast<int>(std::ceil(right_)) + 1);
     const int y1 = std::min(viewport_[1] + viewport_[3], static_cast<int>(std::ceil(top_)) + 1);
-    if (x1 <= x0 || y1 <= y0) return Result::Empty;
-    box[0] = x0;
-    box[1] = y0;
-    box[2] = x1 - x0;
-    box[3] = y1 - y0;
-    return Result::Box;
+    return toBox(x0, y0, x1, y1, box);
+}
+
+WindowBox::Result WindowBox::innerPixels(int box[4]) const {
+    const float limit = 1e8f;
+    if (unbounded_ || !(left_ > -limit && right_ < limit && bottom_ > -limit && top_ < limit)) {
+        return Result::Unbounded;
+    }
+    // A pixel is drawn when its centre lies inside; the margin is far wider than the rasteriser's
+    // vertex snapping.
+    constexpr float kMargin = 0.05f;
+    const int x0 = std::max(viewport_[0], static_cast<int>(std::ceil(left_ - 0.5f + kMargin)));
+    const int y0 = std::max(viewport_[1], static_cast<int>(std::ceil(bottom_ - 0.5f + kMargin)));
+    const int x1 = std::min(viewport_[0] + viewport_[2], static_cast<int>(std::floor(right_ - 0.5f - kMargin)) + 1);
+    const int y1 = std::min(viewport_[1] + viewport_[3], static_cast<int>(std::floor(top_ - 0.5f - kMargin)) + 1);
+    return toBox(x0, y0, x1, y1, box);
 }
 
 }  // namespace engine

@@ -20,8 +20,15 @@ public:
     bool add(float x, float y, float z = 0.0f);
     /// The box (x, y, width, height in pixels) when the answer is Box.
     Result pixels(int box[4]) const;
+    /// The pixels the added points' box surely covers (their centres lie inside it, with a margin),
+    /// inside the viewport. Holds for an axis-aligned rectangle's corners.
+    Result innerPixels(int box[4]) const;
+
+    /// Cuts `box` (x, y, width, height) to `other`; false, with no area left, when they do not meet.
+    static bool intersect(int box[4], const int other[4]);
 
 private:
+    static Result toBox(int x0, int y0, int x1, int y1, int box[4]);
     const float* m_;
     int viewport_[4];
     float left_ = 1e30f, right_ = -1e30f, bottom_ = 1e30f, top_ = -1e30f;

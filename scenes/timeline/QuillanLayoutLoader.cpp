@@ -94,8 +94,8 @@ void QuillanLayoutLoader::readEntry(const std::string& key, const unsigned char*
     }
     if (json) return;
     engine::Texture::setDefaultAlphaPixelFormat(PerformanceConfig::TRANSPARENT_TEXTURE_FORMAT);
-    std::unique_ptr<engine::Image> image = engine::Image::decode(bytes, size);
-    if (image) engine::TextureCache::shared().add(image.get(), key);
+    // The texture keeps the compressed bytes for a reload, not a decoded copy.
+    engine::TextureCache::shared().addEncoded(bytes, size, key);
 }
 
 void QuillanLayoutLoader::clearLayout() {

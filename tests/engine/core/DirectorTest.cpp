@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -118,6 +119,36 @@ TEST_F(SceneStack, ARetainedSceneHandedToThePoolBeforeReplaceSurvivesUntilItRuns
     frames(2);
     EXPECT_EQ(director().runningScene(), next);
     EXPECT_EQ(next->retainCount(), 2u);  // the stack and the running slot
+}
+
+TEST_F(SceneStack, TheCachesArePurgedOnceAReplacedOrPoppedSceneHasGoneButNotForAPush) {
+    // Purgers stay registered for the process: this one only writes to the test's log.
+    static std::vector<std::string>* purgeLog = nullptr;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        director().addCachePurger([] {
+            if (purgeLog) purgeLog->push_back("purge");
+        });
+    }
+    std::vector<std::string>& log = log_;
+    purgeLog = &log;
+    director().runScene(LoggingScene::create(&log, "A"));
+    frames(1);
+    director().pushScene(LoggingScene::create(&log, "B"));
+    frames(2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "purge"), 0) << "a covered scene keeps its pictures";
+    director().popScene();
+    frames(1);
+    director().replaceScene(LoggingScene::create(&log, "C"));
+    frames(3);
+    purgeLog = nullptr;
+    // Each purge comes after the pool let the old scene go, once per change.
+    std::vector<std::string> order;
+    for (const std::string& line : log) {
+        if (line == "purge" || line.rfind("dealloc", 0) == 0) order.push_back(line);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"dealloc B", "purge", "dealloc A", "purge"}));
 }
 
 using MainLoop = enginetest::DirectorFixture;

@@ -283,11 +283,14 @@ TEST_F(SpriteGl, TransparentMarginsAreNotFilledAndChangeNoPixel) {
         sprite->setFlipX(c.flipX);
         sprite->setFlipY(c.flipY);
         sprite->setBlend(c.blend);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, 720, 1280);
+        // The reference draws the whole quad: a depth test that passes everything changes no
+        // pixel but makes zero texels count (depth would be written), so nothing is trimmed.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
         engine::GLState::resetDrawCalls();
         frames();
-        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
         const unsigned wholeDraws = engine::GLState::drawCalls();
         const std::vector<unsigned char> whole = frame_;
         engine::GLState::resetDrawCalls();
@@ -499,6 +502,41 @@ TEST_F(SpriteGl, FillMeterCountsCoveredWindowPixels) {
     engine::FillMeter::reset();
     frames();
     EXPECT_EQ(engine::FillMeter::pixels(), 0.0) << "off, nothing is counted";
+}
+
+TEST_F(SpriteGl, AnOpaqueUprightSpriteKnowsTheWindowPixelsItReplaces) {
+    Sprite* sprite = Sprite::create(solid(0, 200, 0, 255, 8));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScaleX(90.0f);  // 720 x 80, from y 100 to 180
+    sprite->setScaleY(10.0f);
+    sprite->setAnchorPoint(Point(0, 0));
+    sprite->setPosition(Point(0, 100));
+    scene()->addChild(sprite);
+    frames();
+    const engine::Mat4 modelView = engine::Mat4::fromAffine(sprite->nodeToWorldTransform());
+    int box[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(sprite->opaqueWindowBox(modelView, box));
+    EXPECT_EQ(box[0], 0);
+    EXPECT_EQ(box[1], 100);
+    EXPECT_EQ(box[2], 720);
+    EXPECT_EQ(box[3], 80);
+    EXPECT_TRUE(rgbNear(atGL(360, box[1]), 0, 200, 0));
+    EXPECT_TRUE(rgbNear(atGL(360, box[1] + box[3] - 1), 0, 200, 0));
+
+    sprite->setOpacity(254);
+    EXPECT_FALSE(sprite->opaqueWindowBox(modelView, box)) << "blended, it lets the frame below show";
+    sprite->setOpacity(255);
+    sprite->setRotation(30.0f);
+    EXPECT_FALSE(sprite->opaqueWindowBox(engine::Mat4::fromAffine(sprite->nodeToWorldTransform()), box))
+        << "turned, it is no box on the window";
+    sprite->setRotation(0.0f);
+    sprite->setVisible(false);
+    EXPECT_FALSE(sprite->opaqueWindowBox(modelView, box));
+    sprite->setVisible(true);
+    Sprite* seeThrough = Sprite::create(solid(0, 200, 0, 128, 8));
+    seeThrough->setScale(10.0f);
+    scene()->addChild(seeThrough);
+    EXPECT_FALSE(seeThrough->opaqueWindowBox(engine::Mat4::fromAffine(seeThrough->nodeToWorldTransform()), box));
 }
 
 }  // namespace

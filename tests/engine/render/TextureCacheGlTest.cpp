@@ -66,6 +66,24 @@ TEST_F(TextureCacheGl, LoadsOnceAndFindsByKeyOrFullPath) {
     EXPECT_EQ(cache.add(static_cast<const engine::Image*>(nullptr), "x"), nullptr);
 }
 
+TEST_F(TextureCacheGl, EncodedBytesAreCachedUnderTheirKeyKeepingOnlyTheBytesForAReload) {
+    const std::vector<unsigned char> png = gltest::solidPNG(64, 64, 0, 0, 255, 255);
+    const std::size_t keptBefore = engine::Texture::keptBytes();
+    Texture* texture = TextureCache::shared().addEncoded(png.data(), png.size(), "menu/blue.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(TextureCache::shared().find("menu/blue.png"), texture);
+    EXPECT_EQ(texture->pixelWidth(), 64);
+    EXPECT_EQ(texture->source(), Texture::Source::EncodedBytes);
+    // The PNG's bytes, not the 16 KB of decoded pixels.
+    EXPECT_LE(engine::Texture::keptBytes() - keptBefore, png.size() + 64);
+    EXPECT_EQ(TextureCache::shared().addEncoded(png.data(), png.size(), "menu/blue.png"), texture) << "a cached key is answered";
+    EXPECT_EQ(TextureCache::shared().addEncoded(nullptr, 0, "menu/none.png"), nullptr);
+    const unsigned char junk[4] = {1, 2, 3, 4};
+    EXPECT_EQ(TextureCache::shared().addEncoded(junk, sizeof junk, "menu/junk.png"), nullptr);
+    EXPECT_TRUE(texture->reload());
+    EXPECT_TRUE(texture->isValid());
+}
+
 TEST_F(TextureCacheGl, RemovesByKeyTexturePrefixAndUse) {
     TextureCache& cache = TextureCache::shared();
     Texture* red = cache.load(red_);

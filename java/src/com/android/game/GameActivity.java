@@ -70,6 +70,27 @@ public final class GameActivity {
 
     private GameActivity() {}
 
+    /** CPU time of the whole process so far, in nanoseconds; 0 where the VM cannot tell. */
+    static long processCpuNanos() {
+        java.lang.management.OperatingSystemMXBean os = java.lang.management.ManagementFactory.getOperatingSystemMXBean();
+        if (os instanceof com.sun.management.OperatingSystemMXBean) {
+            return ((com.sun.management.OperatingSystemMXBean) os).getProcessCpuTime();
+        }
+        return 0;
+    }
+
+    /** The process's peak resident memory in kilobytes (VmHWM); 0 where the system does not say. */
+    static long peakResidentKb() {
+        try {
+            for (String line : java.nio.file.Files.readAllLines(java.nio.file.Paths.get("/proc/self/status"))) {
+                if (line.startsWith("VmHWM:")) return Long.parseLong(line.replaceAll("[^0-9]", ""));
+            }
+        } catch (java.io.IOException | NumberFormatException e) {
+            return 0;
+        }
+        return 0;
+    }
+
     public static void main(String[] args) {
         Options options;
         try {
@@ -308,6 +329,7 @@ public final class GameActivity {
         List<float[]> released = new ArrayList<>();
         List<Integer> keysUp = new ArrayList<>();
         long timedStart = 0;
+        long timedCpuStart = 0;
         ScriptDrive drive = o.driven ? new ScriptDrive() : null;
         while (o.frames < 0 || frame < o.frames) {
             if (drive != null && !drive.nextFrame(frame, o)) break;
@@ -324,7 +346,10 @@ public final class GameActivity {
                 EngineRenderer.nativeKey(code, true);
                 keysUp.add(code);
             }
-            if (frame == TIMED_FROM) timedStart = System.nanoTime();
+            if (frame == TIMED_FROM) {
+                timedStart = System.nanoTime();
+                timedCpuStart = processCpuNanos();
+            }
             int status = EngineRenderer.nativeRender();
             DesktopClock.frameDone();
             frame++;
@@ -357,6 +382,10 @@ public final class GameActivity {
             double millis = (System.nanoTime() - timedStart) / 1e6 / (frame - TIMED_FROM);
             EngineLog.i(TAG, String.format(java.util.Locale.ROOT, "frames %d to %d: %.3f ms a frame, %.1f a second",
                                            TIMED_FROM + 1, frame, millis, 1000.0 / millis));
+            // Every thread of the process (the software renderer's too), and its peak memory.
+            double cpuMillis = (processCpuNanos() - timedCpuStart) / 1e6 / (frame - TIMED_FROM);
+            EngineLog.i(TAG, String.format(java.util.Locale.ROOT, "frames %d to %d: %.3f ms of process CPU a frame; peak resident %d MB",
+                                           TIMED_FROM + 1, frame, cpuMillis, peakResidentKb() / 1024));
         }
         // Leaving is going to the background first, as the app does when it is closed.
         if (!paused) EngineRenderer.nativePause();

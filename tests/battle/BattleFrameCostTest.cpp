@@ -1,0 +1,60 @@
+// What a drawn first-battle frame asks of the renderer, counted (never timed): the window pixels
+// its draws fill and the bytes of the live textures, against bars a later screen must not pass.
+#include <gtest/gtest.h>
+
+#include "battle/VyrEngineScene.h"
+#include "engine/core/Director.h"
+#include "engine/input/InputQueue.h"
+#include "engine/render/FillMeter.h"
+#include "engine/render/Texture.h"
+#include "tests/battle/BattleScreenFixture.h"
+
+namespace {
+
+// Fill a frame in window screens, all draws and the blended ones. The frame fills 3.7 screens
+// today (5.2 before the location was cut to the band between the HUD's bars).
+constexpr double kFillScreensBar = 4.0;
+constexpr double kBlendedScreensBar = 3.0;
+// The live textures of the first battle: 50 MB today, most of it the location's layers.
+constexpr double kTextureMegabytesBar = 96.0;
+
+class BattleFrameCostGl : public BattleScreenFixture {
+protected:
+    // Steps `frames` frames with a tap on the enemy every fourth, counting the fill.
+    void playTapping(int frames) {
+        engine::FillMeter::reset();
+        engine::FillMeter::setEnabled(true);
+        engine::InputQueue& input = engine::Director::shared().inputQueue();
+        for (int frame = 0; frame < frames; ++frame) {
+            if (frame % 4 == 0) input.injectTouch(1, engine::TouchPhase::Began, 360.0f, 640.0f);
+            if (frame % 4 == 1) input.injectTouch(1, engine::TouchPhase::Ended, 360.0f, 640.0f);
+            // The steady fight: the area's opening blur is drawn at a reduced size elsewhere.
+            if (VyrEngineScene::INSTANCE) VyrEngineScene::INSTANCE->setSkipBlurCount(1);
+            engine::Director::shared().stepFrame();
+        }
+        engine::FillMeter::setEnabled(false);
+        const double screen = static_cast<double>(width_) * static_cast<double>(height_);
+        fillScreens_ = engine::FillMeter::pixels() / screen / frames;
+        blendedScreens_ = engine::FillMeter::blendedPixels() / screen / frames;
+        engine::FillMeter::reset();
+    }
+    double fillScreens_ = 0.0, blendedScreens_ = 0.0;
+};
+
+TEST_F(BattleFrameCostGl, TheTappedFirstBattleFillsAtMostItsBarOfScreensAFrame) {
+    ASSERT_TRUE(startBattle(150));
+    playTapping(120);
+    EXPECT_GT(fillScreens_, 1.0) << "the location alone covers the window once";
+    EXPECT_LE(fillScreens_, kFillScreensBar);
+    EXPECT_LE(blendedScreens_, kBlendedScreensBar);
+}
+
+TEST_F(BattleFrameCostGl, TheFirstBattlesTexturesStayInTheirBudget) {
+    ASSERT_TRUE(startBattle(150));
+    playTapping(60);
+    const double megabytes = static_cast<double>(engine::Texture::liveBytes()) / (1024.0 * 1024.0);
+    EXPECT_GT(megabytes, 1.0);
+    EXPECT_LE(megabytes, kTextureMegabytesBar);
+}
+
+}  // namespace
