@@ -97,7 +97,6 @@
 #include "state/VyrUserManager.h"
 
 PlanetEngine* PlanetEngine::INSTANCE = nullptr;
-float PlanetEngine::TIMESCALE = 1.0f;
 bool PlanetEngine::FINISHED_ANIMATED_INTRO = true;
 bool PlanetEngine::IAM_ON_SCREEN = false;
 bool PlanetEngine::IAM_DISMISSED = true;
@@ -126,13 +125,11 @@ bool PlanetEngine::SOLVANE_CHARGES_CHANGED = false;
 bool PlanetEngine::QUESTS_POPUP_DISMISSED = false;
 bool PlanetEngine::CRATES_POPUP_DISMISSED = false;
 bool PlanetEngine::GAME_START = false;
-bool PlanetEngine::TOUCH_BLOCK_IS_SELECTED = false;
 engine::Point PlanetEngine::TOUCH_BLOCK_GLOBAL_POS;
 int PlanetEngine::TOUCH_BLOCK_GLOBAL_POS_TIME = 0;
 LocationNS::Location PlanetEngine::LAST_KNOWN_LOCATION = LocationNS::NONE;
 int PlanetEngine::DEBUG_FORCE_ENEMY = 0;
 int PlanetEngine::DEBUG_FORCE_LOCATION = 0;
-int PlanetEngine::DEBUG_FORCE_ENEMY_VARIANT = 0;
 
 namespace {
 
@@ -196,13 +193,10 @@ void PlanetEngine::resetStaticsForTesting() {
 
 engine::Scene* PlanetEngine::scene() { return VyrEngineScene::create(); }
 
-engine::Sprite* PlanetEngine::createSprite(const std::string& image) {
-    engine::Sprite* sprite = engine::Sprite::create(image);
-    if (sprite) sprite->setScale(DirectorUtil::contentScale() * 0.5f);
-    return sprite;
+// The live battle page is the stage of every actor.
+PlanetEngine::PlanetEngine() {
+    ActorStage::setLocator([]() -> ActorStage* { return INSTANCE; });
 }
-
-PlanetEngine::PlanetEngine() = default;
 
 PlanetEngine::~PlanetEngine() {
     for (auto& popup : popupStack_) {

@@ -122,6 +122,13 @@ std::vector<std::pair<std::string, int>> PlanetEngine::buildBossPrizeTable(std::
             {"crate:boss", 10}};
 }
 
+void PlanetEngine::showEnemyProgress() {
+    if (VyrEnemyProgress* progress = VyrEnemyProgress::INSTANCE) {
+        progress->setVisible(true);
+        progress->updateImmediately();
+    }
+}
+
 void PlanetEngine::setEnemy(AbstractEnemy* enemy) {
     enemy_.reset();
     if (!enemy) return;
