@@ -6,7 +6,7 @@
 
 namespace {
 
-// Blocks are 8-aligned, which every node of the tree needs: map entries then take 72 bytes, not 80.
+// Blocks are 8-aligned, which every node of the tree needs: values then take 48 bytes, not 64.
 constexpr std::size_t kGrain = 8;
 constexpr std::size_t kClasses = JSONMemory::MAX_POOLED / kGrain;
 constexpr std::size_t kSlabBytes = 32 * 1024;

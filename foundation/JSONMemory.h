@@ -4,8 +4,8 @@
 #include <memory>
 #include <new>
 
-/// Pooled memory for the nodes of JSON trees: values and map entries come and go by the
-/// thousand with every saved state, and the general allocator is slow for that pattern.
+/// Pooled memory for the nodes of JSON trees: values come and go by the thousand with every
+/// saved state, and the general allocator is slow for that pattern.
 ///
 /// Each thread takes blocks from, and gives them back to, its own free lists, so no locking
 /// is needed; blocks are carved from slabs that are never released, so a block may be given

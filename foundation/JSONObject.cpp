@@ -1,6 +1,9 @@
 #include "foundation/JSONObject.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "foundation/DebugManager.h"
@@ -8,9 +11,137 @@
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 
+// The keys added out of order since the entries were last sorted: they follow the sorted part
+// of the array, found through an open-addressing table of their positions.
+struct JSONObject::Tail {
+    std::size_t sorted = 0;
+    // Position + 1 of each tail entry, 0 for a free slot; the size is a power of two.
+    std::vector<std::uint32_t> slots;
+
+    static std::size_t hashOf(const std::string& key) { return std::hash<std::string_view>()(key); }
+
+    void add(const std::vector<Entry>& entries, std::size_t position) {
+        const std::size_t count = entries.size() - sorted;
+        if (count * 2 > slots.size()) {
+            slots.assign(slots.empty() ? 64 : slots.size() * 2, 0);
+            for (std::size_t i = sorted; i + 1 < entries.size(); ++i) place(entries, i);
+        }
+        place(entries, position);
+    }
+    void place(const std::vector<Entry>& entries, std::size_t position) {
+        const std::size_t mask = slots.size() - 1;
+        std::size_t slot = hashOf(entries[position].first) & mask;
+        while (slots[slot] != 0) slot = (slot + 1) & mask;
+        slots[slot] = static_cast<std::uint32_t>(position + 1);
+    }
+    Entry* find(std::vector<Entry>& entries, const std::string& key) const {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t slot = hashOf(key) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+            Entry& entry = entries[slots[slot] - 1];
+            if (entry.first == key) return &entry;
+        }
+        return nullptr;
+    }
+};
+
+JSONObject::JSONObject() { ++liveCount_; }
+
+JSONObject::JSONObject(const JSONObject& other) {
+    ++liveCount_;
+    other.settle();
+    entries_ = other.entries_;
+}
+
+JSONObject& JSONObject::operator=(const JSONObject& other) {
+    if (this == &other) return *this;
+    other.settle();
+    entries_ = other.entries_;
+    tail_.reset();
+    return *this;
+}
+
+JSONObject::~JSONObject() { --liveCount_; }
+
+JSONObject::iterator JSONObject::lowerBound(const std::string& key) const {
+    const std::size_t sorted = tail_ ? tail_->sorted : entries_.size();
+    return std::lower_bound(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(sorted), key,
+                            [](const Entry& entry, const std::string& wanted) {
+                                return KeyOrder()(entry.first, wanted);
+                            });
+}
+
+JSONObject::Entry* JSONObject::locate(const std::string& key) const {
+    if (tail_) {
+        if (Entry* entry = tail_->find(entries_, key)) return entry;
+    }
+    auto it = lowerBound(key);
+    const auto sortedEnd = entries_.begin() + static_cast<std::ptrdiff_t>(tail_ ? tail_->sorted : entries_.size());
+    return it != sortedEnd && it->first == key ? &*it : nullptr;
+}
+
+void JSONObject::settleTail() const {
+    const auto middle = entries_.begin() + static_cast<std::ptrdiff_t>(tail_->sorted);
+    const auto before = [](const Entry& a, const Entry& b) { return KeyOrder()(a.first, b.first); };
+    std::sort(middle, entries_.end(), before);
+    std::inplace_merge(entries_.begin(), middle, entries_.end(), before);
+    tail_.reset();
+}
+
+JSONObject::iterator JSONObject::find(const std::string& key) {
+    settle();
+    auto it = lowerBound(key);
+    return it != entries_.end() && it->first == key ? it : entries_.end();
+}
+
+JSONObject::const_iterator JSONObject::find(const std::string& key) const {
+    return const_cast<JSONObject*>(this)->find(key);
+}
+
+JSONObject::iterator JSONObject::erase(iterator it) {
+    if (it == entries_.end()) return it;
+    if (tail_) {
+        const std::string key = it->first;
+        settleTail();
+        it = lowerBound(key);
+    }
+    return entries_.erase(it);
+}
+
+void JSONObject::clear() {
+    entries_.clear();
+    tail_.reset();
+}
+
+void JSONObject::swap(JSONObject& other) noexcept {
+    entries_.swap(other.entries_);
+    tail_.swap(other.tail_);
+}
+
+void JSONObject::insertNew(const std::string& key, JSONValue* value) {
+    if (!tail_) {
+        // In order, as the writer's output and most builders give keys: appended.
+        if (entries_.empty() || KeyOrder()(entries_.back().first, key)) {
+            entries_.emplace_back(key, value);
+            return;
+        }
+        // A short array moves less than a table costs.
+        if (entries_.size() < 32) {
+            entries_.emplace(lowerBound(key), key, value);
+            return;
+        }
+        tail_ = std::make_unique<Tail>();
+        tail_->sorted = entries_.size();
+    }
+    entries_.emplace_back(key, value);
+    tail_->add(entries_, entries_.size() - 1);
+    // Sorted in once the tail is as long as the sorted part: each entry is merged a bounded
+    // number of times per doubling of the object.
+    if (entries_.size() - tail_->sorted > std::max<std::size_t>(32, tail_->sorted)) settleTail();
+}
+
 JSONValue* JSONObject::valueForKey(const std::string& key) const {
-    auto it = map_.find(key);
-    return it == map_.end() ? nullptr : it->second;
+    const Entry* entry = locate(key);
+    return entry ? entry->second : nullptr;
 }
 
 int JSONObject::intValueForKey(const std::string& key) const {
@@ -81,20 +212,18 @@ JSONObject* JSONObject::objectValueForKey(const std::string& key) const {
 }
 
 void JSONObject::setValueForKey(JSONValue* value, const std::string& key) {
-    auto it = map_.find(key);
-    if (it != map_.end()) {
+    if (Entry* entry = locate(key)) {
         // Storing the value the key already holds must not destroy it.
-        if (it->second == value) return;
-        delete it->second;
-        if (!value) {
-            map_.erase(it);
-        } else {
-            it->second = value;
+        if (entry->second == value) return;
+        delete entry->second;
+        if (value) {
+            entry->second = value;
             return;
         }
+        erase(entries_.begin() + (entry - entries_.data()));
     }
     if (!DebugManager::check(value != nullptr, "JSONObject: null value set")) return;
-    map_.emplace(key, value);
+    insertNew(key, value);
 }
 
 void JSONObject::setStringValueForKey(const std::string& value, const std::string& key) {
@@ -114,10 +243,10 @@ void JSONObject::setLongValueForKey(long value, const std::string& key) {
 }
 
 void JSONObject::removeValueForKey(const std::string& key) {
-    auto it = map_.find(key);
-    if (it == map_.end()) return;
-    delete it->second;
-    map_.erase(it);
+    Entry* entry = locate(key);
+    if (!entry) return;
+    delete entry->second;
+    erase(entries_.begin() + (entry - entries_.data()));
 }
 
 long JSONObject::globalCount() { return liveCount_; }

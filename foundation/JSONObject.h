@@ -2,30 +2,44 @@
 
 #include <cstdint>
 #include <cstring>
-#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include "foundation/JSONMemory.h"
 
 class JSONValue;
 
 /// The object of the JSON layer: key text to value, in ascending byte order of the keys (the
 /// order the writer uses), with typed getters that convert between numbers, texts and bools.
 ///
+/// The entries lie in one array sorted by key, so a parsed object costs one block and lookups
+/// search it by halves. Keys added out of order wait, unsorted but indexed, in a tail of the
+/// array until the tail is as long as the sorted part, or until `begin()` or `find()` is called;
+/// then it is sorted in. So an object built key by key in any order costs about what reading
+/// it does.
+///
+/// Iterators and references to entries stay valid until the next insert or erase (also of a
+/// value replacing a key's value: `setValueForKey` on a key already present keeps them valid).
+/// Pointers to values stay valid until their key is replaced or removed.
+///
 /// Ownership: values put in through the setters belong to the object, and replacing or removing
 /// a key destroys the old value with its children. The object's own destructor does not destroy
 /// its values: the `JSONValue` that embeds it does (unless told otherwise), or
 /// `JSONUtil::deleteJSONObjectAndChildren`. Copies share the child pointers.
+///
+/// Not for concurrent use, not even for reading: a read may sort in keys added before it.
 class JSONObject {
 public:
     /// Ascending byte order of the keys, as `std::less<std::string>` orders them, compared eight
     /// bytes at a time without a library call: keys of saved states share long prefixes.
     struct KeyOrder {
         bool operator()(const std::string& a, const std::string& b) const noexcept {
-            const std::size_t common = a.size() < b.size() ? a.size() : b.size();
-            const unsigned char* x = reinterpret_cast<const unsigned char*>(a.data());
-            const unsigned char* y = reinterpret_cast<const unsigned char*>(b.data());
+            return less(a.data(), a.size(), b.data(), b.size());
+        }
+        static bool less(const char* a, std::size_t aSize, const char* b, std::size_t bSize) noexcept {
+            const std::size_t common = aSize < bSize ? aSize : bSize;
+            const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
+            const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
             std::size_t i = 0;
             for (; i + 8 <= common; i += 8) {
                 std::uint64_t u;
@@ -37,7 +51,7 @@ public:
             for (; i < common; ++i) {
                 if (x[i] != y[i]) return x[i] < y[i];
             }
-            return a.size() < b.size();
+            return aSize < bSize;
         }
         static std::uint64_t bigEndian(std::uint64_t word) {
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -47,34 +61,41 @@ public:
 #endif
         }
     };
-    using Map = std::map<std::string, JSONValue*, KeyOrder,
-                         JSONMemory::Allocator<std::pair<const std::string, JSONValue*>>>;
-    using iterator = Map::iterator;
-    using const_iterator = Map::const_iterator;
+    using Entry = std::pair<std::string, JSONValue*>;
+    using iterator = std::vector<Entry>::iterator;
+    using const_iterator = std::vector<Entry>::const_iterator;
 
-    JSONObject() { ++liveCount_; }
-    JSONObject(const JSONObject& other) : map_(other.map_) { ++liveCount_; }
-    JSONObject& operator=(const JSONObject& other) {
-        map_ = other.map_;
-        return *this;
+    JSONObject();
+    JSONObject(const JSONObject& other);
+    JSONObject& operator=(const JSONObject& other);
+    virtual ~JSONObject();
+
+    /// Sorts in the keys added since the last call first.
+    iterator begin() {
+        settle();
+        return entries_.begin();
     }
-    virtual ~JSONObject() { --liveCount_; }
-
-    iterator begin() { return map_.begin(); }
-    iterator end() { return map_.end(); }
-    const_iterator begin() const { return map_.begin(); }
-    const_iterator end() const { return map_.end(); }
-    iterator find(const std::string& key) { return map_.find(key); }
-    const_iterator find(const std::string& key) const { return map_.find(key); }
-    /// Removes the entry without destroying its value.
-    void erase(iterator it) { map_.erase(it); }
-    std::size_t size() const { return map_.size(); }
+    iterator end() { return entries_.end(); }
+    const_iterator begin() const {
+        settle();
+        return entries_.begin();
+    }
+    const_iterator end() const { return entries_.end(); }
+    /// `end()` when the key is missing.
+    iterator find(const std::string& key);
+    const_iterator find(const std::string& key) const;
+    /// Removes the entry without destroying its value; the iterator of the entry after it.
+    iterator erase(iterator it);
+    /// Removes every entry without destroying the values.
+    void clear();
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
     /// Exchanges the entries of the two objects; no value is copied or destroyed.
-    void swap(JSONObject& other) { map_.swap(other.map_); }
+    void swap(JSONObject& other) noexcept;
 
     /// Null when the key is missing.
     JSONValue* valueForKey(const std::string& key) const;
-    bool contains(const std::string& key) const { return map_.count(key) != 0; }
+    bool contains(const std::string& key) const { return locate(key) != nullptr; }
 
     /// A number truncated toward zero (saturated to the int range, NaN 0); a text's leading
     /// decimal integer; 0 for everything else and for a missing key.
@@ -104,7 +125,7 @@ public:
     void setStringValueForKey(const std::string& value, const std::string& key);
     void setIntValueForKey(int value, const std::string& key);
     void setFloatValueForKey(float value, const std::string& key);
-    /// Stored as a decimal text: a number value keeps only six significant digits when written.
+    /// Stored as a decimal text, as the save file has always held longs.
     void setLongValueForKey(long value, const std::string& key);
     /// Destroys the value and erases the key; a missing key is left alone.
     void removeValueForKey(const std::string& key);
@@ -116,7 +137,24 @@ public:
 
 private:
     friend class JSONValue;
+    struct Tail;
+    /// The entry under key, sorted in or not; null when missing.
+    Entry* locate(const std::string& key) const;
+    /// The first sorted entry whose key is not before key.
+    iterator lowerBound(const std::string& key) const;
+    /// Sorts the tail into the array.
+    void settle() const {
+        if (tail_) settleTail();
+    }
+    void settleTail() const;
+    /// Adds an entry for a key known to be missing.
+    void insertNew(const std::string& key, JSONValue* value);
+    /// The reader's way in: entries already in key order, without repeats.
+    void adoptSorted(std::vector<Entry>&& entries) { entries_ = std::move(entries); }
+
     // Unguarded on purpose: all JSON work runs on the main thread.
     static inline long liveCount_ = 0;
-    Map map_;
+    mutable std::vector<Entry> entries_;
+    // Present only while keys added out of order wait to be sorted in.
+    mutable std::unique_ptr<Tail> tail_;
 };

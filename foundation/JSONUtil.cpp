@@ -139,9 +139,9 @@ void JSONUtil::removeValueForKey(const std::string& key, JSONObject* object) {
 
 void JSONUtil::safeRemoveValue(const char* key, JSONObject* object) {
     if (!key || !object) return;
-    auto it = object->find(key);
-    if (it == object->end()) return;
-    if (it->second) it->second->SetRecursiveDestroy(false);
+    JSONValue* value = object->valueForKey(key);
+    if (!value) return;
+    value->SetRecursiveDestroy(false);
     object->removeValueForKey(key);
 }
 
@@ -149,7 +149,7 @@ void JSONUtil::deleteJSONObjectAndChildren(JSONObject* object) {
     if (!object) return;
     for (auto& entry : *object) delete entry.second;
     // Erase without destroying again: the values are gone.
-    while (object->begin() != object->end()) object->erase(object->begin());
+    object->clear();
 }
 
 JSONValue* JSONUtil::getJSONFromString(const std::string& text, bool) {

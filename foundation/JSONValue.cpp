@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -122,6 +123,11 @@ char* writeExponentNumber(char* out, double value) {
         ++exponent;
     }
     if (exponent >= -4 && exponent < 6) return nullptr;
+    // Six digits are enough only when they read back to the very same double.
+    const int scale = exponent - 5;
+    const double back = scale >= 0 ? static_cast<double>(digits) * kPowers[scale]
+                                   : static_cast<double>(digits) / kPowers[-scale];
+    if (back != magnitude) return nullptr;
     if (value < 0) *out++ = '-';
     *out++ = static_cast<char>('0' + digits / 100000);
     std::uint64_t rest = digits % 100000;
@@ -172,6 +178,8 @@ char* writeShortNumber(char* out, double value) {
     if (fraction > 0.4999 && fraction < 0.5001) return nullptr;
     std::uint64_t digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
     if (decimals == 0 && digits >= 1000000) return nullptr;  // rounds up to the exponent form
+    // Both are exact, so the quotient is the double nearest the six-digit text: it must be this one.
+    if (static_cast<double>(digits) / kScale[decimals] != magnitude) return nullptr;
     // Drop the trailing zeros of the fraction, then the point.
     while (decimals > 0 && digits % 10 == 0) {
         digits /= 10;
@@ -192,19 +200,46 @@ char* writeShortNumber(char* out, double value) {
     return out;
 }
 
+// The double nearest the checked number text [first, last). Past the range of doubles the text
+// reads as an infinity or a zero of its sign, whatever the size of its exponent.
+double readNearestDouble(const char* first, const char* last) {
+    double value = 0.0;
+    if (std::from_chars(first, last, value).ec != std::errc::result_out_of_range) return value;
+    // Out of range: the sign of the decimal order of magnitude says which way.
+    const char* p = *first == '-' ? first + 1 : first;
+    long order = 0;
+    if (*p != '0') {
+        while (isDigit(*p)) ++p, ++order;
+    } else {
+        ++p;
+    }
+    if (*p == '.') {
+        ++p;
+        if (order == 0) {
+            while (*p == '0') ++p, --order;
+        }
+        while (isDigit(*p)) ++p;
+    }
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        const bool down = *p == '-';
+        if (*p == '+' || *p == '-') ++p;
+        long exponent = 0;
+        for (; p < last; ++p) exponent = exponent < 100000000 ? exponent * 10 + (*p - '0') : exponent;
+        order += down ? -exponent : exponent;
+    }
+    const double magnitude = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return *first == '-' ? -magnitude : magnitude;
+}
+
 }  // namespace
 
-struct JSONValue::ObjectEntry {
-    std::string key;
-    JSONValue* value = nullptr;
-};
-
-std::vector<JSONValue::ObjectEntry>& JSONValue::scratchEntries() {
-    thread_local std::vector<ObjectEntry> entries;
+std::vector<JSONObject::Entry>& JSONValue::scratchEntries() {
+    thread_local std::vector<JSONObject::Entry> entries;
     return entries;
 }
 
-static_assert(sizeof(JSONValue) <= 64, "a value fits one 64-byte pooled block");
+static_assert(sizeof(JSONValue) <= 48, "a value fits one 48-byte pooled block");
 
 void* JSONValue::operator new(std::size_t size) { return JSONMemory::take(size); }
 
@@ -258,11 +293,11 @@ JSONValue::~JSONValue() {
         case TYPE_OBJECT:
             if (recursiveDestroy_) {
                 // Values live apart from their entries: fetch a few ahead while this one goes.
-                const auto end = object_.map_.end();
-                for (auto it = object_.map_.begin(); it != end;) {
-                    JSONValue* value = it->second;
-                    if (++it != end) __builtin_prefetch(it->second);
-                    delete value;
+                const std::vector<JSONObject::Entry>& entries = object_.entries_;
+                const std::size_t count = entries.size();
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (i + 4 < count) __builtin_prefetch(entries[i + 4].second);
+                    delete entries[i].second;
                 }
             }
             object_.~JSONObject();
@@ -297,8 +332,8 @@ const JSONObject& JSONValue::emptyObject() {
 
 JSONObject& JSONValue::strayObject() {
     thread_local JSONObject* stray = new JSONObject();
-    for (auto& entry : stray->map_) delete entry.second;
-    stray->map_.clear();
+    for (auto& entry : *stray) delete entry.second;
+    stray->clear();
     return *stray;
 }
 
@@ -369,6 +404,22 @@ struct JSONValue::Sink {
 
 namespace {
 
+// The shortest text that reads back to value, laid out as a stream writes a double at a precision
+// of six or the shortest digit count if larger: the exponent form when the decimal exponent is
+// below -4 or at least that precision.
+char* writeShortestNumber(char* out, double value) {
+    char* end = std::to_chars(out, out + 32, value, std::chars_format::scientific).ptr;
+    const char* mark = static_cast<const char*>(std::memchr(out, 'e', static_cast<std::size_t>(end - out)));
+    if (!mark) return end;
+    int exponent = 0;
+    std::from_chars(mark + (mark[1] == '+' ? 2 : 1), end, exponent);
+    const char* first = value < 0 ? out + 1 : out;
+    const int digits = static_cast<int>(mark - first) - (mark - first > 1 ? 1 : 0);
+    const int precision = digits > 6 ? digits : 6;
+    if (exponent < -4 || exponent >= precision) return end;
+    return std::to_chars(out, out + 32, value, std::chars_format::fixed).ptr;
+}
+
 void writeNumber(char* buffer, char*& end, double value) {
     // Non-finite numbers are written as the largest finite double so the text reads back.
     if (std::isnan(value)) {
@@ -385,7 +436,7 @@ void writeNumber(char* buffer, char*& end, double value) {
     }
     end = writeShortNumber(buffer, value);
     if (!end) end = writeExponentNumber(buffer, value);
-    if (!end) end = std::to_chars(buffer, buffer + 32, value, std::chars_format::general, 6).ptr;
+    if (!end) end = writeShortestNumber(buffer, value);
 }
 
 }  // namespace
@@ -492,21 +543,17 @@ void JSONValue::writeTo(Sink& sink) const {
         }
         case TYPE_OBJECT: {
             sink.put('{');
-            const auto end = object_.map_.end();
-            // Values live apart from their entries: a second iterator runs a few entries ahead
-            // and fetches their values, so their cache misses overlap instead of queueing.
-            auto ahead = object_.map_.begin();
-            for (int i = 0; i < 6 && ahead != end; ++i, ++ahead) __builtin_prefetch(ahead->second);
-            for (auto it = object_.map_.begin(); it != end;) {
-                const JSONValue* value = it->second;
-                if (ahead != end) {
-                    __builtin_prefetch(ahead->second);
-                    ++ahead;
-                }
-                writeString(sink, it->first.data(), it->first.size());
+            const auto first = object_.begin();
+            const std::size_t count = object_.size();
+            // Values live apart from their entries: fetch a few ahead while this one is written.
+            for (std::size_t i = 0; i < count && i < 6; ++i) __builtin_prefetch(first[static_cast<std::ptrdiff_t>(i)].second);
+            for (std::size_t i = 0; i < count; ++i) {
+                const JSONObject::Entry& entry = first[static_cast<std::ptrdiff_t>(i)];
+                if (i + 6 < count) __builtin_prefetch(first[static_cast<std::ptrdiff_t>(i + 6)].second);
+                if (i) sink.put(',');
+                writeString(sink, entry.first.data(), entry.first.size());
                 sink.put(':');
-                if (value) value->writeTo(sink); else sink.put("null", 4);
-                if (++it != end) sink.put(',');
+                if (entry.second) entry.second->writeTo(sink); else sink.put("null", 4);
             }
             sink.put('}');
             break;
@@ -554,39 +601,39 @@ JSONValue* JSONValue::parseAt(const char** cursor, const char* end, int depth) {
 }
 
 JSONValue* JSONValue::parseNumber(const char** cursor) {
-    const char* p = *cursor;
-    bool negative = false;
-    if (*p == '-') {
-        negative = true;
-        ++p;
-    }
-    double value;
+    const char* const first = *cursor;
+    const char* p = first;
+    if (*p == '-') ++p;
+    const char* const digits = p;
     if (*p == '0') {
-        value = 0.0;
         ++p;
     } else if (*p >= '1' && *p <= '9') {
-        value = SimpleJSON::ParseInt(&p);
+        while (isDigit(*p)) ++p;
     } else {
         return malformed("JSON: malformed number");
     }
+    const char* const wholeEnd = p;
     if (*p == '.') {
         ++p;
         if (!isDigit(*p)) return malformed("JSON: malformed fraction");
-        value += SimpleJSON::ParseDecimal(&p);
+        while (isDigit(*p)) ++p;
     }
     if (*p == 'e' || *p == 'E') {
         ++p;
-        bool down = false;
-        if (*p == '+' || *p == '-') down = *p++ == '-';
+        if (*p == '+' || *p == '-') ++p;
         if (!isDigit(*p)) return malformed("JSON: malformed exponent");
-        double steps = SimpleJSON::ParseInt(&p);
-        // Once the value is 0 or infinite more steps change nothing: stopping keeps huge
-        // exponents from outside input cheap.
-        for (double i = 0; i < steps && value != 0.0 && !std::isinf(value); ++i) {
-            value = down ? value / 10.0 : value * 10.0;
-        }
+        while (isDigit(*p)) ++p;
     }
-    if (negative) value = -value;
+    double value;
+    if (p == wholeEnd && p - digits <= 15) {
+        // A whole number of up to 15 digits is exact in an integer and in a double.
+        std::uint64_t whole = 0;
+        for (const char* d = digits; d < p; ++d) whole = whole * 10 + static_cast<std::uint64_t>(*d - '0');
+        value = static_cast<double>(whole);
+        if (first != digits) value = -value;
+    } else {
+        value = readNearestDouble(first, p);
+    }
     *cursor = p;
     JSONValue* number = new JSONValue();
     number->type_ = TYPE_NUMBER;
@@ -653,24 +700,19 @@ JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int dept
     const char* p = *cursor + 1;
     if (*p == 0) return malformed("JSON: unterminated object");
     // Entries gather on a per-thread stack (nested objects above their parent's) and go into
-    // the map in key order a batch at a time: a run of in-order keys, as our writer makes them,
-    // then costs no searching, keys in any other order are sorted a batch at a time, and a
-    // large object never holds more than one batch (some 40 KB) on the stack.
-    constexpr std::size_t kBatch = 1024;
-    std::vector<ObjectEntry>& entries = scratchEntries();
+    // the object's array at once, at its exact size and in key order.
+    std::vector<JSONObject::Entry>& entries = scratchEntries();
     const std::size_t start = entries.size();
-    JSONValue* object = nullptr;
     auto fail = [&]() {
-        for (std::size_t i = start; i < entries.size(); ++i) delete entries[i].value;
+        for (std::size_t i = start; i < entries.size(); ++i) delete entries[i].second;
         entries.resize(start);
-        delete object;
     };
     for (;;) {
         if (!SimpleJSON::SkipWhitespace(&p)) {
             fail();
             return malformed("JSON: unterminated object");
         }
-        if (entries.size() == start && !object && *p == '}') {
+        if (entries.size() == start && *p == '}') {
             *cursor = p + 1;
             return makeObject();
         }
@@ -681,7 +723,7 @@ JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int dept
         ++p;
         const std::size_t index = entries.size();
         entries.emplace_back();
-        if (!SimpleJSON::extractString(&p, end, entries[index].key)) {
+        if (!SimpleJSON::extractString(&p, end, entries[index].first)) {
             fail();
             return malformed("JSON: malformed key");
         }
@@ -697,21 +739,19 @@ JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int dept
             fail();
             return nullptr;
         }
-        entries[index].value = value;
+        entries[index].second = value;
         SimpleJSON::SkipWhitespace(&p);
         const bool last = *p == '}';
         if (!last && (*p != ',' || p[1] == 0)) {
             fail();
             return malformed("JSON: malformed object");
         }
-        if (last || entries.size() - start >= kBatch) {
-            if (!object) object = makeObject();
-            placeEntries(object->object_.map_, start);
-        }
         if (last) {
-            // Keep the scratch stack from holding on to the memory of a deeply nested text.
+            JSONValue* object = makeObject();
+            placeEntries(object->object_, start);
+            // Keep the scratch stack from holding on to the memory of a large or deeply nested text.
             if (start == 0 && entries.capacity() > 4096) {
-                std::vector<ObjectEntry>().swap(entries);
+                std::vector<JSONObject::Entry>().swap(entries);
                 std::vector<SortRecord>().swap(t_order);
             }
             *cursor = p + 1;
@@ -721,41 +761,43 @@ JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int dept
     }
 }
 
-void JSONValue::placeEntries(JSONObject::Map& map, std::size_t start) {
-    std::vector<ObjectEntry>& entries = scratchEntries();
+void JSONValue::placeEntries(JSONObject& object, std::size_t start) {
+    std::vector<JSONObject::Entry>& entries = scratchEntries();
     auto first = entries.begin() + static_cast<std::ptrdiff_t>(start);
     auto last = entries.end();
     const JSONObject::KeyOrder before;
-    bool ordered = map.empty() || first == last || before(map.rbegin()->first, first->key);
-    for (auto it = first; ordered && it + 1 < last; ++it) ordered = before(it->key, (it + 1)->key);
+    bool ordered = true;
+    for (auto it = first; ordered && it + 1 < last; ++it) ordered = before(it->first, (it + 1)->first);
+    std::vector<JSONObject::Entry> placed;
     if (ordered) {
-        for (auto it = first; it != last; ++it) map.emplace_hint(map.end(), std::move(it->key), it->value);
+        placed.assign(std::make_move_iterator(first), std::make_move_iterator(last));
     } else {
         // Sort small records holding each key's first 16 bytes: most comparisons end there
         // without touching the keys. Ties keep text order, so of repeated keys the one met last
         // comes last and wins.
         std::vector<SortRecord>& order = t_order;
         order.clear();
-        for (std::size_t i = start; i < entries.size(); ++i) order.push_back(sortRecord(entries[i].key, i));
+        for (std::size_t i = start; i < entries.size(); ++i) order.push_back(sortRecord(entries[i].first, i));
         std::sort(order.begin(), order.end(), [&entries](const SortRecord& a, const SortRecord& b) {
             if (a.high != b.high) return a.high < b.high;
             if (a.low != b.low) return a.low < b.low;
-            int c = entries[a.index].key.compare(entries[b.index].key);
+            int c = entries[a.index].first.compare(entries[b.index].first);
             return c < 0 || (c == 0 && a.index < b.index);
         });
+        std::size_t kept = 0;
         for (std::size_t k = 0; k < order.size(); ++k) {
-            ObjectEntry& entry = entries[order[k].index];
-            if (k + 1 < order.size() && entry.key == entries[order[k + 1].index].key) {
-                delete entry.value;  // a key met again replaces the earlier entry
+            kept += k + 1 == order.size() || entries[order[k].index].first != entries[order[k + 1].index].first;
+        }
+        placed.reserve(kept);
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            JSONObject::Entry& entry = entries[order[k].index];
+            if (k + 1 < order.size() && entry.first == entries[order[k + 1].index].first) {
+                delete entry.second;  // a key met again replaces the earlier entry
                 continue;
             }
-            // An entry of an earlier batch under the same key was met before: this one wins.
-            auto placed = map.emplace_hint(map.end(), std::move(entry.key), entry.value);
-            if (placed->second != entry.value) {
-                delete placed->second;
-                placed->second = entry.value;
-            }
+            placed.push_back(std::move(entry));
         }
     }
+    object.adoptSorted(std::move(placed));
     entries.resize(start);
 }

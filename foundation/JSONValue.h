@@ -96,12 +96,11 @@ private:
     static JSONValue* parseArray(const char** cursor, const char* end, int depth);
     static JSONValue* parseObject(const char** cursor, const char* end, int depth);
     static JSONValue* parseNumber(const char** cursor);
-    struct ObjectEntry;
     /// The reader's per-thread stack of object entries still to be placed.
-    static std::vector<ObjectEntry>& scratchEntries();
-    /// Moves the scratch entries from start on into map, in key order; of repeated keys the one
-    /// met last wins, also over an entry already in the map.
-    static void placeEntries(JSONObject::Map& map, std::size_t start);
+    static std::vector<JSONObject::Entry>& scratchEntries();
+    /// Moves the scratch entries from start on into object, in key order; of repeated keys the
+    /// one met last wins.
+    static void placeEntries(JSONObject& object, std::size_t start);
     static JSONValue* makeArray();
     static JSONValue* makeObject();
     static const std::string& emptyString();
@@ -110,7 +109,7 @@ private:
     static JSONObject& strayObject();
 
     // The small fields share one word and the fields of the types share the rest, so a value
-    // takes one 64-byte block: saved states hold tens of thousands of them. Only the field of
+    // takes one 48-byte block: saved states hold tens of thousands of them. Only the field of
     // the value's type is alive.
     Type type_ = TYPE_NULL;
     bool bool_ = false;

@@ -254,9 +254,7 @@ void KUserManager::setStringValueForKey(const std::string& value, const std::str
 JSONObject* KUserManager::getObjectValueForKey(const std::string& key) const { return store_.objectValueForKey(key); }
 
 void KUserManager::setObjectValueForKey(const std::string& key, JSONObject object) {
-    auto it = store_.find(key);
-    if (it != store_.end() && it->second) {
-        JSONValue* old = it->second;
+    if (JSONValue* old = store_.valueForKey(key)) {
         if (old->IsObject()) {
             // The new object may share children with the old one (a changed copy stored back).
             std::set<const JSONValue*> kept;

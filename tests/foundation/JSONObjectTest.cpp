@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/JSONObject.h"
 #include "foundation/JSONValue.h"
@@ -72,11 +75,11 @@ TEST(JSONObjectSetters, StoreLongsAsTextsThatReadBack) {
     EXPECT_EQ(back->AsObject().longValueForKey("t2100"), 4102444800L);
     object.setIntValueForKey(1234567, "i");
     std::unique_ptr<JSONValue> reread(SimpleJSON::Parse(root.Stringify().c_str()));
-    EXPECT_EQ(reread->AsObject().valueForKey("i")->AsNumber(), 1234569.9999999998);
-    EXPECT_EQ(reread->AsObject().intValueForKey("i"), 1234569);
+    EXPECT_EQ(reread->AsObject().valueForKey("i")->AsNumber(), 1234567.0);
+    EXPECT_EQ(reread->AsObject().intValueForKey("i"), 1234567);
     object.setFloatValueForKey(0.25f, "f");
     object.setStringValueForKey("v", "s");
-    EXPECT_EQ(root.Stringify(), "{\"f\":0.25,\"i\":1.23457e+06,\"s\":\"v\",\"t\":\"1700000000\",\"t2100\":\"4102444800\"}");
+    EXPECT_EQ(root.Stringify(), "{\"f\":0.25,\"i\":1234567,\"s\":\"v\",\"t\":\"1700000000\",\"t2100\":\"4102444800\"}");
 }
 
 TEST(JSONObjectSetters, ReplacingAndRemovingDestroyTheOldValue) {
@@ -111,6 +114,88 @@ TEST(JSONObjectOwnership, OnItsOwnDoesNotDestroyItsValues) {
     }
     EXPECT_EQ(JSONValue::globalCount(), before + 1);
     delete value;
+    EXPECT_EQ(JSONValue::globalCount(), before);
+}
+
+// The object against a map doing the same: keys set, replaced and removed in random order, with
+// lookups, copies and walks in between, so keys still waiting to be sorted in are met everywhere.
+TEST(JSONObjectOrder, MatchesAMapThroughRandomSetsRemovesAndWalks) {
+    std::mt19937 random(3);
+    JSONValue root{JSONObject()};
+    JSONObject& object = root.AsObject();
+    std::map<std::string, int> model;
+    auto check = [&](const JSONObject& seen) {
+        ASSERT_EQ(seen.size(), model.size());
+        auto expected = model.begin();
+        for (const auto& entry : seen) {
+            ASSERT_EQ(entry.first, expected->first);
+            ASSERT_EQ(entry.second->intValue(), expected->second) << entry.first;
+            ++expected;
+        }
+    };
+    for (int step = 0; step < 40000; ++step) {
+        // Long shared prefixes, as the save's keys have, and some keys past 16 bytes.
+        const std::string key = (random() % 2 ? "achievement_progress_" : "k") + std::to_string(random() % 3000);
+        const int action = static_cast<int>(random() % 100);
+        if (action < 70) {
+            object.setIntValueForKey(step, key);
+            model[key] = step;
+        } else if (action < 85) {
+            object.removeValueForKey(key);
+            model.erase(key);
+        } else if (action < 99) {
+            const auto found = model.find(key);
+            ASSERT_EQ(object.contains(key), found != model.end()) << key;
+            EXPECT_EQ(object.intValueForKey(key), found == model.end() ? 0 : found->second) << key;
+        } else {
+            check(JSONObject(object));  // a copy taken while keys wait is whole and in order
+            check(object);
+        }
+    }
+    check(object);
+    object.setIntValueForKey(1, "zz");  // waits to be sorted in
+    model["zz"] = 1;
+    auto it = object.find(model.begin()->first);
+    ASSERT_NE(it, object.end());
+    std::unique_ptr<JSONValue> erased(it->second);  // erase leaves the value alive
+    it = object.erase(it);
+    model.erase(model.begin());
+    ASSERT_NE(it, object.end());
+    EXPECT_EQ(it->first, model.begin()->first);
+    check(object);
+}
+
+TEST(JSONObjectOrder, AnObjectBuiltInAnyOrderIsWrittenAsTheReaderWouldSortIt) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 5000; ++i) keys.push_back("quest_" + std::to_string(i) + "_state");
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(5));
+    JSONValue built{JSONObject()};
+    std::string text = "{";
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        built.AsObject().setIntValueForKey(static_cast<int>(i), keys[i]);
+        text += (i ? ",\"" : "\"") + keys[i] + "\":" + std::to_string(i);
+    }
+    std::unique_ptr<JSONValue> read(SimpleJSON::Parse((text + "}").c_str()));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(built.Stringify(), read->Stringify());
+    EXPECT_EQ(built.AsObject().intValueForKey(keys[1234]), 1234);
+}
+
+TEST(JSONObjectOwnership, ClearingAndSwappingMoveNoValue) {
+    long before = JSONValue::globalCount();
+    JSONObject a;
+    JSONObject b;
+    for (int i = 40; i > 0; --i) a.setIntValueForKey(i, "k" + std::to_string(i));  // out of order
+    b.setIntValueForKey(1, "only");
+    a.swap(b);
+    EXPECT_EQ(a.size(), 1u);
+    EXPECT_EQ(b.intValueForKey("k7"), 7);
+    EXPECT_EQ(b.begin()->first, "k1");
+    for (auto& entry : b) delete entry.second;
+    b.clear();
+    EXPECT_EQ(b.size(), 0u);
+    EXPECT_EQ(b.valueForKey("k7"), nullptr);
+    delete a.valueForKey("only");
     EXPECT_EQ(JSONValue::globalCount(), before);
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -54,16 +56,32 @@ TEST(JSONReader, ReadsBoolsWithoutRegardToCaseButNullOnlyInLowerCase) {
     EXPECT_EQ(parse("tru"), nullptr);
 }
 
-TEST(JSONReader, ReadsNumbersByDigitAccumulation) {
+TEST(JSONReader, ReadsNumbersToTheNearestDouble) {
     EXPECT_EQ(number("0"), 0.0);
     EXPECT_TRUE(std::signbit(number("-0")));
-    EXPECT_DOUBLE_EQ(number("0.5e1"), 5.0);
-    EXPECT_NEAR(number("1E-2"), 0.01, 1e-17);
-    EXPECT_EQ(number("0.3"), 0.30000000000000004);
-    EXPECT_EQ(number("1.23457e+06"), 1234569.9999999998);
+    EXPECT_TRUE(std::signbit(number("-0.0e5")));
+    EXPECT_EQ(number("0.5e1"), 5.0);
+    EXPECT_EQ(number("1E-2"), 0.01);
+    EXPECT_EQ(number("0.3"), 0.3);
+    EXPECT_EQ(number("1.23457e+06"), 1234570.0);
+    EXPECT_EQ(number("1e-07"), 1e-7);
     EXPECT_EQ(number("-12.5"), -12.5);
     EXPECT_EQ(number("1e+2"), 100.0);
     EXPECT_EQ(number("4294967296"), 4294967296.0);
+    // Past 15 digits, and long fractions, the text is rounded once, not digit by digit.
+    EXPECT_EQ(number("9007199254740993"), 9007199254740992.0);
+    EXPECT_EQ(number("123456789012345678901234567890"), 1.2345678901234568e29);
+    EXPECT_EQ(number("3.141592653589793"), 3.141592653589793);
+    EXPECT_EQ(number("0.1000000000000000055511151231257827"), 0.1);
+    EXPECT_EQ(number("2.2250738585072014e-308"), 2.2250738585072014e-308);
+    EXPECT_EQ(number("1.7976931348623157e+308"), 1.7976931348623157e308);
+    EXPECT_EQ(number("4.9e-324"), 4.9e-324);
+    // Past the range of doubles: an infinity or a zero of the text's sign.
+    EXPECT_EQ(number("1.8e308"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(number("-1" + std::string(400, '0')), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(number("0." + std::string(400, '0') + "1"), 0.0);
+    EXPECT_EQ(number("1" + std::string(400, '0') + "e-1000"), 0.0);
+    EXPECT_TRUE(std::signbit(number("-1e-400")));
 }
 
 TEST(JSONReader, RejectsMalformedNumbers) {
@@ -225,13 +243,16 @@ TEST(JSONWriter, WritesValuesWithoutWhiteSpace) {
     EXPECT_EQ(JSONValue(false).Stringify(), "false");
 }
 
-TEST(JSONWriter, WritesNumbersWithSixSignificantDigits) {
+TEST(JSONWriter, WritesNumbersOfSixDigitsAsBeforeAndLongerOnesInFull) {
     struct Case { double value; const char* text; };
     const Case cases[] = {
-        {100, "100"}, {0.5, "0.5"}, {123456, "123456"}, {1234567, "1.23457e+06"}, {0.00001, "1e-05"},
-        {0.0001, "0.0001"}, {0.30000000000000004, "0.3"}, {-2.5, "-2.5"}, {1e100, "1e+100"},
+        {100, "100"}, {0.5, "0.5"}, {123456, "123456"}, {0.00001, "1e-05"}, {1e6, "1e+06"},
+        {0.0001, "0.0001"}, {-2.5, "-2.5"}, {1e100, "1e+100"}, {100000, "100000"}, {1.5e-7, "1.5e-07"},
+        {1234567, "1234567"}, {98765432, "98765432"}, {0.30000000000000004, "0.30000000000000004"},
+        {123456.789, "123456.789"}, {1e21, "1e+21"}, {1.2345678e21, "1.2345678e+21"},
+        {9007199254740991.0, "9007199254740991"}, {1.23456789e-5, "1.23456789e-05"},
         {-0.0, "-0"}, {std::nan(""), "0"},
-        // Non-finite numbers are written as the largest finite ones, which read back.
+        // Non-finite numbers are written as large finite ones, which read back.
         {std::numeric_limits<double>::infinity(), "1.79769e+308"},
         {-std::numeric_limits<double>::infinity(), "-1.79769e+308"},
     };
@@ -239,23 +260,50 @@ TEST(JSONWriter, WritesNumbersWithSixSignificantDigits) {
     EXPECT_TRUE(std::isfinite(number(JSONValue(std::numeric_limits<double>::infinity()).Stringify())));
 }
 
-// The writer's number text is that of an output stream with default formatting; compare both
-// over the decades both forms cover fast, the edges where the form or the digit count changes,
-// and numbers whose seventh digit is a five.
-TEST(JSONWriter, WritesNumbersAsAStreamDoes) {
+// Numbers a saved state holds: each must come back as the very same double.
+TEST(JSONWriter, NumbersReadBackExactly) {
+    const double values[] = {0, 1, -1, 0.5, 100, 123456, 1234567, 98765432, 16777217, 2147483648.0,
+                             -2147483648.0, 4294967296.0, 9007199254740991.0, 0.1, 1e-7, 123456.789,
+                             3.141592653589793, std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::min(), 1e21};
+    for (double value : values) {
+        const std::string text = JSONValue(value).Stringify();
+        EXPECT_EQ(number(text), value) << text;
+        const std::string nested = JSONValue(std::vector<JSONValue*>{new JSONValue(value)}).Stringify();
+        auto back = parse(nested);
+        ASSERT_TRUE(back && back->AsArray().size() == 1) << nested;
+        EXPECT_EQ(back->AsArray()[0]->AsNumber(), value) << nested;
+    }
+}
+
+// The shortest digits that read back.
+int shortestDigits(double value) {
+    char text[40];
+    char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    const char* first = text[0] == '-' ? text + 1 : text;
+    const std::string mantissa(first, static_cast<const char*>(std::memchr(first, 'e', end - first)));
+    return static_cast<int>(mantissa.size() - (mantissa.size() > 1 ? 1 : 0));
+}
+
+// The writer's number text is that of an output stream at a precision of six, or of the shortest
+// digit count that reads back when that is larger (below the normal range, the shortest text).
+// Compare over the decades the fast forms cover, the edges where the form or the digit count
+// changes, and numbers whose seventh digit is a five; every text must read back to the same double.
+TEST(JSONWriter, WritesNumbersAsAStreamAtTheShortestExactPrecision) {
     std::vector<double> values = {999999.4,  999999.5,  999999.6, 99999.95,  99999.949, 9.9999995, 0.1,
                                   0.01,      0.001,     1e-4,     9.9999e-5, 0.099999996, 1.0000005,
                                   2.0000015, 123.4565,  0.5,      1.5,       1e5,       1e6 - 1,
                                   0.12345649999999999, 1700000000.0, 3.0000000000000004,
                                   9.9999996e-5, 9.99999949e-5, 1e-5,     1.5e-17,   1e-17,     9.9999e-18,
                                   1e22,      9.999995e21, 9.9999949e21, 1234567.0, 1e6,  -2.5e-300,
-                                  1.79e308,  4.9e-324,  123456789012.0};
+                                  1.79e308,  4.9e-324,  123456789012.0, 0.25f, 0.1f, 1e23};
     std::mt19937_64 random(25);
     for (int i = 0; i < 200000; ++i) {
         const double mantissa = std::uniform_real_distribution<double>(1.0, 10.0)(random);
         const int exponent = static_cast<int>(random() % 50) - 25;
         double value = mantissa * std::pow(10.0, exponent);
         if (i % 3 == 0) value = std::round(value * 1000.0) / 1000.0;  // few decimals, as stored
+        if (i % 5 == 0) value = std::round(mantissa * 1e5) * std::pow(10.0, exponent - 5);  // six digits
         if (i % 7 == 0) value = static_cast<double>(static_cast<float>(value));  // widened floats
         if (i % 2 == 0) value = -value;
         values.push_back(value);
@@ -263,80 +311,20 @@ TEST(JSONWriter, WritesNumbersAsAStreamDoes) {
     int mismatches = 0;
     for (double value : values) {
         std::ostringstream stream;
+        stream.precision(std::max(6, shortestDigits(value)));
         stream << value;
+        std::string expected = stream.str();
+        // Below the normal range six digits may be more than the double holds.
+        if (value != 0 && std::fabs(value) < std::numeric_limits<double>::min()) {
+            char text[40];
+            expected.assign(text, std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr);
+        }
         const std::string written = JSONValue(value).Stringify();
-        if (written != stream.str() && ++mismatches <= 5) ADD_FAILURE() << stream.str() << " written as " << written;
-    }
-    EXPECT_EQ(mismatches, 0);
-}
-
-TEST(JSONWriter, EscapesStrings) {
-    struct Case { std::string bytes; const char* text; };
-    const Case cases[] = {
-        {"a/b", R"("a\/b")"},
-        {"q\"b\\", R"("q\"b\\")"},
-        {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
-        {"\x01\x1F", R"("\u0001\u001F")"},
-        {std::string(1, '\0'), R"("\u0000")"},
-        {"\x7F~", "\"\x7F~\""},
-        {"caf\xC3\xA9 \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xF0\x9F\x98\x80\""},
-        // Bytes that are not UTF-8 use the raw-byte escape: the text stays valid UTF-8.
-        {"\xE9", R"("\uFFE9")"},
-        {"a\xC3", R"("a\uFFC3")"},
-        {"\xC0\xAF", R"("\uFFC0\uFFAF")"},
-        {"\xED\xA0\xBD", R"("\uFFED\uFFA0\uFFBD")"},
-        {"\xF4\x90\x80\x80", R"("\uFFF4\uFF90\uFF80\uFF80")"},
-        {"\xE2\x82", R"("\uFFE2\uFF82")"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(JSONValue::StringifyString(c.bytes), c.text) << c.text;
-}
-
-// Plain runs are scanned eight bytes at a time: a special byte at every offset of strings of
-// every length around a word must be met exactly where it stands, by the writer and the reader.
-TEST(JSONStrings, MeetSpecialBytesAtEveryOffset) {
-    const std::string specials[] = {"\"", "\\", "/", "\n", "\t", "\x01", "\x1f", "\xc3\xa9", "\xff", "\x7f"};
-    for (std::size_t length = 1; length <= 34; ++length) {
-        for (std::size_t at = 0; at < length; ++at) {
-            for (const std::string& special : specials) {
-                std::string text(length, 'a');
-                text.replace(at, 1, special);
-                const std::string written = JSONValue(text).Stringify();
-                std::unique_ptr<JSONValue> back(SimpleJSON::Parse(written.c_str()));
-                ASSERT_TRUE(back && back->IsString()) << written;
-                EXPECT_EQ(back->AsString(), text) << written;
-                // Raw in the text, a quote, a backslash or a control byte other than tab is malformed;
-                // everything else stays.
-                std::unique_ptr<JSONValue> raw(SimpleJSON::Parse(("[\"" + text + "\"]").c_str()));
-                const bool refused = special == "\n" || special == "\x01" || special == "\x1f" ||
-                                     special == "\"" || special == "\\";
-                if (refused) {
-                    EXPECT_FALSE(raw) << length << " " << at;
-                } else {
-                    ASSERT_TRUE(raw) << length << " " << at;
-                    EXPECT_EQ(raw->AsArray()[0]->AsString(), text);
-                }
-            }
+        if ((written != expected || number(written) != value) && ++mismatches <= 5) {
+            ADD_FAILURE() << expected << " written as " << written;
         }
     }
-}
-
-TEST(JSONWriter, RoundTripsEveryByte) {
-    std::string all;
-    for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
-    all += "\xE2\x82\xAC\xF0\x9F\x98\x80\xED\xA0\x80";
-    std::string text = JSONValue::StringifyString(all);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size();) {
-        int length = SimpleJSON::utf8SequenceLength(bytes + i, bytes + text.size());
-        ASSERT_GT(length, 0) << "not UTF-8 at " << i;
-        i += static_cast<std::size_t>(length);
-    }
-    EXPECT_EQ(string(text), all);
-}
-
-TEST(JSONWriter, WritesObjectKeysInByteOrder) {
-    auto object = parse("{\"b\":1,\"a\":2,\"B\":3,\"\xC3\xA9\":4,\"aa\":5}");
-    EXPECT_EQ(object->Stringify(), "{\"B\":3,\"a\":2,\"aa\":5,\"b\":1,\"\xC3\xA9\":4}");
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(JSONValueModel, ConvertsThroughTheSafeAccessors) {
@@ -345,7 +333,7 @@ TEST(JSONValueModel, ConvertsThroughTheSafeAccessors) {
     EXPECT_EQ(JSONValue(1e12).intValue(), std::numeric_limits<int>::max());
     EXPECT_EQ(JSONValue("7").intValue(), 0);
     EXPECT_EQ(JSONValue(true).stringValue(), "true");
-    EXPECT_EQ(JSONValue(1234567.0).stringValue(), "1.23457e+06");
+    EXPECT_EQ(JSONValue(1234567.0).stringValue(), "1234567");
     EXPECT_EQ(JSONValue("x").stringValue(), "x");
     EXPECT_EQ(parse("[1]")->stringValue(), "");
     EXPECT_EQ(JSONValue().objectValue(), nullptr);

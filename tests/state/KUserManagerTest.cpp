@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,6 +144,37 @@ TEST_F(UserStore, EveryAccessorTypeSurvivesASaveAndALoad) {
     ASSERT_NE(achievements, nullptr);
     EXPECT_EQ(achievements->intValueForKey("level_1"), 7);
     EXPECT_EQ(achievements->stringValueForKey("tag"), "x");
+}
+
+// Counts and totals past a million, and every other number, keep every digit across a restart.
+TEST_F(UserStore, NumbersComeBackExactlyAfterARestart) {
+    const double values[] = {0, 1, -1, 0.5, 100, 123456, 1234567, 98765432, 16777217, 2147483648.0,
+                             -2147483648.0, 4294967296.0, 9007199254740991.0, 0.1, 1e-7, 123456.789,
+                             3.141592653589793, std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::min(), 1e21};
+    const int counts[] = {1, -1, 100, 123456, 1234567, 98765432, 16777217, std::numeric_limits<int>::min(),
+                          std::numeric_limits<int>::max()};
+    KUserManager* store = KUserManager::sharedManager();
+    JSONObject numbers;
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        numbers.setValueForKey(new JSONValue(values[i]), "n_" + std::to_string(i));
+    }
+    store->setObjectValueForKey("numbers", numbers);
+    for (std::size_t i = 0; i < std::size(counts); ++i) store->setIntValueForKey(counts[i], "count_" + std::to_string(i));
+    store->flushIfNecessary();
+
+    KUserManager::resetForTesting();
+    KUserManager* loaded = KUserManager::sharedManager();
+    const JSONObject* back = loaded->getObjectValueForKey("numbers");
+    ASSERT_NE(back, nullptr);
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        const JSONValue* value = back->valueForKey("n_" + std::to_string(i));
+        ASSERT_TRUE(value && value->IsNumber()) << i;
+        EXPECT_EQ(value->AsNumber(), values[i]) << value->Stringify();
+    }
+    for (std::size_t i = 0; i < std::size(counts); ++i) {
+        EXPECT_EQ(loaded->getIntValueForKey("count_" + std::to_string(i)), counts[i]);
+    }
 }
 
 TEST_F(UserStore, AFileWithoutVersionButAValidIdentityIsUpgradedInOneStep) {
