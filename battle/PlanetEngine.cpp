@@ -17,6 +17,7 @@
 #include "actors/transitions/VyrNextLocationTransition.h"
 #include "battle/CrateParticle.h"
 #include "battle/OrbParticle.h"
+#include "battle/PageRequests.h"
 #include "battle/PlanetEngineParts.h"
 #include "battle/TargetObject.h"
 #include "battle/VyrBossFailNotifier.h"
@@ -26,6 +27,7 @@
 #include "battle/VyrHud.h"
 #include "battle/VyrLevelProgress.h"
 #include "battle/VyrMegaBossTaunt.h"
+#include "battle/VyrPopupManager.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/ElasticOut.h"
@@ -75,13 +77,6 @@
 #include "scenes/timeline/AnimatedMenuScene.h"
 #include "scenes/timeline/ItemInfo.h"
 #include "scenes/timeline/QuillanMenuScene.h"
-#include "screens/progression/VyrAddGladionPopup.h"
-#include "screens/progression/VyrCloudSavePopup.h"
-#include "screens/progression/VyrDialoguePage.h"
-#include "screens/shop/VyrDroneCratePopup.h"
-#include "screens/shop/VyrIdleEarningsPopup.h"
-#include "screens/shop/VyrInternetNoticePopup.h"
-#include "screens/shop/VyrPopupManager.h"
 #include "state/CrateReward.h"
 #include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
@@ -649,7 +644,7 @@ void PlanetEngine::onResize() {
 
 void PlanetEngine::onOrbChange() {
     labelsDirty_ = true;
-    VyrAddGladionPopup::ORB_CHANGE = true;
+    AddGladionRequest::ORB_CHANGE = true;
 }
 
 void PlanetEngine::setAppBecomeActive() { hasFocus_ = true; }
