@@ -281,6 +281,8 @@ std::string PlanetEngine::simulateStages(BigNumber* budget, BigNumber* dps, BigN
     if (areas >= 1) {
         pickChoreographedLocation();
         unlockGladionsIfNecessary();
+        // The reward's write that follows stamps the time as paid: it must carry the area reached.
+        updateUserData();
     }
     if (budget->isGreaterThanZero() && budget->isLessThanOrEqualTo(stageHealth) && !leftAtBossStage) {
         if (enemy_ && !enemy_->isBoss()) budget->subtract(enemy_->getRemainingHealth());

@@ -211,6 +211,7 @@ bool VyrHud::init() {
     convertChildToBitmapFont("starterPack_timer_txt", 0, 1.0f);
     toggleStarterPackUI(false);
     hideChildrenByName({"pp_bg", "pp_txt", "newFight_glow", "newFight_txt", "newFight_btn", "back_glow"});
+    refreshTabLocks();
 
     if (lightweight_) {
         for (int hero = 1; hero <= HEROES; ++hero) {
@@ -473,8 +474,8 @@ void VyrHud::toggleStarterPackUI(bool on) {
     for (const char* name : {"starterPack_1_btn", "starterPack_2_btn"}) {
         if (engine::ImageButton* button = getButtonByName(name)) button->setEnabled(on);
     }
-    for (const char* name : {"starterPack_1_btn", "starterPack_2_btn", "starterPack_clock", "starterPack_title_txt",
-                             "starterPack_timer_txt"}) {
+    for (const char* name : {"starterPack_1_btn", "starterPack_2_btn", "starterPack_title_bg", "starterPack_timer_bg",
+                             "starterPack_clock", "starterPack_title_txt", "starterPack_timer_txt"}) {
         if (engine::Node* node = getChildByName(name)) node->setVisible(on);
     }
 }

@@ -136,6 +136,9 @@ public:
     void onPowersButtonPressed();
     void openTutorialPopup();
     void setButtonEnabledByName(const std::string& name, bool enabled);
+    /// Greys a tab ("recycle_btn", "crates_btn", "island_btn") and shows its padlock, or restores it.
+    void showTabLocked(const std::string& tab, bool locked);
+    void refreshTabLocks();
     void swapFightButtonIfNeeded();
     void applyNextAdventure();
     void applyTabRules();
@@ -152,6 +155,8 @@ public:
     VyrTooltipPopup* createTooltip();
     bool checkTooltipAtPosition(const engine::Point& point);
     bool createLockedGladionTooltip(int hero);
+    /// A touch on a locked tab opens (or closes) the line saying when it opens; false elsewhere.
+    bool showLockedTabTooltip(const engine::Point& point);
     bool showTooltipRefund(const engine::Point& point);
     void showPowerTooltip(int hero, engine::Node* anchor);
     void closeTooltip();

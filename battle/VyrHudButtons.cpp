@@ -250,10 +250,30 @@ void VyrHud::setButtonEnabledByName(const std::string& name, bool enabled) {
         all = all && on;
         anyDisabled = anyDisabled || !on;
     }
+    refreshTabLocks();
     if (all) {
         navigationLocked_ = false;
     } else if (anyDisabled && HUD_CURRENT_PAGE == PageIdNS::ENGINE) {
         navigationLocked_ = true;
+    }
+}
+
+void VyrHud::refreshTabLocks() {
+    for (const char* tab : {"recycle_btn", "crates_btn", "island_btn"}) {
+        engine::ImageButton* button = getButtonByName(tab);
+        showTabLocked(tab, button && !button->isEnabled());
+    }
+}
+
+void VyrHud::showTabLocked(const std::string& tab, bool locked) {
+    // "recycle_btn" goes with "recycle_txt" and "recycle_lock".
+    const std::string base = tab.substr(0, tab.rfind("_btn"));
+    if (engine::Node* lock = getChildByName(base + "_lock")) lock->setVisible(locked);
+    const std::uint8_t grey = locked ? 120 : 255;
+    setGrey(getChildByName(base + "_txt"), grey);
+    if (engine::ImageButton* button = getButtonByName(tab)) {
+        setGrey(button->normalImage(), grey);
+        setGrey(button->disabledImage(), grey);
     }
 }
 
@@ -267,6 +287,7 @@ void VyrHud::applyTabRules() {
         setButtonEnabledByName("island_btn", VyrBalancingManager::getPrestigeCount() > 0);
     }
     updateEventUI();
+    refreshTabLocks();
     if (HUD_CURRENT_PAGE == PageIdNS::ENGINE) swapFightButtonIfNeeded();
 }
 

@@ -23,6 +23,10 @@ inline void setOpacity(engine::Node* node, std::uint8_t opacity) {
     if (auto* rgba = dynamic_cast<engine::RGBA*>(node)) rgba->setOpacity(opacity);
 }
 
+inline void setGrey(engine::Node* node, std::uint8_t grey) {
+    if (auto* rgba = dynamic_cast<engine::RGBA*>(node)) rgba->setColor(engine::Color3B(grey, grey, grey));
+}
+
 // A timeline clip that this HUD places itself: no window positioning, centred on its stage.
 template <class Clip>
 Clip* makeClip(const std::string& zip) {

@@ -69,10 +69,6 @@ std::string prettyInteger(std::int64_t value) {
     return number->toPrettyString();
 }
 
-void setGrey(engine::Node* node, std::uint8_t grey) {
-    if (auto* rgba = dynamic_cast<engine::RGBA*>(node)) rgba->setColor(engine::Color3B(grey, grey, grey));
-}
-
 }  // namespace
 
 using namespace VyrHudParts;

@@ -152,7 +152,37 @@ void VyrHud::showMessage(const std::string& text, float seconds, const engine::P
     if (VyrTooltipPopup* tooltip = createTooltip()) tooltip->showTooltip(at, StringUtil::toUpperCase(text), seconds);
 }
 
+bool VyrHud::showLockedTabTooltip(const engine::Point& point) {
+    struct LockedTab {
+        const char* button;
+        const char* key;
+        const char* english;
+    };
+    static const LockedTab tabs[] = {
+        {"recycle_btn", "hud.tooltip.lockedRecycle", "THE RECYCLING PLANT OPENS IN AREA 8 AFTER YOUR FIRST PRESTIGE"},
+        {"crates_btn", "hud.tooltip.lockedCrates", "YOUR CRATES OPEN ONCE YOU COLLECT ONE IN BATTLE"},
+        {"island_btn", "hud.tooltip.lockedSunmere", "SUNMERE OPENS AFTER YOUR FIRST PRESTIGE"}};
+    for (int i = 0; i < 3; ++i) {
+        engine::ImageButton* button = getButtonByName(tabs[i].button);
+        if (!button || button->isEnabled() || !button->isVisible() || !NodeUtil::hitTest(button, point)) continue;
+        const int id = 30 + i;
+        if (tooltipId_ == id && tooltip_ && !tooltip_->isTooltipClosing()) {
+            closeTooltip();
+            return true;
+        }
+        closeTooltip();
+        if (VyrTooltipPopup* tooltip = createTooltip()) {
+            tooltipId_ = id;
+            const engine::Point at = worldPointOf(button, engine::Point(0, NodeUtil::getHeight(button) / 2.0f));
+            tooltip->showTooltip(at, LanguageManager::sharedManager()->getText(tabs[i].key, tabs[i].english), 5.0f);
+        }
+        return true;
+    }
+    return false;
+}
+
 bool VyrHud::checkTooltipAtPosition(const engine::Point& point) {
+    if (showLockedTabTooltip(point)) return true;
     VyrCharacterManager* heroes = VyrCharacterManager::sharedManager();
     for (int hero = 1; hero <= HEROES; ++hero) {
         engine::Node* background = getChildByName(nameFor("gladionBg_%d", hero));

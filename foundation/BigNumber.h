@@ -59,7 +59,15 @@ public:
 
     /// The ordering compares exponents before signs within one side of zero, so of two
     /// negative numbers the one with the higher exponent counts as greater (-5000 > -100).
-    bool isGreaterThan(BigNumber* other);
+    bool isGreaterThan(BigNumber* other) {
+        // Both in normal form, as nearly always: the sign, then the exponent, then the mantissa.
+        if (other && isInNormalForm() && other->isInNormalForm()) {
+            const bool positive = mantissa >= 0;
+            if (positive != (other->mantissa >= 0)) return positive;
+            return exponent != other->exponent ? exponent > other->exponent : mantissa > other->mantissa;
+        }
+        return isGreaterThanAfterNormalising(other);
+    }
     bool isLessThan(BigNumber* other);
     bool isGreaterThanOrEqualTo(BigNumber* other);
     bool isLessThanOrEqualTo(BigNumber* other);
@@ -103,6 +111,7 @@ private:
         return magnitude < 1000.0 && (magnitude >= 1.0 || exponent < 1);
     }
     BigNumber* normalise();
+    bool isGreaterThanAfterNormalising(BigNumber* other);
 };
 
 /// x x 1000^n by repeated multiplication or division; 0 when |n| > 1024.

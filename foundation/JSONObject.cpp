@@ -11,20 +11,24 @@
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 
-// The keys added out of order since the entries were last sorted: they follow the sorted part
-// of the array, found through an open-addressing table of their positions.
+// The keys added out of order since the entries were last sorted follow the sorted part of the
+// array; meanwhile every key, sorted or not, is found through an open-addressing table of the
+// positions, so a store built key by key never searches the array.
 struct JSONObject::Tail {
     std::size_t sorted = 0;
-    // Position + 1 of each tail entry, 0 for a free slot; the size is a power of two.
+    // Position + 1 of each entry, 0 for a free slot; the size is a power of two, at least twice
+    // the entries.
     std::vector<std::uint32_t> slots;
 
     static std::size_t hashOf(const std::string& key) { return std::hash<std::string_view>()(key); }
 
     void add(const std::vector<Entry>& entries, std::size_t position) {
-        const std::size_t count = entries.size() - sorted;
-        if (count * 2 > slots.size()) {
-            slots.assign(slots.empty() ? 64 : slots.size() * 2, 0);
-            for (std::size_t i = sorted; i + 1 < entries.size(); ++i) place(entries, i);
+        if (slots.size() < entries.size() * 2) {
+            std::size_t size = 64;
+            while (size < entries.size() * 4) size *= 2;
+            slots.assign(size, 0);
+            for (std::size_t i = 0; i < entries.size(); ++i) place(entries, i);
+            return;
         }
         place(entries, position);
     }
@@ -71,12 +75,9 @@ JSONObject::iterator JSONObject::lowerBound(const std::string& key) const {
 }
 
 JSONObject::Entry* JSONObject::locate(const std::string& key) const {
-    if (tail_) {
-        if (Entry* entry = tail_->find(entries_, key)) return entry;
-    }
+    if (tail_) return tail_->find(entries_, key);
     auto it = lowerBound(key);
-    const auto sortedEnd = entries_.begin() + static_cast<std::ptrdiff_t>(tail_ ? tail_->sorted : entries_.size());
-    return it != sortedEnd && it->first == key ? &*it : nullptr;
+    return it != entries_.end() && it->first == key ? &*it : nullptr;
 }
 
 void JSONObject::settleTail() const {

@@ -13,10 +13,10 @@ class JSONValue;
 /// order the writer uses), with typed getters that convert between numbers, texts and bools.
 ///
 /// The entries lie in one array sorted by key, so a parsed object costs one block and lookups
-/// search it by halves. Keys added out of order wait, unsorted but indexed, in a tail of the
-/// array until the tail is as long as the sorted part, or until `begin()` or `find()` is called;
-/// then it is sorted in. So an object built key by key in any order costs about what reading
-/// it does.
+/// search it by halves. Keys added out of order wait in a tail of the array until the tail is as
+/// long as the sorted part, or until `begin()` or `find()` is called; then it is sorted in.
+/// Meanwhile a table of positions finds every key. So an object built key by key in any order
+/// costs about what reading it does.
 ///
 /// Iterators and references to entries stay valid until the next insert or erase (also of a
 /// value replacing a key's value: `setValueForKey` on a key already present keeps them valid).

@@ -784,14 +784,17 @@ void JSONValue::placeEntries(JSONObject& object, std::size_t start) {
             int c = entries[a.index].first.compare(entries[b.index].first);
             return c < 0 || (c == 0 && a.index < b.index);
         });
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            kept += k + 1 == order.size() || entries[order[k].index].first != entries[order[k + 1].index].first;
-        }
+        // Keys differ wherever their records do, so only equal records need their keys compared.
+        auto repeated = [&](std::size_t k) {
+            return k + 1 < order.size() && order[k].high == order[k + 1].high && order[k].low == order[k + 1].low &&
+                   entries[order[k].index].first == entries[order[k + 1].index].first;
+        };
+        std::size_t kept = order.size();
+        for (std::size_t k = 0; k + 1 < order.size(); ++k) kept -= repeated(k);
         placed.reserve(kept);
         for (std::size_t k = 0; k < order.size(); ++k) {
             JSONObject::Entry& entry = entries[order[k].index];
-            if (k + 1 < order.size() && entry.first == entries[order[k + 1].index].first) {
+            if (repeated(k)) {
                 delete entry.second;  // a key met again replaces the earlier entry
                 continue;
             }

@@ -61,6 +61,12 @@ bool readWholeFile(const std::string& path, std::string& out) {
     out.clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
+    // Taken at its size at once: a growing text would hold up to twice the save while loading.
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        if (size > 0) out.reserve(static_cast<std::size_t>(size));
+        std::rewind(file);
+    }
     char buffer[16384];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);

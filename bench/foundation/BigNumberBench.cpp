@@ -123,6 +123,16 @@ void PlainAdd(benchmark::State& state) {
     for (auto _ : state) { sum.add(step); benchmark::DoNotOptimize(sum); }
 }
 
+// The same sum and comparison of two plain doubles: the floor the two forms above are held to.
+void DoubleAdd(benchmark::State& state) {
+    double sum = 1.5e6;
+    const double step = 12345.0;
+    for (auto _ : state) {
+        sum += step;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 void BigNumberMultiply(benchmark::State& state) {
     BigNumber* product = BigNumber::create("1.5M");
     BigNumber* factor = BigNumber::create("1.0001");
@@ -143,6 +153,16 @@ void PlainCompare(benchmark::State& state) {
     PlainNumber a = PlainNumber::parse("12.345K");
     const PlainNumber b = PlainNumber::parse("12.344K");
     for (auto _ : state) benchmark::DoNotOptimize(a.isGreaterThan(b));
+}
+
+void DoubleCompare(benchmark::State& state) {
+    double a = 12345.0;
+    double b = 12344.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        benchmark::DoNotOptimize(a > b);
+    }
 }
 
 void BigNumberToString(benchmark::State& state) {
@@ -179,10 +199,12 @@ void PlainCreateFromText(benchmark::State& state) {
 
 BENCHMARK(BigNumberAdd);
 BENCHMARK(PlainAdd);
+BENCHMARK(DoubleAdd);
 BENCHMARK(BigNumberMultiply);
 BENCHMARK(PlainMultiply);
 BENCHMARK(BigNumberCompare);
 BENCHMARK(PlainCompare);
+BENCHMARK(DoubleCompare);
 BENCHMARK(BigNumberToString);
 BENCHMARK(PlainToString);
 BENCHMARK(BigNumberToPrettyString);

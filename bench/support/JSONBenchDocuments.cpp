@@ -1,13 +1,16 @@
 #include "bench/support/JSONBenchDocuments.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "foundation/FileUtil.h"
 #include "foundation/JSONObject.h"
 #include "foundation/JSONValue.h"
+#include "foundation/SimpleJSON.h"
 #include "state/KUserManager.h"
 
 namespace {
@@ -20,6 +23,35 @@ std::string bigNumberText(std::mt19937& random) {
            std::to_string(30 + random() % 200);
 }
 
+// The value's text with the keys of every object in a random order.
+void appendShuffled(const JSONValue& value, std::string& out, std::mt19937& random) {
+    if (value.IsArray()) {
+        out += '[';
+        const auto& items = value.AsArray();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i) out += ',';
+            appendShuffled(*items[i], out, random);
+        }
+        out += ']';
+        return;
+    }
+    if (!value.IsObject()) {
+        value.appendTo(out);
+        return;
+    }
+    std::vector<const JSONObject::Entry*> entries;
+    for (const auto& entry : value.AsObject()) entries.push_back(&entry);
+    std::shuffle(entries.begin(), entries.end(), random);
+    out += '{';
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i) out += ',';
+        out += JSONValue::StringifyString(entries[i]->first);
+        out += ':';
+        appendShuffled(*entries[i]->second, out, random);
+    }
+    out += '}';
+}
+
 }  // namespace
 
 const char* JSONBenchDocuments::name(Kind kind) {
@@ -27,6 +59,7 @@ const char* JSONBenchDocuments::name(Kind kind) {
         case DATA_FILE: return "DataFile";
         case LAYOUT: return "Layout";
         case SAVED_STATE: return "SavedState";
+        case SHUFFLED_STATE: return "ShuffledSavedState";
         default: return "Synthetic";
     }
 }
@@ -39,10 +72,12 @@ const std::string& JSONBenchDocuments::text(Kind kind) {
             .toString();
     static const std::string saved = makeSavedState();
     static const std::string synthetic = makeSynthetic();
+    static const std::string shuffled = makeShuffled(saved);
     switch (kind) {
         case DATA_FILE: return data;
         case LAYOUT: return layout;
         case SAVED_STATE: return saved;
+        case SHUFFLED_STATE: return shuffled;
         default: return synthetic;
     }
 }
@@ -65,6 +100,52 @@ std::string JSONBenchDocuments::writeSavedStateFile() {
     const std::string& saved = text(SAVED_STATE);
     FileUtil::writeFileDataToDisk(path.c_str(), saved.data(), static_cast<long>(saved.size()));
     return path;
+}
+
+std::string JSONBenchDocuments::writeLargeSavedStateFile() {
+    folder();
+    const std::string path = KUserManager::getUserFilePath();
+    const std::string& saved = largeSavedState();
+    FileUtil::writeFileDataToDisk(path.c_str(), saved.data(), static_cast<long>(saved.size()));
+    return path;
+}
+
+const std::string& JSONBenchDocuments::largeSavedState() {
+    static const std::string text = makeLargeSavedState();
+    return text;
+}
+
+std::string JSONBenchDocuments::makeShuffled(const std::string& text) {
+    std::unique_ptr<JSONValue> tree(SimpleJSON::Parse(text.c_str()));
+    std::string out;
+    std::mt19937 random(37);
+    if (tree) appendShuffled(*tree, out, random);
+    return out;
+}
+
+std::string JSONBenchDocuments::makeLargeSavedState() {
+    // Years of a collector's play: per-item states, counts, timestamps and big numbers under
+    // numbered keys, with the save's identity, so that loading it changes nothing.
+    std::mt19937 random(68);
+    std::vector<std::string> keys;
+    const std::size_t count = 3300000;
+    const char* const endings[] = {"_s", "_p", "_t", "_v"};
+    keys.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) keys.push_back("q" + std::to_string(i / 4) + endings[i % 4]);
+    // Set in key order, as the reader would place them, and before the identity's later keys.
+    std::sort(keys.begin(), keys.end());
+    KUserManager store;
+    for (const std::string& key : keys) {
+        switch (key.back()) {
+            case 's': store.setIntValueForKey(static_cast<int>(random() % 4), key, true); break;
+            case 'p': store.setIntValueForKey(static_cast<int>(random() % 100000), key, true); break;
+            case 't': store.setLongValueForKey(1700000000 + static_cast<long>(random() % 9000000), key); break;
+            default: store.setStringValueForKey(bigNumberText(random), key); break;
+        }
+    }
+    store.setLongValueForKey(1700000000, "start_time");
+    store.getUserFileUUID();
+    return store.getUserFileJSONString();
 }
 
 std::string JSONBenchDocuments::readFile(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "screens/progression/VyrPrestigePage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -116,6 +117,9 @@ bool VyrPrestigePage::init() {
         if (timerLabel) {
             timerLabel->setAnchorPoint(engine::Point(0.5f, 0.5f));
             timerLabel->setScale(0.6f * csf);
+            // The font's sample text must not show under the info popup: the whole window is.
+            const int window = getFrameByLabel("stop_tapping") - getFrameByLabel("start_tapping");
+            timerLabel->setString(NumberUtil::formatTimeScore(static_cast<int>(std::max(0, window) / timelineSpeed * 100.0f)));
             timerWrapper->addChild(timerLabel.get());
         }
     }

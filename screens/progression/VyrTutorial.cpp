@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actors/locations/AbstractAnimatedScene.h"
 #include "battle/PageRequests.h"
 #include "battle/PlanetEngine.h"
 #include "engine/actions/EaseOut.h"
@@ -588,9 +589,10 @@ void VyrTutorial::followFocusWithFinger() {
 
 int VyrTutorial::placementOfType() const {
     switch (type) {
-        case 101: case 701: case 713: case 51: return 1;
+        // The junk-monster line sits at the top, clear of the enemy it points at.
+        case 101: case 102: case 701: case 713: case 51: return 1;
         case 601: case 602: case 603: case 605: return 2;
-        case 50: case 102: case 151: case 503: case 1002: return -1;
+        case 50: case 151: case 503: case 1002: return -1;
         case 753: return -2;
         default: return 0;
     }
@@ -667,7 +669,11 @@ int VyrTutorial::updateJunkMonster(int) {
     if (!firstFrame()) return 0;
     if (step == 0) {
         showMessage("Your Gladions will automatically attack Junk Monsters.", "", true);
-        setFocus(engine::Point(0.5f * getTargetWidth(), 0.6715f * getTargetHeight()), false);
+        // The spotlight goes where the location's attacks hit its enemy, wherever its art stands it.
+        auto* location = dynamic_cast<AbstractAnimatedScene*>(ScreenBattleLink::backgroundLayer());
+        engine::Node* target = location ? location->getFrontAbilityContainer() : nullptr;
+        setFocus(target ? getFocusNodeCenter(target) : engine::Point(0.5f * getTargetWidth(), 0.6715f * getTargetHeight()),
+                 false);
     } else if (step == 1) {
         trackTutorialEvent("Tutorial_Step_3", "Gladion Level up");
         endTutorial();

@@ -199,4 +199,14 @@ TEST_F(PackageMedia, LooseImagesDecode) {
     EXPECT_GE(images, 10);
 }
 
+// The planetoids have one picture: the shop, the popups and the power cards show the one the top
+// bar counts.
+TEST_F(PackageMedia, TheSoftCurrencyIconIsThePlanetoidEverywhere) {
+    const auto planetoid = assets_.find("icon_planetoid.png");
+    ASSERT_NE(planetoid, assets_.end());
+    const auto soft = assets_.find("icon_currency_soft.png");
+    ASSERT_NE(soft, assets_.end());
+    EXPECT_TRUE(soft->second == planetoid->second) << "the shop's planetoid is another picture";
+}
+
 }  // namespace

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "actors/enemies/AbstractEnemy.h"
 #include "actors/enemies/EnemyKinds.h"
 #include "actors/heroes/CharacterKinds.h"
+#include "actors/locations/AbstractAnimatedScene.h"
 #include "actors/locations/LocationKinds.h"
 #include "actors/powers/PowerAttackKinds.h"
 #include "battle/PlanetEngine.h"
@@ -19,9 +21,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
+#include "engine/text/TTFLabel.h"
 #include "foundation/BigNumber.h"
 #include "foundation/DebugManager.h"
+#include "foundation/LanguageManager.h"
 #include "scenes/kit/ParticleSystem.h"
+#include "scenes/pages/AbstractScene.h"
+#include "scenes/timeline/QuillanMenuScene.h"
 #include "tests/engine/render/GlTestSupport.h"
 #include "tests/battle/BattleScreenFixture.h"
 #include "tests/state/PlayerStateTestSupport.h"
@@ -100,5 +106,147 @@ TEST_F(PlanetEngineScreenGl, AnUpgradeBurstsTheBuyEffectOverItsButtonAndTheBurst
     for (int i = 0; i < 120 && particles->parent(); ++i) engine::Director::shared().stepFrame();
     EXPECT_EQ(particles->parent(), nullptr) << "the finished burst has left the HUD";
 }
+
+
+TEST_F(PlanetEngineScreenGl, TheQuestCompleteCardShowsItsTitleAboveItsPressArea) {
+    ASSERT_TRUE(startBattle(120));
+    PlanetEngine* page = PlanetEngine::INSTANCE;
+    page->setState(PlanetEngineStateNS::QUEST_NOTIFICATION);
+    for (int i = 0; i < 45; ++i) engine::Director::shared().stepFrame();
+    engine::Node* press = AbstractScene::findChildByName("questNotification_btn", scene_.get());
+    ASSERT_NE(press, nullptr);
+    QuillanMenuScene* card = nullptr;
+    for (engine::Node* up = press; up && !card; up = up->parent()) card = dynamic_cast<QuillanMenuScene*>(up);
+    ASSERT_NE(card, nullptr);
+    engine::TTFLabel* title = card->getTextByName("questTitle");
+    ASSERT_NE(title, nullptr);
+    screenshot("battle_quest_complete_card.png");
+    // The title's own gold (255, 230, 120), which neither the panel nor its frame uses.
+    const engine::Point low = title->nodeToWorld(engine::Point());
+    const engine::Point high = title->nodeToWorld(engine::Point(title->contentSize().width, title->contentSize().height));
+    int gold = 0;
+    for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y) {
+        for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
+            const int row = height_ - 1 - y;
+            if (x < 0 || row < 0 || x >= width_ || row >= height_) continue;
+            const unsigned char* px = &frame_[static_cast<std::size_t>((row * width_ + x) * 4)];
+            gold += px[0] > 235 && std::abs(px[1] - 230) < 20 && std::abs(px[2] - 120) < 30 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(gold, 200) << "the title's letters are drawn, not covered by the press area";
+}
+
+TEST_F(PlanetEngineScreenGl, TheBossWarningShowsNoUntranslatedMarker) {
+    ASSERT_TRUE(startBattle(60));
+    PlanetEngine::INSTANCE->showBossNotifier();
+    for (int i = 0; i < 15; ++i) engine::Director::shared().stepFrame();
+    bool warning = false;
+    for (engine::TTFLabel* text : gltest::shownTexts(scene_.get())) {
+        EXPECT_NE(text->string().rfind('!', 0), 0u) << "\"" << text->string() << "\" shows its marker";
+        warning = warning || text->string().find("BOSS") != std::string::npos;
+    }
+    EXPECT_TRUE(warning) << "the warning is up";
+}
+
+TEST_F(PlanetEngineScreenGl, TheStarterPackTitleAndTimerSitOnDarkPlatesOverTheSky) {
+    ASSERT_TRUE(startBattle(120));
+    VyrHud* hud = PlanetEngine::INSTANCE->getHud();
+    ASSERT_NE(hud, nullptr);
+    hud->toggleStarterPackUI(true);
+    engine::Director::shared().stepFrame();
+    screenshot("battle_starter_pack.png");
+    struct Case {
+        const char* text;
+        const char* plate;
+    };
+    for (const Case& c : {Case{"starterPack_title_txt", "starterPack_title_bg"}, Case{"starterPack_timer_txt", "starterPack_timer_bg"}}) {
+        SCOPED_TRACE(c.text);
+        engine::Node* text = hud->getChildByName(c.text);
+        engine::Node* plate = hud->getChildByName(c.plate);
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(plate, nullptr);
+        ASSERT_TRUE(plate->isVisible());
+        const engine::Point middle =
+            text->nodeToWorld(engine::Point(text->contentSize().width * 0.5f, text->contentSize().height * 0.5f));
+        const engine::Point low = plate->nodeToWorld(engine::Point());
+        const engine::Point high = plate->nodeToWorld(engine::Point(plate->contentSize().width, plate->contentSize().height));
+        EXPECT_TRUE(middle.x > low.x && middle.x < high.x && middle.y > low.y && middle.y < high.y) << "the text is on its plate";
+        // The plate's ends, beside the letters: dark, not the bright sky.
+        EXPECT_LT(brightness(engine::Point(low.x + 3.0f, (low.y + high.y) / 2.0f)), 250);
+        EXPECT_LT(brightness(engine::Point(high.x - 3.0f, (low.y + high.y) / 2.0f)), 250);
+    }
+}
+
+TEST_F(PlanetEngineScreenGl, TheMegaBossCallToActionStaysOnItsPill) {
+    engine::RefPtr<engine::Scene> scene(engine::Scene::create());
+    QuillanMenuScene* button = QuillanMenuScene::create();
+    ASSERT_NE(button, nullptr);
+    button->useZippedMenu("beatTheMegaBossBtn.zip");
+    button->animify("");
+    button->setStringForText(LanguageManager::sharedManager()->getText("beatBossButton.boss_mega_txt", "FIGHT MEGA BOSS"),
+                             "boss_txt");
+    scene->addChild(button);
+    engine::Director::shared().runScene(scene.get());
+    for (int i = 0; i < 16; ++i) engine::Director::shared().stepFrame();
+    screenshot("mega_boss_button.png");
+    engine::TTFLabel* text = button->getTextByName("boss_txt");
+    ASSERT_NE(text, nullptr);
+    const engine::Point low = text->nodeToWorld(engine::Point());
+    const engine::Point high = text->nodeToWorld(engine::Point(text->contentSize().width, text->contentSize().height));
+    int onPill = 0, beyond = 0;
+    for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y) {
+        const int row = height_ - 1 - y;
+        if (row < 0 || row >= height_) continue;
+        auto at = [&](int x) { return &frame_[static_cast<std::size_t>((row * width_ + x) * 4)]; };
+        // The pill's violet ends where its round end does on this row.
+        int pillEnd = -1;
+        for (int x = 0; x < width_; ++x) {
+            const unsigned char* px = at(x);
+            if (px[2] > 150 && px[2] > px[0] + 30 && px[1] < px[2]) pillEnd = x;
+        }
+        for (int x = std::max(0, static_cast<int>(low.x)); x < std::min(width_, static_cast<int>(high.x) + 40); ++x) {
+            const unsigned char* px = at(x);
+            if (px[0] < 225 || px[1] < 225 || px[2] < 225) continue;
+            (x > pillEnd ? beyond : onPill) += 1;
+        }
+    }
+    EXPECT_GT(onPill, 100) << "the call to action shows";
+    EXPECT_EQ(beyond, 0) << "its letters run past the pill";
+}
+
+// On the tracks that run up and down the screen the heroes flank the enemy: none stands in front of
+// its body, where the player taps.
+class VerticalTrackScreenGl : public BattleScreenFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(VerticalTrackScreenGl, NoHeroCoversTheEnemy) {
+    const int location = GetParam();
+    PlanetEngine::DEBUG_FORCE_LOCATION = location;
+    setHeroLevel(2, 1);
+    ASSERT_TRUE(startBattle(150));
+    PlanetEngine* page = PlanetEngine::INSTANCE;
+    AbstractAnimatedScene* background = page->getBackgroundLayer();
+    ASSERT_NE(background, nullptr);
+    ASSERT_EQ(background->getLocationType(), location);
+    ASSERT_NE(page->getEnemy(), nullptr);
+    screenshot("battle_vertical_" + std::to_string(location) + ".png");
+    engine::Sprite* body = page->getEnemy()->getHitArea();
+    ASSERT_NE(body, nullptr);
+    const engine::Point low = body->nodeToWorld(engine::Point());
+    const engine::Point high = body->nodeToWorld(engine::Point(body->contentSize().width, body->contentSize().height));
+    int heroes = 0;
+    for (const auto& runner : background->getGladionContainer()->children()) {
+        if (!runner->isVisible()) continue;
+        ++heroes;
+        // A hero's middle, some 90 points above its feet.
+        const engine::Point middle = runner->parent()->nodeToWorld(runner->position()) + engine::Point(0.0f, 90.0f);
+        EXPECT_FALSE(middle.x > low.x && middle.x < high.x && middle.y > low.y && middle.y < high.y)
+            << "a hero stands in front of the enemy at " << middle.x << "," << middle.y;
+    }
+    EXPECT_GE(heroes, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(MuddyAndDesertTracks, VerticalTrackScreenGl,
+                         ::testing::Values(LocationNS::VERTICAL_DIRT, LocationNS::VERTICAL_DESERT,
+                                           LocationNS::VERTICAL_DOWN_DESERT));
 
 }  // namespace

@@ -21,6 +21,9 @@
 #include "scenes/pages/PageRegistry.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 #include "screens/shop/VyrIdleEarningsPopup.h"
+#include "state/VyrGameManager.h"
+#include "state/VyrLocationManager.h"
+#include "state/VyrUserManager.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
 namespace {
@@ -590,6 +593,24 @@ TEST_F(PlanetEngineIdleTest, AnHourAwayCrossesStagesAndCountsItsKills) {
     EXPECT_LE(VyrGameManager::sharedManager()->getStage(), before + 16) << "at most sixteen areas";
     EXPECT_TRUE(BigNumber::create(VyrIdleEarningsPopup::REWARD.credits)->isGreaterThanZero());
     EXPECT_EQ(page->getState(), PlanetEngineStateNS::NORMAL) << "the catch-up leaves the battle normal";
+}
+
+// Paid at once after a short absence, the catch-up's own write must hold the area it reached with
+// that area's location: a kill before the next save point would otherwise lose the areas won.
+TEST_F(PlanetEngineIdleTest, TheCatchUpsSaveHoldsTheAreaItReachedWithItsLocation) {
+    // Paid without the popup, as a short absence is.
+    DebugManager::DEBUG_SKIP_INTRO = 2;
+    PlanetEngine* page = pageAwayFor(3600);
+    const std::int64_t before = VyrGameManager::sharedManager()->getStage();
+    EXPECT_FALSE(page->applyIdleEarnings()) << "no popup";
+    const std::int64_t reached = VyrGameManager::sharedManager()->getStage();
+    ASSERT_GT(reached, before);
+    const int location = static_cast<int>(VyrLocationManager::sharedManager()->getCurrentLocation());
+    dropPage();
+    PlanetEngine::resetStaticsForTesting();
+    VyrUserManager* saved = restart();
+    EXPECT_EQ(static_cast<std::int64_t>(saved->getStage()->getApproximateValue()), reached);
+    EXPECT_EQ(saved->getCurrentLocation(), location);
 }
 
 TEST_F(PlanetEngineIdleTest, TheAnimatedIntroRampsTheTimescaleFromFrame45To55) {

@@ -16,6 +16,7 @@
 #include "battle/VyrTooltipPopup.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
+#include "engine/core/RGBA.h"
 #include "engine/core/Scene.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Image.h"
@@ -437,6 +438,40 @@ TEST_F(VyrHudGl, TabsFollowTheTutorialTheCratesAndThePrestigesAndLockTheBattle) 
     EXPECT_TRUE(shown->getButtonByName("island_btn")->isEnabled());
     EXPECT_FALSE(shown->isNavigationLocked());
     EXPECT_FALSE(shown->isFightImagesSwapped());
+}
+
+TEST_F(VyrHudGl, ALockedTabLooksLockedAndATapOnItSaysWhenItOpens) {
+    VyrHud::HUD_CURRENT_PAGE = "engine";
+    VyrHud* shown = runHud(false);
+    ASSERT_NE(shown, nullptr);
+    shown->applyTabRules();
+    struct Case {
+        const char* tab;
+        const char* lock;
+        const char* label;
+        int tooltip;
+    };
+    for (const Case& c : {Case{"recycle_btn", "recycle_lock", "recycle_txt", 30}, Case{"crates_btn", "crates_lock", "crates_txt", 31},
+                          Case{"island_btn", "island_lock", "island_txt", 32}}) {
+        SCOPED_TRACE(c.tab);
+        ASSERT_FALSE(shown->getButtonByName(c.tab)->isEnabled());
+        ASSERT_NE(shown->getChildByName(c.lock), nullptr);
+        EXPECT_TRUE(shown->getChildByName(c.lock)->isVisible());
+        auto* label = dynamic_cast<engine::RGBA*>(shown->getChildByName(c.label));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LT(label->color().r, 200) << "the tab's name is greyed";
+        const engine::Point tab = windowPointOf(c.tab);
+        EXPECT_TRUE(shown->checkTooltipAtPosition(tab));
+        EXPECT_EQ(shown->getTooltipId(), c.tooltip);
+        ASSERT_NE(shown->getTooltip(), nullptr);
+        EXPECT_TRUE(shown->checkTooltipAtPosition(tab));
+        EXPECT_EQ(shown->getTooltipId(), 0) << "a second tap closes the line";
+    }
+    // Once open, a tab loses its padlock and takes no tooltip.
+    shown->setButtonEnabledByName("crates_btn", true);
+    EXPECT_FALSE(shown->getChildByName("crates_lock")->isVisible());
+    EXPECT_EQ(dynamic_cast<engine::RGBA*>(shown->getChildByName("crates_txt"))->color().r, 255);
+    EXPECT_FALSE(shown->checkTooltipAtPosition(windowPointOf("crates_btn")));
 }
 
 TEST_F(VyrHudGl, TooltipsAreKeptByIdAndASecondTapClosesThem) {

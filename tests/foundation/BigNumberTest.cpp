@@ -53,6 +53,51 @@ TEST(BigNumberArithmetic, AlignsExponentsAndDropsFarSmallerOperands) {
     EXPECT_EQ(halved->exponent, 199);
 }
 
+// Sums of numbers with near exponents take a short way: they must agree with the general one
+// (to the last bit or two of the mantissa) and leave the same text, in every sign and carry case.
+TEST(BigNumberArithmetic, NearSumsAgreeWithTheGeneralWay) {
+    const double mantissas[] = {1, 1.5, 12.345, 999.999, 500, 999.9999999999, -1, -12.345, -999.5, 0.25, 0};
+    int cases = 0;
+    for (double a : mantissas) {
+        for (double b : mantissas) {
+            for (int ea = -2; ea <= 10; ++ea) {
+                for (int eb = -2; eb <= 10; ++eb) {
+                    BigNumber left;
+                    left.mantissa = a;
+                    left.exponent = a == 0 ? 0 : ea;
+                    BigNumber right;
+                    right.mantissa = b;
+                    right.exponent = b == 0 ? 0 : eb;
+                    if ((std::fabs(a) < 1 && left.exponent > 0) || (std::fabs(b) < 1 && right.exponent > 0)) continue;
+                    BigNumber general;
+                    general.init(&left);
+                    general.runOperation(OperationTypeNS::ADD, &right);
+                    left.add(&right);
+                    ++cases;
+                    const std::string shown = std::to_string(a) + "e" + std::to_string(ea) + " + " +
+                                              std::to_string(b) + "e" + std::to_string(eb);
+                    ASSERT_EQ(left.exponent, general.exponent) << shown;
+                    ASSERT_NEAR(left.mantissa, general.mantissa, std::fabs(general.mantissa) * 1e-15) << shown;
+                    ASSERT_EQ(left.toString(), general.toString()) << shown;
+                    const double magnitude = std::fabs(left.mantissa);
+                    ASSERT_TRUE(magnitude < 1000 && (magnitude >= 1 || left.exponent < 1)) << shown;
+                }
+            }
+        }
+    }
+    EXPECT_GT(cases, 10000);
+}
+
+// Numbers out of normal form (set field by field) are brought into it before they are compared.
+TEST(BigNumberOrder, ComparesNumbersOutOfNormalFormByValue) {
+    EXPECT_TRUE(raw(1500, 1)->isGreaterThan(raw(1.2, 2)));    // 1.5M > 1.2M
+    EXPECT_FALSE(raw(1.2, 2)->isGreaterThan(raw(1500, 1)));
+    EXPECT_TRUE(raw(0.002, 3)->isGreaterThan(raw(1.5, 2)));   // 2M > 1.5M
+    EXPECT_FALSE(raw(-1500, 1)->isGreaterThan(raw(1, 0)));
+    EXPECT_TRUE(raw(12, 1)->isGreaterThanOrEqualTo(raw(12000, 0)));
+    EXPECT_FALSE(raw(1, 1)->isGreaterThan(nullptr));
+}
+
 TEST(BigNumberArithmetic, DivisionByZeroGivesZero) {
     EXPECT_TRUE(num("5M")->divide(num("0"))->isEqualToZero());
     BigNumber* n = num("5M")->divide(0.0f);

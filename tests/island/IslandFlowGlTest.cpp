@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/VyrHud.h"
 #include "engine/core/Director.h"
@@ -11,10 +12,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/ui/ImageButton.h"
+#include "foundation/LanguageManager.h"
 #include "island/IslandEngine.h"
 #include "island/VyrSunmerePage.h"
 #include "scenes/pages/PageRegistry.h"
 #include "scenes/timeline/QuillanMenuScene.h"
+#include "state/GameTypes.h"
 #include "state/KUserManager.h"
 #include "state/TrackingSourceNS.h"
 #include "state/VyrIslandManager.h"
@@ -133,6 +136,41 @@ TEST_F(IslandFlowGl, ThePlainPageBeforeTheIslandOpensItAtTheEnd) {
     EXPECT_NE(running<IslandEngine>(), nullptr);
 }
 
+TEST_F(IslandFlowGl, ThePlainPageBeforeTheIslandShowsNoPlaceholderOfTheSummary) {
+    engine::Director::shared().runScene(VyrSunmerePage::scene());
+    int seen = 0;
+    for (int frame = 0; frame < 25; ++frame) {
+        steps(1);
+        auto* page = running<VyrSunmerePage>();
+        if (!page) continue;
+        ++seen;
+        for (engine::TTFLabel* text : gltest::shownTexts(page)) {
+            EXPECT_EQ(text->string().find("[x]"), std::string::npos) << "frame " << page->currentFrame();
+        }
+    }
+    EXPECT_GT(seen, 10) << "the page was looked at while it played";
+}
+
+TEST_F(IslandFlowGl, ThePrestigeSummaryShowsItsNumbersFromItsFirstVisibleFrame) {
+    VyrSunmerePage::IS_PRESTIGE = true;
+    engine::Director::shared().runScene(VyrSunmerePage::scene());
+    steps(3);
+    auto* page = running<VyrSunmerePage>();
+    ASSERT_NE(page, nullptr);
+    for (int frame = 0; frame < 40 && page->currentFrameLabel() != "intro_stop"; ++frame) steps(1);
+    ASSERT_EQ(page->currentFrameLabel(), "intro_stop");
+    page->onMenuItemPressed(page->getButtonByName("next_btn"));
+    bool summary = false;
+    for (int frame = 0; frame < 60 && page->currentFrameLabel() != "new_gift_stop"; ++frame) {
+        steps(1);
+        for (engine::TTFLabel* text : gltest::shownTexts(page)) {
+            summary = summary || text->string().find("STAGES") != std::string::npos;
+            EXPECT_EQ(text->string().find("[x]"), std::string::npos) << "frame " << page->currentFrame();
+        }
+    }
+    EXPECT_TRUE(summary) << "the summary came up";
+}
+
 TEST_F(IslandFlowGl, ThePrestigeSummaryFillsItsTextsAndBooksThePoints) {
     VyrSunmerePage::IS_PRESTIGE = true;
     VyrSunmerePage::PRESTIGE_POINTS = 12;
@@ -172,6 +210,22 @@ TEST_F(IslandFlowGl, TheFirstPrestigeVisitMakesTheFirstItemAffordableAndPointsAt
     EXPECT_EQ(page->getTutorialFocusNode(), page->getNextTutorialFocusNode());
     page->advanceFocusNode();
     EXPECT_EQ(page->getFocusNodes().size(), 1u);
+}
+
+TEST_F(IslandFlowGl, TheFirstPrestigeItemIsTheOneItsTutorialNamesAndItStrengthensTheEarthHero) {
+    VyrIslandManager* items = VyrIslandManager::sharedManager();
+    // The tutorial selects item 4, calls it by name and then points at Tavo's earth bonus.
+    const std::string line =
+        LanguageManager::sharedManager()->getText("tutorial.PrestigeFlow3.messageTxt_1", "This Mighty Oak has withered away.");
+    ASSERT_FALSE(items->getNameById(4).empty());
+    EXPECT_NE(line.find(items->getNameById(4)), std::string::npos) << line;
+    const std::vector<int> elements = items->getElementsById(4);
+    const std::vector<float> values = items->getElementValuesById(4);
+    float earth = 0.0f;
+    for (std::size_t i = 0; i < elements.size() && i < values.size(); ++i) {
+        if (elements[i] == ElementNS::EARTH) earth += values[i];
+    }
+    EXPECT_GT(earth, 0.0f);
 }
 
 TEST_F(IslandFlowGl, AreaButtonsPanTheOverviewAndReturnFromACloserView) {

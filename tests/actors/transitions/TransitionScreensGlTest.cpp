@@ -2,6 +2,7 @@
 // the boss announcement and a hero's next-location line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -113,6 +114,34 @@ TEST_F(TransitionScreensGl, TheAreaBannerNamesTheAreaOrTheFinaleAndCentresTheWea
     engine::RefPtr<VyrAreaAnnouncement> last(VyrAreaAnnouncement::create());
     EXPECT_EQ(last->getStringForText("level_number_txt"), "FINALE");
     EXPECT_EQ(last->getStringForText("area_name_txt"), "The Grassland") << "no battle background: location 1";
+    area->removeFromParentAndCleanup(true);
+}
+
+TEST_F(TransitionScreensGl, TheAreaNumberSitsInsideTheBannersGoldFrame) {
+    user()->setCurrentLocation(LocationNS::VERTICAL_DIRT);
+    VyrGameManager::sharedManager()->setStage(BigNumber::create()->setValue(2.0));
+    engine::RefPtr<VyrAreaAnnouncement> area(VyrAreaAnnouncement::create());
+    ASSERT_TRUE(area);
+    holder_->addChild(area.get());
+    frames(40);
+    save("area_announcement");
+    engine::Node* banner = area->getChildByName("banner");
+    ASSERT_NE(banner, nullptr);
+    const engine::Point low = banner->nodeToWorld(engine::Point());
+    const engine::Point high = banner->nodeToWorld(engine::Point(banner->contentSize().width, banner->contentSize().height));
+    // The picture's plate: its gold frame runs 40 of the banner's 240 points below its top.
+    const int frameTop = static_cast<int>(high.y - (high.y - low.y) * 40.0f / 240.0f);
+    int above = 0, inside = 0;
+    for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y) {
+        for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); x += 2) {
+            const gltest::Rgba c = at(x, 1279 - y);
+            const bool title = c.r > 235 && std::abs(c.g - 230) < 14 && std::abs(c.b - 120) < 24;
+            if (!title) continue;
+            (y >= frameTop ? above : inside) += 1;
+        }
+    }
+    EXPECT_GT(inside, 100) << "the area number shows";
+    EXPECT_LT(above, 10) << "the area number reaches over the frame";
     area->removeFromParentAndCleanup(true);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/GLState.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Image.h"
+#include "engine/text/TTFLabel.h"
 
 // Shared by every GL suite: one offscreen window for the whole test binary, pixel probes,
 // and small generated images.
@@ -64,6 +65,20 @@ inline ::testing::AssertionResult near(const Rgba& actual, const Rgba& expected,
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "pixel " << actual << " expected " << expected << " ±" << tolerance;
+}
+
+/// Every text a player can see under the node: it and all its parents visible, itself not faded out.
+inline void collectShownTexts(engine::Node* node, std::vector<engine::TTFLabel*>& out) {
+    if (!node || !node->isVisible()) return;
+    if (auto* label = dynamic_cast<engine::TTFLabel*>(node)) {
+        if (label->opacity() > 0) out.push_back(label);
+    }
+    for (const auto& child : node->children()) collectShownTexts(child.get(), out);
+}
+inline std::vector<engine::TTFLabel*> shownTexts(engine::Node* node) {
+    std::vector<engine::TTFLabel*> texts;
+    collectShownTexts(node, texts);
+    return texts;
 }
 
 /// Clears the frame (colour, depth, stencil) with a colour in bytes.

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
+#include "engine/text/BitmapFontLabel.h"
 #include "engine/text/TTFLabel.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
@@ -341,6 +342,19 @@ TEST_F(ProgressionScreensGl, TheVillainBattleCountsTapsOnlyInItsWindowAndPaysIts
     EXPECT_EQ(VyrUserManager::sharedManager()->getTotalPrestigePoints() - before, 33);
     EXPECT_EQ(VyrDialoguePage::DIALOGUE, "VyrPostPrestigeAnnouncement");
     EXPECT_EQ(VyrDialoguePage::NEXT_PAGE, "planetUnloadingScene");
+}
+
+TEST_F(ProgressionScreensGl, TheVillainBattlesTimerShowsItsWholeWindowUnderTheInfoPopup) {
+    engine::Director::shared().runScene(VyrPrestigePage::scene());
+    steps(3);
+    auto* page = dynamic_cast<VyrPrestigePage*>(runningPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getInfoPopup(), nullptr);
+    ASSERT_NE(page->getTimerLabel(), nullptr);
+    const int window = page->getFrameByLabel("stop_tapping") - page->getFrameByLabel("start_tapping");
+    ASSERT_GT(window, 0);
+    EXPECT_EQ(page->getTimerLabel()->string(),
+              NumberUtil::formatTimeScore(static_cast<int>(window / VyrPrestigePage::TIMELINE_SPEED * 100.0f)));
 }
 
 TEST_F(ProgressionScreensGl, TapHitsPlayTheirThreeStartsInTurnAndRemoveThemselves) {

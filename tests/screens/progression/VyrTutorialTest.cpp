@@ -1,19 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "actors/locations/AbstractAnimatedScene.h"
+#include "actors/locations/LocationKinds.h"
+#include "engine/base/Object.h"
 #include "engine/render/Sprite.h"
+#include "engine/text/TTFLabel.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "foundation/StringUtil.h"
+#include "scenes/kit/TextLabel.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/progression/VyrTutorial.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "state/VyrBalancingManager.h"
 #include "state/VyrCharacterManager.h"
 #include "state/VyrEnemyManager.h"
+#include "state/VyrLocationManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 #include "tests/scenes/timeline/LayoutTestSupport.h"
@@ -113,6 +121,28 @@ TEST_F(VyrTutorialGl, OnlyATapInsideTheHoleOrBeyondTheBlocksAdvances) {
     EXPECT_EQ(tutorial_->getStep(), 0);
     tapAt(focus + engine::Point(50, -50));
     EXPECT_EQ(tutorial_->getStep(), 1);
+}
+
+TEST_F(VyrTutorialGl, TheJunkMonsterSpotlightLightsTheEnemyAndTheBubbleLeavesItClear) {
+    LocationKinds::registerAll();
+    engine::RefPtr<engine::Node> made(VyrLocationManager::sharedManager()->createByType(LocationNS::HORIZONTAL_GRASS));
+    auto* location = dynamic_cast<AbstractAnimatedScene*>(made.get());
+    ASSERT_NE(location, nullptr);
+    scene_->addChild(location, -1);
+    ScreenBattleLink::Hooks hooks = ScreenBattleLink::hooks();
+    hooks.backgroundLayer = [location]() -> QuillanMenuScene* { return location; };
+    ScreenBattleLink::setHooks(hooks);
+    ASSERT_NE(open(102), nullptr);
+    frame(50);
+    engine::Node* hit = location->getFrontAbilityContainer();
+    ASSERT_NE(hit, nullptr);
+    const engine::Point enemy = hit->parent()->nodeToWorld(hit->position());
+    const engine::Point focus = tutorial_->getFocusRoot()->parent()->nodeToWorld(tutorial_->getFocusRoot()->position());
+    EXPECT_NEAR(focus.x, enemy.x, 2.0f);
+    EXPECT_NEAR(focus.y, enemy.y, 2.0f);
+    const engine::Rect bubble = worldBox(tutorial_->getChildByName("bubble_mc"));
+    ASSERT_GT(bubble.size.width, 0.0f);
+    EXPECT_FALSE(bubble.containsPoint(enemy)) << "the speech bubble covers the enemy";
 }
 
 TEST_F(VyrTutorialGl, WithTapAnywhereEveryTapAdvancesAndTheFingerHides) {
@@ -258,6 +288,37 @@ TEST_P(VyrTutorialTheFightGl, ThePortraitPointedAtFollowsTheUnlockedHeroes) {
 INSTANTIATE_TEST_SUITE_P(Unlocks, VyrTutorialTheFightGl,
                          ::testing::Values(TheFightCase{{1, 2}, 2}, TheFightCase{{3}, 3}, TheFightCase{{1}, 1},
                                            TheFightCase{{}, 2}));
+
+TEST_F(VyrTutorialGl, EveryEnglishMessageFitsTheBubblesBody) {
+    ASSERT_NE(open(302), nullptr);
+    frame(30);
+    engine::Node* bubble = tutorial_->getChildByName("bubble_mc");
+    ASSERT_NE(bubble, nullptr);
+    const engine::Rect box = worldBox(bubble);
+    // The picture's body: from 10 to 190 of its 220 points, the top band down to 44 (the rest is tail).
+    const float top = box.maxY() - box.size.height * 44.0f / 220.0f;
+    const float bottom = box.maxY() - box.size.height * 190.0f / 220.0f;
+    // Whatever the font, a text shrinks to its box: the box must fit the body.
+    auto* label = dynamic_cast<TextLabel*>(tutorial_->getChildByName("info_txt"));
+    ASSERT_NE(label, nullptr);
+    const float boxHeight = label->nodeToWorld(engine::Point(0.0f, label->shrinkHeight)).y - label->nodeToWorld(engine::Point()).y;
+    EXPECT_LE(boxHeight, top - bottom + 1.0f);
+    std::ifstream pack(std::string(SOLVANE_SOURCE_DIR) + "/assets/lang/en.txt");
+    ASSERT_TRUE(pack.good());
+    int messages = 0;
+    for (std::string line; std::getline(pack, line);) {
+        if (line.rfind("tutorial.", 0) != 0 || line.find(".messageTxt_") == std::string::npos) continue;
+        const std::size_t equals = line.find(" = ");
+        if (equals == std::string::npos) continue;
+        tutorial_->showMessage(StringUtil::replaceAll(line.substr(equals + 3), "[nl]", "\n"), "", false);
+        frame(20);
+        const engine::Rect text = worldBox(tutorial_->getChildByName("info_txt"));
+        EXPECT_LE(text.maxY(), top + 1.0f) << line.substr(0, equals);
+        EXPECT_GE(text.minY(), bottom - 1.0f) << line.substr(0, equals);
+        ++messages;
+    }
+    EXPECT_GT(messages, 50);
+}
 
 TEST_F(VyrTutorialGl, MegaBoss2ShowsTheReplyToTheTauntOnceThenTheDefaultLine) {
     solvaneReply_ = "You will not pass, villain!";
