@@ -17,6 +17,7 @@
 #include "actors/transitions/VyrNextLocationTransition.h"
 #include "battle/CrateParticle.h"
 #include "battle/OrbParticle.h"
+#include "battle/PageRequests.h"
 #include "battle/PlanetEngineParts.h"
 #include "battle/TargetObject.h"
 #include "battle/VyrBossFailNotifier.h"
@@ -26,6 +27,7 @@
 #include "battle/VyrHud.h"
 #include "battle/VyrLevelProgress.h"
 #include "battle/VyrMegaBossTaunt.h"
+#include "battle/VyrPopupManager.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/ElasticOut.h"
@@ -75,13 +77,6 @@
 #include "scenes/timeline/AnimatedMenuScene.h"
 #include "scenes/timeline/ItemInfo.h"
 #include "scenes/timeline/QuillanMenuScene.h"
-#include "screens/progression/VyrAddGladionPopup.h"
-#include "screens/progression/VyrCloudSavePopup.h"
-#include "screens/progression/VyrDialoguePage.h"
-#include "screens/shop/VyrDroneCratePopup.h"
-#include "screens/shop/VyrIdleEarningsPopup.h"
-#include "screens/shop/VyrInternetNoticePopup.h"
-#include "screens/shop/VyrPopupManager.h"
 #include "state/CrateReward.h"
 #include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
@@ -97,7 +92,6 @@
 #include "state/VyrUserManager.h"
 
 PlanetEngine* PlanetEngine::INSTANCE = nullptr;
-float PlanetEngine::TIMESCALE = 1.0f;
 bool PlanetEngine::FINISHED_ANIMATED_INTRO = true;
 bool PlanetEngine::IAM_ON_SCREEN = false;
 bool PlanetEngine::IAM_DISMISSED = true;
@@ -126,13 +120,11 @@ bool PlanetEngine::SOLVANE_CHARGES_CHANGED = false;
 bool PlanetEngine::QUESTS_POPUP_DISMISSED = false;
 bool PlanetEngine::CRATES_POPUP_DISMISSED = false;
 bool PlanetEngine::GAME_START = false;
-bool PlanetEngine::TOUCH_BLOCK_IS_SELECTED = false;
 engine::Point PlanetEngine::TOUCH_BLOCK_GLOBAL_POS;
 int PlanetEngine::TOUCH_BLOCK_GLOBAL_POS_TIME = 0;
 LocationNS::Location PlanetEngine::LAST_KNOWN_LOCATION = LocationNS::NONE;
 int PlanetEngine::DEBUG_FORCE_ENEMY = 0;
 int PlanetEngine::DEBUG_FORCE_LOCATION = 0;
-int PlanetEngine::DEBUG_FORCE_ENEMY_VARIANT = 0;
 
 namespace {
 
@@ -196,13 +188,10 @@ void PlanetEngine::resetStaticsForTesting() {
 
 engine::Scene* PlanetEngine::scene() { return VyrEngineScene::create(); }
 
-engine::Sprite* PlanetEngine::createSprite(const std::string& image) {
-    engine::Sprite* sprite = engine::Sprite::create(image);
-    if (sprite) sprite->setScale(DirectorUtil::contentScale() * 0.5f);
-    return sprite;
+// The live battle page is the stage of every actor.
+PlanetEngine::PlanetEngine() {
+    ActorStage::setLocator([]() -> ActorStage* { return INSTANCE; });
 }
-
-PlanetEngine::PlanetEngine() = default;
 
 PlanetEngine::~PlanetEngine() {
     for (auto& popup : popupStack_) {
@@ -655,7 +644,7 @@ void PlanetEngine::onResize() {
 
 void PlanetEngine::onOrbChange() {
     labelsDirty_ = true;
-    VyrAddGladionPopup::ORB_CHANGE = true;
+    AddGladionRequest::ORB_CHANGE = true;
 }
 
 void PlanetEngine::setAppBecomeActive() { hasFocus_ = true; }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "actors/stage/ActorStage.h"
 #include "battle/PlanetEngineStateNS.h"
 #include "engine/base/Object.h"
 #include "engine/base/Point.h"
@@ -48,11 +49,10 @@ class VyrHud;
 ///
 /// Exactly one page is live at a time (`INSTANCE`). Everything runs on the renderer thread; the
 /// platform side only sets the request statics.
-class PlanetEngine : public AbstractScene {
+class PlanetEngine : public AbstractScene, public ActorStage {
 public:
     // --- Requests and shared state (process-wide) ---
     static PlanetEngine* INSTANCE;
-    static float TIMESCALE;
     static bool FINISHED_ANIMATED_INTRO;
     static bool IAM_ON_SCREEN;
     static bool IAM_DISMISSED;
@@ -81,13 +81,11 @@ public:
     static bool QUESTS_POPUP_DISMISSED;
     static bool CRATES_POPUP_DISMISSED;
     static bool GAME_START;
-    static bool TOUCH_BLOCK_IS_SELECTED;
     static engine::Point TOUCH_BLOCK_GLOBAL_POS;
     static int TOUCH_BLOCK_GLOBAL_POS_TIME;
     static LocationNS::Location LAST_KNOWN_LOCATION;
     static int DEBUG_FORCE_ENEMY;
     static int DEBUG_FORCE_LOCATION;
-    static int DEBUG_FORCE_ENEMY_VARIANT;
 
     /// The popups the battle shows, made by their own screens. Registered once at start-up; a
     /// missing entry makes no popup.
@@ -120,8 +118,6 @@ public:
 
     /// The battle's page factory: the host scene with a new battle page, scheduled for release.
     static engine::Scene* scene();
-    /// A sprite of the image at half the director's content scale factor.
-    static engine::Sprite* createSprite(const std::string& image);
     /// Tests: the statics back to their initial values.
     static void resetStaticsForTesting();
 
@@ -156,7 +152,7 @@ public:
     engine::Node* getHudNode() const { return hudNode_.get(); }
     engine::Node* getForegroundNode() const { return foregroundNode_.get(); }
     engine::Node* getOverlayNode() const { return overlayNode_.get(); }
-    AbstractAnimatedScene* getBackgroundLayer() const { return backgroundLayer_.get(); }
+    AbstractAnimatedScene* getBackgroundLayer() const override { return backgroundLayer_.get(); }
     VyrHud* getHud() const { return hud_.get(); }
     VyrComboMenu* getComboMenu() const { return comboMenu_.get(); }
 
@@ -193,20 +189,20 @@ public:
     void updateStateWaiting(float dt);
     void onShowTransition();
     void doSwap();
-    void swapIfNecessary();
+    void swapIfNecessary() override;
     bool getIsAboutToChangeScene();
     void cloudContinueOverwrite();
     void cloudCancelOverwrite();
     void doResetGameOnCloudSync();
     void doDie();
-    int playGameSound(SoundTypeNS::SoundType type, bool loop, float pitch, float volume);
+    int playGameSound(SoundTypeNS::SoundType type, bool loop, float pitch, float volume) override;
     int playNonInterruptibleSound(SoundTypeNS::SoundType type, bool loop, float pitch, float volume);
     void stopNonInterruptibleSound(int effectId);
     void pauseLoopSounds(bool refresh);
     void resumeLoopSounds(bool refresh);
     void stopLoopSounds();
     void updateLoopSoundsVolume();
-    MusicTypeNS::MusicType getTargetMusicType();
+    MusicTypeNS::MusicType getTargetMusicType() override;
     void playInAppMessageSound() { iamSoundRequest_ = true; }
     void doSave();
     void updateUserData();
@@ -280,14 +276,14 @@ public:
     void doUseTouches();
     bool getCanTriggerAbility(bool ignored);
     bool checkCratesNearTouch(const engine::Point& point);
-    void spawnDamageNumbers(BigNumber* damage, ElementNS::Element element, const engine::Point& at);
-    void doScreenShake(float strength);
+    void spawnDamageNumbers(BigNumber* damage, ElementNS::Element element, const engine::Point& at) override;
+    void doScreenShake(float strength) override;
     void initScreenShakeVars();
     void updateScreenShake();
-    void doShakeReaction(AbstractEnemy* enemy, float strength, bool b, bool flash);
-    void onDamage(engine::Node* sender);
+    void doShakeReaction(AbstractEnemy* enemy, float strength, bool b, bool flash) override;
+    void onDamage(engine::Node* sender) override;
     engine::Point getWorldPositionForEnemy(const engine::Point& offset);
-    engine::Point getWorldPositionForEnemyAttackTarget(const engine::Point& offset);
+    engine::Point getWorldPositionForEnemyAttackTarget(const engine::Point& offset) override;
     void resetTapHint();
     void showTapHint(const engine::Point& at, AbilityNS::Ability ability);
     void updateTapHint();
@@ -328,8 +324,8 @@ public:
     engine::Point getWorldPositionForGladionCenter(GladionNS::Gladion hero);
 
     // --- Super attack and tap targets ---
-    void spawnTargets(engine::Node* sender, bool single);
-    void spawnFeedback(engine::Node* sender, int value);
+    void spawnTargets(engine::Node* sender, bool single) override;
+    void spawnFeedback(engine::Node* sender, int value) override;
     std::vector<engine::Point> generateTargetPositions(GladionNS::Gladion hero);
     TargetObject* addGladionTargetObject(GladionNS::Gladion hero, const engine::Point& at);
     void checkTargetHit(TargetObject* target, const engine::Point& at);
@@ -349,10 +345,10 @@ public:
     int onPlaySolvaneWooshSound(int = 0);
     int onPlaySolvanePunchSound(int = 0);
     void moveSolvaneButtonIn();
-    void doGlass();
+    void doGlass() override;
 
     // --- Battle effects ---
-    void doWhiteout();
+    void doWhiteout() override;
     void updateWhiteout();
 
     // --- Enemies, rewards and areas ---
@@ -360,9 +356,9 @@ public:
     AbstractEnemy* pickChoreographedEnemy();
     void pickChoreographedLocation();
     void setEnemy(AbstractEnemy* enemy);
-    AbstractEnemy* getEnemy() const { return enemy_.get(); }
+    AbstractEnemy* getEnemy() const override { return enemy_.get(); }
     void cleanupEnemy();
-    int doRewardNow(int = 0);
+    int doRewardNow(int = 0) override;
     void doReward();
     void createCreditsParticlesForReward(BigNumber* amount);
     void onEndArea();
@@ -375,7 +371,9 @@ public:
     bool getIsPastBossStage();
     bool getIsMega();
     bool getIsReadyToPrestige();
-    bool getShouldPaff();
+    bool getShouldPaff() override;
+    /// The enemy health bar shown at once (nothing when there is none).
+    void showEnemyProgress() override;
     void onRankUp();
     static double calcTimeToKill(BigNumber* health, BigNumber* damagePerSecond);
     /// The boss prize table of a kill: prize texts and their weights (they sum to 100).
@@ -409,11 +407,11 @@ public:
     void updateBossNotifier();
     void showBossFailNotifier();
     bool isBossFailNotifierShown() const;
-    void stopPlayingBossFightSounds();
-    void playBossExplosionSoundDelayed();
+    void stopPlayingBossFightSounds() override;
+    void playBossExplosionSoundDelayed() override;
     int onPlayBossExplosionSound(int = 0);
-    int getFramesUntilBossWins() const;
-    int getFramesToBeatBoss() const;
+    int getFramesUntilBossWins() const override;
+    int getFramesToBeatBoss() const override;
     void resetPrestigeRunTime();
     void resetOverkillBossCount();
     float getPrestigeRunTimeSeconds() const { return prestigeRunSeconds_; }

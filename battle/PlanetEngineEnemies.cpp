@@ -11,6 +11,7 @@
 #include "actors/powers/AbstractPowerAttack.h"
 #include "actors/powers/VyrPowerAnnouncement.h"
 #include "actors/powers/VyrPowerAttackWaterGeyser.h"
+#include "actors/transitions/DialogueRequest.h"
 #include "actors/transitions/VyrAreaAnnouncement.h"
 #include "actors/transitions/VyrBossAnnouncementTransition.h"
 #include "actors/transitions/VyrBossFailTransition.h"
@@ -75,12 +76,6 @@
 #include "scenes/timeline/AnimatedMenuScene.h"
 #include "scenes/timeline/ItemInfo.h"
 #include "scenes/timeline/QuillanMenuScene.h"
-#include "screens/progression/VyrAddGladionPopup.h"
-#include "screens/progression/VyrCloudSavePopup.h"
-#include "screens/progression/VyrDialoguePage.h"
-#include "screens/shop/VyrDroneCratePopup.h"
-#include "screens/shop/VyrIdleEarningsPopup.h"
-#include "screens/shop/VyrInternetNoticePopup.h"
 #include "state/CrateReward.h"
 #include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
@@ -120,6 +115,13 @@ std::vector<std::pair<std::string, int>> PlanetEngine::buildBossPrizeTable(std::
             {"shards:1", 5},
             {"crate:steel", 20},
             {"crate:boss", 10}};
+}
+
+void PlanetEngine::showEnemyProgress() {
+    if (VyrEnemyProgress* progress = VyrEnemyProgress::INSTANCE) {
+        progress->setVisible(true);
+        progress->updateImmediately();
+    }
 }
 
 void PlanetEngine::setEnemy(AbstractEnemy* enemy) {
@@ -503,8 +505,8 @@ void PlanetEngine::onEndArea() {
 void PlanetEngine::doShowPrestige() {
     stopLoopSounds();
     AbstractScene::stopMusic();
-    VyrDialoguePage::DIALOGUE = "VyrMurkhulAnnouncement";
-    VyrDialoguePage::NEXT_PAGE = "pop";
+    DialogueRequest::DIALOGUE = "VyrMurkhulAnnouncement";
+    DialogueRequest::NEXT_PAGE = "pop";
     if (engine::Scene* dialogue = createAbstractSceneByName("dialogue")) engine::Director::shared().pushScene(dialogue);
     prestigeShown_ = true;
     // No location transition follows the announcement, so the final-villain area begins when the

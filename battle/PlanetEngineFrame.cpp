@@ -11,12 +11,14 @@
 #include "actors/powers/AbstractPowerAttack.h"
 #include "actors/powers/VyrPowerAnnouncement.h"
 #include "actors/powers/VyrPowerAttackWaterGeyser.h"
+#include "actors/transitions/DialogueRequest.h"
 #include "actors/transitions/VyrAreaAnnouncement.h"
 #include "actors/transitions/VyrBossAnnouncementTransition.h"
 #include "actors/transitions/VyrBossFailTransition.h"
 #include "actors/transitions/VyrNextLocationTransition.h"
 #include "battle/CrateParticle.h"
 #include "battle/OrbParticle.h"
+#include "battle/PageRequests.h"
 #include "battle/PlanetEngineParts.h"
 #include "battle/TargetObject.h"
 #include "battle/VyrBossFailNotifier.h"
@@ -75,9 +77,6 @@
 #include "scenes/timeline/AnimatedMenuScene.h"
 #include "scenes/timeline/ItemInfo.h"
 #include "scenes/timeline/QuillanMenuScene.h"
-#include "screens/progression/VyrCloudSavePopup.h"
-#include "screens/progression/VyrDialoguePage.h"
-#include "screens/shop/VyrIdleEarningsPopup.h"
 #include "state/CrateReward.h"
 #include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
@@ -131,8 +130,8 @@ void PlanetEngine::update(float dt) {
     if (SHOULD_PRESTIGE) {
         SHOULD_PRESTIGE = false;
         doDie();
-        VyrDialoguePage::DIALOGUE = "VyrPrePrestigeAnnouncement";
-        VyrDialoguePage::NEXT_PAGE = "prestige";
+        DialogueRequest::DIALOGUE = "VyrPrePrestigeAnnouncement";
+        DialogueRequest::NEXT_PAGE = "prestige";
         replaceScene(createAbstractSceneByName("dialogue"));
         return;
     }
@@ -561,11 +560,11 @@ bool PlanetEngine::getIsAboutToChangeScene() {
 }
 
 void PlanetEngine::cloudContinueOverwrite() {
-    if (auto* prompt = dynamic_cast<VyrCloudSavePopup*>(cloudSavePopup_.get())) prompt->promptResultContinue();
+    if (auto* prompt = dynamic_cast<CloudSavePrompt*>(cloudSavePopup_.get())) prompt->promptResultContinue();
 }
 
 void PlanetEngine::cloudCancelOverwrite() {
-    if (auto* prompt = dynamic_cast<VyrCloudSavePopup*>(cloudSavePopup_.get())) prompt->promptResultCancel();
+    if (auto* prompt = dynamic_cast<CloudSavePrompt*>(cloudSavePopup_.get())) prompt->promptResultCancel();
 }
 
 void PlanetEngine::doResetGameOnCloudSync() {

@@ -75,7 +75,6 @@
 #include "scenes/timeline/AnimatedMenuScene.h"
 #include "scenes/timeline/ItemInfo.h"
 #include "scenes/timeline/QuillanMenuScene.h"
-#include "screens/shop/VyrIdleEarningsPopup.h"
 #include "state/CrateReward.h"
 #include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"

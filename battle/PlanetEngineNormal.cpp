@@ -17,6 +17,7 @@
 #include "actors/transitions/VyrNextLocationTransition.h"
 #include "battle/CrateParticle.h"
 #include "battle/OrbParticle.h"
+#include "battle/PageRequests.h"
 #include "battle/PlanetEngineParts.h"
 #include "battle/TargetObject.h"
 #include "battle/VyrBossFailNotifier.h"
@@ -75,12 +76,6 @@
 #include "scenes/timeline/AnimatedMenuScene.h"
 #include "scenes/timeline/ItemInfo.h"
 #include "scenes/timeline/QuillanMenuScene.h"
-#include "screens/progression/VyrAddGladionPopup.h"
-#include "screens/progression/VyrCloudSavePopup.h"
-#include "screens/progression/VyrDialoguePage.h"
-#include "screens/shop/VyrDroneCratePopup.h"
-#include "screens/shop/VyrIdleEarningsPopup.h"
-#include "screens/shop/VyrInternetNoticePopup.h"
 #include "state/CrateReward.h"
 #include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
@@ -135,29 +130,29 @@ void PlanetEngine::updateStateNormal(float dt) {
 
     trace("connectionNotice");
     bool known = true;
-    if (!VyrInternetNoticePopup::INTERNET_CHECK_DONE) {
+    if (!InternetNoticeRequest::INTERNET_CHECK_DONE) {
         LanguageManager* language = LanguageManager::sharedManager();
         const std::string country = player()->getLastDetectedCountry();
         const bool gdpr = language->isGDPRLocale(country);
         const std::string code = language->getCountryCode();
         const bool undetermined = code == "--";
         if ((undetermined || !(player()->hasPrivacyPopupTriggered() && gdpr)) &&
-            !VyrInternetNoticePopup::DISPLAYED && VyrInternetNoticePopup::ENABLED && country.empty()) {
+            !InternetNoticeRequest::DISPLAYED && InternetNoticeRequest::ENABLED && country.empty()) {
             doShowNoInternetPopup();
         }
-        if (!undetermined) VyrInternetNoticePopup::INTERNET_CHECK_DONE = true;
+        if (!undetermined) InternetNoticeRequest::INTERNET_CHECK_DONE = true;
         known = code.size() == 2 && code != "--";
     }
 
     trace("gdprRegion");
     bool reconsent = false;
-    if (!VyrInternetNoticePopup::ENTER_GDPR_REGION_CHECK_DONE) {
+    if (!InternetNoticeRequest::ENTER_GDPR_REGION_CHECK_DONE) {
         LanguageManager* language = LanguageManager::sharedManager();
         language->resetCountryCode();
         const std::string code = language->getCountryCode();
         reconsent = language->isGDPRLocale(code) && !player()->hasSeenPrivacySettingsMenu() &&
                     player()->hasPrivacyPopupTriggered();
-        VyrInternetNoticePopup::ENTER_GDPR_REGION_CHECK_DONE = true;
+        InternetNoticeRequest::ENTER_GDPR_REGION_CHECK_DONE = true;
     }
 
     trace("privacyOrCloud");
@@ -176,15 +171,15 @@ void PlanetEngine::updateStateNormal(float dt) {
     } else {
         if (stateFrameCount_ >= 61 && stateFrameCount_ % 60 == 0) {
             if (!player()->isCloudSaveAccepted()) {
-                VyrCloudSavePopup::WANTS_TO_BE_SHOWN = true;
+                CloudSavePrompt::WANTS_TO_BE_SHOWN = true;
             } else if (player()->getCloudSaveEnabled() && cloud()->isProbablyNotMaster()) {
-                VyrCloudSavePopup::WANTS_TO_BE_SHOWN = true;
+                CloudSavePrompt::WANTS_TO_BE_SHOWN = true;
                 player()->setCloudSaveEnabled(false);
             } else if (player()->getCloudSaveEnabled()) {
                 cloud()->followUpIfNecessary();
             }
         }
-        if (VyrCloudSavePopup::WANTS_TO_BE_SHOWN) {
+        if (CloudSavePrompt::WANTS_TO_BE_SHOWN) {
             doShowCloudSavePopup();
             if (VyrCloudSaveManager::PLEASE_UPLOAD_NOW) {
                 updateUserData();

@@ -17,6 +17,7 @@
 #include "actors/transitions/VyrNextLocationTransition.h"
 #include "battle/CrateParticle.h"
 #include "battle/OrbParticle.h"
+#include "battle/PageRequests.h"
 #include "battle/PlanetEngineParts.h"
 #include "battle/TargetObject.h"
 #include "battle/VyrBossFailNotifier.h"
@@ -75,7 +76,6 @@
 #include "scenes/timeline/AnimatedMenuScene.h"
 #include "scenes/timeline/ItemInfo.h"
 #include "scenes/timeline/QuillanMenuScene.h"
-#include "screens/shop/VyrIdleEarningsPopup.h"
 #include "state/CrateReward.h"
 #include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
@@ -117,8 +117,8 @@ bool PlanetEngine::applyIdleEarnings() {
         return false;
     }
     if (!fforward_) createFForward();
-    VyrIdleEarningsPopup::REWARD.credits = pendingRewardCredits_;
-    VyrIdleEarningsPopup::REWARD.junk = pendingRewardKills_;
+    IdleEarningsRequest::REWARD.credits = pendingRewardCredits_;
+    IdleEarningsRequest::REWARD.junk = pendingRewardKills_;
     pendingRewardCredits_.clear();
     pendingRewardKills_ = 0;
     doShowIdleEarnings();

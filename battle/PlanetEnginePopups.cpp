@@ -17,6 +17,7 @@
 #include "actors/transitions/VyrNextLocationTransition.h"
 #include "battle/CrateParticle.h"
 #include "battle/OrbParticle.h"
+#include "battle/PageRequests.h"
 #include "battle/PlanetEngineParts.h"
 #include "battle/TargetObject.h"
 #include "battle/VyrBossFailNotifier.h"
@@ -26,6 +27,7 @@
 #include "battle/VyrHud.h"
 #include "battle/VyrLevelProgress.h"
 #include "battle/VyrMegaBossTaunt.h"
+#include "battle/VyrPopupManager.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/ElasticOut.h"
@@ -75,10 +77,6 @@
 #include "scenes/timeline/AnimatedMenuScene.h"
 #include "scenes/timeline/ItemInfo.h"
 #include "scenes/timeline/QuillanMenuScene.h"
-#include "screens/progression/VyrCloudSavePopup.h"
-#include "screens/shop/VyrDroneCratePopup.h"
-#include "screens/shop/VyrInternetNoticePopup.h"
-#include "screens/shop/VyrPopupManager.h"
 #include "state/CrateReward.h"
 #include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
@@ -203,7 +201,7 @@ void PlanetEngine::enableMenusRecursively(engine::Node* node) {
 }
 
 void PlanetEngine::doShowNoInternetPopup() {
-    bool& displayed = VyrInternetNoticePopup::DISPLAYED;
+    bool& displayed = InternetNoticeRequest::DISPLAYED;
     if (displayed) return;
     displayed = true;
     engine::Node* popup = peers().createInternetNoticePopup ? peers().createInternetNoticePopup() : nullptr;
@@ -222,7 +220,7 @@ void PlanetEngine::doShowCloudSavePopup() {
         cloudSavePopup_.reset();
     }
     engine::Node* popup = peers().createCloudSavePopup ? peers().createCloudSavePopup() : nullptr;
-    VyrCloudSavePopup::WANTS_TO_BE_SHOWN = false;
+    CloudSavePrompt::WANTS_TO_BE_SHOWN = false;
     if (!popup) return;
     displayPopup(popup);
     cloudSavePopup_ = popup;
@@ -284,7 +282,7 @@ void PlanetEngine::doShowCratePopup(CrateTypeNS::CrateType type, bool tutorial) 
         if (popup && type == CrateTypeNS::DRONE &&
             objectives()->getLongValueForStat(static_cast<StatTypeNS::StatType>(29)) > 2) {
             const double r = MathUtil::random();
-            auto* drone = dynamic_cast<VyrDroneCratePopup*>(popup);
+            auto* drone = dynamic_cast<DroneCrateOffer*>(popup);
             const int recent = drone ? drone->getDroneCountByPeriodHrs(2, 24) : 0;
             if (r < 0.4 && recent <= 40 && drone) drone->setVideoDiamondReward(VyrBalancingManager::getDroneDiamondReward());
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "battle/PlanetEngine.h"
 #include "battle/VyrEnemyProgress.h"
@@ -37,8 +38,6 @@
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 #include "foundation/VyrContentManager.h"
-#include "island/IslandEngine.h"
-#include "island/TapPalletEngine.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrEventTrackingManager.h"
 #include "scenes/kit/DirectorUtil.h"
@@ -49,12 +48,6 @@
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/kit/TextLabel.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
-#include "screens/progression/VyrEventEndPopup.h"
-#include "screens/progression/VyrEventStartPopup.h"
-#include "screens/progression/VyrInfoPopup.h"
-#include "screens/progression/VyrPowerGalleryPage.h"
-#include "screens/shop/VyrPreRunPopup.h"
-#include "screens/shop/VyrShopPage.h"
 #include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
 #include "state/VyrBalancingManager.h"
@@ -83,6 +76,11 @@ int VyrHud::TICKER_INDEX = -1;
 
 namespace {
 
+VyrHud::Peers& peerTable() {
+    static VyrHud::Peers table;
+    return table;
+}
+
 constexpr float STAGE_WIDTH = 720.0f;
 constexpr float STAGE_HALF_HEIGHT = 570.0f;
 // The lightweight bottom bar: the tabs with the ticker strip along its top edge.
@@ -93,6 +91,9 @@ constexpr float LIGHT_BAR_HEIGHT = 154.0f;
 using namespace VyrHudParts;
 
 // --- Statics ---
+
+void VyrHud::setPeers(Peers peers) { peerTable() = std::move(peers); }
+const VyrHud::Peers& VyrHud::peers() { return peerTable(); }
 
 std::string VyrHud::getLastTabPage() { return LAST_TAB_PAGE.size() < 2 ? "tapPalletEngine" : LAST_TAB_PAGE; }
 

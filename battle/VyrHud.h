@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,6 +67,17 @@ public:
     /// Wraps a new HUD in a scene: the page registry's factory of "hud".
     static engine::Scene* scene();
     static VyrHud* create();
+    /// The popups the HUD opens, made by their own screens. Registered once at start-up; a missing
+    /// entry opens nothing.
+    struct Peers {
+        /// `VyrInfoPopup::create()`, after the HUD has set `InfoPopupRequest::PAGE`.
+        std::function<engine::Node*()> createInfoPopup;
+        std::function<engine::Node*()> createPreRunPopup;
+        std::function<QuillanMenuScene*()> createEventStartPopup;
+        std::function<QuillanMenuScene*()> createEventEndPopup;
+    };
+    static void setPeers(Peers peers);
+    static const Peers& peers();
     /// The page id the recycling, crates and island tabs opened last ("tapPalletEngine" at first).
     static std::string getLastTabPage();
     static void setLastTabPage(const std::string& page) { LAST_TAB_PAGE = page; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battle/PageRequests.h"
 #include "battle/PlanetEngine.h"
 #include "battle/VyrEnemyProgress.h"
 #include "battle/VyrEngineScene.h"
@@ -37,8 +38,6 @@
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 #include "foundation/VyrContentManager.h"
-#include "island/IslandEngine.h"
-#include "island/TapPalletEngine.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrEventTrackingManager.h"
 #include "scenes/kit/DirectorUtil.h"
@@ -49,12 +48,6 @@
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/kit/TextLabel.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
-#include "screens/progression/VyrEventEndPopup.h"
-#include "screens/progression/VyrEventStartPopup.h"
-#include "screens/progression/VyrInfoPopup.h"
-#include "screens/progression/VyrPowerGalleryPage.h"
-#include "screens/shop/VyrPreRunPopup.h"
-#include "screens/shop/VyrShopPage.h"
 #include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
 #include "state/VyrBalancingManager.h"
@@ -117,7 +110,7 @@ bool VyrHud::hostAllowsInteraction() const {
     engine::Node* scene = parent();
     if (!scene) return true;
     for (const auto& child : scene->children()) {
-        if (auto* island = dynamic_cast<IslandEngine*>(child.get())) return island->getCanInteract(false);
+        if (auto* island = dynamic_cast<HudHostPage*>(child.get())) return island->getCanInteract(false);
     }
     return true;
 }
@@ -158,10 +151,10 @@ void VyrHud::pressButtonByName(const std::string& name, engine::Node* sender) {
     } else if (name == "shield_btn") {
         topPage("shield");
     } else if (name == "shop_btn") {
-        if (nextAdventure_) VyrShopPage::IS_PRESTIGE = true;
+        if (nextAdventure_) ShopPageRequest::IS_PRESTIGE = true;
         topPage("shop");
     } else if (name == "powers_btn") {
-        if (nextAdventure_) VyrPowerGalleryPage::IS_PRESTIGE = true;
+        if (nextAdventure_) PowerGalleryRequest::IS_PRESTIGE = true;
         topPage("powerGallery");
     } else if (name == "settings_btn") {
         topPage("settings");
@@ -174,7 +167,7 @@ void VyrHud::pressButtonByName(const std::string& name, engine::Node* sender) {
         playButtonSound();
         closeTooltip();
     } else if (name == "island_btn") {
-        if (nextAdventure_) IslandEngine::IS_PRESTIGE = true;
+        if (nextAdventure_) IslandRequest::IS_PRESTIGE = true;
         replaceOrPush("sunmere");
         LAST_TAB_PAGE = "sunmere";
         muteBattleLoops();
@@ -220,14 +213,14 @@ void VyrHud::onCratesButtonPressed() {
 
 void VyrHud::onRecycleButtonPressed() {
     hideChildByName("recycling_badge");
-    TapPalletEngine::TYPE = 1;
+    TapSceneRequest::TYPE = 1;
     replaceOrPush("tapPalletEngine");
     LAST_TAB_PAGE = "tapPalletEngine";
     muteBattleLoops();
 }
 
 void VyrHud::onPowersButtonPressed() {
-    if (nextAdventure_) VyrPowerGalleryPage::IS_PRESTIGE = true;
+    if (nextAdventure_) PowerGalleryRequest::IS_PRESTIGE = true;
     replaceOrPush("powerGallery");
     muteBattleLoops();
 }
@@ -239,8 +232,8 @@ void VyrHud::openTutorialPopup() {
                        : infoType_ == HUDInfoTypeNS::GachaDropRate ? "gachaDropRatePopup"
                                                                    : nullptr;
     if (!page) return;
-    VyrInfoPopup::PAGE = page;
-    if (VyrInfoPopup* popup = VyrInfoPopup::create()) parent()->addChild(popup);
+    InfoPopupRequest::PAGE = page;
+    if (engine::Node* popup = peers().createInfoPopup ? peers().createInfoPopup() : nullptr) parent()->addChild(popup);
 }
 
 void VyrHud::setButtonEnabledByName(const std::string& name, bool enabled) {
@@ -345,9 +338,9 @@ void VyrHud::doBackAction() {
     engine::ImageButton* back = getButtonByName("back_btn");
     const bool backEnabled = back && back->isEnabled();
     if (nextAdventure_) {
-        VyrPowerGalleryPage::IS_PRESTIGE = false;
-        IslandEngine::IS_PRESTIGE = false;
-        VyrShopPage::IS_PRESTIGE = false;
+        PowerGalleryRequest::IS_PRESTIGE = false;
+        IslandRequest::IS_PRESTIGE = false;
+        ShopPageRequest::IS_PRESTIGE = false;
     }
     if (HUD_CURRENT_PAGE == "crates" || HUD_PREV_PAGE == "crates") {
         VyrCrateManager* crates = VyrCrateManager::sharedManager();

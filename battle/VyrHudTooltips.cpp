@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battle/PageRequests.h"
 #include "battle/PlanetEngine.h"
 #include "battle/VyrEnemyProgress.h"
 #include "battle/VyrEngineScene.h"
@@ -37,8 +38,6 @@
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 #include "foundation/VyrContentManager.h"
-#include "island/IslandEngine.h"
-#include "island/TapPalletEngine.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrEventTrackingManager.h"
 #include "scenes/kit/DirectorUtil.h"
@@ -49,10 +48,6 @@
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/kit/TextLabel.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
-#include "screens/progression/VyrEventEndPopup.h"
-#include "screens/progression/VyrEventStartPopup.h"
-#include "screens/shop/VyrPreRunPopup.h"
-#include "screens/shop/VyrShopPage.h"
 #include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
 #include "state/VyrBalancingManager.h"
@@ -268,7 +263,7 @@ bool VyrHud::showTooltipRefund(const engine::Point& point) {
 
 void VyrHud::showPreRunPopup() {
     if (preRunPopup_) return;
-    engine::Node* popup = VyrPreRunPopup::create();
+    engine::Node* popup = peers().createPreRunPopup ? peers().createPreRunPopup() : nullptr;
     if (!popup) return;
     addChild(popup);
     preRunPopup_ = popup;
@@ -369,7 +364,7 @@ void VyrHud::doEventAction(engine::Node* button) {
         showMessage("UNKNOWN ERROR. \nPLEASE UPDATE TO THE LATEST VERSION OF THE GAME.", 3.0f, at);
     } else if (!events->getHasSeenEvent()) {
         if (battle) {
-            if (VyrEventStartPopup* popup = VyrEventStartPopup::create()) {
+            if (QuillanMenuScene* popup = peers().createEventStartPopup ? peers().createEventStartPopup() : nullptr) {
                 popup->setDelegate(this);
                 battle->pleaseDisplayPopup(popup);
             }
@@ -377,7 +372,7 @@ void VyrHud::doEventAction(engine::Node* button) {
         playButtonSound();
         closeTooltip();
     } else if (!events->getHasEnded(false)) {
-        TapPalletEngine::TYPE = 2;
+        TapSceneRequest::TYPE = 2;
         replaceOrPush("tapPalletEngine");
         LAST_TAB_PAGE = "tapPalletEngine";
         muteBattleLoops();
@@ -385,7 +380,7 @@ void VyrHud::doEventAction(engine::Node* button) {
         closeTooltip();
     } else if (events->getHasEnded(true)) {
         if (battle) {
-            if (VyrEventEndPopup* popup = VyrEventEndPopup::create()) {
+            if (QuillanMenuScene* popup = peers().createEventEndPopup ? peers().createEventEndPopup() : nullptr) {
                 popup->setDelegate(this);
                 battle->pleaseDisplayPopup(popup);
             }

@@ -74,8 +74,6 @@
 
 std::vector<int> IslandEngine::GIFTS;
 bool IslandEngine::IS_TUTORIAL = false;
-bool IslandEngine::IS_PRESTIGE = false;
-bool IslandEngine::IS_HUT_TUTORIAL = false;
 int IslandEngine::LAST_MUSIC = 0;
 bool IslandEngine::PLAY_UI_WOOSH_SOUND = false;
 

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Point.h"
+#include "battle/PageRequests.h"
 #include "engine/base/Object.h"
+#include "engine/base/Point.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/progression/VyrTutorialDelegate.h"
 
@@ -45,13 +46,11 @@ inline constexpr IslandItemState Dead = 2;
 ///
 /// Map points live in `mapLayer`'s space, y up; "island.json" gives them with y down. The camera
 /// is `mapLayer`'s position (minus the map point at the view centre), the zoom `worldRoot`'s scale.
-class IslandEngine : public AbstractScene, public VyrTutorialDelegate {
+class IslandEngine : public AbstractScene, public VyrTutorialDelegate, public IslandRequest, public HudHostPage {
 public:
     // Inputs of the next page, consumed by its init.
     static std::vector<int> GIFTS;
     static bool IS_TUTORIAL;
-    static bool IS_PRESTIGE;
-    static bool IS_HUT_TUTORIAL;
     static int LAST_MUSIC;
     static bool PLAY_UI_WOOSH_SOUND;
 
@@ -96,7 +95,7 @@ public:
     void updateStateGifting();
     void updateStatePurchasing();
     void showTutorialIfNecessary();
-    bool getCanInteract(bool) const { return state_ == IslandStateNS::Normal; }
+    bool getCanInteract(bool) const override { return state_ == IslandStateNS::Normal; }
 
     // Tutorial interface.
     bool isTutorialIsland() const override { return true; }

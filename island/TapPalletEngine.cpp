@@ -56,8 +56,6 @@
 #include "state/VyrEventManager.h"
 #include "state/VyrUserManager.h"
 
-int TapPalletEngine::TYPE = TapPalletEngine::MODE_RECYCLING;
-bool TapPalletEngine::IS_TUTORIAL = false;
 bool TapPalletEngine::ALL_CLEAR = false;
 bool TapPalletEngine::IAM_DISPLAYED = false;
 

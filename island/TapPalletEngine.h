@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/PageRequests.h"
 #include "engine/base/Object.h"
 #include "engine/base/Point.h"
 #include "engine/render/Sprite.h"
@@ -28,17 +29,13 @@ class BitmapFontLabel;
 /// and a hero clip that attacks whatever the player taps. Mode 1 is the recycling plant (junk
 /// pieces become carbon and credits), mode 2 the outbreak of a timed event (event enemies are
 /// tapped out for score and milestone rewards). Taps shake the objects around them.
-class TapPalletEngine : public AbstractScene {
+class TapPalletEngine : public AbstractScene, public TapSceneRequest {
 public:
-    static constexpr int MODE_RECYCLING = 1;
-    static constexpr int MODE_OUTBREAK = 2;
     static constexpr int GRID = 14;
     static constexpr float STAGE_WIDTH = 720.0f;
     static constexpr float STAGE_HEIGHT = 1560.0f;
     static constexpr int CLEAR_CHECK_FRAMES = 45;
 
-    static int TYPE;
-    static bool IS_TUTORIAL;
     static bool ALL_CLEAR;
     static bool IAM_DISPLAYED;
 

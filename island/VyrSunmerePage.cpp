@@ -32,13 +32,7 @@
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 
-bool VyrSunmerePage::IS_PRESTIGE = false;
 bool VyrSunmerePage::IS_TUTORIAL = false;
-int VyrSunmerePage::PRESTIGE_POINTS = 0;
-int VyrSunmerePage::PP_STAGE = 0;
-int VyrSunmerePage::PP_BOSS = 0;
-int VyrSunmerePage::PP_CHESTS = 0;
-int VyrSunmerePage::PP_BONUS_LEVEL = 0;
 
 namespace {
 

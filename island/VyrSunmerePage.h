@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/PageRequests.h"
 #include "engine/base/Object.h"
 #include "scenes/pages/AbstractScene.h"
 
@@ -16,16 +17,10 @@ class Scene;
 /// lifetime statistics, and lets the player choose the power gallery or the island; otherwise it
 /// only plays the island's entrance and opens the island. It also reveals a list of island items
 /// one by one and hands that list to the island, which reveals them on the map.
-class VyrSunmerePage : public AbstractScene {
+class VyrSunmerePage : public AbstractScene, public SunmereRequest {
 public:
     // Inputs of the next page, set by the prestige flow (the refund clears them).
-    static bool IS_PRESTIGE;
     static bool IS_TUTORIAL;
-    static int PRESTIGE_POINTS;
-    static int PP_STAGE;
-    static int PP_BOSS;
-    static int PP_CHESTS;
-    static int PP_BONUS_LEVEL;
 
     /// The frame the prestige mode starts playing at.
     static constexpr int PRESTIGE_START_FRAME = 8;

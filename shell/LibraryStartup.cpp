@@ -50,6 +50,7 @@
 #include "scenes/kit/KGraphicsKit.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
+#include "scenes/timeline/QuillanMenuScene.h"
 #include "screens/progression/VyrAbilityUpgradePage.h"
 #include "screens/progression/VyrAddGladionPopup.h"
 #include "screens/progression/VyrCloudSavePopup.h"
@@ -369,6 +370,14 @@ void registerProgressionScreens() {
     PageRegistry::bindClass("VyrEventStartPopup", &createAbstractScene<VyrEventStartPopup>);
     PageRegistry::bindClass("VyrEventEndPopup", &createAbstractScene<VyrEventEndPopup>);
     PageRegistry::bindClass("VyrShieldPage", &createAbstractScene<VyrShieldPage>);
+
+    // The HUD opens the information, pre-run and event popups.
+    VyrHud::Peers hudPeers = VyrHud::peers();
+    hudPeers.createInfoPopup = []() -> engine::Node* { return VyrInfoPopup::create(); };
+    hudPeers.createPreRunPopup = []() -> engine::Node* { return VyrPreRunPopup::create(); };
+    hudPeers.createEventStartPopup = []() -> QuillanMenuScene* { return VyrEventStartPopup::create(); };
+    hudPeers.createEventEndPopup = []() -> QuillanMenuScene* { return VyrEventEndPopup::create(); };
+    VyrHud::setPeers(hudPeers);
 
 }
 

@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "battle/PlanetEngine.h"
-#include "battle/VyrEnemyProgress.h"
+#include "actors/stage/ActorStage.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/SineIn.h"
 #include "engine/render/ProgramCache.h"
@@ -130,8 +129,8 @@ void AbstractEnemy::pickLookVariant() {
     std::vector<int> pool(variants.begin(), variants.end());
     NumberUtil::shuffle(pool, -1);
     int chosen = pool.front();
-    if (DebugManager::DEBUG_ENABLED && PlanetEngine::DEBUG_FORCE_ENEMY_VARIANT > 0) {
-        chosen = PlanetEngine::DEBUG_FORCE_ENEMY_VARIANT;
+    if (DebugManager::DEBUG_ENABLED && ActorStage::DEBUG_FORCE_ENEMY_VARIANT > 0) {
+        chosen = ActorStage::DEBUG_FORCE_ENEMY_VARIANT;
     }
     for (const char* word : PART_WORDS) {
         const std::string prefix = std::string(word) + std::to_string(chosen) + "_";
@@ -310,10 +309,7 @@ void AbstractEnemy::updateStateSpawning(float) {
     if (stateCount_ >= 18) {
         setState(EnemyStateNS::IDLE);
         // The enemy's health bar shows once it can be hit.
-        if (VyrEnemyProgress* progress = VyrEnemyProgress::INSTANCE) {
-            progress->setVisible(true);
-            progress->updateImmediately();
-        }
+        if (ActorStage* battle = ActorStage::current()) battle->showEnemyProgress();
     }
 }
 
@@ -367,7 +363,7 @@ void AbstractEnemy::initStateDying() {
 void AbstractEnemy::sendBossFightEvent() {
     int remaining = 0;
     int total = 45;
-    if (PlanetEngine* battle = PlanetEngine::INSTANCE) {
+    if (ActorStage* battle = ActorStage::current()) {
         remaining = std::max(0, battle->getFramesUntilBossWins() / 60);
         total = std::max(0, battle->getFramesToBeatBoss() / 60);
     }
@@ -386,7 +382,7 @@ void AbstractEnemy::updateStateDying(float) {
     updateEffects();
     if (deathClip_) {
         if (deathClip_->currentFrameLabel() == "reward") {
-            if (PlanetEngine* battle = PlanetEngine::INSTANCE) battle->doRewardNow();
+            if (ActorStage* battle = ActorStage::current()) battle->doRewardNow();
         }
         if (deathClip_->currentFrame() >= deathClip_->totalFrames() || !deathClip_->isPlaying()) {
             setState(EnemyStateNS::DEAD);
@@ -438,7 +434,7 @@ void AbstractEnemy::doDamage(BigNumber* damage) {
     objectives->setHighestValueForStat(damage, StatTypeNS::COMBO_BAR_HIGHEST_DAMAGE);
     objectives->setCurrentValueForStat(damage, StatTypeNS::CURRENT_DAMAGE);
     if (before != EnemyStateNS::IDLE || state_ != EnemyStateNS::DYING) return;
-    PlanetEngine* battle = PlanetEngine::INSTANCE;
+    ActorStage* battle = ActorStage::current();
     if (!battle) return;
     if (isBoss()) {
         battle->stopPlayingBossFightSounds();
@@ -601,5 +597,5 @@ void AbstractEnemy::screenShakeInFrames(int first, int last, float strength) {
     if (!clip_ || !clip_->isPlaying()) return;
     const int frame = clip_->currentFrame();
     if (frame < first || frame > last) return;
-    if (PlanetEngine* battle = PlanetEngine::INSTANCE) battle->doScreenShake(strength);
+    if (ActorStage* battle = ActorStage::current()) battle->doScreenShake(strength);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "actors/enemies/AbstractEnemy.h"
-#include "battle/PlanetEngine.h"
+#include "actors/stage/ActorStage.h"
 #include "engine/render/Sprite.h"
 #include "foundation/DebugManager.h"
 #include "foundation/MathUtil.h"
@@ -121,7 +121,7 @@ ElementNS::Element AbstractCharacter::getElement() const {
     return static_cast<ElementNS::Element>(VyrCharacterManager::sharedManager()->getElementTypeByGladion(gladion_));
 }
 
-float AbstractCharacter::getTimescale() const { return PlanetEngine::TIMESCALE; }
+float AbstractCharacter::getTimescale() const { return ActorStage::TIMESCALE; }
 
 // ----- Attacks -----
 
@@ -163,7 +163,7 @@ void AbstractCharacter::positionAttackSprite() {
     if (!attackClip_) return;
     engine::Node* space = attackClip_->parent();
     engine::Point target;
-    if (PlanetEngine* battle = PlanetEngine::INSTANCE) {
+    if (ActorStage* battle = ActorStage::current()) {
         target = battle->getWorldPositionForEnemyAttackTarget(engine::Point());
         if (space) target = space->worldToNode(target);
     }
@@ -199,7 +199,7 @@ BigNumber* AbstractCharacter::getAccumulatedDamage(bool consume) {
 }
 
 void AbstractCharacter::doDamageForGladion() {
-    PlanetEngine* battle = PlanetEngine::INSTANCE;
+    ActorStage* battle = ActorStage::current();
     AbstractEnemy* enemy = battle ? battle->getEnemy() : nullptr;
     if (!enemy || !accumulatedDamage_) return;
     BigNumber* damage = accumulatedDamage_->copy();
@@ -245,7 +245,7 @@ void AbstractCharacter::updateTimelineControl() {
         if (attackClip_->currentFrame() == hitFrame_) doDamageForGladion();
         if (startsWith(attackClip_->currentFrameLabel(), "end")) attackClip_->gotoAndStop(std::string("off"));
         engine::Sprite* impactMarker = attackClip_->getSpriteByName("doAttackImpact");
-        PlanetEngine* battle = PlanetEngine::INSTANCE;
+        ActorStage* battle = ActorStage::current();
         if (impactMarker && impactMarker->isVisible() && battle && battle->getShouldPaff()) spawnImpact();
     }
     if (heroClip_) {

@@ -2,9 +2,8 @@
 
 #include <new>
 
-#include "foundation/EaseUtil.h"
-#include "battle/PlanetEngine.h"
 #include "engine/base/Create.h"
+#include "foundation/EaseUtil.h"
 #include "foundation/MathUtil.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
 

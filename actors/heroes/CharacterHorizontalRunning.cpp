@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "battle/PlanetEngine.h"
 #include "engine/base/Create.h"
 #include "foundation/MathUtil.h"
 #include "scenes/timeline/AnimatedMenuScene.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "actors/enemies/AbstractEnemy.h"
-#include "battle/PlanetEngine.h"
+#include "actors/stage/ActorStage.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
@@ -234,9 +234,9 @@ void AbstractAnimatedScene::updateOverlay() {
 }
 
 float AbstractAnimatedScene::computeStep() const {
-    float step = isPlaying() ? PlanetEngine::TIMESCALE : 0.0001f;
-    if (step == 1.0f && PlanetEngine::INSTANCE) {
-        AbstractEnemy* enemy = PlanetEngine::INSTANCE->getEnemy();
+    float step = isPlaying() ? ActorStage::TIMESCALE : 0.0001f;
+    if (step == 1.0f && ActorStage::current()) {
+        AbstractEnemy* enemy = ActorStage::current()->getEnemy();
         if (enemy && enemy->isBoss()) step = enemy->getState() == EnemyStateNS::IDLE ? 1.5f : 1.0f;
     }
     return step;
@@ -254,8 +254,8 @@ void AbstractAnimatedScene::update(float) {
 void AbstractAnimatedScene::onEnterTransitionDidFinish() {
     QuillanMenuScene::onEnterTransitionDidFinish();
     onResize();
-    const float saved = PlanetEngine::TIMESCALE;
-    PlanetEngine::TIMESCALE = 2.0f;
+    const float saved = ActorStage::TIMESCALE;
+    ActorStage::TIMESCALE = 2.0f;
     for (int i = 0; i < WARM_UP_STEPS; ++i) update(1.0f / 60.0f);
-    PlanetEngine::TIMESCALE = saved;
+    ActorStage::TIMESCALE = saved;
 }

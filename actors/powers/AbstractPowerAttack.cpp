@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "actors/enemies/AbstractEnemy.h"
-#include "battle/PlanetEngine.h"
+#include "actors/stage/ActorStage.h"
 #include "foundation/DebugManager.h"
 #include "platform/VyrAudioManager.h"
 #include "state/VyrAbilityManager.h"
@@ -41,7 +41,7 @@ GladionNS::Gladion AbstractPowerAttack::getGladionType() const {
 void AbstractPowerAttack::arriveAtLoopStart() {
     doLoopStartLogic();
     if (shouldAddWhiteout()) {
-        if (PlanetEngine* battle = PlanetEngine::INSTANCE) battle->doWhiteout();
+        if (ActorStage* battle = ActorStage::current()) battle->doWhiteout();
     }
 }
 
@@ -72,7 +72,7 @@ void AbstractPowerAttack::update(float dt) {
 }
 
 void AbstractPowerAttack::thing1() {
-    PlanetEngine* battle = PlanetEngine::INSTANCE;
+    ActorStage* battle = ActorStage::current();
     AbstractEnemy* enemy = battle ? battle->getEnemy() : nullptr;
     if (!enemy) return;
     const GladionNS::Gladion hero = getGladionType();
@@ -112,7 +112,7 @@ void AbstractPowerAttack::setSoundLoopEffectVolume(float volume) {
 }
 
 unsigned AbstractPowerAttack::playSound(int sound, bool loop, float pitch, float volume) {
-    PlanetEngine* battle = PlanetEngine::INSTANCE;
+    ActorStage* battle = ActorStage::current();
     if (!battle) return 0;
     const int effect = battle->playGameSound(static_cast<SoundTypeNS::SoundType>(sound), loop, pitch, volume);
     return effect > 0 ? static_cast<unsigned>(effect) : 0u;

@@ -1,6 +1,5 @@
 #include "actors/powers/VyrPowerAttackEarthUppercut.h"
 
-#include "battle/PlanetEngine.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
 #include "engine/render/Sprite.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "battle/PlanetEngine.h"
+#include "actors/stage/ActorStage.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
@@ -82,7 +82,7 @@ void VyrPowerAttackHeartBirds::makeArrow(const std::string& image) {
         arrow_->removeFromParentAndCleanup(true);
         arrow_ = nullptr;
     }
-    engine::Sprite* arrow = PlanetEngine::createSprite(image);
+    engine::Sprite* arrow = ActorStage::createSprite(image);
     if (!arrow) return;
     arrow->setScale(DirectorUtil::contentScale() * 0.75f);
     arrow->setAnchorPoint(engine::Point(0.5f, 0.2f));

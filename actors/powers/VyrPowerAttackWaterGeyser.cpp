@@ -1,6 +1,6 @@
 #include "actors/powers/VyrPowerAttackWaterGeyser.h"
 
-#include "battle/PlanetEngine.h"
+#include "actors/stage/ActorStage.h"
 #include "platform/SoundTypes.h"
 
 bool VyrPowerAttackWaterGeyser::init() {
@@ -16,5 +16,5 @@ bool VyrPowerAttackWaterGeyser::init() {
 
 void VyrPowerAttackWaterGeyser::doLoopStartLogic() {
     thing1();
-    if (PlanetEngine* battle = PlanetEngine::INSTANCE) battle->doGlass();
+    if (ActorStage* battle = ActorStage::current()) battle->doGlass();
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "actors/locations/AbstractAnimatedScene.h"
-#include "battle/PlanetEngine.h"
+#include "actors/stage/ActorStage.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
 #include "engine/render/Sprite.h"
@@ -102,7 +102,7 @@ void VyrPowerAttackWindWhirlwind::update(float dt) {
 
 void VyrPowerAttackWindWhirlwind::placeSpinIcon() {
     if (spinIcon_ || !parent()) return;
-    PlanetEngine* battle = PlanetEngine::INSTANCE;
+    ActorStage* battle = ActorStage::current();
     AbstractAnimatedScene* location = battle ? battle->getBackgroundLayer() : nullptr;
     engine::Node* container = location ? location->getSolvaneContainer() : nullptr;
     engine::Node* space = container ? container->parent() : nullptr;
@@ -139,7 +139,7 @@ void VyrPowerAttackWindWhirlwind::updateStateGrow() {
     setScale(scale);
     const float base = trackedTouch_ ? 90.0f : 60.0f;
     frameDuration = 1.0f / (base + (35.0f - base) * grow_);
-    if (PlanetEngine* battle = PlanetEngine::INSTANCE) {
+    if (ActorStage* battle = ActorStage::current()) {
         battle->doScreenShake(clampf(0.1f, 1.1f, 3.0f * clampf(0.1f, 1.0f, scale - 0.1f)));
     }
     if (spinIcon_) {
@@ -177,7 +177,7 @@ void VyrPowerAttackWindWhirlwind::setState(int state) {
     if (state != WhirlStateNS::STRIKING) return;
     strikeTarget_ = engine::Point(position().x, position().y + 100.0f);
     strikeScale_ = scaleX() * 0.3f;
-    if (PlanetEngine* battle = PlanetEngine::INSTANCE) battle->doScreenShake(0.0f);
+    if (ActorStage* battle = ActorStage::current()) battle->doScreenShake(0.0f);
     stop();
 }
 
@@ -201,7 +201,7 @@ void VyrPowerAttackWindWhirlwind::updateStateAttack() {
 
 void VyrPowerAttackWindWhirlwind::doFlash() {
     thing1();
-    if (PlanetEngine* battle = PlanetEngine::INSTANCE) battle->doScreenShake(3.0f);
+    if (ActorStage* battle = ActorStage::current()) battle->doScreenShake(3.0f);
 }
 
 void VyrPowerAttackWindWhirlwind::bump() {

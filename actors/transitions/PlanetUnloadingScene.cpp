@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "actors/transitions/DialogueRequest.h"
 #include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -12,7 +13,6 @@
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/kit/RenderTextureUtil.h"
 #include "scenes/pages/PageId.h"
-#include "screens/progression/VyrDialoguePage.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void PlanetUnloadingScene::update(float dt) {
     if (framesShown_ < HAND_OVER_FRAME || handedOver_) return;
     handedOver_ = true;
     unscheduleUpdate();
-    VyrDialoguePage::NEXT_PAGE.clear();
+    DialogueRequest::NEXT_PAGE.clear();
     // A registry that cannot build the battle yet leaves this page up rather than an empty screen.
     engine::Scene* battle = AbstractScene::createAbstractSceneByName(PageIdNS::ENGINE);
     if (battle) engine::Director::shared().replaceScene(battle);

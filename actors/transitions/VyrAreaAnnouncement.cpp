@@ -3,7 +3,7 @@
 #include <new>
 
 #include "actors/locations/AbstractAnimatedScene.h"
-#include "battle/PlanetEngine.h"
+#include "actors/stage/ActorStage.h"
 #include "engine/base/Create.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
@@ -49,8 +49,8 @@ bool VyrAreaAnnouncement::init() {
                          "level_number_txt");
     }
     LocationNS::Location location = LocationNS::HORIZONTAL_GRASS;
-    if (PlanetEngine::INSTANCE) {
-        if (auto* background = dynamic_cast<AbstractAnimatedScene*>(PlanetEngine::INSTANCE->getBackgroundLayer())) {
+    if (ActorStage::current()) {
+        if (auto* background = dynamic_cast<AbstractAnimatedScene*>(ActorStage::current()->getBackgroundLayer())) {
             location = background->getLocationType();
         }
     }

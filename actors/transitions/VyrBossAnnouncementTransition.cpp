@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "battle/PlanetEngine.h"
+#include "actors/stage/ActorStage.h"
 #include "engine/base/Create.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
@@ -141,6 +141,6 @@ void VyrBossAnnouncementTransition::playNextBit() {
 
 void VyrBossAnnouncementTransition::onExit() {
     stopSounds();
-    if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->playGameSound(SoundTypeNS::GRABBARD_LAUGH, false, 1.0f, 1.0f);
+    if (ActorStage::current()) ActorStage::current()->playGameSound(SoundTypeNS::GRABBARD_LAUGH, false, 1.0f, 1.0f);
     VyrCutSceneTransition::onExit();
 }

@@ -1,6 +1,6 @@
 #include "actors/transitions/VyrCutSceneTransition.h"
 
-#include "battle/PlanetEngine.h"
+#include "actors/stage/ActorStage.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/ImageButton.h"
@@ -62,16 +62,16 @@ void VyrCutSceneTransition::jumpPastLabel(const std::string& prefix) {
 }
 
 bool VyrCutSceneTransition::pollTouchBlockPress() {
-    if (PlanetEngine::TOUCH_BLOCK_IS_SELECTED == touchBlockState) return false;
-    touchBlockState = PlanetEngine::TOUCH_BLOCK_IS_SELECTED;
+    if (ActorStage::TOUCH_BLOCK_IS_SELECTED == touchBlockState) return false;
+    touchBlockState = ActorStage::TOUCH_BLOCK_IS_SELECTED;
     return touchBlockState;
 }
 
 void VyrCutSceneTransition::startSounds() {
-    if (soundsStarted || !PlanetEngine::INSTANCE) return;
+    if (soundsStarted || !ActorStage::current()) return;
     soundsStarted = true;
-    openingSound = PlanetEngine::INSTANCE->playGameSound(SoundTypeNS::BOSS_ANNOUNCE, false, 1.0f, 1.0f);
-    loopSound = PlanetEngine::INSTANCE->playGameSound(SoundTypeNS::LOW_BOSS_LOOP, true, 1.0f, 1.0f);
+    openingSound = ActorStage::current()->playGameSound(SoundTypeNS::BOSS_ANNOUNCE, false, 1.0f, 1.0f);
+    loopSound = ActorStage::current()->playGameSound(SoundTypeNS::LOW_BOSS_LOOP, true, 1.0f, 1.0f);
 }
 
 void VyrCutSceneTransition::stopSounds() {

@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "battle/PlanetEngine.h"
+#include "actors/stage/ActorStage.h"
 #include "engine/base/Create.h"
 #include "engine/core/Scene.h"
 #include "foundation/LanguageManager.h"
@@ -175,7 +175,7 @@ void VyrNextLocationTransition::update(float dt) {
         toggleSkipButton(true);
     }
     const int n = framesSincePress;
-    if (PlanetEngine::TOUCH_BLOCK_IS_SELECTED) framesSincePress = 0;
+    if (ActorStage::TOUCH_BLOCK_IS_SELECTED) framesSincePress = 0;
     if (!pollTouchBlockPress()) return;
     // Early taps may not cut the scene short before its last frames ahead of the swap.
     if (n > PRESS_GUARD_FRAMES || currentFrame() > getFrameByLabel("swap_end") - 4) playNextBit();
@@ -183,12 +183,12 @@ void VyrNextLocationTransition::update(float dt) {
 
 void VyrNextLocationTransition::playNextBit() {
     const int ahead = findLabelAhead("swap_end");
-    if (PlanetEngine::INSTANCE) PlanetEngine::INSTANCE->swapIfNecessary();
+    if (ActorStage::current()) ActorStage::current()->swapIfNecessary();
     const int target = currentFrame() + ahead + 1;
     gotoAndPlay(target > totalFrames() ? totalFrames() : target);
     toggleSkipButton(false);
     AbstractScene::stopMusic();
-    const int music = PlanetEngine::INSTANCE ? static_cast<int>(PlanetEngine::INSTANCE->getTargetMusicType())
+    const int music = ActorStage::current() ? static_cast<int>(ActorStage::current()->getTargetMusicType())
                                              : static_cast<int>(MusicTypeNS::ELECTRO);
     AbstractScene::playMusic(music, true);
     VyrAudioManager::sharedManager()->setBackgroundMusicOffset(music == MusicTypeNS::DNB ? 9.97f : 15.7f);

@@ -12,7 +12,6 @@
 #include "state/VyrBalancingManager.h"
 #include "state/VyrCharacterManager.h"
 
-bool VyrAddGladionPopup::ORB_CHANGE = false;
 
 namespace {
 constexpr const char* kHeadlineKeys[] = {"addGladionPopup.vyr_1_txt", "addGladionPopup.vyr_2_txt",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/PageRequests.h"
 #include "scenes/pages/AbstractScene.h"
 #include "state/GameTypes.h"
 
@@ -11,10 +12,9 @@ class KSpriteNode;
 /// Announces the hero who is about to join: a headline that depends on how many heroes are
 /// unlocked and on whether the player has prestiged, the hero's picture (frame n shows hero n)
 /// and biography. The hero joins when the popup is closed; closing is immediate.
-class VyrAddGladionPopup : public AbstractScene {
+class VyrAddGladionPopup : public AbstractScene, public AddGladionRequest {
 public:
     /// Written by the battle when a hero joins; the popup does not read it.
-    static bool ORB_CHANGE;
     static constexpr const char* LAYOUT = "VyrAddGladionPopup.zip";
     static constexpr const char* IMAGE_PREFIX = "VyrAddGladionPopup_";
 

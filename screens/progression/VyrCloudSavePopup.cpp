@@ -10,7 +10,6 @@
 #include "state/KUserManager.h"
 #include "state/VyrUserManager.h"
 
-bool VyrCloudSavePopup::WANTS_TO_BE_SHOWN = false;
 
 namespace {
 constexpr std::size_t kSignedInIdLength = 31;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/PageRequests.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/shop/PopupClosing.h"
 
@@ -16,10 +17,9 @@ class KSpriteNode;
 /// The battle keeps the popup and passes it the two answers of the overwrite dialog. Checking
 /// gives up after 600 frames with the not-connected dialog, except while the overwrite warning
 /// waits for the player.
-class VyrCloudSavePopup : public AbstractScene {
+class VyrCloudSavePopup : public AbstractScene, public CloudSavePrompt {
 public:
     /// Set by the settings page to ask the battle for the popup; cleared by init.
-    static bool WANTS_TO_BE_SHOWN;
     static constexpr const char* LAYOUT = "VyrCloudSavePopup.zip";
 
     enum Step { OFFER_NEW = 1, OFFER_LOAD = 2, NEW_READY = 3, SAVING = 4, DECLINED = 5, CHECKING = 6 };
@@ -38,8 +38,8 @@ public:
     void keyBackClicked() override;
 
     /// The overwrite dialog's OK and CANCEL; ignored unless that dialog is on screen.
-    void promptResultContinue();
-    void promptResultCancel();
+    void promptResultContinue() override;
+    void promptResultCancel() override;
     void doContinue();
 
     int getStateFrames() const { return stateFrames; }

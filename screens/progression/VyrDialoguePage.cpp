@@ -15,8 +15,6 @@
 #include "state/VyrBalancingManager.h"
 #include "state/VyrEnemyManager.h"
 
-std::string VyrDialoguePage::DIALOGUE;
-PageId VyrDialoguePage::NEXT_PAGE;
 
 VyrDialoguePage* VyrDialoguePage::create() { return ScreenPattern::create<VyrDialoguePage>(); }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "actors/transitions/DialogueRequest.h"
 #include "scenes/pages/AbstractScene.h"
 
 namespace engine {
@@ -18,10 +19,8 @@ class Scene;
 ///
 /// A downloaded clip that cannot be read gives way to the packaged copy; with neither, the page
 /// plays an empty clip and leaves at once for `NEXT_PAGE`.
-class VyrDialoguePage : public AbstractScene {
+class VyrDialoguePage : public AbstractScene, public DialogueRequest {
 public:
-    static std::string DIALOGUE;
-    static PageId NEXT_PAGE;
     static constexpr const char* SERVICE_ANNOUNCEMENT_PREFIX = "VyrPublicServiceAnnoucement";
     static constexpr int SKIP_SOUND = 14;
 

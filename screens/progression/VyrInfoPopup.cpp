@@ -21,7 +21,6 @@
 #include "state/RewardInfo.h"
 #include "state/VyrCrateManager.h"
 
-std::string VyrInfoPopup::PAGE;
 
 namespace {
 constexpr int kDropRateCrates[] = {1, 2, 3, 9, 10, 11};

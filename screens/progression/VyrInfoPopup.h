@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/PageRequests.h"
 #include "scenes/pages/AbstractScene.h"
 
 namespace engine {
@@ -12,10 +13,9 @@ class KSpriteNode;
 /// One popup with four kinds of content, chosen by `PAGE`: the island explanation, the
 /// recycling explanation, the prestige-fight explanation and the crate drop-rate tables (one
 /// page per layout frame, with previous and next buttons). It closes over six frames.
-class VyrInfoPopup : public AbstractScene {
+class VyrInfoPopup : public AbstractScene, public InfoPopupRequest {
 public:
     /// The page id of the kind to show; set by the opener, cleared when the popup starts closing.
-    static std::string PAGE;
     static constexpr int CLOSE_FRAMES = 6;
     /// The fixed date the published drop rates were correct as of (22 February 2019).
     static constexpr long DROP_RATES_DATE = 1550849855L;

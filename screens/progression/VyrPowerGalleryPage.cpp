@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "battle/VyrHud.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/ElasticOut.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveTo.h"
@@ -12,7 +14,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/SineIn.h"
 #include "engine/actions/SineOut.h"
-#include "engine/actions/Delay.h"
 #include "engine/base/String.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -38,7 +39,6 @@
 #include "scenes/kit/TextLabel.h"
 #include "scenes/kit/TextureCacheUtil.h"
 #include "screens/progression/CopiedButton.h"
-#include "battle/VyrHud.h"
 #include "screens/progression/VyrAbilityUpgradePage.h"
 #include "screens/progression/VyrPowerGalleryInfoPopup.h"
 #include "screens/progression/VyrPowerGalleryUpgradePopup.h"
@@ -51,7 +51,6 @@
 #include "state/VyrBalancingManager.h"
 #include "state/VyrUserManager.h"
 
-bool VyrPowerGalleryPage::IS_PRESTIGE = false;
 float VyrPowerGalleryPage::SAVED_STRIP_X = -1.0f;
 
 namespace {

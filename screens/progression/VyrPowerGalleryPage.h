@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "battle/PageRequests.h"
 #include "engine/base/Object.h"
 #include "engine/base/Point.h"
 #include "scenes/pages/AbstractScene.h"
@@ -18,10 +19,9 @@ class Touch;
 ///
 /// In post-prestige mode the HUD above shows its next-adventure state and every screen the
 /// gallery opens returns to a gallery in the same mode.
-class VyrPowerGalleryPage : public AbstractScene {
+class VyrPowerGalleryPage : public AbstractScene, public PowerGalleryRequest {
 public:
     /// Post-prestige mode for the next gallery; its init consumes it.
-    static bool IS_PRESTIGE;
     /// The strip's x kept across the rebuild after an upgrade; -1 when none.
     static float SAVED_STRIP_X;
     static constexpr float CARD_SPACING = 220.0f;

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "battle/PageRequests.h"
 #include "battle/PlanetEngine.h"
 #include "battle/VyrHud.h"
 #include "engine/core/Director.h"
@@ -13,7 +14,6 @@
 #include "foundation/BigNumber.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/MathUtil.h"
-#include "island/VyrSunmerePage.h"
 #include "platform/SoundTypes.h"
 #include "platform/VyrEventTrackingManager.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
@@ -289,8 +289,8 @@ void VyrPrestigeInfoPopup2::applyPrestigeToUserFile() {
     if (credits && credits->isGreaterThanZero()) player->addToTotalCredits(credits, "");
     if (stagePoints > 0) player->addToTotalPrestigePoints(stagePoints, TrackingSourceNS::Stages);
     if (bossPoints > 0) player->addToTotalPrestigePoints(bossPoints, TrackingSourceNS::Other);
-    VyrSunmerePage::PP_STAGE = stagePoints;
-    VyrSunmerePage::PP_BOSS = bossPoints;
-    VyrSunmerePage::PP_CHESTS = 0;
+    SunmereRequest::PP_STAGE = stagePoints;
+    SunmereRequest::PP_BOSS = bossPoints;
+    SunmereRequest::PP_CHESTS = 0;
     player->flushIfNecessary();
 }

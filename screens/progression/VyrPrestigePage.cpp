@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/PageRequests.h"
 #include "battle/PlanetEngine.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeTo.h"
@@ -26,7 +27,6 @@
 #include "foundation/LanguageManager.h"
 #include "foundation/MathUtil.h"
 #include "foundation/NumberUtil.h"
-#include "island/VyrSunmerePage.h"
 #include "platform/SoundTypes.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrEventTrackingManager.h"
@@ -290,7 +290,7 @@ void VyrPrestigePage::setState(int next) {
 void VyrPrestigePage::updateStateTutty(float) {
     if (stateFrames == 1) {
         stop();
-        VyrInfoPopup::PAGE = PageIdNS::PRESTIGE_FIGHT_INFO_POPUP;
+        InfoPopupRequest::PAGE = PageIdNS::PRESTIGE_FIGHT_INFO_POPUP;
         infoPopup = VyrInfoPopup::create();
         if (infoPopup && parent()) parent()->addChild(infoPopup.get());
     }
@@ -535,7 +535,7 @@ void VyrPrestigePage::doExit() {
     if (chargeSoundId > 0) VyrAudioManager::sharedManager()->stopEffect(chargeSoundId);
     chargeSoundId = 0;
     if (rewardTier == 0) rewardTier = 1;
-    const int points = pointsFor(VyrSunmerePage::PP_STAGE, rewardTier);
+    const int points = pointsFor(SunmereRequest::PP_STAGE, rewardTier);
     VyrUserManager::sharedManager()->addToTotalPrestigePoints(points, TrackingSourceNS::Murkhul);
     if (VyrEventTrackingManager* tracking = VyrEventTrackingManager::sharedManager()) {
         VyrObjectivesManager* stats = VyrObjectivesManager::sharedManager();
@@ -544,9 +544,9 @@ void VyrPrestigePage::doExit() {
         tracking->updateIntegerUserAttribute(VyrEventTrackingManager::USER_ATTRIBUTE_MURKHUL_PRESTIGE_POINTS_EARNED,
                                              stats->getLongValueForStat(StatTypeNS::PRESTIGE_POINTS_FROM_MURKHUL), false);
     }
-    VyrSunmerePage::PRESTIGE_POINTS = points;
-    VyrSunmerePage::PP_BONUS_LEVEL = rewardTier;
-    VyrSunmerePage::IS_PRESTIGE = true;
+    SunmereRequest::PRESTIGE_POINTS = points;
+    SunmereRequest::PP_BONUS_LEVEL = rewardTier;
+    SunmereRequest::IS_PRESTIGE = true;
     unscheduleUpdate();
     PlanetEngine::DID_PRESTIGE = true;
     VyrDialoguePage::DIALOGUE = "VyrPostPrestigeAnnouncement";

@@ -2,15 +2,15 @@
 
 #include <utility>
 
+#include "battle/VyrPopupManager.h"
+#include "engine/core/RGBA.h"
 #include "engine/core/Scene.h"
 #include "foundation/DebugManager.h"
 #include "foundation/NumberUtil.h"
-#include "engine/core/RGBA.h"
 #include "screens/progression/SystemScreenServices.h"
 #include "screens/progression/TimelineStops.h"
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/ScreenPattern.h"
-#include "screens/shop/VyrPopupManager.h"
 #include "state/KUserManager.h"
 
 VyrRatePopup* VyrRatePopup::create() { return ScreenPattern::create<VyrRatePopup>(); }

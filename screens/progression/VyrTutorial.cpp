@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/locations/AbstractAnimatedScene.h"
+#include "battle/PageRequests.h"
 #include "battle/PlanetEngine.h"
 #include "engine/actions/EaseOut.h"
 #include "engine/actions/ElasticOut.h"
@@ -25,11 +26,9 @@
 #include "foundation/LanguageManager.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
-#include "island/IslandEngine.h"
-#include "island/TapPalletEngine.h"
 #include "platform/PlatformUtils.h"
-#include "platform/VyrNotificationsManager.h"
 #include "platform/VyrEventTrackingManager.h"
+#include "platform/VyrNotificationsManager.h"
 #include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/TextLabel.h"
@@ -1107,7 +1106,7 @@ int VyrTutorial::updateSunmere(int) {
         endTutorial();
         ScreenBattleLink::updateStateWaiting(0.0f);
         if (engine::Node* hut = sunmere ? sunmere->getTutorialFocusNode() : nullptr) sunmere->selectHutNode(hut);
-        IslandEngine::IS_HUT_TUTORIAL = false;
+        IslandRequest::IS_HUT_TUTORIAL = false;
     }
     return 0;
 }
@@ -1401,7 +1400,7 @@ int VyrTutorial::updateRecycling1(int) {
             ScreenBattleLink::onPopupClosed(this);
             ScreenBattleLink::updateStateWaiting(0.0f);
             if (ScreenBattleLink::hud()) {
-                TapPalletEngine::IS_TUTORIAL = true;
+                TapSceneRequest::IS_TUTORIAL = true;
                 ScreenBattleLink::hudRecycleAction();
             }
         }

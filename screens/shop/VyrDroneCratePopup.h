@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/PageRequests.h"
 #include "engine/base/Object.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/shop/VyrBuyWithIAPPopup.h"
@@ -15,7 +16,7 @@ class KSpriteNode;
 /// The drone crate's prize: the player decodes a scrambled message for two seconds; a scripted
 /// draw decides success (credits, or diamonds in the diamond variant) or failure, after which a
 /// rewarded video (or, on some requests, a public-service announcement) or 5 diamonds retry.
-class VyrDroneCratePopup : public AbstractScene {
+class VyrDroneCratePopup : public AbstractScene, public DroneCrateOffer {
 public:
     static constexpr const char* LAYOUT = "VyrDroneCratePopup.zip";
     static constexpr int DECODE_FRAMES = 120;
@@ -36,8 +37,8 @@ public:
     void onMenuItemPressed(engine::Node* sender) override;
     void keyBackClicked() override;
 
-    int getDroneCountByPeriodHrs(int kind, int hours);
-    void setVideoDiamondReward(std::int64_t diamonds);
+    int getDroneCountByPeriodHrs(int kind, int hours) override;
+    void setVideoDiamondReward(std::int64_t diamonds) override;
     void setVideoDPSReward(const std::string& value, float amount);
     void updateVideo();
     void doClose();

@@ -28,7 +28,6 @@
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 
-IdleEarningsReward VyrIdleEarningsPopup::REWARD;
 bool VyrIdleEarningsPopup::TUTORIAL = false;
 bool VyrIdleEarningsPopup::BACKGROUND = false;
 std::int64_t VyrIdleEarningsPopup::LAST_VIDEO_POPUP_CLOSED_AT = 0;

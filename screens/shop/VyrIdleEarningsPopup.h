@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
+#include "battle/IdleEarningsReward.h"
+#include "battle/PageRequests.h"
 #include "engine/base/Object.h"
 #include "scenes/pages/AbstractScene.h"
-#include "screens/shop/IdleEarningsReward.h"
 
 namespace engine {
 class Scene;
@@ -16,10 +17,9 @@ class VyrBuyWithIAPPopup;
 /// Pays what the heroes earned while the player was away, and offers to double the credits by a
 /// rewarded video or for diamonds. Closing pays, saves and reports. The battle shows it over
 /// itself and keeps it until it shows the next one.
-class VyrIdleEarningsPopup : public AbstractScene {
+class VyrIdleEarningsPopup : public AbstractScene, public IdleEarningsRequest {
 public:
     /// Read at init and emptied.
-    static IdleEarningsReward REWARD;
     /// The popup belongs to the idle-earnings tutorial; read at init and cleared.
     static bool TUTORIAL;
     /// Cleared by the battle before it shows the popup over the fast-forward clip; not read here.

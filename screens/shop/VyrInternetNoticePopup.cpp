@@ -6,10 +6,6 @@
 #include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/ScreenPattern.h"
 
-bool VyrInternetNoticePopup::ENABLED = true;
-bool VyrInternetNoticePopup::DISPLAYED = false;
-bool VyrInternetNoticePopup::INTERNET_CHECK_DONE = false;
-bool VyrInternetNoticePopup::ENTER_GDPR_REGION_CHECK_DONE = false;
 
 VyrInternetNoticePopup* VyrInternetNoticePopup::create() { return ScreenPattern::create<VyrInternetNoticePopup>(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/PageRequests.h"
 #include "scenes/pages/AbstractScene.h"
 
 namespace engine {
@@ -8,12 +9,8 @@ class Scene;
 
 /// Tells the player the game needs a connection while the country (for the privacy rules)
 /// cannot be detected. Closes by itself once a country is found, or on retry.
-class VyrInternetNoticePopup : public AbstractScene {
+class VyrInternetNoticePopup : public AbstractScene, public InternetNoticeRequest {
 public:
-    static bool ENABLED;
-    static bool DISPLAYED;
-    static bool INTERNET_CHECK_DONE;
-    static bool ENTER_GDPR_REGION_CHECK_DONE;
 
     static constexpr const char* LAYOUT = "VyrInternetNoticePopup.zip";
     static constexpr float ANIMATE_IN_PERIOD = 0.375f;

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "battle/PlanetEngine.h"
 #include "battle/VyrHud.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
@@ -31,14 +32,12 @@
 #include "screens/shop/VyrCarbonBankPopup.h"
 #include "screens/shop/VyrCrateRewardPopup.h"
 #include "screens/shop/VyrPleaseWaitPopup.h"
-#include "battle/PlanetEngine.h"
 #include "state/KUserManager.h"
 #include "state/VyrBalancingManager.h"
 #include "state/VyrCrateManager.h"
 #include "state/VyrGameManager.h"
 #include "state/VyrUserManager.h"
 
-bool VyrShopPage::IS_PRESTIGE = false;
 bool VyrShopPage::SHOP_PURCHASE_COMPLETE = false;
 
 namespace {

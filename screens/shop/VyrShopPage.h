@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/PageRequests.h"
 #include "scenes/pages/AbstractScrollableScene.h"
 #include "screens/shop/KeptPopupScene.h"
 
@@ -14,10 +15,9 @@ class Scene;
 /// sale prices and first-purchase bonuses), the themed pack of the day, three crates for
 /// diamonds and the carbon bank. Purchases go to the store; the grant reports back through
 /// `AbstractScene::PURCHASE_COMPLETE`, which the page polls.
-class VyrShopPage : public AbstractScrollableScene {
+class VyrShopPage : public AbstractScrollableScene, public ShopPageRequest {
 public:
     /// Input: the shop opens in the post-prestige flow.
-    static bool IS_PRESTIGE;
     /// Set by the purchase grant; cleared by init; reported on exit.
     static bool SHOP_PURCHASE_COMPLETE;
 

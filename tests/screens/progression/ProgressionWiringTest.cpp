@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
+#include "battle/VyrHud.h"
 #include "engine/core/Scene.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/progression/VyrAbilityUpgradePage.h"
@@ -18,6 +19,7 @@
 #include "screens/progression/VyrPrestigeInfoPopup2.h"
 #include "screens/progression/VyrPrestigePage.h"
 #include "screens/progression/VyrShieldPage.h"
+#include "screens/shop/VyrPreRunPopup.h"
 #include "shell/LibraryStartup.h"
 
 namespace {
@@ -47,6 +49,20 @@ TEST(ProgressionWiring, TheRegistryOpensTheProgressionScreensByTheirIds) {
     VyrAbilityUpgradePage::NEXT_PAGE = "powerGallery";
     VyrAbilityUpgradePage::ABILITY = 101;
     EXPECT_TRUE(buildsPage<VyrAbilityUpgradePage>("abilityUpgradePage"));
+    engine::AutoreleasePool::shared().drain();
+}
+
+TEST(ProgressionWiring, TheHudOpensTheInformationPreRunAndEventPopupsItIsGiven) {
+    VyrHud::setPeers(VyrHud::Peers());
+    LibraryStartup::wireLayers();
+    const VyrHud::Peers& peers = VyrHud::peers();
+    ASSERT_TRUE(peers.createInfoPopup && peers.createPreRunPopup && peers.createEventStartPopup &&
+                peers.createEventEndPopup);
+    VyrInfoPopup::PAGE = "sunmereInfoPopup";
+    EXPECT_NE(dynamic_cast<VyrInfoPopup*>(peers.createInfoPopup()), nullptr);
+    EXPECT_NE(dynamic_cast<VyrPreRunPopup*>(peers.createPreRunPopup()), nullptr);
+    EXPECT_NE(dynamic_cast<VyrEventStartPopup*>(peers.createEventStartPopup()), nullptr);
+    EXPECT_NE(dynamic_cast<VyrEventEndPopup*>(peers.createEventEndPopup()), nullptr);
     engine::AutoreleasePool::shared().drain();
 }
 

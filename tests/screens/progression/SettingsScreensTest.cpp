@@ -8,6 +8,7 @@
 
 #include "battle/PlanetEngine.h"
 #include "battle/VyrHud.h"
+#include "battle/VyrPopupManager.h"
 #include "engine/core/Director.h"
 #include "engine/ui/ImageButton.h"
 #include "foundation/DebugManager.h"
@@ -23,7 +24,6 @@
 #include "screens/progression/VyrPrivacyPopup.h"
 #include "screens/progression/VyrRatePopup.h"
 #include "screens/progression/VyrSettingsPage.h"
-#include "screens/shop/VyrPopupManager.h"
 #include "state/KUserManager.h"
 #include "state/VyrUserManager.h"
 #include "tests/scenes/pages/NamedPage.h"

@@ -38,6 +38,7 @@ protected:
     }
     void TearDown() override {
         kept_.clear();
+        VyrHud::setPeers(VyrHud::Peers());
         VyrTutorial::setEventSinkForTesting(nullptr);
         tearDownScreens();
         PlayerStateFixture::TearDown();
@@ -55,6 +56,10 @@ protected:
     }
     // The full HUD over the battle, holding the pre-run popup as in play, settled.
     VyrHud* showPreRunPopupInHud() {
+        // As the start-up wiring registers it: the HUD opens the pre-run popup through its peers.
+        VyrHud::Peers peers;
+        peers.createPreRunPopup = []() -> engine::Node* { return VyrPreRunPopup::create(); };
+        VyrHud::setPeers(peers);
         VyrHud::LIGHTWEIGHT = false;
         VyrHud* hud = VyrHud::create();
         kept_.emplace_back(hud);

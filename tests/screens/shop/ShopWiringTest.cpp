@@ -5,13 +5,13 @@
 #include <string>
 
 #include "battle/PlanetEngine.h"
+#include "battle/VyrPopupManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Scene.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/shop/VyrCarbonBankPopup.h"
 #include "screens/shop/VyrIdleEarningsPopup.h"
 #include "screens/shop/VyrInternetNoticePopup.h"
-#include "screens/shop/VyrPopupManager.h"
 #include "screens/shop/VyrPreRunPopup.h"
 #include "screens/shop/VyrShopPage.h"
 #include "screens/shop/VyrSkipQuestPopup.h"

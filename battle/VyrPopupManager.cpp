@@ -1,4 +1,4 @@
-#include "screens/shop/VyrPopupManager.h"
+#include "battle/VyrPopupManager.h"
 
 #include <cstdint>
 

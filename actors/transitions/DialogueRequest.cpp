@@ -1,0 +1,4 @@
+#include "actors/transitions/DialogueRequest.h"
+
+std::string DialogueRequest::DIALOGUE;
+PageId DialogueRequest::NEXT_PAGE;
