@@ -164,6 +164,55 @@ TEST(JSONReader, PlacesLargeObjectsLikeAMapFilledInTextOrder) {
     }
 }
 
+// Objects of many thousand entries, outermost, side by side in an array, and nested, in shuffled
+// order with repeats: each must equal a map filled in text order, and no value may be lost.
+TEST(JSONReader, PlacesVeryLargeObjectsWhereverTheyStand) {
+    std::mt19937 random(29);
+    auto makeObject = [&random](int count, std::map<std::string, int>& expected) {
+        std::string text = "{";
+        for (int i = 0; i < count; ++i) {
+            const std::string key = "entry_" + std::to_string(random() % static_cast<unsigned>(count * 3 / 4));
+            text += (i ? ",\"" : "\"") + key + "\":" + std::to_string(i);
+            expected[key] = i;
+        }
+        return text + "}";
+    };
+    auto matches = [](const JSONValue* value, const std::map<std::string, int>& expected) {
+        if (!value || !value->IsObject() || value->AsObject().size() != expected.size()) return false;
+        auto want = expected.begin();
+        for (const auto& entry : value->AsObject()) {
+            if (entry.first != want->first || entry.second->intValue() != want->second) return false;
+            ++want;
+        }
+        return true;
+    };
+    for (int round = 0; round < 4; ++round) {
+        const int count = 5000 + static_cast<int>(random() % 20000);
+        std::map<std::string, int> first;
+        std::map<std::string, int> second;
+        const std::string a = makeObject(count, first);
+        const std::string b = makeObject(count / 2, second);
+        const long before = JSONValue::globalCount();
+        {
+            std::unique_ptr<JSONValue> outermost(SimpleJSON::Parse(a.c_str()));
+            EXPECT_TRUE(matches(outermost.get(), first)) << round;
+            std::unique_ptr<JSONValue> array(SimpleJSON::Parse(("[" + a + "," + b + "]").c_str()));
+            ASSERT_TRUE(array && array->IsArray() && array->AsArray().size() == 2) << round;
+            EXPECT_TRUE(matches(array->AsArray()[0], first)) << round;
+            EXPECT_TRUE(matches(array->AsArray()[1], second)) << round;
+            std::unique_ptr<JSONValue> nested(SimpleJSON::Parse(("{\"z\":1,\"b\":" + b + ",\"a\":" + a + "}").c_str()));
+            ASSERT_TRUE(nested && nested->IsObject() && nested->AsObject().size() == 3) << round;
+            EXPECT_TRUE(matches(nested->AsObject().valueForKey("a"), first)) << round;
+            EXPECT_TRUE(matches(nested->AsObject().valueForKey("b"), second)) << round;
+            const long values = static_cast<long>(first.size() + second.size());
+            // The three roots, the array's objects, the nested object's number and objects, and their values.
+            EXPECT_EQ(JSONValue::globalCount(), before + 1 + static_cast<long>(first.size()) + 3 + values + 4 + values)
+                << round;
+        }
+        EXPECT_EQ(JSONValue::globalCount(), before) << round;
+    }
+}
+
 TEST(JSONReader, RecoversFullyAfterAFailureInsideNestedObjects) {
     long before = JSONValue::globalCount();
     EXPECT_EQ(parse("{\"a\":{\"b\":1,\"c\":{\"d\":[1,{\"e\":"), nullptr);
