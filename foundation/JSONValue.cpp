@@ -80,10 +80,11 @@ struct SortRecord {
 SortRecord sortRecord(const std::string& key, std::size_t index) {
     unsigned char bytes[16] = {};
     std::memcpy(bytes, key.data(), key.size() < 16 ? key.size() : 16);
-    SortRecord record{0, 0, index};
-    for (int i = 0; i < 8; ++i) record.high = record.high << 8 | bytes[i];
-    for (int i = 8; i < 16; ++i) record.low = record.low << 8 | bytes[i];
-    return record;
+    std::uint64_t high;
+    std::uint64_t low;
+    std::memcpy(&high, bytes, 8);
+    std::memcpy(&low, bytes + 8, 8);
+    return SortRecord{JSONObject::KeyOrder::bigEndian(high), JSONObject::KeyOrder::bigEndian(low), index};
 }
 
 thread_local std::vector<SortRecord> t_order;
