@@ -277,6 +277,33 @@ TEST(JSONStrings, ReadEscapes) {
     for (const Case& c : cases) EXPECT_EQ(string(c.text), c.bytes) << c.text;
 }
 
+// Strings are scanned eight bytes at a time: whatever stops the scan must be found at every
+// position within and across those words, and a tab, which stops a word but is plain, kept.
+TEST(JSONStrings, FindEveryStopAtEveryPosition) {
+    struct Stop {
+        const char* raw;
+        const char* read;  // null when the text must be rejected
+    };
+    const Stop stops[] = {{"\t", "\t"}, {"\\n", "\n"}, {"\\\"", "\""}, {"\xC3\xA9", "\xC3\xA9"}, {"\x01", nullptr},
+                          {"\x1F", nullptr}};
+    for (const Stop& stop : stops) {
+        for (std::size_t before = 0; before < 20; ++before) {
+            for (std::size_t after : {std::size_t{0}, std::size_t{3}, std::size_t{11}}) {
+                const std::string head(before, 'h');
+                const std::string tail(after, 't');
+                const std::string text = "[\"" + head + stop.raw + tail + "\"]";
+                auto value = parse(text.c_str());
+                if (!stop.read) {
+                    EXPECT_EQ(value, nullptr) << text;
+                    continue;
+                }
+                ASSERT_TRUE(value && value->IsArray() && value->AsArray().size() == 1) << text;
+                EXPECT_EQ(value->AsArray()[0]->AsString(), head + stop.read + tail) << text;
+            }
+        }
+    }
+}
+
 TEST(JSONStrings, RejectMalformedText) {
     const char* rejected[] = {
         "\"abc", "\"a\nb\"", "\"a\x01\"", "\"\\x\"", "\"\\u12\"", "\"\\u12G4\"", "\"\\u\"",
