@@ -769,60 +769,78 @@ void JSONValue::placeEntries(JSONObject& object, std::size_t start) {
     const JSONObject::KeyOrder before;
     bool ordered = true;
     for (std::size_t i = 0; ordered && i + 1 < count; ++i) ordered = before(first[i].first, first[i + 1].first);
-    std::size_t kept = count;
-    if (!ordered) {
-        // Sort small records holding each key's first 16 bytes: most comparisons end there
-        // without touching the keys. Ties keep text order, so of repeated keys the one met last
-        // comes last and wins.
-        std::vector<SortRecord>& order = t_order;
-        order.clear();
-        for (std::size_t i = 0; i < count; ++i) order.push_back(sortRecord(first[i].first, i));
-        std::sort(order.begin(), order.end(), [first](const SortRecord& a, const SortRecord& b) {
-            if (a.high != b.high) return a.high < b.high;
-            if (a.low != b.low) return a.low < b.low;
-            int c = first[a.index].first.compare(first[b.index].first);
-            return c < 0 || (c == 0 && a.index < b.index);
-        });
-        // The entries follow their records in place, cycle by cycle, so no second array of
-        // entries is ever held: position j takes the entry that stood at order[j].index.
-        for (std::size_t i = 0; i < count; ++i) {
-            if (order[i].index == i) continue;
-            JSONObject::Entry held = std::move(first[i]);
-            std::size_t j = i;
-            for (;;) {
-                const std::size_t from = order[j].index;
-                order[j].index = j;
-                if (from == i) {
-                    first[j] = std::move(held);
-                    break;
-                }
-                first[j] = std::move(first[from]);
-                j = from;
-            }
+    // A large outermost object takes the scratch array itself: a copy would hold every entry
+    // twice at the peak of a load.
+    const bool adopt = start == 0 && entries.capacity() > 4096;
+    if (ordered) {
+        if (adopt) {
+            object.adoptSorted(std::move(entries));
+            std::vector<JSONObject::Entry>().swap(entries);
+            return;
         }
-        // Keys differ wherever their records do, so only equal records need their keys compared.
-        // A key met again replaces the earlier entry.
-        kept = 0;
-        for (std::size_t k = 0; k < count; ++k) {
-            const bool repeated = k + 1 < count && order[k].high == order[k + 1].high &&
-                                  order[k].low == order[k + 1].low && first[k].first == first[k + 1].first;
-            if (repeated) {
-                delete first[k].second;
-                continue;
-            }
-            if (kept != k) first[kept] = std::move(first[k]);
-            ++kept;
-        }
-    }
-    if (start == 0 && entries.capacity() > 4096) {
-        // A large outermost object takes the scratch array itself: a copy would hold every
-        // entry twice at the peak of a load.
-        entries.resize(kept);
-        object.adoptSorted(std::move(entries));
-        std::vector<JSONObject::Entry>().swap(entries);
+        object.adoptSorted(std::vector<JSONObject::Entry>(std::make_move_iterator(first), std::make_move_iterator(first + count)));
+        entries.resize(start);
         return;
     }
-    std::vector<JSONObject::Entry> placed(std::make_move_iterator(first), std::make_move_iterator(first + kept));
-    object.adoptSorted(std::move(placed));
-    entries.resize(start);
+    // Sort small records holding each key's first 16 bytes: most comparisons end there without
+    // touching the keys. Ties keep text order, so of repeated keys the one met last comes last
+    // and wins.
+    std::vector<SortRecord>& order = t_order;
+    order.clear();
+    for (std::size_t i = 0; i < count; ++i) order.push_back(sortRecord(first[i].first, i));
+    std::sort(order.begin(), order.end(), [first](const SortRecord& a, const SortRecord& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        int c = first[a.index].first.compare(first[b.index].first);
+        return c < 0 || (c == 0 && a.index < b.index);
+    });
+    // Keys differ wherever their records do, so only equal records need their keys compared.
+    // A key met again replaces the earlier entry.
+    auto repeated = [&](std::size_t k) {
+        return k + 1 < count && order[k].high == order[k + 1].high && order[k].low == order[k + 1].low &&
+               first[order[k].index].first == first[order[k + 1].index].first;
+    };
+    if (!adopt) {
+        std::size_t kept = count;
+        for (std::size_t k = 0; k + 1 < count; ++k) kept -= repeated(k);
+        std::vector<JSONObject::Entry> placed;
+        placed.reserve(kept);
+        for (std::size_t k = 0; k < count; ++k) {
+            JSONObject::Entry& entry = first[order[k].index];
+            if (repeated(k)) delete entry.second;
+            else placed.push_back(std::move(entry));
+        }
+        object.adoptSorted(std::move(placed));
+        entries.resize(start);
+        return;
+    }
+    // The entries follow their records in place, cycle by cycle, so no second array of entries
+    // is held: position j takes the entry that stood at order[j].index.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (order[i].index == i) continue;
+        JSONObject::Entry held = std::move(first[i]);
+        std::size_t j = i;
+        for (;;) {
+            const std::size_t from = order[j].index;
+            order[j].index = j;
+            if (from == i) {
+                first[j] = std::move(held);
+                break;
+            }
+            first[j] = std::move(first[from]);
+            j = from;
+        }
+    }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (repeated(k)) {
+            delete first[k].second;
+            continue;
+        }
+        if (kept != k) first[kept] = std::move(first[k]);
+        ++kept;
+    }
+    entries.resize(kept);
+    object.adoptSorted(std::move(entries));
+    std::vector<JSONObject::Entry>().swap(entries);
 }
