@@ -749,9 +749,11 @@ JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int dept
         }
         if (last) {
             JSONValue* object = makeObject();
+            // Keep the scratch stack from holding on to the memory of a large or deeply nested
+            // text (asked before placing: a large outermost object takes the array itself).
+            const bool release = start == 0 && entries.capacity() > 4096;
             placeEntries(object->object_, start);
-            // Keep the scratch stack from holding on to the memory of a large or deeply nested text.
-            if (start == 0 && entries.capacity() > 4096) {
+            if (release) {
                 std::vector<JSONObject::Entry>().swap(entries);
                 std::vector<SortRecord>().swap(t_order);
             }
