@@ -6,7 +6,7 @@
 
 namespace {
 
-// Blocks are 8-aligned, which every node of the tree needs: values then take 48 bytes, not 64.
+// Blocks are 8-aligned, which every node of the tree needs: values then take 40 bytes, not 48.
 constexpr std::size_t kGrain = 8;
 constexpr std::size_t kClasses = JSONMemory::MAX_POOLED / kGrain;
 constexpr std::size_t kSlabBytes = 32 * 1024;
@@ -42,7 +42,7 @@ struct ThreadPools {
     // Out of line, so that taking a block stays a leaf without register saves.
     __attribute__((noinline)) void grow(std::size_t sizeClass) {
         const std::size_t blockSize = (sizeClass + 1) * kGrain;
-        // Aligned to cache lines, so each 64-byte value lies in exactly one.
+        // Aligned to cache lines, so the blocks of a slab share as few of them as they can.
         auto* slab = static_cast<unsigned char*>(::operator new(kSlabBytes, std::align_val_t(64)));
         registerSlab(slab);
         // Highest address first, so the slab is handed out in ascending order.

@@ -68,7 +68,9 @@ public:
     JSONObject();
     JSONObject(const JSONObject& other);
     JSONObject& operator=(const JSONObject& other);
-    virtual ~JSONObject();
+    /// Not virtual, so that an object embedded in each `JSONValue` costs no table pointer:
+    /// never destroy a derived object through a `JSONObject*`.
+    ~JSONObject();
 
     /// Sorts in the keys added since the last call first.
     iterator begin() {

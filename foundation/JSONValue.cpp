@@ -80,10 +80,11 @@ struct SortRecord {
 SortRecord sortRecord(const std::string& key, std::size_t index) {
     unsigned char bytes[16] = {};
     std::memcpy(bytes, key.data(), key.size() < 16 ? key.size() : 16);
-    SortRecord record{0, 0, index};
-    for (int i = 0; i < 8; ++i) record.high = record.high << 8 | bytes[i];
-    for (int i = 8; i < 16; ++i) record.low = record.low << 8 | bytes[i];
-    return record;
+    std::uint64_t high;
+    std::uint64_t low;
+    std::memcpy(&high, bytes, 8);
+    std::memcpy(&low, bytes + 8, 8);
+    return SortRecord{JSONObject::KeyOrder::bigEndian(high), JSONObject::KeyOrder::bigEndian(low), index};
 }
 
 thread_local std::vector<SortRecord> t_order;
@@ -239,7 +240,7 @@ std::vector<JSONObject::Entry>& JSONValue::scratchEntries() {
     return entries;
 }
 
-static_assert(sizeof(JSONValue) <= 48, "a value fits one 48-byte pooled block");
+static_assert(sizeof(JSONValue) <= 40, "a value fits one 40-byte pooled block");
 
 void* JSONValue::operator new(std::size_t size) { return JSONMemory::take(size); }
 
@@ -748,9 +749,11 @@ JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int dept
         }
         if (last) {
             JSONValue* object = makeObject();
+            // Keep the scratch stack from holding on to the memory of a large or deeply nested
+            // text (asked before placing: a large outermost object takes the array itself).
+            const bool release = start == 0 && entries.capacity() > 4096;
             placeEntries(object->object_, start);
-            // Keep the scratch stack from holding on to the memory of a large or deeply nested text.
-            if (start == 0 && entries.capacity() > 4096) {
+            if (release) {
                 std::vector<JSONObject::Entry>().swap(entries);
                 std::vector<SortRecord>().swap(t_order);
             }
@@ -763,44 +766,83 @@ JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int dept
 
 void JSONValue::placeEntries(JSONObject& object, std::size_t start) {
     std::vector<JSONObject::Entry>& entries = scratchEntries();
-    auto first = entries.begin() + static_cast<std::ptrdiff_t>(start);
-    auto last = entries.end();
+    const std::size_t count = entries.size() - start;
+    JSONObject::Entry* const first = entries.data() + start;
     const JSONObject::KeyOrder before;
     bool ordered = true;
-    for (auto it = first; ordered && it + 1 < last; ++it) ordered = before(it->first, (it + 1)->first);
-    std::vector<JSONObject::Entry> placed;
+    for (std::size_t i = 0; ordered && i + 1 < count; ++i) ordered = before(first[i].first, first[i + 1].first);
+    // A large outermost object takes the scratch array itself: a copy would hold every entry
+    // twice at the peak of a load.
+    const bool adopt = start == 0 && entries.capacity() > 4096;
     if (ordered) {
-        placed.assign(std::make_move_iterator(first), std::make_move_iterator(last));
-    } else {
-        // Sort small records holding each key's first 16 bytes: most comparisons end there
-        // without touching the keys. Ties keep text order, so of repeated keys the one met last
-        // comes last and wins.
-        std::vector<SortRecord>& order = t_order;
-        order.clear();
-        for (std::size_t i = start; i < entries.size(); ++i) order.push_back(sortRecord(entries[i].first, i));
-        std::sort(order.begin(), order.end(), [&entries](const SortRecord& a, const SortRecord& b) {
-            if (a.high != b.high) return a.high < b.high;
-            if (a.low != b.low) return a.low < b.low;
-            int c = entries[a.index].first.compare(entries[b.index].first);
-            return c < 0 || (c == 0 && a.index < b.index);
-        });
-        // Keys differ wherever their records do, so only equal records need their keys compared.
-        auto repeated = [&](std::size_t k) {
-            return k + 1 < order.size() && order[k].high == order[k + 1].high && order[k].low == order[k + 1].low &&
-                   entries[order[k].index].first == entries[order[k + 1].index].first;
-        };
-        std::size_t kept = order.size();
-        for (std::size_t k = 0; k + 1 < order.size(); ++k) kept -= repeated(k);
+        if (adopt) {
+            object.adoptSorted(std::move(entries));
+            std::vector<JSONObject::Entry>().swap(entries);
+            return;
+        }
+        object.adoptSorted(std::vector<JSONObject::Entry>(std::make_move_iterator(first), std::make_move_iterator(first + count)));
+        entries.resize(start);
+        return;
+    }
+    // Sort small records holding each key's first 16 bytes: most comparisons end there without
+    // touching the keys. Ties keep text order, so of repeated keys the one met last comes last
+    // and wins.
+    std::vector<SortRecord>& order = t_order;
+    order.clear();
+    for (std::size_t i = 0; i < count; ++i) order.push_back(sortRecord(first[i].first, i));
+    std::sort(order.begin(), order.end(), [first](const SortRecord& a, const SortRecord& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        int c = first[a.index].first.compare(first[b.index].first);
+        return c < 0 || (c == 0 && a.index < b.index);
+    });
+    // Keys differ wherever their records do, so only equal records need their keys compared.
+    // A key met again replaces the earlier entry.
+    auto repeated = [&](std::size_t k) {
+        return k + 1 < count && order[k].high == order[k + 1].high && order[k].low == order[k + 1].low &&
+               first[order[k].index].first == first[order[k + 1].index].first;
+    };
+    if (!adopt) {
+        std::size_t kept = count;
+        for (std::size_t k = 0; k + 1 < count; ++k) kept -= repeated(k);
+        std::vector<JSONObject::Entry> placed;
         placed.reserve(kept);
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            JSONObject::Entry& entry = entries[order[k].index];
-            if (repeated(k)) {
-                delete entry.second;  // a key met again replaces the earlier entry
-                continue;
+        for (std::size_t k = 0; k < count; ++k) {
+            JSONObject::Entry& entry = first[order[k].index];
+            if (repeated(k)) delete entry.second;
+            else placed.push_back(std::move(entry));
+        }
+        object.adoptSorted(std::move(placed));
+        entries.resize(start);
+        return;
+    }
+    // The entries follow their records in place, cycle by cycle, so no second array of entries
+    // is held: position j takes the entry that stood at order[j].index.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (order[i].index == i) continue;
+        JSONObject::Entry held = std::move(first[i]);
+        std::size_t j = i;
+        for (;;) {
+            const std::size_t from = order[j].index;
+            order[j].index = j;
+            if (from == i) {
+                first[j] = std::move(held);
+                break;
             }
-            placed.push_back(std::move(entry));
+            first[j] = std::move(first[from]);
+            j = from;
         }
     }
-    object.adoptSorted(std::move(placed));
-    entries.resize(start);
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (repeated(k)) {
+            delete first[k].second;
+            continue;
+        }
+        if (kept != k) first[kept] = std::move(first[k]);
+        ++kept;
+    }
+    entries.resize(kept);
+    object.adoptSorted(std::move(entries));
+    std::vector<JSONObject::Entry>().swap(entries);
 }

@@ -109,7 +109,7 @@ private:
     static JSONObject& strayObject();
 
     // The small fields share one word and the fields of the types share the rest, so a value
-    // takes one 48-byte block: saved states hold tens of thousands of them. Only the field of
+    // takes one 40-byte block: saved states hold tens of thousands of them. Only the field of
     // the value's type is alive.
     Type type_ = TYPE_NULL;
     bool bool_ = false;

@@ -27,7 +27,14 @@ const unsigned char* skipPlain(const unsigned char* p, const unsigned char* end)
             while (p + 8 <= end) {
                 std::uint64_t word;
                 std::memcpy(&word, p, 8);
-                if (SimpleJSON::hasControl(word) | SimpleJSON::hasByte(word, '"') | SimpleJSON::hasByte(word, '\\')) {
+                const std::uint64_t stops =
+                    SimpleJSON::hasControl(word) | SimpleJSON::hasByte(word, '"') | SimpleJSON::hasByte(word, '\\');
+                if (stops) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                    // The lowest flag marks a real stop (the borrows only run upward): the bytes
+                    // before it are plain. A tab is flagged but plain: the table passes it.
+                    p += __builtin_ctzll(stops) >> 3;
+#endif
                     break;
                 }
                 p += 8;

@@ -16,7 +16,7 @@
 ///
 /// Ownership: the manager owns every value it holds; the singleton lives until
 /// `destroyForTesting` or the end of the process.
-class VyrNotificationsManager : public JSONObject {
+class VyrNotificationsManager final : public JSONObject {
 public:
     static const char* const FILE_NAME;
     static const char* const CRATE_READY_REMINDER;
@@ -41,7 +41,7 @@ public:
     static void setCrateTimesSource(CrateTimesSource source);
 
     VyrNotificationsManager() = default;
-    ~VyrNotificationsManager() override;
+    ~VyrNotificationsManager();
     VyrNotificationsManager(const VyrNotificationsManager&) = delete;
     VyrNotificationsManager& operator=(const VyrNotificationsManager&) = delete;
 

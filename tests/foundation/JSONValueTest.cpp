@@ -164,6 +164,55 @@ TEST(JSONReader, PlacesLargeObjectsLikeAMapFilledInTextOrder) {
     }
 }
 
+// Objects of many thousand entries, outermost, side by side in an array, and nested, in shuffled
+// order with repeats: each must equal a map filled in text order, and no value may be lost.
+TEST(JSONReader, PlacesVeryLargeObjectsWhereverTheyStand) {
+    std::mt19937 random(29);
+    auto makeObject = [&random](int count, std::map<std::string, int>& expected) {
+        std::string text = "{";
+        for (int i = 0; i < count; ++i) {
+            const std::string key = "entry_" + std::to_string(random() % static_cast<unsigned>(count * 3 / 4));
+            text += (i ? ",\"" : "\"") + key + "\":" + std::to_string(i);
+            expected[key] = i;
+        }
+        return text + "}";
+    };
+    auto matches = [](const JSONValue* value, const std::map<std::string, int>& expected) {
+        if (!value || !value->IsObject() || value->AsObject().size() != expected.size()) return false;
+        auto want = expected.begin();
+        for (const auto& entry : value->AsObject()) {
+            if (entry.first != want->first || entry.second->intValue() != want->second) return false;
+            ++want;
+        }
+        return true;
+    };
+    for (int round = 0; round < 4; ++round) {
+        const int count = 5000 + static_cast<int>(random() % 20000);
+        std::map<std::string, int> first;
+        std::map<std::string, int> second;
+        const std::string a = makeObject(count, first);
+        const std::string b = makeObject(count / 2, second);
+        const long before = JSONValue::globalCount();
+        {
+            std::unique_ptr<JSONValue> outermost(SimpleJSON::Parse(a.c_str()));
+            EXPECT_TRUE(matches(outermost.get(), first)) << round;
+            std::unique_ptr<JSONValue> array(SimpleJSON::Parse(("[" + a + "," + b + "]").c_str()));
+            ASSERT_TRUE(array && array->IsArray() && array->AsArray().size() == 2) << round;
+            EXPECT_TRUE(matches(array->AsArray()[0], first)) << round;
+            EXPECT_TRUE(matches(array->AsArray()[1], second)) << round;
+            std::unique_ptr<JSONValue> nested(SimpleJSON::Parse(("{\"z\":1,\"b\":" + b + ",\"a\":" + a + "}").c_str()));
+            ASSERT_TRUE(nested && nested->IsObject() && nested->AsObject().size() == 3) << round;
+            EXPECT_TRUE(matches(nested->AsObject().valueForKey("a"), first)) << round;
+            EXPECT_TRUE(matches(nested->AsObject().valueForKey("b"), second)) << round;
+            const long values = static_cast<long>(first.size() + second.size());
+            // The three roots, the array's objects, the nested object's number and objects, and their values.
+            EXPECT_EQ(JSONValue::globalCount(), before + 1 + static_cast<long>(first.size()) + 3 + values + 4 + values)
+                << round;
+        }
+        EXPECT_EQ(JSONValue::globalCount(), before) << round;
+    }
+}
+
 TEST(JSONReader, RecoversFullyAfterAFailureInsideNestedObjects) {
     long before = JSONValue::globalCount();
     EXPECT_EQ(parse("{\"a\":{\"b\":1,\"c\":{\"d\":[1,{\"e\":"), nullptr);
@@ -226,6 +275,33 @@ TEST(JSONStrings, ReadEscapes) {
         {"\"\"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(string(c.text), c.bytes) << c.text;
+}
+
+// Strings are scanned eight bytes at a time: whatever stops the scan must be found at every
+// position within and across those words, and a tab, which stops a word but is plain, kept.
+TEST(JSONStrings, FindEveryStopAtEveryPosition) {
+    struct Stop {
+        const char* raw;
+        const char* read;  // null when the text must be rejected
+    };
+    const Stop stops[] = {{"\t", "\t"}, {"\\n", "\n"}, {"\\\"", "\""}, {"\xC3\xA9", "\xC3\xA9"}, {"\x01", nullptr},
+                          {"\x1F", nullptr}};
+    for (const Stop& stop : stops) {
+        for (std::size_t before = 0; before < 20; ++before) {
+            for (std::size_t after : {std::size_t{0}, std::size_t{3}, std::size_t{11}}) {
+                const std::string head(before, 'h');
+                const std::string tail(after, 't');
+                const std::string text = "[\"" + head + stop.raw + tail + "\"]";
+                auto value = parse(text.c_str());
+                if (!stop.read) {
+                    EXPECT_EQ(value, nullptr) << text;
+                    continue;
+                }
+                ASSERT_TRUE(value && value->IsArray() && value->AsArray().size() == 1) << text;
+                EXPECT_EQ(value->AsArray()[0]->AsString(), head + stop.read + tail) << text;
+            }
+        }
+    }
 }
 
 TEST(JSONStrings, RejectMalformedText) {
