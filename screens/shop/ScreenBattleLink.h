@@ -62,8 +62,6 @@ public:
         /// `VyrHud::TOP_MARGIN` and `VyrHud::BOTTOM_MARGIN`; missing: 0.
         std::function<float()> hudTopMargin;
         std::function<float()> hudBottomMargin;
-        /// `AbstractScene::addLocationBackground(page, scene, location)`; missing: nothing.
-        std::function<void(AbstractScene*, engine::Scene*, int)> addLocationBackground;
         /// `VyrHud::HUD_PREV_PAGE` = `HUD_CURRENT_PAGE`, `HUD_CURRENT_PAGE` = id, `LIGHTWEIGHT` = true;
         /// missing: nothing.
         std::function<void(const std::string&)> enterHudPage;

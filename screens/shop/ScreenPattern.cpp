@@ -26,8 +26,7 @@ engine::Scene* ScreenPattern::plainScene(engine::Node* screen) {
 engine::Scene* ScreenPattern::locationBackgroundScene(AbstractScene* screen, int location) {
     engine::Scene* scene = engine::Scene::create();
     if (!scene || !screen) return scene;
-    const auto& hooks = ScreenBattleLink::hooks();
-    if (hooks.addLocationBackground) hooks.addLocationBackground(screen, scene, location);
+    AbstractScene::addLocationBackground(screen, scene, location);
     scene->addChild(screen);
     return scene;
 }

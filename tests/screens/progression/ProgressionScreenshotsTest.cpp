@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
+#include "engine/render/ColorLayer.h"
 #include "engine/input/TouchSet.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
@@ -68,6 +69,24 @@ TEST_F(ProgressionScreenshotsGl, ThePowerGalleryWithCardsInEveryState) {
     ASSERT_NE(page, nullptr);
     const gltest::Rgba card = under(page->getCard(1), engine::Point(0, 60));
     EXPECT_GT(brightness(card), 120) << "the centred card's picture: " << card;
+}
+
+TEST_F(ProgressionScreenshotsGl, ThePowerGalleryShowsTheLocationBehindItsPageNotBlack) {
+    const AbstractScene::Peers saved = AbstractScene::peers();
+    AbstractScene::Peers peers = saved;
+    peers.createLocationBackground = [](int) -> engine::Node* {
+        return engine::ColorLayer::create(engine::Color4B(40, 200, 60, 255), 720, 1280);
+    };
+    AbstractScene::setPeers(peers);
+    run(VyrPowerGalleryPage::scene(), 30);
+    savePicture("power_gallery_empty");
+    auto* page = dynamic_cast<VyrPowerGalleryPage*>(runningPage());
+    AbstractScene::setPeers(saved);
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->getLocationBackground(), nullptr);
+    // Below the empty strip, where the page draws only its light dimming.
+    const gltest::Rgba below = pixel(360, 300);
+    EXPECT_GT(below.g, 120) << "the field shows through the page: " << below;
 }
 
 TEST_F(ProgressionScreenshotsGl, TheUpgradeAndInfoPopupsOfACard) {

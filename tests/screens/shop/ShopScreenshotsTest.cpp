@@ -8,6 +8,7 @@
 #include "battle/VyrHud.h"
 #include "engine/core/Director.h"
 #include "engine/render/ColorLayer.h"
+#include "engine/render/Sprite.h"
 #include "foundation/NumberUtil.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/shop/VyrBuyWithIAPPopup.h"
@@ -93,6 +94,28 @@ TEST_F(ShopScreenshotsGl, TheShop) {
     savePicture("shop_end");
     EXPECT_GT(shop->getChildByName("carbonBank_card")->nodeToWorld(engine::Point()).y, before + 300.0f);
     expectPanel(shop->getChildByName("carbonBank_card"), "the carbon bank card");
+    NumberUtil::useRealTime();
+}
+
+TEST_F(ShopScreenshotsGl, TheDiamondsHeaderLiesBelowTheDailyOfferPicture) {
+    NumberUtil::setFixedTime(86400 * 3 + 100);
+    engine::Director::shared().runScene(VyrShopPage::scene());
+    steps(90);
+    auto* shop = dynamic_cast<VyrShopPage*>(runningPage());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->getBanner(), nullptr);
+    engine::Sprite* picture = nullptr;
+    for (const auto& child : shop->getBanner()->children()) {
+        if (!picture) picture = dynamic_cast<engine::Sprite*>(child.get());
+    }
+    ASSERT_NE(picture, nullptr);
+    const engine::Rect offer = worldBox(picture);
+    const engine::Rect header = worldBox(shop->getChildByName("diamonds_header_txt"));
+    ASSERT_GT(header.size.height, 0.0f);
+    EXPECT_LE(header.maxY(), offer.minY()) << "the header's top " << header.maxY() << ", the offer's bottom " << offer.minY();
+    for (const char* below : {"trickle_card", "trickle_title_txt", "stream_title_txt"}) {
+        EXPECT_GE(header.minY(), worldBox(shop->getChildByName(below)).maxY()) << "the header stays above " << below;
+    }
     NumberUtil::useRealTime();
 }
 
