@@ -589,8 +589,10 @@ void VyrTutorial::followFocusWithFinger() {
 
 int VyrTutorial::placementOfType() const {
     switch (type) {
-        // The junk-monster line sits at the top, clear of the enemy it points at.
-        case 101: case 102: case 701: case 713: case 51: return 1;
+        // The junk-monster line sits at the top, clear of the enemy it points at; with no
+        // enemy to aim at it keeps the bottom, clear of the default spot.
+        case 102: return focusOnEnemy_ ? 1 : -1;
+        case 101: case 701: case 713: case 51: return 1;
         case 601: case 602: case 603: case 605: return 2;
         case 50: case 151: case 503: case 1002: return -1;
         case 753: return -2;
@@ -672,6 +674,8 @@ int VyrTutorial::updateJunkMonster(int) {
         // The spotlight goes where the location's attacks hit its enemy, wherever its art stands it.
         auto* location = dynamic_cast<AbstractAnimatedScene*>(ScreenBattleLink::backgroundLayer());
         engine::Node* target = location ? location->getFrontAbilityContainer() : nullptr;
+        focusOnEnemy_ = target != nullptr;
+        onResize();
         setFocus(target ? getFocusNodeCenter(target) : engine::Point(0.5f * getTargetWidth(), 0.6715f * getTargetHeight()),
                  false);
     } else if (step == 1) {

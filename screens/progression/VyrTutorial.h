@@ -206,5 +206,7 @@ private:
     bool recordsSeen_ = true;
     bool replayedFirstStep_ = false;
     bool enemyCleanedUp_ = false;
+    // The junk-monster spotlight found the location's enemy (its line then moves to the top).
+    bool focusOnEnemy_ = false;
     std::string shownMessage_;
 };
