@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <string_view>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -77,7 +79,7 @@ struct SortRecord {
     std::size_t index;
 };
 
-SortRecord sortRecord(const std::string& key, std::size_t index) {
+SortRecord sortRecord(std::string_view key, std::size_t index) {
     unsigned char bytes[16] = {};
     std::memcpy(bytes, key.data(), key.size() < 16 ? key.size() : 16);
     std::uint64_t high;
@@ -238,6 +240,11 @@ double readNearestDouble(const char* first, const char* last) {
 std::vector<JSONObject::Entry>& JSONValue::scratchEntries() {
     thread_local std::vector<JSONObject::Entry> entries;
     return entries;
+}
+
+std::string& JSONValue::scratchKeys() {
+    thread_local std::string keys;
+    return keys;
 }
 
 static_assert(sizeof(JSONValue) <= 40, "a value fits one 40-byte pooled block");
@@ -704,9 +711,13 @@ JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int dept
     // the object's array at once, at its exact size and in key order.
     std::vector<JSONObject::Entry>& entries = scratchEntries();
     const std::size_t start = entries.size();
+    // Long keys wait in the scratch text, each with its NUL, until the object takes them.
+    std::string& keys = scratchKeys();
+    const std::size_t keysStart = keys.size();
     auto fail = [&]() {
         for (std::size_t i = start; i < entries.size(); ++i) delete entries[i].second;
         entries.resize(start);
+        keys.resize(keysStart);
     };
     for (;;) {
         if (!SimpleJSON::SkipWhitespace(&p)) {
@@ -724,9 +735,18 @@ JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int dept
         ++p;
         const std::size_t index = entries.size();
         entries.emplace_back();
-        if (!SimpleJSON::extractString(&p, end, entries[index].first)) {
+        const std::size_t keyAt = keys.size();
+        if (!SimpleJSON::extractString(&p, end, keys)) {
             fail();
             return malformed("JSON: malformed key");
+        }
+        const std::size_t keySize = keys.size() - keyAt;
+        if (keySize <= JSONKey::INLINE_MAX) {
+            entries[index].first = JSONKey::inlined(keys.data() + keyAt, keySize);
+            keys.resize(keyAt);
+        } else {
+            keys.push_back('\0');
+            entries[index].first = JSONKey::pending(keyAt, keySize);
         }
         SimpleJSON::SkipWhitespace(&p);
         if (*p != ':') {
@@ -752,11 +772,12 @@ JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int dept
             // Keep the scratch stack from holding on to the memory of a large or deeply nested
             // text (asked before placing: a large outermost object takes the array itself).
             const bool release = start == 0 && entries.capacity() > 4096;
-            placeEntries(object->object_, start);
+            placeEntries(object->object_, start, keysStart);
             if (release) {
                 std::vector<JSONObject::Entry>().swap(entries);
                 std::vector<SortRecord>().swap(t_order);
             }
+            if (keysStart == 0 && keys.capacity() > 65536) std::string().swap(keys);
             *cursor = p + 1;
             return object;
         }
@@ -764,10 +785,23 @@ JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int dept
     }
 }
 
-void JSONValue::placeEntries(JSONObject& object, std::size_t start) {
+void JSONValue::placeEntries(JSONObject& object, std::size_t start, std::size_t keysStart) {
     std::vector<JSONObject::Entry>& entries = scratchEntries();
     const std::size_t count = entries.size() - start;
     JSONObject::Entry* const first = entries.data() + start;
+    // The long keys move into one block of the object's, and point there from now on.
+    std::string& keys = scratchKeys();
+    const std::size_t keyBytes = keys.size() - keysStart;
+    std::unique_ptr<char[]> block;
+    if (keyBytes) {
+        block.reset(new char[keyBytes]);
+        std::memcpy(block.get(), keys.data() + keysStart, keyBytes);
+        keys.resize(keysStart);
+        for (std::size_t i = 0; i < count; ++i) {
+            JSONKey& key = first[i].first;
+            if (!key.isInline()) key = JSONKey::outside(block.get() + (key.pendingOffset() - keysStart), key.size());
+        }
+    }
     const JSONObject::KeyOrder before;
     bool ordered = true;
     for (std::size_t i = 0; ordered && i + 1 < count; ++i) ordered = before(first[i].first, first[i + 1].first);
@@ -776,11 +810,11 @@ void JSONValue::placeEntries(JSONObject& object, std::size_t start) {
     const bool adopt = start == 0 && entries.capacity() > 4096;
     if (ordered) {
         if (adopt) {
-            object.adoptSorted(std::move(entries));
+            object.adoptSorted(std::move(entries), std::move(block), keyBytes);
             std::vector<JSONObject::Entry>().swap(entries);
             return;
         }
-        object.adoptSorted(std::vector<JSONObject::Entry>(std::make_move_iterator(first), std::make_move_iterator(first + count)));
+        object.adoptSorted(std::vector<JSONObject::Entry>(first, first + count), std::move(block), keyBytes);
         entries.resize(start);
         return;
     }
@@ -793,7 +827,7 @@ void JSONValue::placeEntries(JSONObject& object, std::size_t start) {
     std::sort(order.begin(), order.end(), [first](const SortRecord& a, const SortRecord& b) {
         if (a.high != b.high) return a.high < b.high;
         if (a.low != b.low) return a.low < b.low;
-        int c = first[a.index].first.compare(first[b.index].first);
+        int c = first[a.index].first.view().compare(first[b.index].first.view());
         return c < 0 || (c == 0 && a.index < b.index);
     });
     // Keys differ wherever their records do, so only equal records need their keys compared.
@@ -810,9 +844,9 @@ void JSONValue::placeEntries(JSONObject& object, std::size_t start) {
         for (std::size_t k = 0; k < count; ++k) {
             JSONObject::Entry& entry = first[order[k].index];
             if (repeated(k)) delete entry.second;
-            else placed.push_back(std::move(entry));
+            else placed.push_back(entry);
         }
-        object.adoptSorted(std::move(placed));
+        object.adoptSorted(std::move(placed), std::move(block), keyBytes);
         entries.resize(start);
         return;
     }
@@ -843,6 +877,6 @@ void JSONValue::placeEntries(JSONObject& object, std::size_t start) {
         ++kept;
     }
     entries.resize(kept);
-    object.adoptSorted(std::move(entries));
+    object.adoptSorted(std::move(entries), std::move(block), keyBytes);
     std::vector<JSONObject::Entry>().swap(entries);
 }

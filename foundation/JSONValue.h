@@ -98,9 +98,11 @@ private:
     static JSONValue* parseNumber(const char** cursor);
     /// The reader's per-thread stack of object entries still to be placed.
     static std::vector<JSONObject::Entry>& scratchEntries();
-    /// Moves the scratch entries from start on into object, in key order; of repeated keys the
-    /// one met last wins.
-    static void placeEntries(JSONObject& object, std::size_t start);
+    /// The reader's per-thread text of the long keys of the objects still open.
+    static std::string& scratchKeys();
+    /// Moves the scratch entries from start on, and their long keys from keysStart on, into
+    /// object, in key order; of repeated keys the one met last wins.
+    static void placeEntries(JSONObject& object, std::size_t start, std::size_t keysStart);
     static JSONValue* makeArray();
     static JSONValue* makeObject();
     static const std::string& emptyString();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -200,3 +201,86 @@ TEST(JSONObjectOwnership, ClearingAndSwappingMoveNoValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys either side of the inline limit, with NULs and bytes past ASCII inside.
+std::vector<std::string> keysOfEveryLength() {
+    std::vector<std::string> keys;
+    for (std::size_t size : {0u, 1u, 14u, 15u, 16u, 17u, 40u, 300u}) {
+        std::string key;
+        for (std::size_t i = 0; i < size; ++i) key.push_back(static_cast<char>(i % 7 == 3 ? 0 : 'a' + (i * 5 + size) % 26));
+        if (size > 2) key[1] = '\xC3';
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+void expectKeys(const JSONObject& object, const std::vector<std::string>& sortedKeys) {
+    ASSERT_EQ(object.size(), sortedKeys.size());
+    std::size_t i = 0;
+    for (const auto& entry : object) {
+        EXPECT_EQ(entry.first.str(), sortedKeys[i]) << i;
+        EXPECT_EQ(entry.first.c_str()[entry.first.size()], '\0') << i;
+        EXPECT_EQ(entry.second->intValue(), static_cast<int>(sortedKeys[i].size())) << i;
+        EXPECT_EQ(object.intValueForKey(sortedKeys[i]), static_cast<int>(sortedKeys[i].size())) << i;
+        ++i;
+    }
+}
+
+}  // namespace
+
+TEST(JSONObjectKeys, KeysOfEveryLengthOutliveTheTextsAndObjectsTheyCameFrom) {
+    std::vector<std::string> keys = keysOfEveryLength();
+    JSONValue root{JSONObject()};
+    JSONObject& object = root.AsObject();
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        std::string key = *it;  // the text goes right after the call
+        object.setIntValueForKey(static_cast<int>(key.size()), key);
+    }
+    std::sort(keys.begin(), keys.end());
+    expectKeys(object, keys);
+
+    // Copies and assignments keep their own texts: the source goes first.
+    auto source = std::make_unique<JSONObject>(object);
+    JSONObject copied(*source);
+    JSONObject assigned;
+    assigned.setIntValueForKey(1, "some key that is longer than fifteen");
+    assigned = *source;
+    source.reset();
+    expectKeys(copied, keys);
+    expectKeys(assigned, keys);
+
+    JSONObject swapped;
+    swapped.swap(copied);
+    expectKeys(swapped, keys);
+    EXPECT_TRUE(copied.empty());
+}
+
+TEST(JSONObjectKeys, RemovingMostLongKeysKeepsTheOthersWhole) {
+    JSONValue root{JSONObject()};
+    JSONObject& object = root.AsObject();
+    std::map<std::string, int> model;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string key = "achievement_progress_of_power_" + std::to_string(i * 7919 % 3000);
+        object.setIntValueForKey(i, key);
+        model[key] = i;
+    }
+    // Removing nine in ten leaves most of the key texts unused, which packs them.
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 10 == 0) continue;
+        const std::string key = "achievement_progress_of_power_" + std::to_string(i);
+        object.removeValueForKey(key);
+        model.erase(key);
+        if (i % 500 == 1) object.setIntValueForKey(-i, "x" + key);  // new keys meanwhile
+        if (i % 500 == 1) model["x" + key] = -i;
+    }
+    ASSERT_EQ(object.size(), model.size());
+    auto expected = model.begin();
+    for (const auto& entry : object) {
+        ASSERT_EQ(entry.first, expected->first);
+        EXPECT_EQ(entry.second->intValue(), expected->second) << expected->first;
+        EXPECT_EQ(object.intValueForKey(expected->first), expected->second) << expected->first;
+        ++expected;
+    }
+}

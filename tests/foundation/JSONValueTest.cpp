@@ -222,6 +222,31 @@ TEST(JSONReader, RecoversFullyAfterAFailureInsideNestedObjects) {
     EXPECT_EQ(next->Stringify(), "{\"x\":1}");
 }
 
+// Long keys wait in the reader's scratch text while objects inside theirs are read: each
+// level, failed levels included, must take back exactly its own.
+TEST(JSONReader, KeepsTheLongKeysOfEveryLevelApart) {
+    const std::string a = "first_long_key_of_the_outer";
+    const std::string b = "second_long_key_of_the_outer";
+    const std::string inner = "long_key_of_the_inner_object";
+    const std::string text = "{\"" + b + "\":{\"" + inner + "2\":2,\"" + inner + "1\":[{\"" + inner +
+                             "\":{}}],\"short\":3},\"" + a + "\":1,\"" + b + "\":{\"" + inner + "\":4}}";
+    for (int round = 0; round < 2; ++round) {
+        auto object = parse(text.c_str());
+        ASSERT_TRUE(object && object->IsObject());
+        EXPECT_EQ(object->Stringify(), "{\"" + a + "\":1,\"" + b + "\":{\"" + inner + "\":4}}");
+        // A failure deep inside leaves nothing of its keys behind for the next document.
+        EXPECT_EQ(parse(("{\"" + a + "\":{\"" + inner + "\":[{\"" + b + "\":").c_str()), nullptr);
+    }
+    auto nested = parse(("{\"" + a + "\":{\"" + inner + "\":{\"" + b + "\":5}},\"" + b + "\":6}").c_str());
+    ASSERT_TRUE(nested);
+    const JSONObject* level = nested->AsObject().objectValueForKey(a);
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->objectValueForKey(inner), nullptr);
+    EXPECT_EQ(level->objectValueForKey(inner)->intValueForKey(b), 5);
+    EXPECT_EQ(nested->AsObject().intValueForKey(b), 6);
+    EXPECT_EQ(nested->AsObject().begin()->first.c_str(), a);
+}
+
 TEST(JSONReader, RejectsMalformedContainers) {
     const char* rejected[] = {
         "[1,]", "[,1]", "[1 2]", "[", "[1", "[1,", "{", "{\"a\"", "{\"a\":", "{\"a\":1", "{\"a\":1,}",
