@@ -207,44 +207,6 @@ BigNumber* BigNumber::normalise() {
     return this;
 }
 
-namespace {
-
-// 1000^n, exact for every n here.
-constexpr double kThousands[] = {1.0, 1e3, 1e6, 1e9, 1e12, 1e15, 1e18, 1e21};
-constexpr int kTableShift = 7;
-
-}  // namespace
-
-BigNumber* BigNumber::add(BigNumber* other) {
-    // Two numbers in normal form with near exponents, as the battle adds them every frame: one
-    // aligning division by the table and at most one normalising step.
-    if (other && isInNormalForm() && other->isInNormalForm()) {
-        const long long shift = static_cast<long long>(exponent) - other->exponent;
-        if (shift >= -kTableShift && shift <= kTableShift) {
-            double sum;
-            int sumExponent;
-            if (shift >= 0) {
-                sum = mantissa + other->mantissa / kThousands[shift];
-                sumExponent = exponent;
-            } else {
-                sum = mantissa / kThousands[-shift] + other->mantissa;
-                sumExponent = other->exponent;
-            }
-            const double magnitude = std::fabs(sum);
-            if (magnitude < 1000.0 && (magnitude >= 1.0 || sumExponent < 1)) {
-                mantissa = sum;
-                exponent = sumExponent;
-                return this;
-            }
-            if (magnitude >= 1000.0 && magnitude < 1e6) {
-                mantissa = sum / 1000.0;
-                exponent = sumExponent + 1;
-                return this;
-            }
-        }
-    }
-    return runOperation(OperationTypeNS::ADD, other);
-}
 BigNumber* BigNumber::subtract(BigNumber* other) { return runOperation(OperationTypeNS::SUBTRACT, other); }
 BigNumber* BigNumber::multiply(BigNumber* other) { return runOperation(OperationTypeNS::MULTIPLY, other); }
 BigNumber* BigNumber::divide(BigNumber* other) { return runOperation(OperationTypeNS::DIVIDE, other); }

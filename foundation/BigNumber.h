@@ -33,7 +33,31 @@ public:
     /// "omg"). The exponent is replaced only when the text has a suffix.
     bool initWithString(std::string text);
 
-    BigNumber* add(BigNumber* other);
+    BigNumber* add(BigNumber* other) {
+        // Two numbers in normal form with near exponents, as the battle adds them every frame:
+        // one aligning division by the table and at most one normalising step, without a call.
+        if (other && isInNormalForm() && other->isInNormalForm()) {
+            const long long shift = static_cast<long long>(exponent) - other->exponent;
+            if (shift >= -kTableShift && shift <= kTableShift) {
+                const bool mine = shift >= 0;
+                const double sum = mine ? mantissa + other->mantissa / kThousands[shift]
+                                        : mantissa / kThousands[-shift] + other->mantissa;
+                const int sumExponent = mine ? exponent : other->exponent;
+                const double magnitude = sum < 0 ? -sum : sum;
+                if ((magnitude < 1000.0) & ((magnitude >= 1.0) | (sumExponent < 1))) {
+                    mantissa = sum;
+                    exponent = sumExponent;
+                    return this;
+                }
+                if ((magnitude >= 1000.0) & (magnitude < 1e6)) {
+                    mantissa = sum / 1000.0;
+                    exponent = sumExponent + 1;
+                    return this;
+                }
+            }
+        }
+        return runOperation(OperationTypeNS::ADD, other);
+    }
     BigNumber* subtract(BigNumber* other);
     BigNumber* subtract(std::string text);
     BigNumber* multiply(BigNumber* other);
@@ -106,10 +130,14 @@ public:
     static bool runTests();
 
 private:
+    // Tested without short-circuits: one branch on the whole answer predicts better.
     bool isInNormalForm() const {
         const double magnitude = mantissa < 0 ? -mantissa : mantissa;
-        return magnitude < 1000.0 && (magnitude >= 1.0 || exponent < 1);
+        return (magnitude < 1000.0) & ((magnitude >= 1.0) | (exponent < 1));
     }
+    // 1000^n, exact for every n here.
+    static constexpr double kThousands[] = {1.0, 1e3, 1e6, 1e9, 1e12, 1e15, 1e18, 1e21};
+    static constexpr int kTableShift = 7;
     BigNumber* normalise();
     bool isGreaterThanAfterNormalising(BigNumber* other);
 };
