@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "engine/base/Object.h"
@@ -43,7 +44,7 @@ public:
                 const double sum = mine ? mantissa + other->mantissa / kThousands[shift]
                                         : mantissa / kThousands[-shift] + other->mantissa;
                 const int sumExponent = mine ? exponent : other->exponent;
-                const double magnitude = sum < 0 ? -sum : sum;
+                const double magnitude = std::fabs(sum);
                 if ((magnitude < 1000.0) & ((magnitude >= 1.0) | (sumExponent < 1))) {
                     mantissa = sum;
                     exponent = sumExponent;
@@ -85,10 +86,10 @@ public:
     /// negative numbers the one with the higher exponent counts as greater (-5000 > -100).
     bool isGreaterThan(BigNumber* other) {
         // Both in normal form, as nearly always: the sign, then the exponent, then the mantissa.
-        if (other && isInNormalForm() && other->isInNormalForm()) {
+        if (other && (isInNormalForm() & other->isInNormalForm())) {
             const bool positive = mantissa >= 0;
-            if (positive != (other->mantissa >= 0)) return positive;
-            return exponent != other->exponent ? exponent > other->exponent : mantissa > other->mantissa;
+            const bool greater = exponent != other->exponent ? exponent > other->exponent : mantissa > other->mantissa;
+            return positive != (other->mantissa >= 0) ? positive : greater;
         }
         return isGreaterThanAfterNormalising(other);
     }
@@ -132,7 +133,7 @@ public:
 private:
     // Tested without short-circuits: one branch on the whole answer predicts better.
     bool isInNormalForm() const {
-        const double magnitude = mantissa < 0 ? -mantissa : mantissa;
+        const double magnitude = std::fabs(mantissa);
         return (magnitude < 1000.0) & ((magnitude >= 1.0) | (exponent < 1));
     }
     // 1000^n, exact for every n here.
