@@ -86,7 +86,9 @@ public:
     /// negative numbers the one with the higher exponent counts as greater (-5000 > -100).
     bool isGreaterThan(BigNumber* other) {
         // Both in normal form, as nearly always: the sign, then the exponent, then the mantissa.
-        if (other && (isInNormalForm() & other->isInNormalForm())) {
+        const bool normal = isInNormalForm();
+        const bool otherNormal = other && other->isInNormalForm();
+        if (normal & otherNormal) {
             const bool positive = mantissa >= 0;
             const bool greater = exponent != other->exponent ? exponent > other->exponent : mantissa > other->mantissa;
             return positive != (other->mantissa >= 0) ? positive : greater;
