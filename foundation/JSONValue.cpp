@@ -582,7 +582,14 @@ JSONValue* JSONValue::parseAt(const char** cursor, const char* end, int depth) {
     char c = *p;
     if (c == '"') {
         ++p;
-        JSONValue* value = new JSONValue(std::string());
+        // Most texts hold no escape: taken whole at their size.
+        const char* stop = SimpleJSON::plainRunEnd(p, end);
+        if (*stop == '"') {
+            *cursor = stop + 1;
+            return new JSONValue(std::string(p, stop));
+        }
+        JSONValue* value = new JSONValue(std::string(p, stop));
+        p = stop;
         if (!SimpleJSON::extractString(&p, end, value->string_)) {
             delete value;
             return malformed("JSON: malformed string");
@@ -735,18 +742,28 @@ JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int dept
         ++p;
         const std::size_t index = entries.size();
         entries.emplace_back();
-        const std::size_t keyAt = keys.size();
-        if (!SimpleJSON::extractString(&p, end, keys)) {
-            fail();
-            return malformed("JSON: malformed key");
-        }
-        const std::size_t keySize = keys.size() - keyAt;
-        if (keySize <= JSONKey::INLINE_MAX) {
-            entries[index].first = JSONKey::inlined(keys.data() + keyAt, keySize);
-            keys.resize(keyAt);
+        const char* stop = SimpleJSON::plainRunEnd(p, end);
+        const std::size_t plainSize = static_cast<std::size_t>(stop - p);
+        if (*stop == '"' && plainSize <= JSONKey::INLINE_MAX) {
+            // A short key without escapes goes straight from the text into its entry.
+            entries[index].first = JSONKey::inlined(p, plainSize);
+            p = stop + 1;
         } else {
-            keys.push_back('\0');
-            entries[index].first = JSONKey::pending(keyAt, keySize);
+            const std::size_t keyAt = keys.size();
+            keys.append(p, plainSize);
+            p = stop;
+            if (!SimpleJSON::extractString(&p, end, keys)) {
+                fail();
+                return malformed("JSON: malformed key");
+            }
+            const std::size_t keySize = keys.size() - keyAt;
+            if (keySize <= JSONKey::INLINE_MAX) {
+                entries[index].first = JSONKey::inlined(keys.data() + keyAt, keySize);
+                keys.resize(keyAt);
+            } else {
+                keys.push_back('\0');
+                entries[index].first = JSONKey::pending(keyAt, keySize);
+            }
         }
         SimpleJSON::SkipWhitespace(&p);
         if (*p != ':') {

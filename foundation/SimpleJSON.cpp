@@ -110,6 +110,11 @@ std::string SimpleJSON::Stringify(const JSONValue* value) {
 
 bool SimpleJSON::ExtractString(const char** cursor, std::string& out) { return extractString(cursor, nullptr, out); }
 
+const char* SimpleJSON::plainRunEnd(const char* p, const char* end) {
+    return reinterpret_cast<const char*>(
+        skipPlain(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(end)));
+}
+
 bool SimpleJSON::extractString(const char** cursor, const char* textEnd, std::string& out) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(*cursor);
     const unsigned char* end = reinterpret_cast<const unsigned char*>(textEnd);

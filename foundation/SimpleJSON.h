@@ -51,4 +51,7 @@ private:
     /// `ExtractString` for a text whose terminating NUL is at end (null when unknown): plain runs
     /// are then scanned a word at a time.
     static bool extractString(const char** cursor, const char* end, std::string& out);
+    /// The first byte from p on that a string cannot hold as it stands: its closing quote, an
+    /// escape, a control character or the end of the text (at end, which may be null).
+    static const char* plainRunEnd(const char* p, const char* end);
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -245,6 +246,32 @@ TEST(JSONReader, KeepsTheLongKeysOfEveryLevelApart) {
     EXPECT_EQ(level->objectValueForKey(inner)->intValueForKey(b), 5);
     EXPECT_EQ(nested->AsObject().intValueForKey(b), 6);
     EXPECT_EQ(nested->AsObject().begin()->first.c_str(), a);
+}
+
+TEST(JSONReader, ReadsKeysWithEscapesAnywhere) {
+    struct Case { const char* text; std::string key; };
+    const Case cases[] = {
+        {"\"\"", ""},
+        {"\"\\\\\"", "\\"},
+        {"\"a\\\"b\"", "a\"b"},
+        {"\"\\u00e9t\\u00e9\"", "\xC3\xA9t\xC3\xA9"},
+        {"\"fifteen_bytes\\n\"", "fifteen_bytes\n"},
+        {"\"sixteen_bytes_\\n\"", "sixteen_bytes_\n"},
+        {"\"\\ta long key that starts with an escape\"", "\ta long key that starts with an escape"},
+        {"\"a long key that ends with an escape\\/\"", "a long key that ends with an escape/"},
+    };
+    for (const Case& c : cases) {
+        auto object = parse(std::string("{\"z\":0,") + c.text + ":1}");
+        ASSERT_TRUE(object && object->IsObject()) << c.text;
+        ASSERT_EQ(object->AsObject().size(), 2u) << c.text;
+        const JSONObject& read = object->AsObject();
+        const auto first = read.begin();
+        const auto second = std::next(first);
+        // The two keys in byte order, whichever comes first.
+        EXPECT_EQ(std::min(first->first.str(), second->first.str()), std::min(c.key, std::string("z"))) << c.text;
+        EXPECT_EQ(std::max(first->first.str(), second->first.str()), std::max(c.key, std::string("z"))) << c.text;
+        EXPECT_EQ(read.intValueForKey(c.key), 1) << c.text;
+    }
 }
 
 TEST(JSONReader, RejectsMalformedContainers) {
