@@ -156,6 +156,13 @@ void GameApplication::applyDevelopmentOptions() {
         engine::log(engine::LogPriority::Info, "fixed clock from %lld ms, offline (development)",
                     static_cast<long long>(startMillis));
     }
+    std::int64_t drawEvery = 0;
+    if (readWhole(engine::JavaRenderer::option("draw_every"), drawEvery) && drawEvery > 1 && drawEvery <= 3600) {
+        // A fixed clock steps the same game whether a frame is drawn or not; pictures are drawn when asked for.
+        engine::Director::shared().setDrawEvery(static_cast<std::uint32_t>(drawEvery));
+        engine::log(engine::LogPriority::Info, "one frame in %lld drawn, and every screenshot (development)",
+                    static_cast<long long>(drawEvery));
+    }
     const std::string skipIntro = engine::JavaRenderer::option("skip_intro");
     if (!skipIntro.empty()) DebugManager::DEBUG_SKIP_INTRO = std::atoi(skipIntro.c_str());
     const std::string clockOffset = engine::JavaRenderer::option("clock_offset");

@@ -143,7 +143,8 @@ int Director::stepFrame() {
         return kQuit;
     }
     if (next_) applyPendingScene();
-    drawScene();
+    drewLastFrame_ = drawEvery_ <= 1 || totalFrames_ % drawEvery_ == 0;
+    if (drewLastFrame_) drawScene();
     AutoreleasePool::shared().drain();
     if (purgeAfterDrain_) {
         purgeAfterDrain_ = false;
@@ -151,6 +152,12 @@ int Director::stepFrame() {
     }
     ++totalFrames_;
     return status;
+}
+
+void Director::drawLatestFrame() {
+    if (drewLastFrame_ || ended_) return;
+    drewLastFrame_ = true;
+    drawScene();
 }
 
 void Director::drawScene() {

@@ -56,6 +56,13 @@ public:
         nextDeltaZero_ = true;  // back on the clock, the gap since the last clock frame does not count
     }
     float fixedDelta() const { return fixedDelta_; }
+    /// Scripted runs on a fixed dt: the scene is drawn at one frame in `every` (1: all), the rest
+    /// only stepped; `drawLatestFrame` draws a skipped one when its picture is wanted.
+    void setDrawEvery(std::uint32_t every) { drawEvery_ = every > 0 ? every : 1; }
+    std::uint32_t drawEvery() const { return drawEvery_; }
+    bool drewLastFrame() const { return drewLastFrame_; }
+    /// Draws the running scene as the last frame left it, if that frame skipped its drawing.
+    void drawLatestFrame();
 
     // Main loop
     /// Runs one frame (see the class comment) and answers a `Status`.
@@ -165,6 +172,8 @@ private:
     float dt_ = 0.0f;
     float scaleFactor_ = 1.0f;
     std::uint32_t totalFrames_ = 0;
+    std::uint32_t drawEvery_ = 1;
+    bool drewLastFrame_ = false;
     bool animating_ = false;
     bool nextDeltaZero_ = true;
     bool depthTest_ = false;

@@ -105,6 +105,11 @@ void JavaRenderer::touch(int id, int phase, float x, float y) {
 }
 
 bool JavaRenderer::screenshot(const std::string& pngPath) {
+    {
+        // A frame stepped without drawing is drawn now, so the picture is the frame's own.
+        std::lock_guard<std::recursive_mutex> game(g_gameLock);
+        Director::shared().drawLatestFrame();
+    }
     std::function<bool(const std::string&)> handler;
     {
         std::lock_guard<std::mutex> lock(g_handlersMutex);

@@ -173,6 +173,8 @@ bool PlayerScript::parse() {
             std::snprintf(stem, sizeof stem, "%02d_%s", static_cast<int>(checkpoints_.size() + 1), w[1].c_str());
             point.stem = stem;
             checkpoints_.push_back(point);
+        } else if (w[0] == "clock" && w.size() == 3 && w[1] == "at") {
+            fixedClock_ = true;
         } else if (w[0] == "expect") {
             if (checkpoints_.empty() || w.size() < 2) {
                 problems_.push_back(file_ + ":" + std::to_string(number) + ": an expectation wants a checkpoint above it");
@@ -206,6 +208,9 @@ bool PlayerScript::playAndCheck(const std::string& options) {
                                       " --package " + shellWord(SOLVANE_PACKAGE_ZIP) + " --headless --unpaced --data " +
                                       shellWord(data_) + " --script " + shellWord(file_) + " --out " + shellWord(out_) + " " +
                                       (options.find("--seed") == std::string::npos ? std::string(SEED_OPTIONS) + " " : "") +
+                                      (fixedClock_ && options.find("--draw-every") == std::string::npos
+                                           ? std::string(DRAW_OPTIONS) + " "
+                                           : "") +
                                       options + " 2>&1");
     output_ = run.output;
     status_ = run.status;

@@ -55,6 +55,9 @@ public:
 
     /// The seed every run gets unless its options give one.
     static constexpr const char* SEED_OPTIONS = "--seed 1";
+    /// A script on a fixed clock plays the same whether a frame is drawn or not: it draws the
+    /// frames it takes screenshots of and one in this many to keep the drawing going.
+    static constexpr const char* DRAW_OPTIONS = "--draw-every 12";
 
     /// Reads <folder>/<name>.script (tests/e2e/ by default). A `variant` gives the run output and
     /// data folders of its own (build/e2e/<name>_<variant>), so two runs of a script can be kept.
@@ -112,6 +115,7 @@ private:
     std::string data_;
     std::string output_;
     int status_ = -1;
+    bool fixedClock_ = false;  // the script has a "clock at" line
     std::vector<std::string> problems_;
     std::vector<Checkpoint> checkpoints_;
 };

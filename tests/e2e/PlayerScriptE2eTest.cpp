@@ -46,6 +46,9 @@ IdleEarnings loggedIdleEarnings(const PlayerScript& script, const std::string& c
     return result;
 }
 
+// The first session's seed: the scripts that open as it does draw its reference images.
+const std::string kFirstSessionSeed = "--seed 7";
+
 // Each script of tests/e2e/ played whole; its timeline is build/e2e/<script>/index.html.
 class PlayerScriptE2e : public ::testing::TestWithParam<const char*> {};
 
@@ -69,13 +72,15 @@ TEST(IntroductionLandscapeE2e, TheIntroductionLeadsIntoTheFirstBattleInAWideWind
 // The introduction, the first hero and tutorials, defeats and credits, the upgrade to level 5, a
 // restart mid-battle and the offline earnings two hours later, played twice at once on the same
 // seed and the script's fixed clock: each run passes every checkpoint, and the two saved the same
-// files and drew the same screens at every one. Timelines in build/e2e/first_session_{1,2}/.
+// files and drew the same screens at every one. The first draws every frame, the second only the
+// few the other scripts draw, so the frames left undrawn change nothing the player would see.
+// Timelines in build/e2e/first_session_{1,2}/.
 TEST(FirstSessionReplayE2e, TwoRunsPassEveryCheckpointWithTheSameSavedFilesAndScreenshots) {
     PlayerScript first("first_session", "", "1");
     PlayerScript second("first_session", "", "2");
     bool passed[2] = {false, false};
-    std::thread other([&] { passed[1] = second.playAndCheck("--seed 7"); });
-    passed[0] = first.playAndCheck("--seed 7");
+    std::thread other([&] { passed[1] = second.playAndCheck(kFirstSessionSeed); });
+    passed[0] = first.playAndCheck(kFirstSessionSeed + " --draw-every 1");
     other.join();
     EXPECT_TRUE(passed[0]) << first.report() << "\n" << first.output();
     EXPECT_TRUE(passed[1]) << second.report();
@@ -105,18 +110,18 @@ TEST(PlayerFlavourE2e, ThePlayersGameShowsNoDevelopmentLabelAndTheDevelopmentFla
 // the power equipped in the pre-run popup and used in the next run.
 TEST(FirstBossE2e, FromTheFirstBossThroughTheFirstPrestigeToTheFirstPowerUsed) {
     PlayerScript script("first_boss");
-    EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
+    EXPECT_TRUE(script.playAndCheck("--skip-intro 0 " + kFirstSessionSeed)) << script.report() << "\n" << script.output();
 }
 
 // The same session ending in the idle-earnings popup, which pays the offline earnings: the amount
 // is worked out here from what the game saved before it was closed and the time away it logged.
 TEST(IdleEarningsPopupE2e, TheOfflineEarningsArePaidThroughThePopup) {
     PlayerScript script("idle_earnings_popup");
-    EXPECT_TRUE(script.playAndCheck("--skip-intro 0")) << script.report() << "\n" << script.output();
+    EXPECT_TRUE(script.playAndCheck("--skip-intro 0 " + kFirstSessionSeed)) << script.report() << "\n" << script.output();
 
     const IdleEarnings logged = loggedIdleEarnings(script, "offline_earnings");
     ASSERT_TRUE(logged.found) << "no \"idle earnings: \" line at the offline_earnings checkpoint";
-    // The clock moved 2 hours; the rest is the wall time between the close and the next start.
+    // The clock moved 2 hours; the rest is the frames played between the close and the next start.
     EXPECT_GE(logged.away, 7200);
     EXPECT_LE(logged.away, 7200 + 600);
 
@@ -206,7 +211,8 @@ TEST(PlayerScriptFailuresE2e, AStepThatCannotBeDoneStopsTheScriptWithItsLine) {
 TEST(PlayerScriptLinesJvm, EveryScriptOfTheFolderIsWellFormedAndABadLineIsReportedByNumber) {
     const std::string folder = std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e/";
     for (const char* name : {"boot_install", "splashes_tapped", "quit_during_boot", "kill_during_save", "first_session",
-                             "first_battle_hud", "idle_earnings_popup", "introduction_to_battle", "first_boss"}) {
+                             "first_battle_hud", "idle_earnings_popup", "introduction_to_battle", "introduction_landscape",
+                             "first_boss"}) {
         const CommandRun check = runCommand("'" + std::string(SOLVANE_JAVA) + "' -jar '" + SOLVANE_JAR + "' --script '" +
                                             folder + name + ".script' --check 2>&1");
         EXPECT_EQ(check.status, 0) << name << ": " << check.output;

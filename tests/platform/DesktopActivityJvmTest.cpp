@@ -77,6 +77,8 @@ TEST(DesktopActivityJvm, BadStartsSayWhatIsWrongAndStop) {
         {"--seed -1", 2, "--seed wants a number from 0 to 4294967295"},
         {"--seed 4294967296", 2, "--seed wants a number from 0 to 4294967295"},
         {"--fixed-clock yesterday", 2, "--fixed-clock wants seconds since the epoch or a date"},
+        {"--draw-every 0", 2, "--draw-every wants a number from 1 to 3600"},
+        {"--draw-every 3601", 2, "--draw-every wants a number from 1 to 3600"},
     };
     for (const Case& c : cases) {
         ActivityRun run = runActivity(c.arguments);
@@ -103,7 +105,7 @@ TEST(DesktopActivityJvm, AHeadlessRunWithoutAFrameCountStopsAndLeavesAScreenshot
 TEST(DesktopActivityJvm, TheHelpListsTheDevelopmentFlavourAndTheReplayOptions) {
     ActivityRun run = runActivity("--help");
     EXPECT_EQ(run.status, 0) << run.output;
-    for (const char* option : {"--dev ", "--seed N", "--fixed-clock DATE"}) {
+    for (const char* option : {"--dev ", "--seed N", "--fixed-clock DATE", "--draw-every N"}) {
         EXPECT_NE(run.output.find(option), std::string::npos) << option << "\n" << run.output;
     }
 }

@@ -178,6 +178,35 @@ TEST_F(MainLoop, WhileStoppedAFrameDoesNothing) {
     EXPECT_EQ(director().totalFrames(), before + 1);
 }
 
+// A scripted run draws one frame in N; the rest still tick, and a picture asked for after a
+// skipped frame draws that frame once.
+TEST_F(MainLoop, FramesLeftUndrawnStillTickAndTheLatestIsDrawnWhenAsked) {
+    runScene();
+    RefPtr<engine::Node> target = engine::Node::create();
+    int ticks = 0;
+    director().scheduler().scheduleUpdate(target.get(), [&](float) { ++ticks; }, 0, false);
+    director().setDrawEvery(3);
+    const std::uint32_t first = director().totalFrames();
+    const unsigned drawn = view_->framesBegun();
+    frames(6);
+    EXPECT_EQ(ticks, 6);
+    EXPECT_EQ(director().totalFrames(), first + 6);
+    unsigned expected = 0;
+    for (std::uint32_t f = first; f < first + 6; ++f) expected += f % 3 == 0 ? 1u : 0u;
+    EXPECT_EQ(view_->framesBegun() - drawn, expected);
+    EXPECT_EQ(director().drewLastFrame(), (first + 5) % 3 == 0);
+    while (director().drewLastFrame()) director().stepFrame();
+    const unsigned before = view_->framesBegun();
+    director().drawLatestFrame();
+    director().drawLatestFrame();
+    EXPECT_EQ(view_->framesBegun(), before + 1u);
+    EXPECT_EQ(view_->framesBegun(), view_->framesEnded());
+    director().setDrawEvery(0);  // every frame again
+    frames(2);
+    EXPECT_EQ(view_->framesBegun(), before + 3u);
+    director().scheduler().unscheduleUpdate(target.get());
+}
+
 TEST_F(MainLoop, TheFixedClockGivesZeroAfterAStartAndClampsLongGaps) {
     runScene();
     director().setFixedDelta(0.0f);

@@ -53,6 +53,7 @@ public final class GameActivity {
         boolean development;  // development builds: the development flavour (labels, switches, boxes)
         String seed;  // development builds: every random source seeded from it
         long fixedClockMillis = -1;  // development builds: the game's clock starts here and moves by frames
+        String drawEvery;  // development builds: one frame in N drawn, the rest only stepped
         boolean driven;  // commands on standard input between frames (the script player's child)
         String script;
         String out;
@@ -134,6 +135,8 @@ public final class GameActivity {
             + "  --fixed-clock DATE    development builds: the clock starts at DATE (seconds since the epoch or\n"
             + "                        2026-01-01T10:00:00Z) and moves 1/60 s a frame, unpaced and offline, so a run\n"
             + "                        with the same seed replays exactly (with --script: across its starts)\n"
+            + "  --draw-every N        development builds: draw one frame in N and every screenshot; the rest are\n"
+            + "                        stepped undrawn (with --fixed-clock the game runs the same, only faster)\n"
             + "  --script FILE         play a player script (needs --data; each start of the game is a child process)\n"
             + "  --check               with --script: check its lines and run nothing\n"
             + "  --out DIR             the script's log, checkpoint screenshots and saved files (default e2e/<script>)\n"
@@ -166,6 +169,12 @@ public final class GameActivity {
                     long seed = parseLong(value(args, ++i, a), a);
                     if (seed < 0 || seed > 0xFFFFFFFFL) throw new IllegalArgumentException("--seed wants a number from 0 to 4294967295");
                     o.seed = String.valueOf(seed);
+                    break;
+                }
+                case "--draw-every": {
+                    long every = parseLong(value(args, ++i, a), a);
+                    if (every < 1 || every > 3600) throw new IllegalArgumentException("--draw-every wants a number from 1 to 3600");
+                    o.drawEvery = String.valueOf(every);
                     break;
                 }
                 case "--fixed-clock":
@@ -293,6 +302,7 @@ public final class GameActivity {
             EngineRenderer.nativeSetOption("fixed_clock", Long.toString(o.fixedClockMillis));
             DesktopClock.fix(o.fixedClockMillis);
         }
+        if (o.drawEvery != null) EngineRenderer.nativeSetOption("draw_every", o.drawEvery);
         if (o.skipIntro != null) EngineRenderer.nativeSetOption("skip_intro", o.skipIntro);
         if (o.clockOffset != null) EngineRenderer.nativeSetOption("clock_offset", o.clockOffset);
         EngineLog.i(TAG, "starting " + o.width + "x" + o.height + (headless ? " headless" : "") + ", data in " + writable);
