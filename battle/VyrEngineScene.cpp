@@ -152,6 +152,15 @@ void VyrEngineScene::clipBackgroundToHud(const engine::Mat4& parentModelView) {
     backgroundNode_->setWindowBox(viewport[0], bottom, viewport[2], top - bottom);
 }
 
+bool VyrEngineScene::hudDrawnOverBackground(const std::vector<engine::Node*>& layers) const {
+    const engine::Node* hud = page_ ? page_->getHud() : nullptr;
+    if (!hud || layers.empty() || layers.front() != backgroundNode_.get()) return false;
+    for (const engine::Node* node = hud; node; node = node->parent()) {
+        if (std::find(layers.begin() + 1, layers.end(), node) != layers.end()) return true;
+    }
+    return false;
+}
+
 bool VyrEngineScene::makeTextures(float reduction) {
     if (blurTexture_ && !blurTexture_->isValid()) blurTexture_.reset();
     if (colourTexture_ && !colourTexture_->isValid()) colourTexture_.reset();
@@ -220,10 +229,11 @@ void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
     engine::Sprite* blurSprite = blurTexture_->sprite();
     blurTexture_->begin(engine::Color4F(0, 0, 0, 0), 0.0f, 0);
     const engine::Mat4 shrink = engine::Mat4::scaling(1.0f / blurSprite->scaleX(), 1.0f / blurSprite->scaleY(), 1.0f);
-    for (engine::Node* layer : treated) {
-        layer->setVisible(true);
-        layer->visit(shrink);
-    }
+    for (engine::Node* layer : treated) layer->setVisible(true);
+    // The HUD's opaque bars drawn over the location here hide it there in the blur's input too.
+    if (hudDrawnOverBackground(treated)) clipBackgroundToHud(shrink);
+    for (engine::Node* layer : treated) layer->visit(shrink);
+    backgroundNode_->clearWindowBox();
     blurTexture_->end();
     for (engine::Node* layer : treated) layer->setVisible(false);
 

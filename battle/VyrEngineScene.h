@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ScissorNode.h"
@@ -75,6 +77,8 @@ private:
     /// The HUD's bars are drawn opaque across the window after the location: the location is
     /// drawn only between them. Without such bars it is drawn whole.
     void clipBackgroundToHud(const engine::Mat4& parentModelView);
+    /// Whether the HUD is drawn, within `layers` (the background first), after the background.
+    bool hudDrawnOverBackground(const std::vector<engine::Node*>& layers) const;
 
     int skipBlurCount_ = 0;
     engine::RefPtr<engine::ScissorNode> backgroundNode_;

@@ -16,6 +16,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputQueue.h"
+#include "foundation/DebugManager.h"
 #include "island/IslandEngine.h"
 #include "screens/progression/VyrIntroductionPage.h"
 #include "screens/progression/VyrRatePopup.h"
@@ -49,6 +50,8 @@ void settle(engine::Scene* scene, int frames) {
 // without a GL view. The library's start-up popups (consent, cloud save) are not wired: the
 // benches draw the fight and the screens themselves.
 bool startPlayer(benchmark::State& state, double stage, long heroLevel) {
+    // The player's game: no development labels, nor the backdrops a popup opened alone gets.
+    DebugManager::DEBUG_ENABLED = false;
     setUpBattleBenchPlayer(stage, heroLevel);
     if (!startBenchDirector()) {
         state.SkipWithError("no offscreen GL view");

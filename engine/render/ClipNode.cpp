@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/GLState.h"
+#include "engine/render/GLView.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Sprite.h"
 
@@ -91,6 +92,10 @@ void ClipNode::visit(const Mat4& parentMatrix) {
     static bool warned = false;
     GLint stencilBits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    if (stencilBits < 1 && isVisible() && isDrawEnabled()) {
+        GLView* view = GLView::current();
+        if (view && view->ensureStencil()) glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    }
     if (!isVisible() || !isDrawEnabled() || stencilBits < 1 || g_layer + 1 >= std::min(kMaxLayers, stencilBits)) {
         if (isVisible() && isDrawEnabled() && !warned) {
             log(LogPriority::Warn, "clipping unavailable here (stencil bits %d, depth %d)", stencilBits, g_layer + 1);

@@ -183,19 +183,35 @@ void GLView::setUpFramebuffer() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenRenderbuffers(1, &fboDepthStencil_);
-    glBindRenderbuffer(GL_RENDERBUFFER, fboDepthStencil_);
-    glRenderbufferStorage(GL_RENDERBUFFER, 0x88F0 /* GL_DEPTH24_STENCIL8_OES */, width_, height_);
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboColor_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fboDepthStencil_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fboDepthStencil_);
+    if (stencilWanted_) attachDepthStencil();
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         log(LogPriority::Error, "the frame's framebuffer object is incomplete");
         releaseFramebuffer();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+void GLView::attachDepthStencil() {
+    glGenRenderbuffers(1, &fboDepthStencil_);
+    glBindRenderbuffer(GL_RENDERBUFFER, fboDepthStencil_);
+    glRenderbufferStorage(GL_RENDERBUFFER, 0x88F0 /* GL_DEPTH24_STENCIL8_OES */, width_, height_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fboDepthStencil_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fboDepthStencil_);
+}
+
+bool GLView::ensureStencil() {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    if (fbo_ && static_cast<GLuint>(bound) == fbo_ && !fboDepthStencil_) {
+        stencilWanted_ = true;
+        attachDepthStencil();
+    }
+    GLint stencil = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    return stencil > 0;
 }
 
 void GLView::releaseFramebuffer() {

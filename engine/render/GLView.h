@@ -106,6 +106,10 @@ public:
     bool usesFramebufferFallback() const { return fbo_ != 0; }
     /// Binds the frame's framebuffer and sets the viewport to the whole frame.
     void bindFrame();
+    /// The fallback framebuffer has no depth or stencil buffer until a draw asks for a stencil
+    /// here (a clipping node): the software rasteriser then clears and carries one every frame.
+    /// True when the frame now has stencil bits.
+    bool ensureStencil();
     /// Presents the frame, after the frame-end handler (which may read the finished pixels).
     void swap();
     void setFrameEndHandler(std::function<void()> handler) { frameEndHandler_ = std::move(handler); }
@@ -135,6 +139,7 @@ private:
     bool open(const Options& options);
     bool makeContext();
     void setUpFramebuffer();
+    void attachDepthStencil();
     void releaseFramebuffer();
     void presentFramebuffer();
     void buildPresentProgram();
@@ -154,6 +159,7 @@ private:
     GLuint fbo_ = 0;
     GLuint fboColor_ = 0;
     GLuint fboDepthStencil_ = 0;
+    bool stencilWanted_ = false;
     GLuint presentProgram_ = 0;
     GLuint sideProgram_ = 0;
     FramePlacement placement_;

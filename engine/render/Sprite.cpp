@@ -272,6 +272,17 @@ Sprite::Coverage Sprite::contentCoverage(const Mat4& mvp, int box[4]) const {
     return Coverage::Part;
 }
 
+bool Sprite::missesViewport(const Mat4& mvp) const {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    WindowBox window(mvp, viewport);
+    for (const Vertex* v : {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr}) {
+        if (!window.add(v->x, v->y, v->z)) return false;
+    }
+    int box[4] = {0, 0, 0, 0};
+    return window.pixels(box) == WindowBox::Result::Empty;
+}
+
 bool Sprite::uniformColourQuad(Quad& solid) const {
     if (!texture_->isUniform() ||
         program_.get() != ProgramCache::shared().find(ProgramCache::kPositionTextureColor)) {
@@ -336,7 +347,7 @@ void Sprite::draw() {
     // Art drawn on a larger transparent canvas: only the box around its content is filled.
     int box[4] = {0, 0, 0, 0};
     const Coverage coverage = contentCoverage(mvp, box);
-    if (coverage == Coverage::None) return;
+    if (coverage == Coverage::None || (coverage == Coverage::Whole && missesViewport(mvp))) return;
     Quad solid;
     const bool asColour = uniformColourQuad(solid);
     const Blend blend = coversOpaquely() ? Blend(Blend::kOne, Blend::kZero) : blend_;

@@ -108,6 +108,8 @@ private:
     /// How much of the quad can reach the texture's content texels under `mvp`; for a part, the
     /// window box (x, y, width, height in pixels) that holds every pixel that can.
     Coverage contentCoverage(const Mat4& mvp, int box[4]) const;
+    /// True when the quad under `mvp` reaches no pixel of the viewport (a scrolled-away tile).
+    bool missesViewport(const Mat4& mvp) const;
     /// A texture of one colour under the standard program is that colour times the vertex
     /// colour: true with `solid`, the quad in that colour for the colour program, which samples
     /// nothing and costs a software rasteriser far less per pixel.

@@ -11,10 +11,10 @@
 
 namespace {
 
-// Fill a frame in window screens, all draws and the blended ones. The frame fills 3.7 screens
-// today (5.2 before the location was cut to the band between the HUD's bars).
-constexpr double kFillScreensBar = 4.0;
-constexpr double kBlendedScreensBar = 3.0;
+// Fill a frame in window screens, all draws and the blended ones. The frame fills 3.57 screens,
+// 2.57 blended, today (5.2 before the location was cut to the band between the HUD's bars).
+constexpr double kFillScreensBar = 3.75;
+constexpr double kBlendedScreensBar = 2.75;
 // The live textures of the first battle: 50 MB today, most of it the location's layers.
 constexpr double kTextureMegabytesBar = 96.0;
 

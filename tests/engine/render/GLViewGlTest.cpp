@@ -9,17 +9,44 @@
 
 namespace {
 
+// A 64 x 48 view drawn into its own framebuffer object, beside the shared view.
+engine::RefPtr<engine::GLView> fallbackView() {
+    engine::GLView::Options options;
+    options.width = 64;
+    options.height = 48;
+    options.forceFramebuffer = true;
+    gltest::view();
+    return engine::RefPtr<engine::GLView>(engine::GLView::create(options));
+}
+
 TEST(GLViewGl, HasTheBitsTheEngineNeeds) {
     engine::GLView* view = gltest::view();
     ASSERT_NE(view, nullptr);
     view->bindFrame();
-    GLint stencil = 0, depth = 0;
+    EXPECT_TRUE(view->ensureStencil());
+    GLint stencil = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
-    glGetIntegerv(GL_DEPTH_BITS, &depth);
     EXPECT_GE(stencil, 8);
-    EXPECT_GE(depth, 24);
     EXPECT_EQ(view->pixelWidth(), 720);
     EXPECT_EQ(view->pixelHeight(), 1280);
+}
+
+// The software rasteriser clears and carries a depth and stencil buffer every frame it is bound.
+TEST(GLViewGl, AFallbackFrameHasNoDepthOrStencilUntilAskedForOne) {
+    engine::RefPtr<engine::GLView> fallback = fallbackView();
+    ASSERT_TRUE(fallback);
+    fallback->bindFrame();
+    GLint stencil = -1, depth = -1;
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    EXPECT_EQ(stencil, 0);
+    EXPECT_EQ(depth, 0);
+    EXPECT_TRUE(fallback->ensureStencil());
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    EXPECT_GE(stencil, 8);
+    fallback.reset();
+    engine::AutoreleasePool::shared().drain();
+    EXPECT_NE(gltest::view(), nullptr);
 }
 
 TEST(GLViewGl, ReadsPixelsWithRowsTopDown) {
@@ -60,15 +87,11 @@ TEST(GLViewGl, ScreenshotIsAValidPng) {
 }
 
 TEST(GLViewGl, FramebufferFallbackDrawsAndPresentsTheSamePixels) {
-    engine::GLView::Options options;
-    options.width = 64;
-    options.height = 48;
-    options.forceFramebuffer = true;
-    gltest::view();
-    engine::RefPtr<engine::GLView> fallback(engine::GLView::create(options));
+    engine::RefPtr<engine::GLView> fallback = fallbackView();
     ASSERT_TRUE(fallback);
     EXPECT_TRUE(fallback->usesFramebufferFallback());
     fallback->bindFrame();
+    EXPECT_TRUE(fallback->ensureStencil());
     GLint stencil = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
     EXPECT_GE(stencil, 8);

@@ -232,6 +232,43 @@ TEST_F(SpriteGl, InvisibleSpritesAreSkippedOnlyWhenTheyChangeNothing) {
     }
 }
 
+// A sprite scrolled wholly out of the viewport costs no draw; one that still reaches a pixel of
+// it is drawn there.
+TEST_F(SpriteGl, SpritesOutsideTheViewportAreNotDrawn) {
+    struct Case {
+        const char* name;
+        Point position;
+        float rotation;
+        bool drawn;
+        int probeX, probeY;  // a pixel the sprite covers when drawn, from the bottom left
+    };
+    // The 80 px square around its centre; the test keeps a pixel's margin against rounding.
+    const Case cases[] = {
+        {"left of the window", Point(-42, 640), 0, false, 0, 0},
+        {"right of the window", Point(762, 640), 0, false, 0, 0},
+        {"above the window", Point(360, 1322), 0, false, 0, 0},
+        {"below the window", Point(360, -42), 0, false, 0, 0},
+        {"two pixels in on the left", Point(-38, 640), 0, true, 0, 640},
+        {"two pixels in at the top", Point(360, 1318), 0, true, 360, 1279},
+        {"turned, a corner in at the bottom left", Point(-20, -20), 45, true, 2, 2},
+    };
+    Sprite* sprite = Sprite::create(solid(255, 0, 0, 255));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScale(10);
+    scene()->addChild(sprite);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprite->setPosition(c.position.x, c.position.y);
+        sprite->setRotation(c.rotation);
+        engine::GLState::resetDrawCalls();
+        frames();
+        EXPECT_EQ(engine::GLState::drawCalls(), c.drawn ? 1u : 0u);
+        if (c.drawn) {
+            EXPECT_TRUE(rgbNear(atGL(c.probeX, c.probeY), 255, 0, 0));
+        }
+    }
+}
+
 // Art on a larger transparent canvas fills only the window box around its content, with the
 // same pixels as the whole quad: the scissor test already on makes the sprite draw its whole
 // quad, which is the reference for each case.
