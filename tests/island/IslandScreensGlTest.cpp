@@ -28,6 +28,19 @@ class IslandScreensGl : public IslandPageFixture {
 protected:
     static IslandEngine* island() { return running<IslandEngine>(); }
     void own(int id, int count) { KUserManager::sharedManager()->setIntValueForKey(count, VyrIslandManager::ownedKey(id)); }
+    // A prestige visit owning one of item 2's copies, and one of the copies still a ruin.
+    void openOnARuin(IslandEngine*& page, engine::Sprite*& ruin) {
+        IslandEngine::IS_PRESTIGE = true;
+        own(2, 1);
+        engine::Director::shared().runScene(IslandEngine::scene());
+        steps(5);
+        page = island();
+        ruin = nullptr;
+        if (!page) return;
+        for (engine::Sprite* copy : page->getCopiesById(2)) {
+            if (page->getItemState(copy) == IslandItemStateNS::Dead) ruin = copy;
+        }
+    }
 };
 
 TEST_F(IslandScreensGl, TheOverviewShowsTheWholeIslandWithItsMarkers) {
@@ -80,16 +93,9 @@ TEST_F(IslandScreensGl, TheCloseViewShowsItemsRestoredDeadAndHidden) {
 }
 
 TEST_F(IslandScreensGl, ARuinsBubbleAndTheRefundOffer) {
-    IslandEngine::IS_PRESTIGE = true;
-    own(2, 1);
-    engine::Director::shared().runScene(IslandEngine::scene());
-    steps(5);
-    IslandEngine* page = island();
-    ASSERT_NE(page, nullptr);
+    IslandEngine* page = nullptr;
     engine::Sprite* ruin = nullptr;
-    for (engine::Sprite* copy : page->getCopiesById(2)) {
-        if (page->getItemState(copy) == IslandItemStateNS::Dead) ruin = copy;
-    }
+    openOnARuin(page, ruin);
     ASSERT_NE(ruin, nullptr);
     page->setZoom(IslandEngine::ZOOM_CLOSE, true);
     page->lookAt(ruin->position());
@@ -117,16 +123,9 @@ TEST_F(IslandScreensGl, ARuinsBubbleAndTheRefundOffer) {
 // An item high on the screen: its bubble reaches up to the prestige-point panel, whose title the
 // player must still read.
 TEST_F(IslandScreensGl, AnItemsBubbleTitleShowsWhereThePrestigePointPanelStands) {
-    IslandEngine::IS_PRESTIGE = true;
-    own(2, 1);
-    engine::Director::shared().runScene(IslandEngine::scene());
-    steps(5);
-    IslandEngine* page = island();
-    ASSERT_NE(page, nullptr);
+    IslandEngine* page = nullptr;
     engine::Sprite* ruin = nullptr;
-    for (engine::Sprite* copy : page->getCopiesById(2)) {
-        if (page->getItemState(copy) == IslandItemStateNS::Dead) ruin = copy;
-    }
+    openOnARuin(page, ruin);
     ASSERT_NE(ruin, nullptr);
     engine::Node* panel = page->getChildByName("pp_panel");
     ASSERT_NE(panel, nullptr);
