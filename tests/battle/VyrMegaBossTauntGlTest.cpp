@@ -60,12 +60,6 @@ protected:
         tearDownScreens();
         PlayerStateFixture::TearDown();
     }
-    static void speak(const std::string& code) {
-        FakeDevice::use(code, "GB");
-        GameConfig::resetFontOverrideForTesting();
-        LanguageManager::destroyForTesting();
-        LanguageManager::sharedManager();
-    }
     // The band's pixel under a point of the frame (points, y up); -1s outside the band.
     gltest::Rgba shotAt(const engine::Point& point) const {
         const float scale = engine::Director::shared().contentScaleFactor();
@@ -118,7 +112,7 @@ protected:
 TEST_P(VyrMegaBossTauntGl, EveryTauntStaysWholeInItsBubbleInsideTheWindow) {
     const engine::Size window = engine::Director::shared().winSize();
     for (const char* language : {"en", "fr", "ja"}) {
-        speak(language);
+        speakAsDevice(language);
         // The rotation of mega bosses: each prestige count brings the next villain.
         for (int prestiges = 0; prestiges < 6; ++prestiges) {
             setStat(StatTypeNS::PRESTIGE_COUNT, prestiges);

@@ -84,13 +84,6 @@ protected:
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
-    // The device's language, with the font the game picks for it.
-    static void speak(const std::string& code) {
-        FakeDevice::use(code, "GB");
-        GameConfig::resetFontOverrideForTesting();
-        LanguageManager::destroyForTesting();
-        LanguageManager::sharedManager();
-    }
     // How many points of the node's rectangle's rim, in window pixels, are not the bubble's face.
     int offTheFace(const engine::Node* node) const {
         const engine::Size size = node->contentSize();
@@ -220,7 +213,7 @@ TEST_F(TransitionScreensGl, TheCutScenesShowTheirSpeechBubblesOnScreen) {
 // its bubble's face and wraps between words.
 TEST_F(TransitionScreensGl, EveryHerosLineStaysInsideTheirBubbleInEveryLanguage) {
     for (const char* language : {"en", "fr", "ja"}) {
-        speak(language);
+        speakAsDevice(language);
         ASSERT_EQ(LanguageManager::sharedManager()->getLanguageCode(), language);
         for (int hero = 1; hero <= 5; ++hero) {
             for (int other = 1; other <= 5; ++other) {
