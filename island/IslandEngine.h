@@ -171,6 +171,8 @@ private:
     void buildInterface();
     void runRevealStep(engine::Node* node);
     void updateView();
+    /// The prestige-point panel steps aside while the item bubble stands under it.
+    void keepBubbleClearOfPanel();
     engine::Node* jumpZoomForFocus(bool close);
     void runCamera();
     void runDrag();

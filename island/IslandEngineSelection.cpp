@@ -483,3 +483,25 @@ void IslandEngine::doSelectHut(engine::Node* hut) {
         doSelectNode(item.get());
     }
 }
+
+namespace {
+
+// The node's drawn rectangle in world points; empty for no node.
+engine::Rect worldRect(const engine::Node* node) {
+    if (!node) return engine::Rect();
+    const engine::Point low = node->nodeToWorld(Point());
+    const engine::Point high = node->nodeToWorld(Point(node->contentSize().width, node->contentSize().height));
+    return engine::Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x),
+                        std::fabs(high.y - low.y));
+}
+
+}  // namespace
+
+void IslandEngine::keepBubbleClearOfPanel() {
+    engine::Node* panel = getChildByName("pp_panel");
+    if (!panel) return;
+    const bool shown = infoBubble_ && infoBubble_->isVisible();
+    const bool covered = shown && worldRect(infoBubble_->getChildByName("bubble_bg")).intersectsRect(worldRect(panel));
+    // The same balance shows on the HUD's prestige line, so nothing is lost while the panel hides.
+    for (const char* name : {"pp_panel", "PP_amount_txt", "DPSBonus_txt"}) toggleChildByName(name, !covered);
+}

@@ -6,6 +6,7 @@
 
 #include "foundation/ApplicationUtil.h"
 #include "foundation/FileUtil.h"
+#include "foundation/GameConfig.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/ServerConfig.h"
 #include "tests/foundation/FileTestSupport.h"
@@ -50,6 +51,14 @@ struct FakeDevice {
         ApplicationUtil::setQueries(languageQuery, countryQuery);
     }
 };
+
+/// The device speaks `code` from now on: a fresh language manager and the font the game picks for it.
+inline void speakAsDevice(const std::string& code) {
+    FakeDevice::use(code, "GB");
+    GameConfig::resetFontOverrideForTesting();
+    LanguageManager::destroyForTesting();
+    LanguageManager::sharedManager();
+}
 
 /// Every server address on a closed loopback port: requests are answered as failed at once.
 inline void useNoServers() {

@@ -28,6 +28,19 @@ class IslandScreensGl : public IslandPageFixture {
 protected:
     static IslandEngine* island() { return running<IslandEngine>(); }
     void own(int id, int count) { KUserManager::sharedManager()->setIntValueForKey(count, VyrIslandManager::ownedKey(id)); }
+    // A prestige visit owning one of item 2's copies, and one of the copies still a ruin.
+    void openOnARuin(IslandEngine*& page, engine::Sprite*& ruin) {
+        IslandEngine::IS_PRESTIGE = true;
+        own(2, 1);
+        engine::Director::shared().runScene(IslandEngine::scene());
+        steps(5);
+        page = island();
+        ruin = nullptr;
+        if (!page) return;
+        for (engine::Sprite* copy : page->getCopiesById(2)) {
+            if (page->getItemState(copy) == IslandItemStateNS::Dead) ruin = copy;
+        }
+    }
 };
 
 TEST_F(IslandScreensGl, TheOverviewShowsTheWholeIslandWithItsMarkers) {
@@ -80,16 +93,9 @@ TEST_F(IslandScreensGl, TheCloseViewShowsItemsRestoredDeadAndHidden) {
 }
 
 TEST_F(IslandScreensGl, ARuinsBubbleAndTheRefundOffer) {
-    IslandEngine::IS_PRESTIGE = true;
-    own(2, 1);
-    engine::Director::shared().runScene(IslandEngine::scene());
-    steps(5);
-    IslandEngine* page = island();
-    ASSERT_NE(page, nullptr);
+    IslandEngine* page = nullptr;
     engine::Sprite* ruin = nullptr;
-    for (engine::Sprite* copy : page->getCopiesById(2)) {
-        if (page->getItemState(copy) == IslandItemStateNS::Dead) ruin = copy;
-    }
+    openOnARuin(page, ruin);
     ASSERT_NE(ruin, nullptr);
     page->setZoom(IslandEngine::ZOOM_CLOSE, true);
     page->lookAt(ruin->position());
@@ -112,6 +118,43 @@ TEST_F(IslandScreensGl, ARuinsBubbleAndTheRefundOffer) {
     EXPECT_EQ(page->getRefundPopup()->getStringForText("pp_txt"),
               StringUtil::formatString("%d", VyrIslandManager::sharedManager()->getCostById(2)));
     EXPECT_EQ(page->getRefundPopup()->getStringForText("cost_txt"), "1");
+}
+
+// An item high on the screen: its bubble reaches up to the prestige-point panel, whose title the
+// player must still read.
+TEST_F(IslandScreensGl, AnItemsBubbleTitleShowsWhereThePrestigePointPanelStands) {
+    IslandEngine* page = nullptr;
+    engine::Sprite* ruin = nullptr;
+    openOnARuin(page, ruin);
+    ASSERT_NE(ruin, nullptr);
+    engine::Node* panel = page->getChildByName("pp_panel");
+    ASSERT_NE(panel, nullptr);
+    page->setZoom(IslandEngine::ZOOM_CLOSE, true);
+    page->doSelectNode(ruin);
+    QuillanMenuScene* bubble = page->getInfoBubble();
+    ASSERT_NE(bubble, nullptr);
+    // The camera looks further up the map until the bubble's title stands on the panel.
+    engine::Rect title;
+    for (float above = -200.0f; above < 600.0f; above += 10.0f) {
+        page->lookAt(ruin->position() + engine::Point(0.0f, above));
+        steps(2);
+        title = worldBox(bubble->getChildByName("bonus_title_1_txt"));
+        if (worldBox(panel).containsPoint(engine::Point(title.midX(), title.midY()))) break;
+    }
+    ASSERT_TRUE(worldBox(panel).containsPoint(engine::Point(title.midX(), title.midY())))
+        << "no place puts the bubble's title under the panel";
+    steps(30);
+    save("island_bubble_under_panel");
+    // Where the title and the panel meet, the bubble's pale parchment shows between the letters.
+    const engine::Rect panelBox = worldBox(panel);
+    const engine::Rect meet(std::max(title.minX(), panelBox.minX()), std::max(title.minY(), panelBox.minY()),
+                            std::min(title.maxX(), panelBox.maxX()) - std::max(title.minX(), panelBox.minX()),
+                            std::min(title.maxY(), panelBox.maxY()) - std::max(title.minY(), panelBox.minY()));
+    const int face = countPixels(meet, [](const gltest::Rgba& c) { return c.r > 190 && c.g > 180 && c.b > 150; });
+    EXPECT_GT(face, static_cast<int>(meet.size.width * meet.size.height / 3)) << "the panel hides the title";
+    page->doSelectNode(nullptr);
+    steps(2);
+    EXPECT_TRUE(panel->isVisible()) << "the panel comes back once the bubble has gone";
 }
 
 TEST_F(IslandScreensGl, ThePrestigeSummaryBeforeTheIsland) {
@@ -172,6 +215,12 @@ TEST_F(IslandScreensGl, AfterAPrestigeTheTopOfTheIslandKeepsItsButtonsAndCurrenc
     EXPECT_LE(plate.maxX(), 720.0f);
     EXPECT_FALSE(plate.intersectsRect(worldBox(hud->getChildByName("pp_bg")))) << "apart from the HUD's prestige line";
     EXPECT_LT(plate.maxY(), worldBox(hud->getChildByName("newFight_btn")).origin.y) << "below the HUD's top bar";
+    // The tutorial's item bubble stands on the panel, which steps aside until the bubble goes.
+    if (page->getInfoBubble() && page->getInfoBubble()->isVisible()) {
+        EXPECT_FALSE(panel->isVisible());
+        page->doSelectNode(nullptr);
+        steps(2);
+    }
     const gltest::Rgba edge = pixel(static_cast<int>(plate.origin.x + 12), static_cast<int>(plate.midY()));
     EXPECT_GT(edge.b, edge.g) << "the panel's purple is drawn at its left end: " << edge;
     // The island's own buttons stand whole inside the window.

@@ -16,10 +16,16 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/text/TTFLabel.h"
+#include "engine/text/TextRasterizer.h"
 #include "engine/ui/ImageButton.h"
+#include "foundation/ApplicationUtil.h"
 #include "foundation/FileUtil.h"
+#include "foundation/GameConfig.h"
+#include "foundation/LanguageManager.h"
+#include "scenes/kit/TextLabel.h"
 #include "tests/actors/ActorTestSupport.h"
 #include "tests/engine/render/GlTestSupport.h"
+#include "tests/foundation/LanguageTestSupport.h"
 
 #if defined(SOLVANE_PACKAGE_ZIP) && defined(SOLVANE_PACKAGE_DIR)
 
@@ -47,6 +53,9 @@ protected:
         PlanetEngine::TOUCH_BLOCK_IS_SELECTED = false;
     }
     void TearDown() override {
+        ApplicationUtil::resetForTesting();
+        GameConfig::resetFontOverrideForTesting();
+        LanguageManager::destroyForTesting();
         engine::Director& director = engine::Director::shared();
         gltest::view()->setFrameEndHandler(nullptr);
         director.reset();
@@ -73,6 +82,22 @@ protected:
         const std::vector<unsigned char> png = image->encodePNG();
         std::ofstream(folder + name + ".png", std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+
+    // How many points of the node's rectangle's rim, in window pixels, are not the bubble's face.
+    int offTheFace(const engine::Node* node) const {
+        const engine::Size size = node->contentSize();
+        const engine::Point low = node->nodeToWorld(engine::Point());
+        const engine::Point high = node->nodeToWorld(engine::Point(size.width, size.height));
+        auto face = [](const gltest::Rgba& c) { return c.r > 200 && c.g > 195 && c.b > 215; };
+        int off = 0;
+        for (int x = static_cast<int>(low.x); x <= static_cast<int>(high.x); x += 3) {
+            for (int y : {static_cast<int>(low.y), static_cast<int>(high.y)}) off += face(at(x, 1279 - y)) ? 0 : 1;
+        }
+        for (int y = static_cast<int>(low.y); y <= static_cast<int>(high.y); y += 3) {
+            for (int x : {static_cast<int>(low.x), static_cast<int>(high.x)}) off += face(at(x, 1279 - y)) ? 0 : 1;
+        }
+        return off;
     }
 
     std::string savedBundle_;
@@ -182,6 +207,57 @@ TEST_F(TransitionScreensGl, TheCutScenesShowTheirSpeechBubblesOnScreen) {
     next.reset();
     engine::AutoreleasePool::shared().drain();
     EXPECT_EQ(heroPictures(), 0) << "the hero's pictures leave the cache with the transition";
+}
+
+// Every line of the table, by each hero, in each language the package ships: the text keeps to
+// its bubble's face and wraps between words.
+TEST_F(TransitionScreensGl, EveryHerosLineStaysInsideTheirBubbleInEveryLanguage) {
+    for (const char* language : {"en", "fr", "ja"}) {
+        speakAsDevice(language);
+        ASSERT_EQ(LanguageManager::sharedManager()->getLanguageCode(), language);
+        for (int hero = 1; hero <= 5; ++hero) {
+            for (int other = 1; other <= 5; ++other) {
+                VyrCharacterManager::sharedManager()->setLevelForGladion(static_cast<GladionNS::Gladion>(other),
+                                                                         other == hero ? 1 : 0);
+            }
+            for (int location = 1; location <= 13; ++location) {
+                user()->setCurrentLocation(location);
+                engine::RefPtr<VyrNextLocationTransition> next(VyrNextLocationTransition::create());
+                ASSERT_TRUE(next);
+                ASSERT_EQ(next->speaker, hero);
+                holder_->addChild(next.get());
+                for (int i = 0; i < 50; ++i) next->update(1.0f / 60.0f);  // halted on "swap_end", the bubble full size
+                auto* line = dynamic_cast<TextLabel*>(next->getChildByName("speechBubble_txt"));
+                ASSERT_NE(line, nullptr);
+                const std::string where = next->clipName + " at location " + std::to_string(location) + " in " + language +
+                                          ": \"" + line->string() + "\"";
+                if (location == LocationNS::VERTICAL_DESERT && std::string(language) == "en") {
+                    frames(1);  // the desert's lines are among the longest
+                    save("transition_desert_" + next->clipName.substr(22, next->clipName.size() - 26));
+                }
+                line->setVisible(false);
+                frames(1);
+                line->setVisible(true);
+                EXPECT_EQ(offTheFace(line), 0) << where;
+                engine::Node* bubble = next->getChildByName("bubble");
+                ASSERT_NE(bubble, nullptr);
+                const engine::Point low = bubble->nodeToWorld(engine::Point());
+                const engine::Point high =
+                    bubble->nodeToWorld(engine::Point(bubble->contentSize().width, bubble->contentSize().height));
+                EXPECT_TRUE(low.x >= 0.0f && high.x <= 720.0f && low.y >= 0.0f && high.y <= 1280.0f)
+                    << where << ": the bubble reaches out of the window, " << low.x << " to " << high.x;
+                const float s = engine::Director::shared().contentScaleFactor();
+                const std::vector<std::string> rows = engine::TextRasterizer::wrap(
+                    line->string(), line->fontName(), line->renderedFontSize() * s, line->dimensions().width * s);
+                std::string rejoined;
+                for (const std::string& row : rows) rejoined += (rejoined.empty() ? "" : " ") + row;
+                EXPECT_EQ(rejoined, line->string()) << where << ": a word broken across rows";
+                if (HasFailure()) save("transition_next_location_fault");
+                next->removeFromParentAndCleanup(true);
+                if (HasFailure()) return;
+            }
+        }
+    }
 }
 
 }  // namespace

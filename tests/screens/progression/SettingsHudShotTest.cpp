@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "battle/VyrHud.h"
 #include "engine/core/Director.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/progression/VyrSettingsPage.h"
@@ -44,6 +45,23 @@ TEST_F(SettingsHudShotGl, TheBackButtonAndTheColumnClearTheHud) {
     auto* page = dynamic_cast<VyrSettingsPage*>(runningPage());
     ASSERT_NE(page, nullptr);
     EXPECT_GT(page->parent() ? page->parent()->children().size() : 0u, 1u) << "the HUD and the background are there";
+    VyrHud* hud = nullptr;
+    for (const auto& child : page->parent()->children()) {
+        if (auto* found = dynamic_cast<VyrHud*>(child.get())) hud = found;
+    }
+    ASSERT_NE(hud, nullptr);
+    // The page's own back button: whole inside the window, below the HUD's top bar, drawn where
+    // a finger finds it (its gold face at its middle).
+    const engine::Rect back = worldBox(page->getChildByName("back_btn"));
+    const engine::Rect bar = worldBox(hud->getChildByName("topBar_bg"));
+    EXPECT_GE(back.minX(), 0.0f);
+    EXPECT_LE(back.maxX(), 720.0f);
+    EXPECT_LE(back.maxY(), bar.minY()) << "under the HUD's top bar";
+    const gltest::Rgba middle = pixel(static_cast<int>(back.midX()), static_cast<int>(back.midY() + back.size.height / 4));
+    EXPECT_TRUE(middle.r > 200 && middle.g > 140 && middle.b < 120) << "the gold face shows: " << middle;
+    // And it closes the page.
+    page->onMenuItemPressed(page->getChildByName("back_btn"));
+    EXPECT_TRUE(page->isClosed());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // probes. With SOLVANE_SCREENSHOT_DIR set, each frame is also written there as a PPM picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Director.h"
@@ -16,6 +17,7 @@
 #include "screens/progression/VyrRatePopup.h"
 #include "screens/progression/VyrSettingsPage.h"
 #include "state/KUserManager.h"
+#include "tests/foundation/LanguageTestSupport.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
@@ -35,6 +37,9 @@ protected:
         DebugManager::DEBUG_SHOW_DEV_TOOLS = false;
     }
     void TearDown() override {
+        ApplicationUtil::resetForTesting();
+        GameConfig::resetFontOverrideForTesting();
+        LanguageManager::destroyForTesting();
         DebugManager::DEBUG_SHOW_DEV_TOOLS = devTools_;
         SystemScreenServices::setHooks(SystemScreenServices::defaults());
         tearDownScreens();
@@ -104,6 +109,42 @@ TEST_F(SettingsScreenshotsGl, ThePrivacyNotice) {
     steps(50);
     savePicture("privacy_notice");
     EXPECT_GT(underCentre(popup->getChildByName("accept_btn")).g, 100);
+}
+
+// The notice's two link buttons keep their words on the flat middle of their pills, clear of the
+// round ends, in every language the package ships.
+TEST_F(SettingsScreenshotsGl, ThePrivacyNoticesLinksHoldTheirWordsWithRoomToSpareInEveryLanguage) {
+    for (const char* language : {"en", "fr", "ja"}) {
+        speakAsDevice(language);
+        engine::RefPtr<VyrPrivacyPopup> popup(VyrPrivacyPopup::create());
+        runWith(popup.get());
+        steps(50);
+        for (const char* link : {"terms", "privacy"}) {
+            const std::string name = link;
+            engine::Node* button = popup->getChildByName(name + "_btn");
+            engine::Node* words = popup->getChildByName(name + "_txt");
+            ASSERT_NE(button, nullptr);
+            ASSERT_NE(words, nullptr);
+            // The words' white ink, in the pill's lower part (its shine streak crosses the upper third).
+            const engine::Rect pill = worldBox(button);
+            int left = 720, right = -1;
+            for (int y = static_cast<int>(pill.minY()); y < static_cast<int>(pill.minY() + pill.size.height * 0.6f); ++y) {
+                for (int x = static_cast<int>(pill.minX()); x < static_cast<int>(pill.maxX()); ++x) {
+                    const gltest::Rgba c = pixel(x, y);
+                    if (c.r > 200 && c.g > 200 && c.b > 200) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            const float room = pill.size.height * 0.4f;
+            ASSERT_GE(right, 0) << language << " " << name << ": the words show";
+            EXPECT_GE(left, pill.minX() + room) << language << " " << name << ": the words reach the pill's left end";
+            EXPECT_LE(right, pill.maxX() - room) << language << " " << name << ": the words reach the pill's right end";
+            if (HasFailure()) savePicture(std::string("privacy_links_") + language);
+        }
+        popup->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(SettingsScreenshotsGl, TheRateQuestion) {
