@@ -393,10 +393,7 @@ void PlanetEngine::skipStagesAfterPrestige() {
         }
         player()->addToTotalCredits(credits, "");
         if (getShouldShowAddGladionPopup()) unlockGladionsIfNecessary();
-        enemies()->reset();
-        player()->setSequence({});
-        player()->setEnemyIndex(0);
-        VyrGameManager::sharedManager()->incrementStage();
+        advanceStage();
         if (getShouldShowAddGladionPopup()) unlockGladionsIfNecessary();
     }
 }

@@ -98,14 +98,7 @@ void PlanetEngine::showBossButton() {
         bossButtonMenu_->removeFromParentAndCleanup(true);
         bossButtonMenu_.reset();
     }
-    if (!bossButtonMenu_) {
-        QuillanMenuScene* button = QuillanMenuScene::create();
-        button->useZippedMenu(layout);
-        button->animify("");
-        button->setDelegate(this);
-        addChild(button);
-        bossButtonMenu_ = button;
-    }
+    if (!bossButtonMenu_) bossButtonMenu_ = addBossRowButton(layout);
     QuillanMenuScene* button = bossButtonMenu_.get();
     button->setVisible(true);
     button->gotoAndPlay(1);
@@ -121,6 +114,15 @@ void PlanetEngine::showBossButton() {
     }
     button->setStringForText(text, "boss_txt");
     onResize();
+}
+
+QuillanMenuScene* PlanetEngine::addBossRowButton(const std::string& layout) {
+    QuillanMenuScene* button = QuillanMenuScene::create();
+    button->useZippedMenu(layout);
+    button->animify("");
+    button->setDelegate(this);
+    addChild(button);
+    return button;
 }
 
 std::string PlanetEngine::bossIconFor(const std::string& internalName) {
@@ -149,12 +151,8 @@ void PlanetEngine::hideBossButton() {
 
 void PlanetEngine::showPrestigeButton() {
     if (!prestigeButton_) {
-        QuillanMenuScene* button = QuillanMenuScene::create();
-        button->useZippedMenu("beatTheMegaBossBtn.zip");
-        button->animify("");
-        button->setDelegate(this);
+        QuillanMenuScene* button = addBossRowButton("beatTheMegaBossBtn.zip");
         if (engine::Node* press = button->getButtonByName("boss_btn")) press->setUserObject(engine::String::create("prestige_btn"));
-        addChild(button);
         prestigeButton_ = button;
     }
     QuillanMenuScene* button = prestigeButton_.get();
@@ -267,14 +265,14 @@ void PlanetEngine::updateBossNotifier() {
         decreaseClickblock();
         if (notifier->getCurrentZippedMenu() == "megaBossCallOut.zip") doShowMegaBossTaunt(false, false, true);
     }
-    if (notifier->currentFrame() >= last) {
-        notifier->removeFromParentAndCleanup(true);
-        bossNotifier_.reset();
-        if (bossNotifierBlock_) {
-            bossNotifierBlock_ = false;
-            decreaseClickblock();
-        }
-    }
+    if (notifier->currentFrame() >= last) removeBossNotifier();
+}
+
+void PlanetEngine::removeBossNotifier() {
+    if (!bossNotifier_) return;
+    bossNotifier_->removeFromParentAndCleanup(true);
+    bossNotifier_.reset();
+    releaseClickblock(bossNotifierBlock_);
 }
 
 void PlanetEngine::doShowMegaBossTaunt(bool first, bool nearBoss, bool facingBoss) {
@@ -292,14 +290,7 @@ void PlanetEngine::doShowMegaBossTaunt(bool first, bool nearBoss, bool facingBos
 void PlanetEngine::showBossFailNotifier() {
     if (bossFailNotifier_) bossFailNotifier_->removeFromParentAndCleanup(true);
     bossFailNotifier_.reset();
-    if (bossNotifier_) {
-        bossNotifier_->removeFromParentAndCleanup(true);
-        bossNotifier_.reset();
-        if (bossNotifierBlock_) {
-            bossNotifierBlock_ = false;
-            decreaseClickblock();
-        }
-    }
+    removeBossNotifier();
     VyrBossFailNotifier* notifier = VyrBossFailNotifier::create();
     if (!notifier) return;
     notifier->gotoAndPlay(1);

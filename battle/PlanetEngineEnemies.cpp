@@ -468,11 +468,8 @@ void PlanetEngine::countBossAfterKill() {
 void PlanetEngine::onEndArea() {
     solvaneButtonHideRequest_ = true;
     bossRequested_ = false;
-    enemies()->reset();
-    player()->setSequence({});
     currentEnemyIndex_ = 0;
-    player()->setEnemyIndex(0);
-    VyrGameManager::sharedManager()->incrementStage();
+    advanceStage();
     VyrAudioManager::sharedManager()->unlockAllSources();
     stopLoopSounds();
     removeAllParticles();
@@ -565,10 +562,7 @@ void PlanetEngine::hideAreaAnnouncement() {
     const bool removed = static_cast<bool>(areaAnnouncement_);
     if (areaAnnouncement_) areaAnnouncement_->removeFromParentAndCleanup(true);
     areaAnnouncement_.reset();
-    if (clickblockOnAreaAnnouncement_) {
-        clickblockOnAreaAnnouncement_ = false;
-        decreaseClickblock();
-    }
+    releaseClickblock(clickblockOnAreaAnnouncement_);
     if (removed && clickblockCount_ == 0) resumeLoopSounds(true);
 }
 

@@ -257,10 +257,7 @@ void PlanetEngine::setState(int state) {
 
 void PlanetEngine::increaseClickblock() {
     ++clickblockCount_;
-    CRATES_POPUP_DISMISSED = true;
-    QUESTS_POPUP_DISMISSED = true;
-    shouldMoveBack_ = true;
-    onPopupClosed(nullptr);
+    closeAllTopMenus();
     if (clickblockLayer_) clickblockLayer_->setVisible(true);
     POPPED = true;
     audio()->setBackgroundMusicVolume(0.5f);
@@ -275,6 +272,31 @@ void PlanetEngine::decreaseClickblock() {
         if (!DID_PRESTIGE) audio()->setBackgroundMusicVolume(1.0f);
     }
     iamOfferFrame_ = frameCount_ + 97;
+}
+
+void PlanetEngine::releaseClickblock(bool& held) {
+    if (!held) return;
+    held = false;
+    decreaseClickblock();
+}
+
+void PlanetEngine::refreshAfterClickblock() {
+    updateTimescale();
+    powerButtonRefresh_ = true;
+    updatePowerButtonTells();
+}
+
+void PlanetEngine::enterBlockingState() {
+    moveGameBack(true);
+    increaseClickblock();
+    refreshAfterClickblock();
+}
+
+void PlanetEngine::leaveBlockingState() {
+    updatePopups();
+    decreaseClickblock();
+    refreshAfterClickblock();
+    setState(PlanetEngineStateNS::NORMAL);
 }
 
 void PlanetEngine::updateTimescale() {
@@ -310,10 +332,7 @@ void PlanetEngine::updateStateTransition(float) {
         transitionClip_->removeFromParentAndCleanup(true);
         transitionClip_.reset();
     }
-    if (clickblockOnTransition_) {
-        clickblockOnTransition_ = false;
-        decreaseClickblock();
-    }
+    releaseClickblock(clickblockOnTransition_);
     DebugManager::check(swapped_, "a transition ended without its swap");
     doSave();
     setState(PlanetEngineStateNS::NORMAL);
@@ -326,20 +345,14 @@ void PlanetEngine::updateStatePower(float) {
     const bool ended = !clip || clip->currentFrame() >= clip->totalFrames() - 2;
     if (stateFrameCount_ <= 17) updateButtons();
     updateGladionUpgradeTells();
-    if (nearEnd && clickblockOnPowerAnnouncement_) {
-        clickblockOnPowerAnnouncement_ = false;
-        decreaseClickblock();
-    }
+    if (nearEnd) releaseClickblock(clickblockOnPowerAnnouncement_);
     if (!ended) return;
     if (powerAnnouncement_) {
         powerAnnouncement_->removeFromParentAndCleanup(true);
         powerAnnouncement_.reset();
     }
     setState(PlanetEngineStateNS::NORMAL);
-    if (clickblockOnPowerAnnouncement_) {
-        clickblockOnPowerAnnouncement_ = false;
-        decreaseClickblock();
-    }
+    releaseClickblock(clickblockOnPowerAnnouncement_);
     doAbility(announcedAbility_);
     objectives()->addToValueForStat(1, StatTypeNS::POWERS_USED);
     if (powerAttack_ && powerAttack_->wantsPreWhiteout()) doWhiteout();
@@ -347,11 +360,7 @@ void PlanetEngine::updateStatePower(float) {
 
 void PlanetEngine::updateStateRankUp(float) {
     if (stateFrameCount_ == 1) {
-        moveGameBack(true);
-        increaseClickblock();
-        updateTimescale();
-        powerButtonRefresh_ = true;
-        updatePowerButtonTells();
+        enterBlockingState();
         if (overlayNode_) {
             QuillanMenuScene* clip = QuillanMenuScene::create();
             if (clip) {
@@ -385,12 +394,7 @@ void PlanetEngine::updateStateRankUp(float) {
     updateParticles();
     if (stateFrameCount_ == 188) {
         shieldUpgrade_.reset();
-        updatePopups();
-        decreaseClickblock();
-        updateTimescale();
-        powerButtonRefresh_ = true;
-        updatePowerButtonTells();
-        setState(PlanetEngineStateNS::NORMAL);
+        leaveBlockingState();
     }
 }
 
@@ -423,12 +427,8 @@ void PlanetEngine::updateStateQuestNotification(float) {
         const std::string name = StringUtil::toUpperCase(objectives()->getObjectiveName(slot));
         const std::string xp = objectives()->getXP(slot);
         const int diamonds = objectives()->getReward(slot);
-        moveGameBack(true);
-        increaseClickblock();
-        updateTimescale();
         completedQuestSlot_ = 0;
-        powerButtonRefresh_ = true;
-        updatePowerButtonTells();
+        enterBlockingState();
         loopRefreshRequest_ = false;
         loopSoundsPaused_ = true;
         playGameSound(SoundTypeNS::FANFARE6, false, 0.89f, 1.0f);
@@ -483,12 +483,7 @@ void PlanetEngine::updateStateQuestNotification(float) {
         }
     }
     if (stateFrameCount_ >= 130) {
-        updatePopups();
-        decreaseClickblock();
-        updateTimescale();
-        powerButtonRefresh_ = true;
-        updatePowerButtonTells();
-        setState(PlanetEngineStateNS::NORMAL);
+        leaveBlockingState();
         if (questDropDown_ && questDropDown_->parent() && questDropDown_->runningActionCount() == 0) {
             const engine::Point off = questDropDownTarget(0.0f);
             questDropDown_->runAction(engine::Sequence::create(

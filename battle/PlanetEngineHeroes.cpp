@@ -388,10 +388,7 @@ void PlanetEngine::onShowPreRun() {
 }
 
 void PlanetEngine::onHidePreRun() {
-    if (preRunPopupShown_) {
-        preRunPopupShown_ = false;
-        decreaseClickblock();
-    }
+    releaseClickblock(preRunPopupShown_);
     InAppMessageManager::IAM_BLOCKED = false;
     if (hud_) hud_->updateImmediately();
 }

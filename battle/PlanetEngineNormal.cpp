@@ -534,9 +534,6 @@ void PlanetEngine::updateSolvaneSpecial() {
         }
     }
     if ((outEnd >= 0 && frame == outEnd) || (successEnd >= 0 && frame == successEnd) || frame > special->totalFrames()) {
-        if (solvaneSpecialHolder_) solvaneSpecialHolder_->removeFromParentAndCleanup(true);
-        solvaneSpecialHolder_.reset();
-        solvaneSpecial_.reset();
-        solvaneSpecialTarget_.reset();
+        removeSolvaneSpecial();
     }
 }

@@ -207,9 +207,7 @@ void PlanetEngine::whatHappenedWhileWeWereJerkingAbout(bool) {
         updatePopups();
     }
     if (clickblockCount_ >= 1) decreaseClickblock();
-    updateTimescale();
-    powerButtonRefresh_ = true;
-    updatePowerButtonTells();
+    refreshAfterClickblock();
     setState(PlanetEngineStateNS::NORMAL);
     lastUpdateTime_ = now;
     pendingRewardCredits_ = rewardText;
@@ -262,10 +260,7 @@ std::string PlanetEngine::simulateStages(BigNumber* budget, BigNumber* dps, BigN
             VyrAbilityManager::sharedManager()->setAbilityActive(power, false);
             objectives()->addToValueForStat(1, static_cast<StatTypeNS::StatType>(10000 + power));
         }
-        enemies()->reset();
-        player()->setSequence({});
-        player()->setEnemyIndex(0);
-        VyrGameManager::sharedManager()->incrementStage();
+        advanceStage();
         removeAllParticles();
         removeAllCrates();
         shakeStrength_ = 0.0f;

@@ -259,6 +259,10 @@ void PlanetEngine::removeSolvaneTargets() {
         if (target) target->removeFromParentAndCleanup(true);
     }
     solvaneTargets_.clear();
+    removeSolvaneSpecial();
+}
+
+void PlanetEngine::removeSolvaneSpecial() {
     if (solvaneSpecialHolder_) solvaneSpecialHolder_->removeFromParentAndCleanup(true);
     solvaneSpecialHolder_.reset();
     solvaneSpecial_.reset();
