@@ -168,9 +168,7 @@ void VyrHud::pressButtonByName(const std::string& name, engine::Node* sender) {
         closeTooltip();
     } else if (name == "island_btn") {
         if (nextAdventure_) IslandRequest::IS_PRESTIGE = true;
-        replaceOrPush("sunmere");
-        LAST_TAB_PAGE = "sunmere";
-        muteBattleLoops();
+        openTab("sunmere");
         playButtonSound();
         closeTooltip();
     } else if (name == "back_btn" || name == "back2_btn" || name == "back3_btn" || name == "events_btn" ||
@@ -206,17 +204,19 @@ void VyrHud::replaceOrPush(const std::string& pageId) {
 
 void VyrHud::onCratesButtonPressed() {
     hideChildByName("crates_badge");
-    replaceOrPush("crates");
-    LAST_TAB_PAGE = "crates";
+    openTab("crates");
+}
+
+void VyrHud::openTab(const std::string& pageId) {
+    replaceOrPush(pageId);
+    LAST_TAB_PAGE = pageId;
     muteBattleLoops();
 }
 
 void VyrHud::onRecycleButtonPressed() {
     hideChildByName("recycling_badge");
     TapSceneRequest::TYPE = 1;
-    replaceOrPush("tapPalletEngine");
-    LAST_TAB_PAGE = "tapPalletEngine";
-    muteBattleLoops();
+    openTab("tapPalletEngine");
 }
 
 void VyrHud::onPowersButtonPressed() {
