@@ -10,7 +10,6 @@
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/actions/Spawn.h"
 #include "engine/render/RadialProgress.h"
 #include "engine/render/Sprite.h"
 #include "scenes/kit/DirectorUtil.h"
