@@ -1,8 +1,6 @@
 #include "battle/PlanetEngine.h"
 
 #include <algorithm>
-#include <cmath>
-#include <new>
 #include <utility>
 
 #include "actors/enemies/AbstractEnemy.h"
@@ -434,7 +432,7 @@ void PlanetEngine::onBeginArea() {
         locationLoopSoundId_ = 0;
     }
     if (!areaIsNew_) {
-        if (bossButtonRecorded_ && !(enemy_ && enemy_->isBoss())) bossButtonRecorded_ = false;
+        if (bossButtonRecorded_ && !getIsFightingBoss()) bossButtonRecorded_ = false;
     } else if (getShouldShowAddGladionPopup()) {
         if (clickblockLayer_) {
             doShowAddGladionPopup();
@@ -448,7 +446,7 @@ void PlanetEngine::onBeginArea() {
 
     if (!DID_PRESTIGE) {
         bool started = false;
-        if ((enemy_ && enemy_->isBoss()) || getIsMega()) {
+        if (getIsFightingBoss() || getIsMega()) {
             if (AbstractScene::getLastMusic() != MusicTypeNS::VYR_DARKSTEP_1B) AbstractScene::stopMusic();
             started = AbstractScene::playMusic(MusicTypeNS::VYR_DARKSTEP_1B, true);
         } else {

@@ -372,6 +372,8 @@ public:
     bool getIsMega();
     bool getIsReadyToPrestige();
     bool getShouldPaff() override;
+    /// Whether the enemy on the stage is a boss (false with none).
+    bool getIsFightingBoss() const;
     /// The enemy health bar shown at once (nothing when there is none).
     void showEnemyProgress() override;
     void onRankUp();
@@ -593,6 +595,8 @@ protected:
     void onBossFailed();
     void addBossStatistic(int stat, std::int64_t amount);
     void removeSolvaneTargets();
+    /// The enemy takes its remaining health as damage (nothing with none).
+    void damageEnemyToDeath();
     void removeSolvaneSpecial();
     void removeBossNotifier();
     /// A button clip of the boss row, with this page as its delegate.

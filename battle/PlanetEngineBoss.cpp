@@ -1,9 +1,6 @@
 #include "battle/PlanetEngine.h"
 
 #include <algorithm>
-#include <cmath>
-#include <new>
-#include <utility>
 
 #include "actors/enemies/AbstractEnemy.h"
 #include "actors/transitions/VyrBossAnnouncementTransition.h"
@@ -115,7 +112,7 @@ bool PlanetEngine::getEnemyProgressTargetVisibility() {
 }
 
 void PlanetEngine::doBossBtnPressed() {
-    if ((enemy_ && enemy_->isBoss()) || transitionClip_ || clickblockCount_ > 0) return;
+    if (getIsFightingBoss() || transitionClip_ || clickblockCount_ > 0) return;
     bossRequested_ = true;
     cleanupEnemy();
     // The junk enemy leaves unpaid; its reward mark must not carry over to the boss.
@@ -157,7 +154,7 @@ void PlanetEngine::onBossFailed() {
 }
 
 void PlanetEngine::doForfeit() {
-    if (!enemy_ || !enemy_->isBoss() || enemy_->getHealthRatio() <= 0.0f || framesUntilBossWins_ < 2) return;
+    if (!getIsFightingBoss() || enemy_->getHealthRatio() <= 0.0f || framesUntilBossWins_ < 2) return;
     bossRequested_ = false;
     framesUntilBossWins_ = 0;
     rewardGiven_ = true;

@@ -1,11 +1,5 @@
 #include "battle/PlanetEngine.h"
 
-#include <algorithm>
-#include <cmath>
-#include <new>
-#include <utility>
-
-#include "actors/enemies/AbstractEnemy.h"
 #include "battle/PlanetEngineParts.h"
 #include "battle/VyrHud.h"
 #include "engine/base/String.h"
@@ -227,14 +221,14 @@ void PlanetEngine::updateAchievements() {
 }
 
 void PlanetEngine::doDevInstakill() {
-    if (!DebugManager::DEBUG_SHOW_DEV_TOOLS || !enemy_) return;
-    enemy_->doDamage(enemy_->getRemainingHealth()->copy());
+    if (!DebugManager::DEBUG_SHOW_DEV_TOOLS) return;
+    damageEnemyToDeath();
 }
 
 void PlanetEngine::doDevNextArea() {
     if (!DebugManager::DEBUG_SHOW_DEV_TOOLS) return;
     while (enemies()->getChoreographedEnemyCount() > 0) enemies()->removeEnemyFromChoreographedEnemySequence();
-    if (enemy_) enemy_->doDamage(enemy_->getRemainingHealth()->copy());
+    damageEnemyToDeath();
     updateProgressOrBossButtonDisplay();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <utility>
 
 #include "actors/enemies/AbstractEnemy.h"
@@ -142,7 +141,7 @@ void PlanetEngine::createNextEnemy() {
     const int left = enemies()->getChoreographedEnemyCount();
     currentEnemyIndex_ = left == 0 ? n - 1 : n - left;
     setEnemy(pickChoreographedEnemy());
-    if (enemy_ && enemy_->isBoss()) {
+    if (getIsFightingBoss()) {
         bossClock_ = 0.0001f;
         framesUntilBossWins_ = framesToBeatBoss_;
         clearAccumulatedDamage();
@@ -264,7 +263,7 @@ void PlanetEngine::addBossStatistic(int stat, std::int64_t amount) {
 
 void PlanetEngine::createCreditsParticlesForReward(BigNumber* amount) {
     if (!amount) return;
-    const int n = enemy_ && enemy_->isBoss() ? kBossOrbs : kEnemyOrbs;
+    const int n = getIsFightingBoss() ? kBossOrbs : kEnemyOrbs;
     engine::RefPtr<BigNumber> share(BigNumber::create(amount));
     share->divide(static_cast<float>(n));
     engine::RefPtr<BigNumber> one(BigNumber::create());
@@ -578,6 +577,12 @@ bool PlanetEngine::getIsPastBossStage() { return VyrBalancingManager::isPastBoss
 bool PlanetEngine::getIsMega() { return stage() + 1 == VyrBalancingManager::getMurkhulStage(); }
 bool PlanetEngine::getIsReadyToPrestige() { return stage() >= VyrBalancingManager::getMurkhulStage() || devReadyToPrestige_; }
 bool PlanetEngine::getShouldPaff() { return enemy_ && enemy_->getState() == 2; }
+bool PlanetEngine::getIsFightingBoss() const { return enemy_ && enemy_->isBoss(); }
+
+void PlanetEngine::damageEnemyToDeath() {
+    if (enemy_) enemy_->doDamage(enemy_->getRemainingHealth()->copy());
+}
+
 void PlanetEngine::onRankUp() { rankUpPending_ = true; }
 
 void PlanetEngine::moveGameBack(bool immediately) {

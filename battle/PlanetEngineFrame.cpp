@@ -1,9 +1,6 @@
 #include "battle/PlanetEngine.h"
 
 #include <algorithm>
-#include <cmath>
-#include <new>
-#include <utility>
 
 #include "actors/enemies/AbstractEnemy.h"
 #include "actors/powers/AbstractPowerAttack.h"
@@ -498,7 +495,7 @@ void PlanetEngine::swapIfNecessary() {
 bool PlanetEngine::getIsAboutToChangeScene() {
     const int count = VyrBalancingManager::getNumEnemiesByStage(static_cast<int>(stage()));
     if (player()->getEnemyIndex() + 1 < count) return false;
-    if (getIsBossStage() && !(enemy_ && enemy_->isBoss())) return false;
+    if (getIsBossStage() && !getIsFightingBoss()) return false;
     return !enemy_ || enemy_->getHealthRatio() <= 0.05f;
 }
 

@@ -1,9 +1,6 @@
 #include "battle/PlanetEngine.h"
 
 #include <algorithm>
-#include <cmath>
-#include <new>
-#include <utility>
 
 #include "actors/enemies/AbstractEnemy.h"
 #include "actors/heroes/AbstractCharacter.h"
@@ -230,7 +227,7 @@ void PlanetEngine::doAbility(AbilityNS::Ability ability) {
     const auto hero = static_cast<GladionNS::Gladion>(abilities->getGladion(ability));
     std::string target = "enemy";
     if (enemy_ && enemy_->isMiniBoss()) target = "miniboss";
-    if (enemy_ && enemy_->isBoss()) target = "boss";
+    if (getIsFightingBoss()) target = "boss";
     VyrEventTrackingManager::sharedManager()->trackEventWithParameters(
         "ability_use", {{"power_name", abilities->getInternalName(ability)},
                         {"powers_already_activated", StringUtil::formatString("%d", abilities->getNumberOfActiveAbilities())},

@@ -1,10 +1,5 @@
 #include "battle/PlanetEngine.h"
 
-#include <algorithm>
-#include <cmath>
-#include <new>
-#include <utility>
-
 #include "actors/enemies/AbstractEnemy.h"
 #include "actors/heroes/AbstractCharacter.h"
 #include "battle/PageRequests.h"
@@ -234,7 +229,7 @@ void PlanetEngine::updateStateNormal(float dt) {
     if (state_ != PlanetEngineStateNS::NORMAL) return;
 
     trace("targets");
-    if (enemy_ && enemy_->isBoss() && enemy_->getRemainingHealth()->isLessThanOrEqualToZero()) {
+    if (getIsFightingBoss() && enemy_->getRemainingHealth()->isLessThanOrEqualToZero()) {
         destroyAllGladionTargets();
         if (solvaneButton_) solvaneButton_->setVisible(false);
     }
@@ -358,7 +353,7 @@ void PlanetEngine::updateStateNormal(float dt) {
 
     trace("displaySwitch");
     if (state_ == PlanetEngineStateNS::NORMAL && !(hud_ && hud_->getIsBusy()) && !isBossFailNotifierShown() &&
-        stateFrameCount_ > 60 && !solvaneRunning_ && !(enemy_ && enemy_->isBoss()) && !clickblockOnAreaAnnouncement_) {
+        stateFrameCount_ > 60 && !solvaneRunning_ && !getIsFightingBoss() && !clickblockOnAreaAnnouncement_) {
         if (rankUpPending_) {
             rankUpPending_ = false;
             setState(PlanetEngineStateNS::RANK_UP);
@@ -427,7 +422,7 @@ int PlanetEngine::chooseTutorial() {
 void PlanetEngine::scanQuests() {
     if (stateFrameCount_ < 181 || stateFrameCount_ % 60 != 3) return;
     if (clickblockCount_ >= 1 || (hud_ && hud_->getIsBusy()) || powerAttack_ || !gladionTargets_.empty() ||
-        solvaneRunning_ || (enemy_ && enemy_->isBoss()) || fforward_ || DebugManager::DEBUG_SKIP_INTRO > 1) {
+        solvaneRunning_ || getIsFightingBoss() || fforward_ || DebugManager::DEBUG_SKIP_INTRO > 1) {
         return;
     }
     for (int slot = 1; slot <= VyrObjectivesManager::SLOTS; ++slot) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
-#include <utility>
 
 #include "actors/enemies/AbstractEnemy.h"
 #include "actors/powers/AbstractPowerAttack.h"

@@ -1,11 +1,7 @@
 #include "battle/PlanetEngine.h"
 
 #include <algorithm>
-#include <cmath>
-#include <new>
-#include <utility>
 
-#include "actors/enemies/AbstractEnemy.h"
 #include "battle/CrateParticle.h"
 #include "battle/OrbParticle.h"
 #include "battle/PageRequests.h"
@@ -283,7 +279,7 @@ void PlanetEngine::updateCrates() {
                       crates_.end());
     }
     VyrCrateManager* manager = VyrCrateManager::sharedManager();
-    const bool mayDrop = clickblockCount_ < 1 && !(enemy_ && enemy_->isBoss()) &&
+    const bool mayDrop = clickblockCount_ < 1 && !getIsFightingBoss() &&
                          VyrBalancingManager::getPrestigeCount() > 1;
     if (mayDrop || !VyrCrateManager::DROP_RATES_SIMULATED) {
         manager->update(kFrame);
@@ -293,7 +289,7 @@ void PlanetEngine::updateCrates() {
 }
 
 void PlanetEngine::createCrateParticle(CrateTypeNS::CrateType type) {
-    if (!DebugManager::check(!(enemy_ && enemy_->isBoss()), "a crate asked for during a boss")) return;
+    if (!DebugManager::check(!getIsFightingBoss(), "a crate asked for during a boss")) return;
     const float w = static_cast<float>(getTargetWidth());
     const float h = static_cast<float>(getTargetHeight());
     const float r = static_cast<float>(MathUtil::random());

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
-#include <utility>
 
 #include "actors/enemies/AbstractEnemy.h"
 #include "actors/heroes/AbstractCharacter.h"

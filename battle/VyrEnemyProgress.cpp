@@ -1,7 +1,5 @@
 #include "battle/VyrEnemyProgress.h"
 
-#include <algorithm>
-
 #include "actors/enemies/AbstractEnemy.h"
 #include "battle/PlanetEngine.h"
 #include "engine/actions/ElasticOut.h"

@@ -1,9 +1,5 @@
 #include "battle/VyrHud.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
 #include "battle/PageRequests.h"
 #include "battle/PlanetEngine.h"
 #include "battle/VyrHudParts.h"

@@ -1,7 +1,6 @@
 #include "battle/VyrHud.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "battle/PlanetEngine.h"
