@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
 
 #include "battle/PlanetEngine.h"
@@ -17,6 +18,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/SineOut.h"
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/text/BitmapFontLabel.h"
@@ -101,13 +103,7 @@ engine::Scene* VyrHud::scene() {
 }
 
 VyrHud* VyrHud::create() {
-    auto* hud = new VyrHud;
-    if (!hud->init()) {
-        hud->release();
-        return nullptr;
-    }
-    hud->autorelease();
-    return hud;
+    return engine::create(new (std::nothrow) VyrHud(), [](VyrHud* fresh) { return fresh->init(); });
 }
 
 bool VyrHud::isRefreshFrame(int frameCount, bool cooldownRunning) {
