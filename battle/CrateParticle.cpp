@@ -11,6 +11,7 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/core/RGBA.h"
 #include "engine/render/Sprite.h"
 #include "foundation/DebugManager.h"
@@ -26,15 +27,10 @@ constexpr int SOUND_CRATE_BREAK = 18;
 }  // namespace
 
 CrateParticle* CrateParticle::createWithType(CrateTypeNS::CrateType type) {
-    auto* crate = new (std::nothrow) CrateParticle();
-    if (!crate) return nullptr;
-    crate->setCrateType(type);
-    if (!crate->init()) {
-        crate->release();
-        return nullptr;
-    }
-    crate->autorelease();
-    return crate;
+    return engine::create(new (std::nothrow) CrateParticle(), [&](CrateParticle* fresh) {
+        fresh->setCrateType(type);
+        return fresh->init();
+    });
 }
 
 bool CrateParticle::init() {

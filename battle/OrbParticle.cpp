@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/base/Create.h"
 #include "engine/core/RGBA.h"
 #include "foundation/EaseUtil.h"
 
@@ -17,14 +18,7 @@ engine::Point OrbParticle::flightStep(const engine::Point& here, const engine::P
 }
 
 OrbParticle* OrbParticle::create() {
-    auto* orb = new (std::nothrow) OrbParticle();
-    if (!orb) return nullptr;
-    if (!orb->init()) {
-        orb->release();
-        return nullptr;
-    }
-    orb->autorelease();
-    return orb;
+    return engine::create(new (std::nothrow) OrbParticle(), [](OrbParticle* fresh) { return fresh->init(); });
 }
 
 OrbParticle::~OrbParticle() {

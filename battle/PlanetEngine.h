@@ -372,6 +372,8 @@ public:
     bool getIsMega();
     bool getIsReadyToPrestige();
     bool getShouldPaff() override;
+    /// Whether the enemy on the stage is a boss (false with none).
+    bool getIsFightingBoss() const;
     /// The enemy health bar shown at once (nothing when there is none).
     void showEnemyProgress() override;
     void onRankUp();
@@ -551,6 +553,14 @@ protected:
 
     // Page helpers.
     void setLayersVisible(bool visible);
+    /// Gives back the click block a flag holds, once: the flag is cleared.
+    void releaseClickblock(bool& held);
+    /// The game speed and the power buttons follow the click block.
+    void refreshAfterClickblock();
+    /// The rank-up and quest states play over the held-back game under a click block.
+    void enterBlockingState();
+    /// Their end: the popups and the click block go, and the normal state comes back.
+    void leaveBlockingState();
     void skipStagesAfterPrestige();
     /// The stage simulation of the catch-up: whole stages cleared from the damage budget, at most
     /// 16 areas, then part of a stage and the time left over. Answers the credits as text.
@@ -585,6 +595,12 @@ protected:
     void onBossFailed();
     void addBossStatistic(int stat, std::int64_t amount);
     void removeSolvaneTargets();
+    /// The enemy takes its remaining health as damage (nothing with none).
+    void damageEnemyToDeath();
+    void removeSolvaneSpecial();
+    void removeBossNotifier();
+    /// A button clip of the boss row, with this page as its delegate.
+    QuillanMenuScene* addBossRowButton(const std::string& layout);
     engine::Sprite* showBossIcon(QuillanMenuScene* button);
     // Screen shake.
     bool shakeVarsInitialised_ = false;

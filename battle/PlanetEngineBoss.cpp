@@ -1,93 +1,29 @@
 #include "battle/PlanetEngine.h"
 
 #include <algorithm>
-#include <cmath>
-#include <new>
-#include <utility>
 
 #include "actors/enemies/AbstractEnemy.h"
-#include "actors/heroes/AbstractCharacter.h"
-#include "actors/locations/AbstractAnimatedScene.h"
-#include "actors/powers/AbstractPowerAttack.h"
-#include "actors/powers/VyrPowerAnnouncement.h"
-#include "actors/powers/VyrPowerAttackWaterGeyser.h"
-#include "actors/transitions/VyrAreaAnnouncement.h"
 #include "actors/transitions/VyrBossAnnouncementTransition.h"
 #include "actors/transitions/VyrBossFailTransition.h"
-#include "actors/transitions/VyrNextLocationTransition.h"
-#include "battle/CrateParticle.h"
-#include "battle/OrbParticle.h"
 #include "battle/PlanetEngineParts.h"
-#include "battle/TargetObject.h"
 #include "battle/VyrBossFailNotifier.h"
-#include "battle/VyrComboMenu.h"
 #include "battle/VyrEnemyProgress.h"
-#include "battle/VyrEngineScene.h"
 #include "battle/VyrHud.h"
-#include "battle/VyrLevelProgress.h"
 #include "battle/VyrMegaBossTaunt.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
-#include "engine/actions/ElasticOut.h"
-#include "engine/actions/ExpoIn.h"
-#include "engine/actions/ExpoOut.h"
-#include "engine/actions/FadeTo.h"
-#include "engine/actions/MoveBy.h"
-#include "engine/actions/MoveTo.h"
-#include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
-#include "engine/actions/SineIn.h"
-#include "engine/actions/SineOut.h"
-#include "engine/base/Log.h"
 #include "engine/base/String.h"
-#include "engine/core/Director.h"
 #include "engine/core/Layer.h"
-#include "engine/core/Scene.h"
-#include "engine/input/Touch.h"
-#include "engine/input/TouchSet.h"
-#include "engine/render/ColorLayer.h"
 #include "engine/render/Sprite.h"
-#include "engine/text/BitmapFontLabel.h"
-#include "engine/text/TTFLabel.h"
 #include "engine/ui/ImageButton.h"
-#include "engine/ui/Menu.h"
 #include "foundation/DebugManager.h"
-#include "foundation/DeepLinkingUtil.h"
-#include "foundation/EaseUtil.h"
-#include "foundation/FileUtil.h"
-#include "foundation/KFrequencyMachine.h"
 #include "foundation/LanguageManager.h"
-#include "foundation/MathUtil.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
-#include "foundation/VyrContentManager.h"
-#include "platform/CloudSaveManager.h"
-#include "platform/InAppMessageManager.h"
-#include "platform/InAppMessageManagerBridge.h"
-#include "platform/VyrAudioManager.h"
-#include "platform/VyrCloudSaveManager.h"
 #include "platform/VyrEventTrackingManager.h"
-#include "scenes/kit/DirectorUtil.h"
-#include "scenes/kit/KDisplayObjectUtil.h"
-#include "scenes/kit/KGamepad.h"
-#include "scenes/kit/ParticleSystem.h"
-#include "scenes/kit/TextLabel.h"
-#include "scenes/timeline/AnimatedMenuScene.h"
-#include "scenes/timeline/ItemInfo.h"
 #include "scenes/timeline/QuillanMenuScene.h"
-#include "state/CrateReward.h"
-#include "state/KUserManager.h"
-#include "state/VyrAbilityManager.h"
-#include "state/VyrAchievementsManager.h"
-#include "state/VyrBalancingManager.h"
-#include "state/VyrCharacterManager.h"
 #include "state/VyrCrateManager.h"
-#include "state/VyrDPSManager.h"
-#include "state/VyrEnemyManager.h"
-#include "state/VyrGameManager.h"
-#include "state/VyrLocationManager.h"
-#include "state/VyrObjectivesManager.h"
-#include "state/VyrUserManager.h"
 
 using namespace PlanetEngineParts;
 
@@ -98,14 +34,7 @@ void PlanetEngine::showBossButton() {
         bossButtonMenu_->removeFromParentAndCleanup(true);
         bossButtonMenu_.reset();
     }
-    if (!bossButtonMenu_) {
-        QuillanMenuScene* button = QuillanMenuScene::create();
-        button->useZippedMenu(layout);
-        button->animify("");
-        button->setDelegate(this);
-        addChild(button);
-        bossButtonMenu_ = button;
-    }
+    if (!bossButtonMenu_) bossButtonMenu_ = addBossRowButton(layout);
     QuillanMenuScene* button = bossButtonMenu_.get();
     button->setVisible(true);
     button->gotoAndPlay(1);
@@ -121,6 +50,15 @@ void PlanetEngine::showBossButton() {
     }
     button->setStringForText(text, "boss_txt");
     onResize();
+}
+
+QuillanMenuScene* PlanetEngine::addBossRowButton(const std::string& layout) {
+    QuillanMenuScene* button = QuillanMenuScene::create();
+    button->useZippedMenu(layout);
+    button->animify("");
+    button->setDelegate(this);
+    addChild(button);
+    return button;
 }
 
 std::string PlanetEngine::bossIconFor(const std::string& internalName) {
@@ -149,12 +87,8 @@ void PlanetEngine::hideBossButton() {
 
 void PlanetEngine::showPrestigeButton() {
     if (!prestigeButton_) {
-        QuillanMenuScene* button = QuillanMenuScene::create();
-        button->useZippedMenu("beatTheMegaBossBtn.zip");
-        button->animify("");
-        button->setDelegate(this);
+        QuillanMenuScene* button = addBossRowButton("beatTheMegaBossBtn.zip");
         if (engine::Node* press = button->getButtonByName("boss_btn")) press->setUserObject(engine::String::create("prestige_btn"));
-        addChild(button);
         prestigeButton_ = button;
     }
     QuillanMenuScene* button = prestigeButton_.get();
@@ -178,7 +112,7 @@ bool PlanetEngine::getEnemyProgressTargetVisibility() {
 }
 
 void PlanetEngine::doBossBtnPressed() {
-    if ((enemy_ && enemy_->isBoss()) || transitionClip_ || clickblockCount_ > 0) return;
+    if (getIsFightingBoss() || transitionClip_ || clickblockCount_ > 0) return;
     bossRequested_ = true;
     cleanupEnemy();
     // The junk enemy leaves unpaid; its reward mark must not carry over to the boss.
@@ -220,7 +154,7 @@ void PlanetEngine::onBossFailed() {
 }
 
 void PlanetEngine::doForfeit() {
-    if (!enemy_ || !enemy_->isBoss() || enemy_->getHealthRatio() <= 0.0f || framesUntilBossWins_ < 2) return;
+    if (!getIsFightingBoss() || enemy_->getHealthRatio() <= 0.0f || framesUntilBossWins_ < 2) return;
     bossRequested_ = false;
     framesUntilBossWins_ = 0;
     rewardGiven_ = true;
@@ -267,14 +201,14 @@ void PlanetEngine::updateBossNotifier() {
         decreaseClickblock();
         if (notifier->getCurrentZippedMenu() == "megaBossCallOut.zip") doShowMegaBossTaunt(false, false, true);
     }
-    if (notifier->currentFrame() >= last) {
-        notifier->removeFromParentAndCleanup(true);
-        bossNotifier_.reset();
-        if (bossNotifierBlock_) {
-            bossNotifierBlock_ = false;
-            decreaseClickblock();
-        }
-    }
+    if (notifier->currentFrame() >= last) removeBossNotifier();
+}
+
+void PlanetEngine::removeBossNotifier() {
+    if (!bossNotifier_) return;
+    bossNotifier_->removeFromParentAndCleanup(true);
+    bossNotifier_.reset();
+    releaseClickblock(bossNotifierBlock_);
 }
 
 void PlanetEngine::doShowMegaBossTaunt(bool first, bool nearBoss, bool facingBoss) {
@@ -292,14 +226,7 @@ void PlanetEngine::doShowMegaBossTaunt(bool first, bool nearBoss, bool facingBos
 void PlanetEngine::showBossFailNotifier() {
     if (bossFailNotifier_) bossFailNotifier_->removeFromParentAndCleanup(true);
     bossFailNotifier_.reset();
-    if (bossNotifier_) {
-        bossNotifier_->removeFromParentAndCleanup(true);
-        bossNotifier_.reset();
-        if (bossNotifierBlock_) {
-            bossNotifierBlock_ = false;
-            decreaseClickblock();
-        }
-    }
+    removeBossNotifier();
     VyrBossFailNotifier* notifier = VyrBossFailNotifier::create();
     if (!notifier) return;
     notifier->gotoAndPlay(1);

@@ -1,93 +1,19 @@
 #include "battle/PlanetEngine.h"
 
-#include <algorithm>
-#include <cmath>
-#include <new>
-#include <utility>
-
-#include "actors/enemies/AbstractEnemy.h"
-#include "actors/heroes/AbstractCharacter.h"
-#include "actors/locations/AbstractAnimatedScene.h"
-#include "actors/powers/AbstractPowerAttack.h"
-#include "actors/powers/VyrPowerAnnouncement.h"
-#include "actors/powers/VyrPowerAttackWaterGeyser.h"
-#include "actors/transitions/VyrAreaAnnouncement.h"
-#include "actors/transitions/VyrBossAnnouncementTransition.h"
-#include "actors/transitions/VyrBossFailTransition.h"
-#include "actors/transitions/VyrNextLocationTransition.h"
-#include "battle/CrateParticle.h"
-#include "battle/OrbParticle.h"
 #include "battle/PlanetEngineParts.h"
-#include "battle/TargetObject.h"
-#include "battle/VyrBossFailNotifier.h"
-#include "battle/VyrComboMenu.h"
-#include "battle/VyrEnemyProgress.h"
-#include "battle/VyrEngineScene.h"
 #include "battle/VyrHud.h"
-#include "battle/VyrLevelProgress.h"
-#include "battle/VyrMegaBossTaunt.h"
-#include "engine/actions/Call.h"
-#include "engine/actions/Delay.h"
-#include "engine/actions/ElasticOut.h"
-#include "engine/actions/ExpoIn.h"
-#include "engine/actions/ExpoOut.h"
-#include "engine/actions/FadeTo.h"
-#include "engine/actions/MoveBy.h"
-#include "engine/actions/MoveTo.h"
-#include "engine/actions/RemoveSelf.h"
-#include "engine/actions/Sequence.h"
-#include "engine/actions/SineIn.h"
-#include "engine/actions/SineOut.h"
-#include "engine/base/Log.h"
 #include "engine/base/String.h"
 #include "engine/core/Director.h"
-#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Touch.h"
-#include "engine/input/TouchSet.h"
-#include "engine/render/ColorLayer.h"
 #include "engine/render/Sprite.h"
-#include "engine/text/BitmapFontLabel.h"
 #include "engine/text/TTFLabel.h"
 #include "engine/ui/ImageButton.h"
-#include "engine/ui/Menu.h"
 #include "foundation/DebugManager.h"
 #include "foundation/DeepLinkingUtil.h"
-#include "foundation/EaseUtil.h"
-#include "foundation/FileUtil.h"
-#include "foundation/KFrequencyMachine.h"
-#include "foundation/LanguageManager.h"
 #include "foundation/MathUtil.h"
-#include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
-#include "foundation/VyrContentManager.h"
-#include "platform/CloudSaveManager.h"
-#include "platform/InAppMessageManager.h"
-#include "platform/InAppMessageManagerBridge.h"
-#include "platform/VyrAudioManager.h"
-#include "platform/VyrCloudSaveManager.h"
-#include "platform/VyrEventTrackingManager.h"
-#include "scenes/kit/DirectorUtil.h"
-#include "scenes/kit/KDisplayObjectUtil.h"
-#include "scenes/kit/KGamepad.h"
-#include "scenes/kit/ParticleSystem.h"
-#include "scenes/kit/TextLabel.h"
-#include "scenes/timeline/AnimatedMenuScene.h"
-#include "scenes/timeline/ItemInfo.h"
 #include "scenes/timeline/QuillanMenuScene.h"
-#include "state/CrateReward.h"
-#include "state/KUserManager.h"
-#include "state/VyrAbilityManager.h"
 #include "state/VyrAchievementsManager.h"
-#include "state/VyrBalancingManager.h"
-#include "state/VyrCharacterManager.h"
-#include "state/VyrCrateManager.h"
-#include "state/VyrDPSManager.h"
-#include "state/VyrEnemyManager.h"
-#include "state/VyrGameManager.h"
-#include "state/VyrLocationManager.h"
-#include "state/VyrObjectivesManager.h"
-#include "state/VyrUserManager.h"
 
 namespace {
 
@@ -295,14 +221,14 @@ void PlanetEngine::updateAchievements() {
 }
 
 void PlanetEngine::doDevInstakill() {
-    if (!DebugManager::DEBUG_SHOW_DEV_TOOLS || !enemy_) return;
-    enemy_->doDamage(enemy_->getRemainingHealth()->copy());
+    if (!DebugManager::DEBUG_SHOW_DEV_TOOLS) return;
+    damageEnemyToDeath();
 }
 
 void PlanetEngine::doDevNextArea() {
     if (!DebugManager::DEBUG_SHOW_DEV_TOOLS) return;
     while (enemies()->getChoreographedEnemyCount() > 0) enemies()->removeEnemyFromChoreographedEnemySequence();
-    if (enemy_) enemy_->doDamage(enemy_->getRemainingHealth()->copy());
+    damageEnemyToDeath();
     updateProgressOrBossButtonDisplay();
 }
 

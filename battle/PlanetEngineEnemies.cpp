@@ -2,93 +2,41 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <utility>
 
 #include "actors/enemies/AbstractEnemy.h"
 #include "actors/heroes/AbstractCharacter.h"
 #include "actors/locations/AbstractAnimatedScene.h"
 #include "actors/powers/AbstractPowerAttack.h"
-#include "actors/powers/VyrPowerAnnouncement.h"
-#include "actors/powers/VyrPowerAttackWaterGeyser.h"
 #include "actors/transitions/DialogueRequest.h"
 #include "actors/transitions/VyrAreaAnnouncement.h"
 #include "actors/transitions/VyrBossAnnouncementTransition.h"
 #include "actors/transitions/VyrBossFailTransition.h"
 #include "actors/transitions/VyrNextLocationTransition.h"
-#include "battle/CrateParticle.h"
 #include "battle/OrbParticle.h"
 #include "battle/PlanetEngineParts.h"
-#include "battle/TargetObject.h"
-#include "battle/VyrBossFailNotifier.h"
-#include "battle/VyrComboMenu.h"
 #include "battle/VyrEnemyProgress.h"
-#include "battle/VyrEngineScene.h"
 #include "battle/VyrHud.h"
 #include "battle/VyrLevelProgress.h"
-#include "battle/VyrMegaBossTaunt.h"
-#include "engine/actions/Call.h"
-#include "engine/actions/Delay.h"
-#include "engine/actions/ElasticOut.h"
-#include "engine/actions/ExpoIn.h"
-#include "engine/actions/ExpoOut.h"
-#include "engine/actions/FadeTo.h"
-#include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
-#include "engine/actions/RemoveSelf.h"
-#include "engine/actions/Sequence.h"
 #include "engine/actions/SineIn.h"
-#include "engine/actions/SineOut.h"
-#include "engine/base/Log.h"
-#include "engine/base/String.h"
 #include "engine/core/Director.h"
-#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Touch.h"
-#include "engine/input/TouchSet.h"
-#include "engine/render/ColorLayer.h"
 #include "engine/render/Sprite.h"
-#include "engine/text/BitmapFontLabel.h"
-#include "engine/text/TTFLabel.h"
-#include "engine/ui/ImageButton.h"
-#include "engine/ui/Menu.h"
 #include "foundation/DebugManager.h"
-#include "foundation/DeepLinkingUtil.h"
-#include "foundation/EaseUtil.h"
-#include "foundation/FileUtil.h"
 #include "foundation/KFrequencyMachine.h"
-#include "foundation/LanguageManager.h"
 #include "foundation/MathUtil.h"
-#include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
-#include "foundation/VyrContentManager.h"
-#include "platform/CloudSaveManager.h"
-#include "platform/InAppMessageManager.h"
-#include "platform/InAppMessageManagerBridge.h"
 #include "platform/VyrAudioManager.h"
-#include "platform/VyrCloudSaveManager.h"
 #include "platform/VyrEventTrackingManager.h"
-#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
-#include "scenes/kit/KGamepad.h"
-#include "scenes/kit/ParticleSystem.h"
-#include "scenes/kit/TextLabel.h"
-#include "scenes/timeline/AnimatedMenuScene.h"
-#include "scenes/timeline/ItemInfo.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 #include "state/CrateReward.h"
-#include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
-#include "state/VyrAchievementsManager.h"
 #include "state/VyrBalancingManager.h"
-#include "state/VyrCharacterManager.h"
 #include "state/VyrCrateManager.h"
-#include "state/VyrDPSManager.h"
 #include "state/VyrEnemyManager.h"
-#include "state/VyrGameManager.h"
 #include "state/VyrLocationManager.h"
-#include "state/VyrObjectivesManager.h"
-#include "state/VyrUserManager.h"
 
 using namespace PlanetEngineParts;
 
@@ -193,7 +141,7 @@ void PlanetEngine::createNextEnemy() {
     const int left = enemies()->getChoreographedEnemyCount();
     currentEnemyIndex_ = left == 0 ? n - 1 : n - left;
     setEnemy(pickChoreographedEnemy());
-    if (enemy_ && enemy_->isBoss()) {
+    if (getIsFightingBoss()) {
         bossClock_ = 0.0001f;
         framesUntilBossWins_ = framesToBeatBoss_;
         clearAccumulatedDamage();
@@ -315,7 +263,7 @@ void PlanetEngine::addBossStatistic(int stat, std::int64_t amount) {
 
 void PlanetEngine::createCreditsParticlesForReward(BigNumber* amount) {
     if (!amount) return;
-    const int n = enemy_ && enemy_->isBoss() ? kBossOrbs : kEnemyOrbs;
+    const int n = getIsFightingBoss() ? kBossOrbs : kEnemyOrbs;
     engine::RefPtr<BigNumber> share(BigNumber::create(amount));
     share->divide(static_cast<float>(n));
     engine::RefPtr<BigNumber> one(BigNumber::create());
@@ -468,11 +416,8 @@ void PlanetEngine::countBossAfterKill() {
 void PlanetEngine::onEndArea() {
     solvaneButtonHideRequest_ = true;
     bossRequested_ = false;
-    enemies()->reset();
-    player()->setSequence({});
     currentEnemyIndex_ = 0;
-    player()->setEnemyIndex(0);
-    VyrGameManager::sharedManager()->incrementStage();
+    advanceStage();
     VyrAudioManager::sharedManager()->unlockAllSources();
     stopLoopSounds();
     removeAllParticles();
@@ -565,10 +510,7 @@ void PlanetEngine::hideAreaAnnouncement() {
     const bool removed = static_cast<bool>(areaAnnouncement_);
     if (areaAnnouncement_) areaAnnouncement_->removeFromParentAndCleanup(true);
     areaAnnouncement_.reset();
-    if (clickblockOnAreaAnnouncement_) {
-        clickblockOnAreaAnnouncement_ = false;
-        decreaseClickblock();
-    }
+    releaseClickblock(clickblockOnAreaAnnouncement_);
     if (removed && clickblockCount_ == 0) resumeLoopSounds(true);
 }
 
@@ -635,6 +577,12 @@ bool PlanetEngine::getIsPastBossStage() { return VyrBalancingManager::isPastBoss
 bool PlanetEngine::getIsMega() { return stage() + 1 == VyrBalancingManager::getMurkhulStage(); }
 bool PlanetEngine::getIsReadyToPrestige() { return stage() >= VyrBalancingManager::getMurkhulStage() || devReadyToPrestige_; }
 bool PlanetEngine::getShouldPaff() { return enemy_ && enemy_->getState() == 2; }
+bool PlanetEngine::getIsFightingBoss() const { return enemy_ && enemy_->isBoss(); }
+
+void PlanetEngine::damageEnemyToDeath() {
+    if (enemy_) enemy_->doDamage(enemy_->getRemainingHealth()->copy());
+}
+
 void PlanetEngine::onRankUp() { rankUpPending_ = true; }
 
 void PlanetEngine::moveGameBack(bool immediately) {

@@ -1,96 +1,41 @@
 #include "battle/PlanetEngine.h"
 
 #include <algorithm>
-#include <cmath>
-#include <new>
-#include <utility>
 
 #include "actors/enemies/AbstractEnemy.h"
-#include "actors/heroes/AbstractCharacter.h"
-#include "actors/locations/AbstractAnimatedScene.h"
 #include "actors/powers/AbstractPowerAttack.h"
-#include "actors/powers/VyrPowerAnnouncement.h"
-#include "actors/powers/VyrPowerAttackWaterGeyser.h"
 #include "actors/transitions/DialogueRequest.h"
-#include "actors/transitions/VyrAreaAnnouncement.h"
-#include "actors/transitions/VyrBossAnnouncementTransition.h"
-#include "actors/transitions/VyrBossFailTransition.h"
-#include "actors/transitions/VyrNextLocationTransition.h"
-#include "battle/CrateParticle.h"
-#include "battle/OrbParticle.h"
 #include "battle/PageRequests.h"
 #include "battle/PlanetEngineParts.h"
 #include "battle/TargetObject.h"
-#include "battle/VyrBossFailNotifier.h"
-#include "battle/VyrComboMenu.h"
-#include "battle/VyrEnemyProgress.h"
 #include "battle/VyrEngineScene.h"
 #include "battle/VyrHud.h"
-#include "battle/VyrLevelProgress.h"
-#include "battle/VyrMegaBossTaunt.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/ElasticOut.h"
 #include "engine/actions/ExpoIn.h"
-#include "engine/actions/ExpoOut.h"
-#include "engine/actions/FadeTo.h"
-#include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
-#include "engine/actions/SineIn.h"
-#include "engine/actions/SineOut.h"
-#include "engine/base/Log.h"
-#include "engine/base/String.h"
-#include "engine/core/Director.h"
-#include "engine/core/Layer.h"
-#include "engine/core/Scene.h"
-#include "engine/input/Touch.h"
-#include "engine/input/TouchSet.h"
-#include "engine/render/ColorLayer.h"
-#include "engine/render/Sprite.h"
-#include "engine/text/BitmapFontLabel.h"
-#include "engine/text/TTFLabel.h"
 #include "engine/ui/ImageButton.h"
-#include "engine/ui/Menu.h"
 #include "foundation/DebugManager.h"
-#include "foundation/DeepLinkingUtil.h"
-#include "foundation/EaseUtil.h"
 #include "foundation/FileUtil.h"
-#include "foundation/KFrequencyMachine.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/MathUtil.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
-#include "foundation/VyrContentManager.h"
 #include "platform/CloudSaveManager.h"
 #include "platform/InAppMessageManager.h"
 #include "platform/InAppMessageManagerBridge.h"
-#include "platform/VyrAudioManager.h"
 #include "platform/VyrCloudSaveManager.h"
 #include "platform/VyrEventTrackingManager.h"
-#include "scenes/kit/DirectorUtil.h"
-#include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/KGamepad.h"
-#include "scenes/kit/ParticleSystem.h"
-#include "scenes/kit/TextLabel.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
-#include "scenes/timeline/ItemInfo.h"
 #include "scenes/timeline/QuillanMenuScene.h"
-#include "state/CrateReward.h"
-#include "state/KUserManager.h"
-#include "state/VyrAbilityManager.h"
-#include "state/VyrAchievementsManager.h"
 #include "state/VyrBalancingManager.h"
-#include "state/VyrCharacterManager.h"
-#include "state/VyrCrateManager.h"
-#include "state/VyrDPSManager.h"
-#include "state/VyrEnemyManager.h"
 #include "state/VyrGameManager.h"
 #include "state/VyrIslandManager.h"
 #include "state/VyrLocationManager.h"
-#include "state/VyrObjectivesManager.h"
-#include "state/VyrUserManager.h"
 
 namespace {
 
@@ -257,10 +202,7 @@ void PlanetEngine::setState(int state) {
 
 void PlanetEngine::increaseClickblock() {
     ++clickblockCount_;
-    CRATES_POPUP_DISMISSED = true;
-    QUESTS_POPUP_DISMISSED = true;
-    shouldMoveBack_ = true;
-    onPopupClosed(nullptr);
+    closeAllTopMenus();
     if (clickblockLayer_) clickblockLayer_->setVisible(true);
     POPPED = true;
     audio()->setBackgroundMusicVolume(0.5f);
@@ -275,6 +217,31 @@ void PlanetEngine::decreaseClickblock() {
         if (!DID_PRESTIGE) audio()->setBackgroundMusicVolume(1.0f);
     }
     iamOfferFrame_ = frameCount_ + 97;
+}
+
+void PlanetEngine::releaseClickblock(bool& held) {
+    if (!held) return;
+    held = false;
+    decreaseClickblock();
+}
+
+void PlanetEngine::refreshAfterClickblock() {
+    updateTimescale();
+    powerButtonRefresh_ = true;
+    updatePowerButtonTells();
+}
+
+void PlanetEngine::enterBlockingState() {
+    moveGameBack(true);
+    increaseClickblock();
+    refreshAfterClickblock();
+}
+
+void PlanetEngine::leaveBlockingState() {
+    updatePopups();
+    decreaseClickblock();
+    refreshAfterClickblock();
+    setState(PlanetEngineStateNS::NORMAL);
 }
 
 void PlanetEngine::updateTimescale() {
@@ -310,10 +277,7 @@ void PlanetEngine::updateStateTransition(float) {
         transitionClip_->removeFromParentAndCleanup(true);
         transitionClip_.reset();
     }
-    if (clickblockOnTransition_) {
-        clickblockOnTransition_ = false;
-        decreaseClickblock();
-    }
+    releaseClickblock(clickblockOnTransition_);
     DebugManager::check(swapped_, "a transition ended without its swap");
     doSave();
     setState(PlanetEngineStateNS::NORMAL);
@@ -326,20 +290,14 @@ void PlanetEngine::updateStatePower(float) {
     const bool ended = !clip || clip->currentFrame() >= clip->totalFrames() - 2;
     if (stateFrameCount_ <= 17) updateButtons();
     updateGladionUpgradeTells();
-    if (nearEnd && clickblockOnPowerAnnouncement_) {
-        clickblockOnPowerAnnouncement_ = false;
-        decreaseClickblock();
-    }
+    if (nearEnd) releaseClickblock(clickblockOnPowerAnnouncement_);
     if (!ended) return;
     if (powerAnnouncement_) {
         powerAnnouncement_->removeFromParentAndCleanup(true);
         powerAnnouncement_.reset();
     }
     setState(PlanetEngineStateNS::NORMAL);
-    if (clickblockOnPowerAnnouncement_) {
-        clickblockOnPowerAnnouncement_ = false;
-        decreaseClickblock();
-    }
+    releaseClickblock(clickblockOnPowerAnnouncement_);
     doAbility(announcedAbility_);
     objectives()->addToValueForStat(1, StatTypeNS::POWERS_USED);
     if (powerAttack_ && powerAttack_->wantsPreWhiteout()) doWhiteout();
@@ -347,11 +305,7 @@ void PlanetEngine::updateStatePower(float) {
 
 void PlanetEngine::updateStateRankUp(float) {
     if (stateFrameCount_ == 1) {
-        moveGameBack(true);
-        increaseClickblock();
-        updateTimescale();
-        powerButtonRefresh_ = true;
-        updatePowerButtonTells();
+        enterBlockingState();
         if (overlayNode_) {
             QuillanMenuScene* clip = QuillanMenuScene::create();
             if (clip) {
@@ -385,12 +339,7 @@ void PlanetEngine::updateStateRankUp(float) {
     updateParticles();
     if (stateFrameCount_ == 188) {
         shieldUpgrade_.reset();
-        updatePopups();
-        decreaseClickblock();
-        updateTimescale();
-        powerButtonRefresh_ = true;
-        updatePowerButtonTells();
-        setState(PlanetEngineStateNS::NORMAL);
+        leaveBlockingState();
     }
 }
 
@@ -423,12 +372,8 @@ void PlanetEngine::updateStateQuestNotification(float) {
         const std::string name = StringUtil::toUpperCase(objectives()->getObjectiveName(slot));
         const std::string xp = objectives()->getXP(slot);
         const int diamonds = objectives()->getReward(slot);
-        moveGameBack(true);
-        increaseClickblock();
-        updateTimescale();
         completedQuestSlot_ = 0;
-        powerButtonRefresh_ = true;
-        updatePowerButtonTells();
+        enterBlockingState();
         loopRefreshRequest_ = false;
         loopSoundsPaused_ = true;
         playGameSound(SoundTypeNS::FANFARE6, false, 0.89f, 1.0f);
@@ -483,12 +428,7 @@ void PlanetEngine::updateStateQuestNotification(float) {
         }
     }
     if (stateFrameCount_ >= 130) {
-        updatePopups();
-        decreaseClickblock();
-        updateTimescale();
-        powerButtonRefresh_ = true;
-        updatePowerButtonTells();
-        setState(PlanetEngineStateNS::NORMAL);
+        leaveBlockingState();
         if (questDropDown_ && questDropDown_->parent() && questDropDown_->runningActionCount() == 0) {
             const engine::Point off = questDropDownTarget(0.0f);
             questDropDown_->runAction(engine::Sequence::create(
@@ -555,7 +495,7 @@ void PlanetEngine::swapIfNecessary() {
 bool PlanetEngine::getIsAboutToChangeScene() {
     const int count = VyrBalancingManager::getNumEnemiesByStage(static_cast<int>(stage()));
     if (player()->getEnemyIndex() + 1 < count) return false;
-    if (getIsBossStage() && !(enemy_ && enemy_->isBoss())) return false;
+    if (getIsBossStage() && !getIsFightingBoss()) return false;
     return !enemy_ || enemy_->getHealthRatio() <= 0.05f;
 }
 

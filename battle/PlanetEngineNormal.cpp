@@ -1,92 +1,31 @@
 #include "battle/PlanetEngine.h"
 
-#include <algorithm>
-#include <cmath>
-#include <new>
-#include <utility>
-
 #include "actors/enemies/AbstractEnemy.h"
 #include "actors/heroes/AbstractCharacter.h"
-#include "actors/locations/AbstractAnimatedScene.h"
-#include "actors/powers/AbstractPowerAttack.h"
-#include "actors/powers/VyrPowerAnnouncement.h"
-#include "actors/powers/VyrPowerAttackWaterGeyser.h"
-#include "actors/transitions/VyrAreaAnnouncement.h"
-#include "actors/transitions/VyrBossAnnouncementTransition.h"
-#include "actors/transitions/VyrBossFailTransition.h"
-#include "actors/transitions/VyrNextLocationTransition.h"
-#include "battle/CrateParticle.h"
-#include "battle/OrbParticle.h"
 #include "battle/PageRequests.h"
 #include "battle/PlanetEngineParts.h"
 #include "battle/TargetObject.h"
-#include "battle/VyrBossFailNotifier.h"
 #include "battle/VyrComboMenu.h"
-#include "battle/VyrEnemyProgress.h"
-#include "battle/VyrEngineScene.h"
 #include "battle/VyrHud.h"
-#include "battle/VyrLevelProgress.h"
-#include "battle/VyrMegaBossTaunt.h"
-#include "engine/actions/Call.h"
-#include "engine/actions/Delay.h"
-#include "engine/actions/ElasticOut.h"
-#include "engine/actions/ExpoIn.h"
-#include "engine/actions/ExpoOut.h"
-#include "engine/actions/FadeTo.h"
-#include "engine/actions/MoveBy.h"
-#include "engine/actions/MoveTo.h"
-#include "engine/actions/RemoveSelf.h"
-#include "engine/actions/Sequence.h"
-#include "engine/actions/SineIn.h"
-#include "engine/actions/SineOut.h"
-#include "engine/base/Log.h"
-#include "engine/base/String.h"
 #include "engine/core/Director.h"
-#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Touch.h"
-#include "engine/input/TouchSet.h"
-#include "engine/render/ColorLayer.h"
 #include "engine/render/Sprite.h"
-#include "engine/text/BitmapFontLabel.h"
-#include "engine/text/TTFLabel.h"
-#include "engine/ui/ImageButton.h"
-#include "engine/ui/Menu.h"
 #include "foundation/DebugManager.h"
 #include "foundation/DeepLinkingUtil.h"
-#include "foundation/EaseUtil.h"
-#include "foundation/FileUtil.h"
-#include "foundation/KFrequencyMachine.h"
 #include "foundation/LanguageManager.h"
-#include "foundation/MathUtil.h"
 #include "foundation/NumberUtil.h"
-#include "foundation/StringUtil.h"
-#include "foundation/VyrContentManager.h"
-#include "platform/CloudSaveManager.h"
 #include "platform/InAppMessageManager.h"
 #include "platform/InAppMessageManagerBridge.h"
-#include "platform/VyrAudioManager.h"
 #include "platform/VyrCloudSaveManager.h"
 #include "platform/VyrEventTrackingManager.h"
-#include "scenes/kit/DirectorUtil.h"
-#include "scenes/kit/KDisplayObjectUtil.h"
-#include "scenes/kit/KGamepad.h"
-#include "scenes/kit/ParticleSystem.h"
-#include "scenes/kit/TextLabel.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
-#include "scenes/timeline/ItemInfo.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 #include "state/CrateReward.h"
-#include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
-#include "state/VyrAchievementsManager.h"
 #include "state/VyrBalancingManager.h"
-#include "state/VyrCharacterManager.h"
 #include "state/VyrCrateManager.h"
 #include "state/VyrDPSManager.h"
-#include "state/VyrEnemyManager.h"
 #include "state/VyrGameManager.h"
-#include "state/VyrLocationManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 
@@ -290,7 +229,7 @@ void PlanetEngine::updateStateNormal(float dt) {
     if (state_ != PlanetEngineStateNS::NORMAL) return;
 
     trace("targets");
-    if (enemy_ && enemy_->isBoss() && enemy_->getRemainingHealth()->isLessThanOrEqualToZero()) {
+    if (getIsFightingBoss() && enemy_->getRemainingHealth()->isLessThanOrEqualToZero()) {
         destroyAllGladionTargets();
         if (solvaneButton_) solvaneButton_->setVisible(false);
     }
@@ -414,7 +353,7 @@ void PlanetEngine::updateStateNormal(float dt) {
 
     trace("displaySwitch");
     if (state_ == PlanetEngineStateNS::NORMAL && !(hud_ && hud_->getIsBusy()) && !isBossFailNotifierShown() &&
-        stateFrameCount_ > 60 && !solvaneRunning_ && !(enemy_ && enemy_->isBoss()) && !clickblockOnAreaAnnouncement_) {
+        stateFrameCount_ > 60 && !solvaneRunning_ && !getIsFightingBoss() && !clickblockOnAreaAnnouncement_) {
         if (rankUpPending_) {
             rankUpPending_ = false;
             setState(PlanetEngineStateNS::RANK_UP);
@@ -483,7 +422,7 @@ int PlanetEngine::chooseTutorial() {
 void PlanetEngine::scanQuests() {
     if (stateFrameCount_ < 181 || stateFrameCount_ % 60 != 3) return;
     if (clickblockCount_ >= 1 || (hud_ && hud_->getIsBusy()) || powerAttack_ || !gladionTargets_.empty() ||
-        solvaneRunning_ || (enemy_ && enemy_->isBoss()) || fforward_ || DebugManager::DEBUG_SKIP_INTRO > 1) {
+        solvaneRunning_ || getIsFightingBoss() || fforward_ || DebugManager::DEBUG_SKIP_INTRO > 1) {
         return;
     }
     for (int slot = 1; slot <= VyrObjectivesManager::SLOTS; ++slot) {
@@ -534,9 +473,6 @@ void PlanetEngine::updateSolvaneSpecial() {
         }
     }
     if ((outEnd >= 0 && frame == outEnd) || (successEnd >= 0 && frame == successEnd) || frame > special->totalFrames()) {
-        if (solvaneSpecialHolder_) solvaneSpecialHolder_->removeFromParentAndCleanup(true);
-        solvaneSpecialHolder_.reset();
-        solvaneSpecial_.reset();
-        solvaneSpecialTarget_.reset();
+        removeSolvaneSpecial();
     }
 }

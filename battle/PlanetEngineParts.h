@@ -37,6 +37,14 @@ inline VyrAudioManager* audio() { return VyrAudioManager::sharedManager(); }
 inline VyrObjectivesManager* stats() { return VyrObjectivesManager::sharedManager(); }
 inline std::int64_t stage() { return VyrGameManager::sharedManager()->getStage(); }
 
+// The rule managers move on to the next stage with a fresh enemy sequence.
+inline void advanceStage() {
+    enemies()->reset();
+    player()->setSequence({});
+    player()->setEnemyIndex(0);
+    VyrGameManager::sharedManager()->incrementStage();
+}
+
 // How near a tap must land to a tap target, and the element of the white (elementless) hits.
 constexpr float kTargetTapRadius = 60.0f;
 constexpr int kWhiteElement = 6;

@@ -10,7 +10,7 @@
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/actions/Spawn.h"
+#include "engine/base/Create.h"
 #include "engine/render/RadialProgress.h"
 #include "engine/render/Sprite.h"
 #include "scenes/kit/DirectorUtil.h"
@@ -25,16 +25,11 @@ constexpr float MESSAGE_SCALE = 0.25f;
 }  // namespace
 
 TargetObject* TargetObject::create(bool circleStyle, float effectiveScale) {
-    auto* target = new (std::nothrow) TargetObject();
-    if (!target) return nullptr;
-    target->circleStyle_ = circleStyle;
-    target->effectiveScale_ = effectiveScale;
-    if (!target->init()) {
-        target->release();
-        return nullptr;
-    }
-    target->autorelease();
-    return target;
+    return engine::create(new (std::nothrow) TargetObject(), [&](TargetObject* fresh) {
+        fresh->circleStyle_ = circleStyle;
+        fresh->effectiveScale_ = effectiveScale;
+        return fresh->init();
+    });
 }
 
 engine::Sprite* TargetObject::addGraphic(const char* image, float scale, bool visible) {

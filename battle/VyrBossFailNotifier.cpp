@@ -1,16 +1,10 @@
 #include "battle/VyrBossFailNotifier.h"
 
+#include "engine/base/Create.h"
 #include <new>
 
 VyrBossFailNotifier* VyrBossFailNotifier::create() {
-    auto* notifier = new (std::nothrow) VyrBossFailNotifier();
-    if (!notifier) return nullptr;
-    if (!notifier->init()) {
-        notifier->release();
-        return nullptr;
-    }
-    notifier->autorelease();
-    return notifier;
+    return engine::create(new (std::nothrow) VyrBossFailNotifier(), [](VyrBossFailNotifier* fresh) { return fresh->init(); });
 }
 
 bool VyrBossFailNotifier::init() {

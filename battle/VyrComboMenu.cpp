@@ -9,6 +9,7 @@
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "scenes/kit/KShaderUtil.h"
@@ -24,14 +25,7 @@ BigNumber* readStat(StatTypeNS::StatType stat) { return VyrObjectivesManager::sh
 }  // namespace
 
 VyrComboMenu* VyrComboMenu::create() {
-    auto* menu = new (std::nothrow) VyrComboMenu();
-    if (!menu) return nullptr;
-    if (!menu->init()) {
-        menu->release();
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return engine::create(new (std::nothrow) VyrComboMenu(), [](VyrComboMenu* fresh) { return fresh->init(); });
 }
 
 VyrComboMenu::~VyrComboMenu() {

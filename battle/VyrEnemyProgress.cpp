@@ -1,12 +1,13 @@
 #include "battle/VyrEnemyProgress.h"
 
-#include <algorithm>
+#include <new>
 
 #include "actors/enemies/AbstractEnemy.h"
 #include "battle/PlanetEngine.h"
 #include "engine/actions/ElasticOut.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/ScaleTo.h"
+#include "engine/base/Create.h"
 #include "engine/render/Sprite.h"
 #include "foundation/BigNumber.h"
 #include "foundation/LanguageManager.h"
@@ -22,13 +23,7 @@ const std::vector<std::string> FORFEIT_OBJECTS{"forfeit_txt", "forfeit_btn"};
 }  // namespace
 
 VyrEnemyProgress* VyrEnemyProgress::create() {
-    auto* widget = new VyrEnemyProgress;
-    if (!widget->init()) {
-        widget->release();
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return engine::create(new (std::nothrow) VyrEnemyProgress(), [](VyrEnemyProgress* fresh) { return fresh->init(); });
 }
 
 void VyrEnemyProgress::releaseInstance() {

@@ -2,60 +2,40 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <new>
 #include <utility>
 
 #include "battle/PlanetEngine.h"
 #include "battle/VyrEnemyProgress.h"
-#include "battle/VyrEngineScene.h"
 #include "battle/VyrHudParts.h"
 #include "battle/VyrLevelProgress.h"
 #include "battle/VyrTooltipPopup.h"
 #include "engine/actions/Delay.h"
-#include "engine/actions/EaseIn.h"
 #include "engine/actions/ElasticOut.h"
-#include "engine/actions/ExpoOut.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RemoveSelf.h"
-#include "engine/actions/RepeatForever.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/actions/SineIn.h"
 #include "engine/actions/SineOut.h"
-#include "engine/actions/Spawn.h"
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Sprite.h"
 #include "engine/text/BitmapFontLabel.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
-#include "foundation/BigNumber.h"
-#include "foundation/DebugManager.h"
 #include "foundation/GameConfig.h"
-#include "foundation/LanguageManager.h"
 #include "foundation/MathUtil.h"
-#include "foundation/NumberUtil.h"
-#include "foundation/StringUtil.h"
-#include "foundation/VyrContentManager.h"
-#include "platform/VyrAudioManager.h"
-#include "platform/VyrEventTrackingManager.h"
 #include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/KFlatNode.h"
 #include "scenes/kit/KInstancingNode.h"
-#include "scenes/kit/KShaderUtil.h"
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/kit/TextLabel.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
-#include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
 #include "state/VyrBalancingManager.h"
-#include "state/VyrCharacterManager.h"
-#include "state/VyrCrateManager.h"
-#include "state/VyrEventManager.h"
 #include "state/VyrObjectivesManager.h"
-#include "state/VyrUserManager.h"
 
 std::string VyrHud::HUD_CURRENT_PAGE;
 std::string VyrHud::HUD_PREV_PAGE;
@@ -123,13 +103,7 @@ engine::Scene* VyrHud::scene() {
 }
 
 VyrHud* VyrHud::create() {
-    auto* hud = new VyrHud;
-    if (!hud->init()) {
-        hud->release();
-        return nullptr;
-    }
-    hud->autorelease();
-    return hud;
+    return engine::create(new (std::nothrow) VyrHud(), [](VyrHud* fresh) { return fresh->init(); });
 }
 
 bool VyrHud::isRefreshFrame(int frameCount, bool cooldownRunning) {

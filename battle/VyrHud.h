@@ -214,9 +214,15 @@ private:
     void refreshBadges();
     void showFightCounterLabel(const std::string& text);
     void playButtonSound();
+    /// Opens a bottom-bar tab's page, remembered as the last tab, with the battle's loops muted.
+    void openTab(const std::string& pageId);
     void muteBattleLoops();
     engine::Point worldPointOf(engine::Node* node, const engine::Point& offset);
     void showMessage(const std::string& text, float seconds, const engine::Point& at);
+    /// Opens tooltip `id` with a language-pack text in capitals for five seconds; false without a stage for it.
+    bool showPackTooltip(int id, const engine::Point& at, const char* key, const char* english);
+    /// Shows an event popup from its factory over the battle (none without a battle or factory).
+    void openEventPopup(const std::function<QuillanMenuScene*()>& make);
     HeroSlot& slot(int hero);
     const HeroSlot* findSlot(int hero) const;
 

@@ -1,59 +1,24 @@
 #include "battle/VyrHud.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
 #include "battle/PageRequests.h"
 #include "battle/PlanetEngine.h"
-#include "battle/VyrEnemyProgress.h"
-#include "battle/VyrEngineScene.h"
 #include "battle/VyrHudParts.h"
-#include "battle/VyrLevelProgress.h"
 #include "battle/VyrTooltipPopup.h"
 #include "engine/actions/Delay.h"
-#include "engine/actions/EaseIn.h"
-#include "engine/actions/ElasticOut.h"
-#include "engine/actions/ExpoOut.h"
 #include "engine/actions/FadeTo.h"
-#include "engine/actions/MoveBy.h"
-#include "engine/actions/RemoveSelf.h"
 #include "engine/actions/RepeatForever.h"
-#include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/SineIn.h"
 #include "engine/actions/SineOut.h"
-#include "engine/actions/Spawn.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Sprite.h"
-#include "engine/text/BitmapFontLabel.h"
 #include "engine/ui/ImageButton.h"
-#include "engine/ui/Menu.h"
-#include "foundation/BigNumber.h"
 #include "foundation/DebugManager.h"
-#include "foundation/GameConfig.h"
-#include "foundation/LanguageManager.h"
-#include "foundation/MathUtil.h"
-#include "foundation/NumberUtil.h"
-#include "foundation/StringUtil.h"
-#include "foundation/VyrContentManager.h"
 #include "platform/VyrAudioManager.h"
 #include "platform/VyrEventTrackingManager.h"
-#include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
-#include "scenes/kit/KFlatNode.h"
-#include "scenes/kit/KInstancingNode.h"
-#include "scenes/kit/KShaderUtil.h"
-#include "scenes/kit/NodeUtil.h"
-#include "scenes/kit/TextLabel.h"
-#include "scenes/timeline/AnimatedMenuScene.h"
-#include "state/KUserManager.h"
-#include "state/VyrAbilityManager.h"
 #include "state/VyrBalancingManager.h"
-#include "state/VyrCharacterManager.h"
 #include "state/VyrCrateManager.h"
-#include "state/VyrEventManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 
@@ -168,9 +133,7 @@ void VyrHud::pressButtonByName(const std::string& name, engine::Node* sender) {
         closeTooltip();
     } else if (name == "island_btn") {
         if (nextAdventure_) IslandRequest::IS_PRESTIGE = true;
-        replaceOrPush("sunmere");
-        LAST_TAB_PAGE = "sunmere";
-        muteBattleLoops();
+        openTab("sunmere");
         playButtonSound();
         closeTooltip();
     } else if (name == "back_btn" || name == "back2_btn" || name == "back3_btn" || name == "events_btn" ||
@@ -206,17 +169,19 @@ void VyrHud::replaceOrPush(const std::string& pageId) {
 
 void VyrHud::onCratesButtonPressed() {
     hideChildByName("crates_badge");
-    replaceOrPush("crates");
-    LAST_TAB_PAGE = "crates";
+    openTab("crates");
+}
+
+void VyrHud::openTab(const std::string& pageId) {
+    replaceOrPush(pageId);
+    LAST_TAB_PAGE = pageId;
     muteBattleLoops();
 }
 
 void VyrHud::onRecycleButtonPressed() {
     hideChildByName("recycling_badge");
     TapSceneRequest::TYPE = 1;
-    replaceOrPush("tapPalletEngine");
-    LAST_TAB_PAGE = "tapPalletEngine";
-    muteBattleLoops();
+    openTab("tapPalletEngine");
 }
 
 void VyrHud::onPowersButtonPressed() {

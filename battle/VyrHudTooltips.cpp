@@ -1,60 +1,24 @@
 #include "battle/VyrHud.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
 #include "battle/PageRequests.h"
 #include "battle/PlanetEngine.h"
-#include "battle/VyrEnemyProgress.h"
-#include "battle/VyrEngineScene.h"
 #include "battle/VyrHudParts.h"
-#include "battle/VyrLevelProgress.h"
 #include "battle/VyrTooltipPopup.h"
-#include "engine/actions/Delay.h"
-#include "engine/actions/EaseIn.h"
-#include "engine/actions/ElasticOut.h"
-#include "engine/actions/ExpoOut.h"
-#include "engine/actions/FadeTo.h"
-#include "engine/actions/MoveBy.h"
-#include "engine/actions/RemoveSelf.h"
-#include "engine/actions/RepeatForever.h"
-#include "engine/actions/ScaleTo.h"
-#include "engine/actions/Sequence.h"
-#include "engine/actions/SineIn.h"
-#include "engine/actions/SineOut.h"
-#include "engine/actions/Spawn.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-#include "engine/render/Sprite.h"
-#include "engine/text/BitmapFontLabel.h"
 #include "engine/ui/ImageButton.h"
-#include "engine/ui/Menu.h"
-#include "foundation/BigNumber.h"
-#include "foundation/DebugManager.h"
 #include "foundation/GameConfig.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/MathUtil.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 #include "foundation/VyrContentManager.h"
-#include "platform/VyrAudioManager.h"
-#include "platform/VyrEventTrackingManager.h"
 #include "scenes/kit/DirectorUtil.h"
-#include "scenes/kit/KDisplayObjectUtil.h"
-#include "scenes/kit/KFlatNode.h"
-#include "scenes/kit/KInstancingNode.h"
-#include "scenes/kit/KShaderUtil.h"
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/kit/TextLabel.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
-#include "state/KUserManager.h"
 #include "state/VyrAbilityManager.h"
 #include "state/VyrBalancingManager.h"
 #include "state/VyrCharacterManager.h"
-#include "state/VyrCrateManager.h"
 #include "state/VyrEventManager.h"
-#include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 
 namespace {
@@ -148,6 +112,14 @@ VyrTooltipPopup* VyrHud::createTooltip() {
     return tooltip;
 }
 
+bool VyrHud::showPackTooltip(int id, const engine::Point& at, const char* key, const char* english) {
+    VyrTooltipPopup* tooltip = createTooltip();
+    if (!tooltip) return false;
+    tooltipId_ = id;
+    tooltip->showTooltip(at, StringUtil::toUpperCase(LanguageManager::sharedManager()->getText(key, english)), 5.0f);
+    return true;
+}
+
 void VyrHud::showMessage(const std::string& text, float seconds, const engine::Point& at) {
     if (VyrTooltipPopup* tooltip = createTooltip()) tooltip->showTooltip(at, StringUtil::toUpperCase(text), seconds);
 }
@@ -233,27 +205,15 @@ bool VyrHud::createLockedGladionTooltip(int hero) {
     } else if (tooltipId_ == hero) {
         return true;
     }
-    if (VyrTooltipPopup* tooltip = createTooltip()) {
-        tooltipId_ = hero;
-        const engine::Point at = worldPointOf(ring, engine::Point(0, 10.0f - NodeUtil::getHeight(ring) / 2.0f));
-        tooltip->showTooltip(at,
-                             StringUtil::toUpperCase(LanguageManager::sharedManager()->getText(
-                                 "hud.tooltip.unlockGladion", "YOU'LL UNLOCK THIS GLADION IN A LATER AREA")),
-                             5.0f);
-    }
+    showPackTooltip(hero, worldPointOf(ring, engine::Point(0, 10.0f - NodeUtil::getHeight(ring) / 2.0f)),
+                    "hud.tooltip.unlockGladion", "YOU'LL UNLOCK THIS GLADION IN A LATER AREA");
     return true;
 }
 
 bool VyrHud::showTooltipRefund(const engine::Point& point) {
-    if (tooltipId_ != 20) {
-        if (VyrTooltipPopup* tooltip = createTooltip()) {
-            tooltipId_ = 20;
-            tooltip->showTooltip(point,
-                                 StringUtil::toUpperCase(LanguageManager::sharedManager()->getText(
-                                     "hud.SunmereTooltip.refundFolium", "YOU CAN REFUND FOLIUM ON YOUR NEXT PRESTIGE")),
-                                 5.0f);
-            return true;
-        }
+    if (tooltipId_ != 20 && showPackTooltip(20, point, "hud.SunmereTooltip.refundFolium",
+                                            "YOU CAN REFUND FOLIUM ON YOUR NEXT PRESTIGE")) {
+        return true;
     }
     closeTooltip();
     return false;
@@ -349,7 +309,6 @@ void VyrHud::doEventAction(engine::Node* button) {
     VyrContentManager* content = VyrContentManager::sharedManager();
     const engine::Point at = worldPointOf(button, engine::Point(0, -40.0f));
     const std::string offline = "UNABLE TO CONNECT.\nPLEASE CHECK YOUR INTERNET CONNECTION.";
-    PlanetEngine* battle = PlanetEngine::INSTANCE;
     if (!VyrUserManager::sharedManager()->isTimeValid() && events->getRequiresValidTime()) {
         if (content->isConnected(true)) {
             showMessage("LOOKS LIKE YOUR CLOCK MIGHT BE WRONG.\nPLEASE CHECK DEVICE SETTINGS.", 2.0f, at);
@@ -363,33 +322,29 @@ void VyrHud::doEventAction(engine::Node* button) {
     } else if (!events->getShowUI()) {
         showMessage("UNKNOWN ERROR. \nPLEASE UPDATE TO THE LATEST VERSION OF THE GAME.", 3.0f, at);
     } else if (!events->getHasSeenEvent()) {
-        if (battle) {
-            if (QuillanMenuScene* popup = peers().createEventStartPopup ? peers().createEventStartPopup() : nullptr) {
-                popup->setDelegate(this);
-                battle->pleaseDisplayPopup(popup);
-            }
-        }
-        playButtonSound();
-        closeTooltip();
+        openEventPopup(peers().createEventStartPopup);
     } else if (!events->getHasEnded(false)) {
         TapSceneRequest::TYPE = 2;
-        replaceOrPush("tapPalletEngine");
-        LAST_TAB_PAGE = "tapPalletEngine";
-        muteBattleLoops();
+        openTab("tapPalletEngine");
         playButtonSound();
         closeTooltip();
     } else if (events->getHasEnded(true)) {
-        if (battle) {
-            if (QuillanMenuScene* popup = peers().createEventEndPopup ? peers().createEventEndPopup() : nullptr) {
-                popup->setDelegate(this);
-                battle->pleaseDisplayPopup(popup);
-            }
-        }
-        playButtonSound();
-        closeTooltip();
+        openEventPopup(peers().createEventEndPopup);
     } else {
         showMessage("WAITING FOR THE EVENT TO END.", 3.0f, at);
     }
+}
+
+void VyrHud::openEventPopup(const std::function<QuillanMenuScene*()>& make) {
+    PlanetEngine* battle = PlanetEngine::INSTANCE;
+    if (battle && make) {
+        if (QuillanMenuScene* popup = make()) {
+            popup->setDelegate(this);
+            battle->pleaseDisplayPopup(popup);
+        }
+    }
+    playButtonSound();
+    closeTooltip();
 }
 
 // --- Ticker ---

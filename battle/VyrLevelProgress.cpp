@@ -1,7 +1,9 @@
 #include "battle/VyrLevelProgress.h"
 
 #include <algorithm>
+#include <new>
 
+#include "engine/base/Create.h"
 #include "engine/render/Sprite.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/StringUtil.h"
@@ -14,13 +16,7 @@
 VyrLevelProgress* VyrLevelProgress::INSTANCE = nullptr;
 
 VyrLevelProgress* VyrLevelProgress::create() {
-    auto* widget = new VyrLevelProgress;
-    if (!widget->init()) {
-        widget->release();
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return engine::create(new (std::nothrow) VyrLevelProgress(), [](VyrLevelProgress* fresh) { return fresh->init(); });
 }
 
 void VyrLevelProgress::releaseInstance() {

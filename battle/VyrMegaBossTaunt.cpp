@@ -7,6 +7,7 @@
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Create.h"
 #include "engine/base/String.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/ImageButton.h"
@@ -40,14 +41,7 @@ constexpr float TAP_BUTTON_SCALE = 2000.0f;
 }  // namespace
 
 VyrMegaBossTaunt* VyrMegaBossTaunt::create() {
-    auto* taunt = new (std::nothrow) VyrMegaBossTaunt();
-    if (!taunt) return nullptr;
-    if (!taunt->init()) {
-        taunt->release();
-        return nullptr;
-    }
-    taunt->autorelease();
-    return taunt;
+    return engine::create(new (std::nothrow) VyrMegaBossTaunt(), [](VyrMegaBossTaunt* fresh) { return fresh->init(); });
 }
 
 bool VyrMegaBossTaunt::init() {

@@ -8,6 +8,7 @@
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/String.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -28,14 +29,7 @@ float bubbleOffset(engine::Sprite* arrow, engine::Sprite* bubble) {
 }  // namespace
 
 VyrTooltipPopup* VyrTooltipPopup::create() {
-    auto* popup = new (std::nothrow) VyrTooltipPopup();
-    if (!popup) return nullptr;
-    if (!popup->init()) {
-        popup->release();
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return engine::create(new (std::nothrow) VyrTooltipPopup(), [](VyrTooltipPopup* fresh) { return fresh->init(); });
 }
 
 engine::Scene* VyrTooltipPopup::scene() {

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "battle/PlanetEngine.h"
-#include "battle/VyrHud.h"
 #include "engine/actions/CallWithNode.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/EaseOut.h"

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "battle/PlanetEngine.h"
 #include "battle/VyrHud.h"
 #include "engine/actions/CallWithNode.h"
 #include "engine/actions/Delay.h"

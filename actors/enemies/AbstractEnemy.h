@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Create.h"
 #include "engine/base/Object.h"
 #include "engine/base/Point.h"
 #include "engine/core/Node.h"
@@ -40,14 +41,11 @@ public:
     /// set and its init run, handed out autoreleased (null parts when the init refuses).
     template <class Enemy>
     static VyrEnemyManager::Built createEnemyObject(int kind) {
-        Enemy* enemy = new (std::nothrow) Enemy();
+        Enemy* enemy = engine::create(new (std::nothrow) Enemy(), [kind](Enemy* fresh) {
+            fresh->kind_ = kind;
+            return fresh->init();
+        });
         if (!enemy) return {};
-        enemy->kind_ = kind;
-        if (!enemy->init()) {
-            enemy->release();
-            return {};
-        }
-        enemy->autorelease();
         return {enemy, enemy};
     }
 

@@ -1,6 +1,5 @@
 #include "actors/enemies/EnemySmokeLayer.h"
 
-#include <string>
 #include <vector>
 
 #include "engine/core/Node.h"

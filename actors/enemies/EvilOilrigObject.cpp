@@ -1,7 +1,5 @@
 #include "actors/enemies/EvilOilrigObject.h"
 
-#include "scenes/timeline/QuillanMenuScene.h"
-
 bool EvilOilrigObject::init() {
     zipName_ = "enemy_EvilOilrig.zip";
     singleLook_ = true;

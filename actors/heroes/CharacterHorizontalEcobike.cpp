@@ -3,8 +3,6 @@
 #include <new>
 
 #include "engine/base/Create.h"
-#include "foundation/MathUtil.h"
-#include "scenes/timeline/AnimatedMenuScene.h"
 
 CharacterHorizontalEcobike* CharacterHorizontalEcobike::create() {
     return engine::create(new (std::nothrow) CharacterHorizontalEcobike(), [](CharacterHorizontalEcobike* runner) { return runner->init(); });

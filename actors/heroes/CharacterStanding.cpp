@@ -3,7 +3,6 @@
 #include <new>
 
 #include "engine/base/Create.h"
-#include "foundation/MathUtil.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
 
 CharacterStanding* CharacterStanding::create() {

@@ -3,8 +3,6 @@
 #include <new>
 
 #include "engine/base/Create.h"
-#include "foundation/MathUtil.h"
-#include "scenes/timeline/AnimatedMenuScene.h"
 
 CharacterVerticalEcobike* CharacterVerticalEcobike::create() {
     return engine::create(new (std::nothrow) CharacterVerticalEcobike(), [](CharacterVerticalEcobike* runner) { return runner->init(); });

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/render/Sprite.h"
 #include "scenes/kit/ParticleSystem.h"
 
 bool HorizontalArcticScene::init() {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Sprite.h"
-
 HorizontalCityScene::HorizontalCityScene()
     : layers(this, [this](const engine::Node* node) { return getCalculatedWidth(node); }) {}
 

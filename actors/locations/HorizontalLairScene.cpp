@@ -1,7 +1,5 @@
 #include "actors/locations/HorizontalLairScene.h"
 
-#include "engine/render/Sprite.h"
-
 bool HorizontalLairScene::init() {
     HorizontalGrassScene::init();
     addOverlay("overlay3");

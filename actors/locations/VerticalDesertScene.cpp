@@ -9,7 +9,6 @@
 #include "foundation/MathUtil.h"
 #include "scenes/kit/KShaderUtil.h"
 #include "scenes/kit/ParticleSystem.h"
-#include "scenes/timeline/AnimatedMenuScene.h"
 
 bool VerticalDesertScene::init() {
     fitWidth = true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Create.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
 #include "state/GameTypes.h"
 
@@ -25,10 +26,8 @@ public:
     /// class with its ability set, handed out autoreleased.
     template <class Attack>
     static AbstractPowerAttack* createPowerAttackObject(int ability) {
-        Attack* attack = new (std::nothrow) Attack();
-        if (!attack) return nullptr;
-        attack->ability_ = ability;
-        attack->autorelease();
+        Attack* attack = engine::create(new (std::nothrow) Attack());
+        if (attack) attack->ability_ = ability;
         return attack;
     }
 

@@ -10,7 +10,6 @@
 #include "foundation/MathUtil.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
-#include "platform/VyrAudioManager.h"
 #include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KShaderUtil.h"
 #include "scenes/kit/ParticleSystem.h"

@@ -1,6 +1,5 @@
 #include "screens/shop/VyrUnlockCratePopup.h"
 
-#include "battle/PlanetEngine.h"
 #include "engine/core/Scene.h"
 #include "foundation/StringUtil.h"
 #include "scenes/kit/DirectorUtil.h"
