@@ -1,5 +1,7 @@
 #include "shell/GameApplication.h"
 
+#include <malloc.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <string>
@@ -67,6 +69,7 @@ void lookUpRendererClass() {
 }
 
 engine::GLView* makeView(int width, int height) {
+    GameApplication::holdNativeMemory();
     engine::GLView::Options options;
     options.width = width;
     options.height = height;
@@ -102,6 +105,21 @@ void GameApplication::destroyForTesting() { instanceSlot().reset(); }
 int GameApplication::getResumeCount() { return resumeCount(); }
 
 void GameApplication::resetForTesting() { resumeCount() = 0; }
+
+void GameApplication::holdNativeMemory() {
+    static bool held = false;
+    if (held) return;
+    held = true;
+    // Mesa's software rasteriser, given threads, keeps a queue of whole frames' scenes while the
+    // game thread runs ahead: over a gigabyte on a 15-core desktop. On the game thread it holds one
+    // frame and costs less process CPU. Read once, when the driver starts; GPU drivers ignore it.
+    setenv("LP_NUM_THREADS", "0", 0);
+    // A fixed threshold: glibc's own rises after the first large free, after which every picture
+    // lands in the heap and its pages stay there when the picture goes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // What the purged textures and pages left free between live blocks goes back to the system.
+    engine::Director::shared().addCachePurger([] { malloc_trim(0); });
+}
 
 void GameApplication::rendererInit(int width, int height) {
     if (width < 1 || height < 1) {

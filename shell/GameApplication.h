@@ -51,6 +51,13 @@ public:
     /// and the storage permission is missing (the boot page when that popup cannot be built).
     static engine::Scene* createFirstScene();
 
+    /// The desktop's native memory settings, once, before the view is made: the software
+    /// rasteriser on the game thread (where the environment leaves `LP_NUM_THREADS` unset), large
+    /// blocks (decoded pictures, texture storage) in mappings of their own that go back to the
+    /// system when freed, and the memory freed by a cache purge (page change, low-memory notice)
+    /// handed back too.
+    static void holdNativeMemory();
+
     /// Development builds: the desktop run's options before the game starts. "flavour" "player"
     /// turns the visible development switches off (labels, boxes, extra crates, the skipped
     /// intro), as the player's game has them; "skip_intro" (an integer) becomes the boot page's

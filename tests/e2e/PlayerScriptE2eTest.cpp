@@ -16,6 +16,7 @@
 #include "tests/e2e/PlayerScript.h"
 #include "tests/foundation/FileTestSupport.h"
 #include "tests/support/CommandRun.h"
+#include "tests/support/PeakResident.h"
 
 #if defined(SOLVANE_JAVA) && defined(SOLVANE_JAR) && defined(SOLVANE_LIBRARY) && defined(SOLVANE_PACKAGE_ZIP)
 
@@ -108,9 +109,17 @@ TEST(PlayerFlavourE2e, ThePlayersGameShowsNoDevelopmentLabelAndTheDevelopmentFla
 // without the player's help. The fight again with upgraded heroes wins Tavo's first power, which
 // the player activates on its card; Murkhul is fought in the first prestige, the island healed,
 // the power equipped in the pre-run popup and used in the next run.
+// The whole first session's memory stays bounded at any core count. The goal is 512 MB; the bar is
+// looser so that it counts rather than times, yet the JVM's defaults (+400 MB on 15 cores) or the
+// rasteriser's threads (+1.2 GB) coming back fail it. Sanitizer builds carry their own shadow memory.
 TEST(FirstBossE2e, FromTheFirstBossThroughTheFirstPrestigeToTheFirstPowerUsed) {
     PlayerScript script("first_boss");
     EXPECT_TRUE(script.playAndCheck("--skip-intro 0 " + kFirstSessionSeed)) << script.report() << "\n" << script.output();
+    const long peakMb = peakResidentMb(script.output());
+    EXPECT_GT(peakMb, 0) << "no start reported its peak resident memory";
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    EXPECT_LE(peakMb, 640);
+#endif
 }
 
 // The same session ending in the idle-earnings popup, which pays the offline earnings: the amount

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <string>
@@ -162,6 +163,32 @@ TEST_F(GameApplicationLifeCycle, GoingToTheBackgroundSavesThePlayerAndSchedulesT
     EXPECT_NE(readWholeFile(folders_.writable + "_user.json").find("kept through a kill"), std::string::npos);
     EXPECT_TRUE(VyrNotificationsManager::READY);
     EXPECT_GT(reminderDue(), NumberUtil::getCurrentTime());
+}
+
+// The native memory settings: the software rasteriser on the game thread unless asked otherwise,
+// and a large block's memory back with the system once it is freed, even after a larger block
+// came and went (which raises glibc's own threshold, leaving later pictures in the heap).
+TEST(GameApplicationNativeMemory, RasterisesOnTheGameThreadAndGivesLargeBlocksBack) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator replaces glibc's";
+#endif
+    unsetenv("LP_NUM_THREADS");
+    GameApplication::holdNativeMemory();
+    ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "0");
+
+    auto touched = [](std::size_t bytes) {
+        auto* block = static_cast<volatile char*>(std::malloc(bytes));
+        for (std::size_t i = 0; i < bytes; i += 4096) block[i] = 1;
+        return block;
+    };
+    std::free(const_cast<char*>(touched(16u << 20)));
+    const std::size_t before = mallinfo2().hblkhd;
+    volatile char* picture = touched(1u << 20);
+    const std::size_t during = mallinfo2().hblkhd;
+    std::free(const_cast<char*>(picture));
+    EXPECT_GE(during, before + (1u << 20));
+    EXPECT_EQ(mallinfo2().hblkhd, before);
 }
 
 }  // namespace

@@ -353,6 +353,9 @@ final class ScriptPlayer {
         searchFrom = 0;
         List<String> command = new ArrayList<>();
         command.add(Paths.get(System.getProperty("java.home"), "bin", "java").toString());
+        // The game's own JVM options (heap and collector), kept beside the jar.
+        Path options = Paths.get(System.getProperty("java.class.path")).toAbsolutePath().resolveSibling("jvm.options");
+        if (Files.isRegularFile(options)) command.add("@" + options);
         String libraryPath = System.getProperty("java.library.path");
         if (libraryPath != null) command.add("-Djava.library.path=" + libraryPath);
         for (Map.Entry<String, String> s : settings.entrySet()) command.add("-Dsolvane." + s.getKey() + "=" + s.getValue());
