@@ -611,7 +611,7 @@ protected:
     static constexpr int kSettleFrames = 40;
     // A tutorial's steps looked at, at the most.
     static constexpr int kTutorialLooks = 12;
-    static constexpr std::size_t kTutorialsPerBattle = 12;
+    static constexpr std::size_t kTutorialsPerBattle = 6;
     // The battle's entrance: its fast-forward clip has played and the field shows.
     static constexpr int kBattleSettleFrames = 240;
     engine::Rect band_;
@@ -707,7 +707,7 @@ std::vector<Look> everyLook() {
     std::vector<Look> looks;
     for (const WindowSize& size : sizes) {
         for (const char* language : kCheckedLanguages) {
-            const int parts = size.width * size.height > 1000000 ? 8 : 4;
+            const int parts = size.width * size.height > 1000000 ? 16 : 6;
             for (int part = 0; part < parts; ++part) looks.push_back({size, language, part, parts});
         }
     }
