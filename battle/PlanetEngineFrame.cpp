@@ -10,6 +10,7 @@
 #include "battle/TargetObject.h"
 #include "battle/VyrEngineScene.h"
 #include "battle/VyrHud.h"
+#include "battle/VyrQuestCard.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/ElasticOut.h"
@@ -369,9 +370,6 @@ void PlanetEngine::flickQuestDropDown() {
 void PlanetEngine::updateStateQuestNotification(float) {
     if (stateFrameCount_ == 1) {
         const int slot = completedQuestSlot_;
-        const std::string name = StringUtil::toUpperCase(objectives()->getObjectiveName(slot));
-        const std::string xp = objectives()->getXP(slot);
-        const int diamonds = objectives()->getReward(slot);
         completedQuestSlot_ = 0;
         enterBlockingState();
         loopRefreshRequest_ = false;
@@ -382,29 +380,11 @@ void PlanetEngine::updateStateQuestNotification(float) {
             releaseQuestDropDown();
         }
         if (overlayNode_) {
-            QuillanMenuScene* drop = QuillanMenuScene::create();
+            QuillanMenuScene* drop = VyrQuestCard::createForSlot(slot);
             if (drop) {
-                drop->useZippedMenu("VyrQuestDropDown.zip");
-                drop->hideChildByName("progressBar_number_txt");
-                drop->setStringForText(name, "progressBar_txt");
-                drop->setStringForText(xp, "xpReward_txt");
-                drop->setStringForText(diamonds >= 1 ? StringUtil::formatString("%d", diamonds) : " ",
-                                       "CurrencyReward_txt");
-                drop->toggleChildByName("diamond_icon", diamonds > 0);
-                drop->setStringForText(
-                    LanguageManager::sharedManager()->getText("questDropDown.questTitle", "QUEST COMPLETE!"),
-                    "questTitle");
                 const engine::Point target = questDropDownTarget(6.0f);
                 drop->setPosition(engine::Point(target.x, target.y + 200.0f));
                 drop->setScale(getEffectiveScale());
-                if (AnimatedMenuScene* spangs = AnimatedMenuScene::create()) {
-                    spangs->useZippedMenu("VyrRewardSpangs.zip");
-                    spangs->setPosition(engine::Point(0.0f, 0.0f));
-                    spangs->setScale(0.7f);
-                    spangs->looping = true;
-                    spangs->play();
-                    drop->addChild(spangs);
-                }
                 drop->runAction(engine::ElasticOut::create(engine::MoveTo::create(0.5f, target), 1.2f));
                 drop->setDelegate(this);
                 overlayNode_->addChild(drop);

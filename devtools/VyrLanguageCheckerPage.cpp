@@ -11,7 +11,9 @@
 #include "battle/PlanetEngine.h"
 #include "battle/VyrHud.h"
 #include "battle/VyrMegaBossTaunt.h"
+#include "battle/VyrQuestCard.h"
 #include "engine/core/Scene.h"
+#include "foundation/BigNumber.h"
 #include "foundation/FileUtil.h"
 #include "foundation/GameConfig.h"
 #include "foundation/JSONObject.h"
@@ -30,7 +32,9 @@
 #include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "screens/shop/VyrCarbonBankPopup.h"
 #include "screens/shop/VyrSkipQuestPopup.h"
+#include "screens/shop/VyrTimeSkipEarningsPopup.h"
 #include "screens/shop/VyrUnlockCratePopup.h"
+#include "state/VyrBalancingManager.h"
 #include "state/VyrCharacterManager.h"
 #include "state/VyrCrateManager.h"
 #include "state/VyrEnemyManager.h"
@@ -88,6 +92,11 @@ void VyrLanguageCheckerPage::prepareInputs(const std::string& id) {
         VyrUnlockCratePopup::CRATETYPE = static_cast<CrateTypeNS::CrateType>(2);
     } else if (id == "sunmereInfoPopup" || id == "recyclingInfoPopup" || id == "prestigeFightInfoPopup") {
         VyrInfoPopup::PAGE = id;
+    } else if (id == PageIdNS::TIME_SKIP_EARNINGS_POPUP) {
+        // What the shortest time skip pays this player, as the popup shows it after the purchase.
+        const HardCurrencyPurchaseInfo skip = VyrBalancingManager::sharedManager()->getHardCurrencyPurchaseInfoFromType(
+            HardCurrencyPurchaseTypeNS::TIME_SKIP_6_HOURS);
+        VyrTimeSkipEarningsPopup::TIME_SKIP_CREDITS_EARNED = BigNumber::create(skip.credits)->toPrettyString();
     }
 }
 
@@ -204,10 +213,7 @@ void VyrLanguageCheckerPage::updateStateMenus(bool entered) {
     dispose(VyrAddGladionPopup::create());
     dispose(VyrCarbonBankPopup::create());
     dispose(VyrBuyWithIAPPopup::open(nullptr, IAPPopupSourceTypeNS::CRATE, "", 5));
-    if (QuillanMenuScene* drop = QuillanMenuScene::create()) {
-        drop->useZippedMenu("VyrQuestDropDown.zip");
-        dispose(drop);
-    }
+    dispose(VyrQuestCard::createForSlot(1));
     request("questDropDown.questTitle", "QUEST COMPLETE!");
     if (QuillanMenuScene* warning = QuillanMenuScene::create()) {
         warning->useZippedMenu(CONNECTION_WARNING_LAYOUT);

@@ -23,7 +23,8 @@ public:
     /// The page ids the walk leaves out.
     static const std::vector<std::string>& skippedPageIds();
     /// Sets the input statics a registered screen reads as it is built by id (the crate type of a
-    /// crate popup, the quest slot, the information page); other ids change nothing.
+    /// crate popup, the quest slot, the information page, a time skip's earnings); other ids
+    /// change nothing.
     static void prepareInputs(const std::string& id);
     /// The tutorial advance limit per tutorial.
     static constexpr int TUTORIAL_STEP_LIMIT = 1000;

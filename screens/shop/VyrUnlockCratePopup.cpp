@@ -28,6 +28,12 @@ bool VyrUnlockCratePopup::init() {
     const std::string name = StringUtil::toUpperCase(CrateTexts::crateName(type));
     const int price = crates->getUnlockCostForSlot(SLOT);
     ScreenPattern::addCrateIcon(this, "newCrate_icon", true, type);
+    // The shared layout holds the title bands of both crate kinds; one shows.
+    if (type == CrateTypeNS::BOSS) {
+        hideChildrenByName({"bg", "crates_title_txt"});
+    } else {
+        hideChildrenByName({"boss_bg", "boss_spangs", "boss_crate_title_txt"});
+    }
     setStringForText("STEEL CRATE", "new_crate_title_txt");
     setStringForText("CANCEL", "discard_txt");
     setStringForText("YOU CAN UNLOCK THIS NOW WITHOUT WAITING.", "info_txt");

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -21,6 +23,9 @@
 #include <vector>
 
 #include "battle/PlanetEngine.h"
+#include "battle/PlanetEngineStateNS.h"
+#include "battle/VyrHud.h"
+#include "battle/VyrQuestCard.h"
 #include "devtools/VyrLanguageCheckerPage.h"
 #include "engine/base/Color4B.h"
 #include "engine/base/Mat4.h"
@@ -29,9 +34,12 @@
 #include "engine/core/Scene.h"
 #include "engine/render/ColorLayer.h"
 #include "engine/render/GLView.h"
+#include "engine/render/Image.h"
 #include "foundation/ApplicationUtil.h"
 #include "foundation/DebugManager.h"
+#include "foundation/JSONObject.h"
 #include "foundation/LanguageManager.h"
+#include "scenes/kit/KFlatNode.h"
 #include "scenes/kit/TextLabel.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageId.h"
@@ -43,6 +51,8 @@
 #include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "screens/shop/VyrCarbonBankPopup.h"
 #include "shell/LibraryStartup.h"
+#include "state/VyrObjectivesManager.h"
+#include "state/VyrUserManager.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
@@ -60,6 +70,19 @@ struct Look {
     const char* language;
     int part, parts;
 };
+
+// Read in a failure's "GetParam() = ..." line instead of the struct's bytes.
+void PrintTo(const Look& look, std::ostream* out) {
+    *out << look.size.name << " in " << look.language << ", part " << look.part + 1 << " of " << look.parts;
+}
+
+// The test's name: At720x1280InenPart1.
+std::string lookName(const ::testing::TestParamInfo<Look>& look) {
+    std::string language = look.param.language;
+    language.erase(std::remove(language.begin(), language.end(), '-'), language.end());
+    return std::string("At") + std::to_string(look.param.size.width) + "x" + std::to_string(look.param.size.height) + "In" +
+           language + "Part" + std::to_string(look.param.part + 1);
+}
 
 // A box in frame pixels, y down from the top.
 struct Box {
@@ -144,6 +167,16 @@ protected:
         // The player's flavour: no development switches on the screens.
         DebugManager::DEBUG_SHOW_DEV_TOOLS = false;
         DebugManager::DEBUG_LANGUAGE_IDS = false;
+        // The first quest pays diamonds, as many do, so the quest screens show their reward.
+        if (JSONObject* quest = VyrObjectivesManager::sharedManager()->getObjectiveById(1)) {
+            quest->setIntValueForKey(5, "reward");
+        }
+        // A returning player with the first hero, who answered the privacy popup and holds a
+        // crate to open.
+        setHeroLevel(1, 3);
+        VyrUserManager::sharedManager()->setPrivacyPopupTriggered();
+        VyrUserManager::sharedManager()->setSeenPrivacySettingsMenu();
+        VyrUserManager::sharedManager()->setCrates({CrateTypeNS::STEEL});
         engine::GLView* view = gltest::view();
         ASSERT_NE(view, nullptr);
         view->setWidestAspect(720.0f / 1280.0f);
@@ -251,7 +284,8 @@ protected:
                 auto* label = entry.second ? dynamic_cast<TextLabel*>(entry.second->getObject()) : nullptr;
                 if (!label || !shows(label) || !isBlank(label->string())) continue;
                 const auto& texts = entry.second->textsByFrame;
-                if (std::any_of(texts.begin(), texts.end(), [](const auto& t) { return !isBlank(t.second); })) {
+                // A lone no-translate marker is the layout's way of giving an empty text.
+                if (std::any_of(texts.begin(), texts.end(), [](const auto& t) { return !isBlank(t.second) && t.second != "!"; })) {
                     fault(id, language, "blank", entry.first);
                 }
             }
@@ -280,6 +314,38 @@ protected:
         return shot.empty() ? 0.0 : static_cast<double>(most) / static_cast<double>(shot.size() / 4);
     }
 
+    // A popup, announcement or card shows over the battle, which the stripes stand for; every
+    // other screen fills the window.
+    static bool isOverlay(const std::string& id) {
+        for (const char* word : {"Popup", "Announcement", "DropDown"}) {
+            if (id.find(word) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    // The HUD's news ticker scrolls in at one edge of the window and out at the other.
+    static bool isTicker(const TextLabel* label) {
+        for (const engine::Node* node = label; node; node = node->parent()) {
+            if (const auto* hud = dynamic_cast<const VyrHud*>(node)) return hud->getTickerLabel() == label;
+        }
+        return false;
+    }
+
+    // A flattened group keeps its picture until told to draw again; hiding one of its texts must show.
+    static void redrawFlattened(engine::Node* node) {
+        for (; node; node = node->parent()) {
+            if (auto* flat = dynamic_cast<KFlatNode*>(node)) flat->invalidate();
+        }
+    }
+
+    // With SOLVANE_SCREENSHOT_DIR set, the look is kept there as SIZE-LANGUAGE-PAGE.png.
+    void save(const std::string& id, const std::string& language) const {
+        const char* folder = std::getenv("SOLVANE_SCREENSHOT_DIR");
+        if (!folder || shot_.empty()) return;
+        const std::string path = std::string(folder) + "/" + GetParam().size.name + "-" + language + "-" + id + ".png";
+        engine::Image::createWithPixels(shot_.data(), width(), height(), true)->savePNG(path);
+    }
+
     // One fault: five words to match the known list with, and what the text read, for the reader.
     void fault(const std::string& page, const std::string& language, const std::string& check, const std::string& object,
                const std::string& shown = "") {
@@ -290,30 +356,69 @@ protected:
 
     // Builds the page over a striped backdrop (so a popup's dimming is no flat colour), lets its
     // entrance play, and looks at it.
-    void lookAt(const std::string& id, const std::function<engine::Scene*()>& build, const std::string& language) {
-        engine::Scene* scene = build();
+    // What the walk looks at: a screen built as the game builds it, and, for a screen that shows
+    // over another (a tutorial's steps over the battle), what opens it and shows each of its
+    // looks; `show` gets a function that looks at the running scene's texts under a node.
+    using Looker = std::function<void(const std::string& id, engine::Node* texts)>;
+    struct Screen {
+        std::string id;
+        std::function<engine::Scene*()> build;
+        std::function<void(const Looker&)> show;
+        int settle = kSettleFrames;
+    };
+
+    void lookAt(const Screen& screen, const std::string& language) {
+        const std::string& id = screen.id;
+        engine::Scene* scene = screen.build();
         if (!scene) {
             fault(id, language, "unbuilt", "-");
             return;
         }
         const float w = static_cast<float>(width()), h = static_cast<float>(height());
         const engine::Color4B stripes[] = {{40, 120, 60, 255}, {150, 90, 40, 255}, {60, 80, 160, 255}, {130, 130, 130, 255}};
+        std::vector<engine::RefPtr<engine::Node>> backdrop;
         for (int i = 0; i < 4; ++i) {
             engine::ColorLayer* stripe = engine::ColorLayer::create(stripes[i], w, h / 4.0f);
             stripe->setPosition(engine::Point(0.0f, h / 4.0f * static_cast<float>(i)));
             scene->addChild(stripe, INT_MIN / 2);
+            backdrop.emplace_back(stripe);
         }
         engine::Director::shared().runScene(scene);
-        steps(kSettleFrames);
+        steps(screen.settle);
         engine::Scene* running = engine::Director::shared().runningScene();
         if (!running) return;
+        if (!screen.show) {
+            inspect(id, language, running, isOverlay(id) ? std::vector<engine::RefPtr<engine::Node>>() : backdrop);
+        } else {
+            screen.show([&](const std::string& look, engine::Node* texts) {
+                if (engine::Director::shared().runningScene() == running) inspect(look, language, texts, {});
+            });
+        }
+        PlanetEngine::INSTANCE = nullptr;
+    }
+
+    // Looks at the running scene and the texts under `root`; `backdrop` is hidden for a second
+    // look at what the screen leaves undrawn.
+    void inspect(const std::string& id, const std::string& language, engine::Node* root,
+                 const std::vector<engine::RefPtr<engine::Node>>& backdrop) {
         drawAgain();
         const std::vector<unsigned char> whole = shot_;
-        if (flatShare(whole) > 0.5) fault(id, language, "flat", "screen");
+        save(id, language);
+        if (flatShare(whole) > 0.5) {
+            fault(id, language, "flat", "screen");
+        } else if (!backdrop.empty()) {
+            // A page fills the window itself: what it leaves undrawn shows the window's black, not
+            // the stripes, as in the game.
+            for (const auto& stripe : backdrop) stripe->setVisible(false);
+            drawAgain();
+            if (flatShare(shot_) > 0.5) fault(id, language, "flat", "screen");
+            for (const auto& stripe : backdrop) stripe->setVisible(true);
+            drawAgain();
+        }
 
         std::vector<ShownText> texts;
-        collect(running, texts);
-        blanks(running, id, language);
+        collect(root, texts);
+        blanks(root, id, language);
         std::vector<ShownText*> inked;
         for (ShownText& text : texts) {
             const std::string& shown = text.label->string();
@@ -321,8 +426,10 @@ protected:
             const std::string bad = placeholderIn(shown);
             if (!bad.empty()) fault(id, language, bad, text.name, shown);
             text.label->setVisible(false);
+            redrawFlattened(text.label);
             drawAgain();
             text.label->setVisible(true);
+            redrawFlattened(text.label);
             text.ink = changed(whole, shot_);
             if (text.ink.empty()) {
                 // Drawn, yet nothing of it shows: under a picture, or in its background's colour.
@@ -334,7 +441,7 @@ protected:
             }
             inked.push_back(&text);
             const Box& p = text.placedBox;
-            if (p.left < -2 || p.top < -2 || p.right > width() + 1 || p.bottom > height() + 1) {
+            if ((p.left < -2 || p.top < -2 || p.right > width() + 1 || p.bottom > height() + 1) && !isTicker(text.label)) {
                 // The label reaches past the window; a fault when its letters do.
                 if (text.ink.left <= 0 || text.ink.top <= 0 || text.ink.right >= width() - 1 || text.ink.bottom >= height() - 1) {
                     fault(id, language, "outside-window", text.name);
@@ -358,10 +465,8 @@ protected:
                 }
             }
         }
-        PlanetEngine::INSTANCE = nullptr;
     }
 
-    using Screen = std::pair<std::string, std::function<engine::Scene*()>>;
     static engine::Scene* sceneWith(engine::Node* node) {
         if (!node) return nullptr;
         engine::Scene* scene = engine::Scene::create();
@@ -373,6 +478,50 @@ protected:
         if (menu) menu->useZippedMenu(layout);
         return sceneWith(menu);
     }
+    // The battle as the game first shows it, for what opens over it.
+    static engine::Scene* battleScene() { return AbstractScene::createAbstractSceneByName(PageIdNS::ENGINE); }
+    static VyrTutorial* shownTutorial(PlanetEngine* battle) {
+        engine::Node* overlay = battle->getOverlayNode();
+        if (!overlay) return nullptr;
+        for (auto child = overlay->children().rbegin(); child != overlay->children().rend(); ++child) {
+            if (auto* tutorial = dynamic_cast<VyrTutorial*>(child->get())) return tutorial;
+        }
+        return nullptr;
+    }
+    // The tutorial opened over the battle as the battle opens one, each step with a new message
+    // looked at, then driven to its end.
+    static void showTutorial(int type, const Looker& look) {
+        PlanetEngine* battle = PlanetEngine::INSTANCE;
+        if (!battle) return;
+        battle->doShowTutorialPopup(type);
+        engine::RefPtr<VyrTutorial> tutorial(shownTutorial(battle));
+        std::string last;
+        const std::string id = "tutorial" + std::to_string(type);
+        for (int step = 0; tutorial && tutorial->parent() && step < kTutorialLooks; ++step) {
+            steps(kSettleFrames);
+            if (!tutorial->parent()) break;
+            if (tutorial->getShownMessage() != last) {
+                last = tutorial->getShownMessage();
+                look(id + "." + std::to_string(tutorial->getStep()), tutorial.get());
+            }
+            if (tutorial->gotoNextState()) break;
+        }
+        steps(kSettleFrames);
+        if (tutorial && tutorial->parent()) tutorial->removeFromParentAndCleanup(true);
+        battle->setState(PlanetEngineStateNS::NORMAL);
+    }
+    // The tutorial types the overlay knows, as the language checker lists them.
+    static std::vector<int> tutorialTypes() {
+        std::vector<int> types;
+        VyrTutorial::TYPE = 101;
+        engine::RefPtr<VyrTutorial> probe(VyrTutorial::create());
+        if (probe) {
+            for (const auto& entry : probe->getTutorialIdList()) types.push_back(entry.first);
+        }
+        VyrTutorial::TYPE = 0;
+        return types;
+    }
+
     // The language checker's walk: the registered screens it builds, then those outside the
     // registry and the story's announcements.
     static std::vector<Screen> walkedScreens() {
@@ -381,27 +530,55 @@ protected:
         for (const std::string& id : AbstractScene::getAbstractSceneNames()) {
             if (std::find(skipped.begin(), skipped.end(), id) != skipped.end()) continue;
             if (id == PageIdNS::EVENT_START_POPUP || id == PageIdNS::EVENT_END_POPUP) continue;
-            screens.emplace_back(id, [id] {
-                VyrLanguageCheckerPage::prepareInputs(id);
-                return AbstractScene::createAbstractSceneByName(id);
-            });
+            // The battle is looked at once its entrance has played.
+            screens.push_back({id, [id] {
+                                   VyrLanguageCheckerPage::prepareInputs(id);
+                                   return AbstractScene::createAbstractSceneByName(id);
+                               }, nullptr, id == PageIdNS::ENGINE ? kBattleSettleFrames : kSettleFrames});
         }
-        screens.emplace_back("VyrAddCrateFullPopup", [] {
+        const auto add = [&screens](const std::string& id, std::function<engine::Scene*()> build) {
+            screens.push_back({id, std::move(build), nullptr});
+        };
+        add("VyrAddCrateFullPopup", [] {
             VyrAddCrateFullPopup::CRATE_TYPE = static_cast<CrateTypeNS::CrateType>(3);
             return sceneWith(VyrAddCrateFullPopup::create());
         });
-        screens.emplace_back("VyrAddGladionPopup", [] { return sceneWith(VyrAddGladionPopup::create()); });
-        screens.emplace_back("VyrCarbonBankPopup", [] { return sceneWith(VyrCarbonBankPopup::create()); });
-        screens.emplace_back("VyrBuyWithIAPPopup", [] {
-            return sceneWith(VyrBuyWithIAPPopup::open(nullptr, IAPPopupSourceTypeNS::CRATE, "", 5));
-        });
-        screens.emplace_back("VyrQuestDropDown", [] { return layoutScene("VyrQuestDropDown.zip"); });
-        screens.emplace_back("VyrConnectionWarningPopup", [] { return layoutScene(AbstractScene::CONNECTION_WARNING_LAYOUT); });
+        add("VyrAddGladionPopup", [] { return sceneWith(VyrAddGladionPopup::create()); });
+        add("VyrCarbonBankPopup", [] { return sceneWith(VyrCarbonBankPopup::create()); });
+        add("VyrBuyWithIAPPopup", [] { return sceneWith(VyrBuyWithIAPPopup::open(nullptr, IAPPopupSourceTypeNS::CRATE, "", 5)); });
+        add("VyrConnectionWarningPopup", [] { return layoutScene(AbstractScene::CONNECTION_WARNING_LAYOUT); });
         for (const char* dialogue : {"VyrPrePrestigeAnnouncement", "VyrPostPrestigeAnnouncement", "VyrMurkhulAnnouncement"}) {
-            screens.emplace_back(dialogue, [dialogue] {
+            add(dialogue, [dialogue] {
                 VyrDialoguePage::DIALOGUE = dialogue;
                 return AbstractScene::createAbstractSceneByName(PageIdNS::DIALOGUE);
             });
+        }
+        // The battle's own popups over it: the quest card where the battle drops it, and every
+        // tutorial step by step.
+        screens.push_back({"VyrQuestDropDown", battleScene, [](const Looker& look) {
+                               PlanetEngine* battle = PlanetEngine::INSTANCE;
+                               engine::Node* overlay = battle ? battle->getOverlayNode() : nullptr;
+                               QuillanMenuScene* card = overlay ? VyrQuestCard::createForSlot(1) : nullptr;
+                               if (!card) return;
+                               // Just below the HUD's top bar, as the battle drops it.
+                               const engine::Point top(static_cast<float>(battle->getTargetWidth()) * 0.5f,
+                                                       static_cast<float>(battle->getTargetHeight()) - VyrHud::TOP_MARGIN + 6.0f);
+                               // Placed once it has entered, which lays a menu out at the origin.
+                               overlay->addChild(card);
+                               card->setPosition(overlay->worldToNode(battle->nodeToWorld(top)));
+                               card->setScale(battle->getEffectiveScale());
+                               steps(kSettleFrames);
+                               look("VyrQuestDropDown", card);
+                           }, kBattleSettleFrames});
+        // A few tutorials to a battle, one after the other, so that no part of the walk runs long.
+        const std::vector<int> types = tutorialTypes();
+        for (std::size_t first = 0; first < types.size(); first += kTutorialsPerBattle) {
+            const std::vector<int> group(types.begin() + static_cast<long>(first),
+                                         types.begin() + static_cast<long>(std::min(types.size(), first + kTutorialsPerBattle)));
+            screens.push_back({"tutorial" + std::to_string(group.front()), battleScene,
+                               [group](const Looker& look) {
+                                   for (int type : group) showTutorial(type, look);
+                               }, kBattleSettleFrames});
         }
         return screens;
     }
@@ -432,6 +609,11 @@ protected:
     }
 
     static constexpr int kSettleFrames = 40;
+    // A tutorial's steps looked at, at the most.
+    static constexpr int kTutorialLooks = 12;
+    static constexpr std::size_t kTutorialsPerBattle = 6;
+    // The battle's entrance: its fast-forward clip has played and the field shows.
+    static constexpr int kBattleSettleFrames = 240;
     engine::Rect band_;
     std::vector<unsigned char> shot_;
     std::vector<std::string> found_;
@@ -449,9 +631,12 @@ TEST_P(AllScreensGl, EveryScreenShowsOnlyCleanTextsInPlace) {
     const std::vector<Screen> screens = walkedScreens();
     ASSERT_GT(screens.size(), 40u) << "the walk reaches the registered screens and the others";
     speak(look.language);
-    const std::size_t from = screens.size() * static_cast<std::size_t>(look.part) / static_cast<std::size_t>(look.parts);
-    const std::size_t to = screens.size() * static_cast<std::size_t>(look.part + 1) / static_cast<std::size_t>(look.parts);
-    for (std::size_t i = from; i < to; ++i) lookAt(screens[i].first, screens[i].second, look.language);
+    // Every parts-th screen, so that the slow battle screens spread over the parts.
+    std::size_t looked = 0;
+    for (std::size_t i = static_cast<std::size_t>(look.part); i < screens.size(); i += static_cast<std::size_t>(look.parts)) {
+        lookAt(screens[i], look.language);
+        ++looked;
+    }
 
     std::sort(found_.begin(), found_.end());
     found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
@@ -468,12 +653,48 @@ TEST_P(AllScreensGl, EveryScreenShowsOnlyCleanTextsInPlace) {
     for (const std::string& fault : found_) {
         if (!isKnown(fault, known)) fresh.push_back(fault);
     }
-    std::printf("[ AllScreens ] %zu of %zu screens in %s at %s: %zu faults, %zu of them known (all in %s)\n", to - from,
+    std::printf("[ AllScreens ] %zu of %zu screens in %s at %s: %zu faults, %zu of them known (all in %s)\n", looked,
                 screens.size(), look.language, look.size.name, found_.size(), found_.size() - fresh.size(), report.c_str());
     std::ostringstream list;
     for (const std::string& fault : fresh) list << "\n  " << fault;
     EXPECT_TRUE(fresh.empty()) << fresh.size() << " new screen fault(s), PAGE CHECK OBJECT SIZE LANGUAGE:" << list.str();
 }
+
+// The flat-colour check on made-up screens: a page that draws only its top third (as the power
+// gallery once did, two-thirds black with no list) is flat, though the stripes behind it are not;
+// a page that fills the window with its own colours is not, nor a popup's small panel over the
+// battle.
+class AllScreensFlatGl : public AllScreensGl {
+protected:
+    // A scene holding one bar of four colours per rectangle, top to bottom, each as wide as the window.
+    engine::Scene* bars(float fromTop, float share) const {
+        engine::Scene* scene = engine::Scene::create();
+        const float w = static_cast<float>(width()), h = static_cast<float>(height());
+        const engine::Color4B colours[] = {{200, 60, 60, 255}, {60, 200, 60, 255}, {60, 60, 200, 255}, {200, 200, 60, 255}};
+        for (int i = 0; i < 4; ++i) {
+            const float tall = h * share / 4.0f;
+            engine::ColorLayer* bar = engine::ColorLayer::create(colours[i], w, tall);
+            bar->setPosition(engine::Point(0.0f, h * (1.0f - fromTop) - tall * static_cast<float>(i + 1)));
+            scene->addChild(bar);
+        }
+        return scene;
+    }
+    bool flagged(const std::string& id) const {
+        return std::find(found_.begin(), found_.end(), id + " flat screen " + GetParam().size.name + " en") != found_.end();
+    }
+};
+
+TEST_P(AllScreensFlatGl, APageLeavingTwoThirdsOfTheWindowUndrawnIsFlat) {
+    speak("en");
+    lookAt({"topThirdPage", [this] { return bars(0.0f, 1.0f / 3.0f); }, nullptr}, "en");
+    lookAt({"wholePage", [this] { return bars(0.0f, 1.0f); }, nullptr}, "en");
+    lookAt({"smallPanelPopup", [this] { return bars(0.4f, 0.2f); }, nullptr}, "en");
+    EXPECT_TRUE(flagged("topThirdPage"));
+    EXPECT_FALSE(flagged("wholePage"));
+    EXPECT_FALSE(flagged("smallPanelPopup"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllScreens, AllScreensFlatGl, ::testing::Values(Look{{"720x1280", 720, 1280}, "en", 0, 1}), lookName);
 
 TEST(AllScreensLanguages, TheCheckRunsInEveryLanguageThePackageShips) {
     std::vector<std::string> checked(std::begin(kCheckedLanguages), std::end(kCheckedLanguages));
@@ -486,20 +707,13 @@ std::vector<Look> everyLook() {
     std::vector<Look> looks;
     for (const WindowSize& size : sizes) {
         for (const char* language : kCheckedLanguages) {
-            const int parts = size.width * size.height > 1000000 ? 4 : 2;
+            const int parts = size.width * size.height > 1000000 ? 16 : 6;
             for (int part = 0; part < parts; ++part) looks.push_back({size, language, part, parts});
         }
     }
     return looks;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllScreens, AllScreensGl, ::testing::ValuesIn(everyLook()),
-                         [](const ::testing::TestParamInfo<Look>& look) {
-                             std::string language = look.param.language;
-                             language.erase(std::remove(language.begin(), language.end(), '-'), language.end());
-                             return std::string("At") + std::to_string(look.param.size.width) + "x" +
-                                    std::to_string(look.param.size.height) + "In" + language + "Part" +
-                                    std::to_string(look.param.part + 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(AllScreens, AllScreensGl, ::testing::ValuesIn(everyLook()), lookName);
 
 }  // namespace

@@ -660,6 +660,24 @@ TEST_F(CrateScreensGl, TheUnlockPopupOnlyAsks) {
     EXPECT_EQ(popup->parent(), nullptr);
 }
 
+// The popup shares the full-inventory layout and its two title bands: only the band of the
+// offered crate's kind shows, so the titles never stand over each other.
+TEST_F(CrateScreensGl, TheUnlockPopupShowsTheTitleBandOfItsCrateKindOnly) {
+    for (const CrateTypeNS::CrateType type : {CrateTypeNS::STEEL, CrateTypeNS::BOSS}) {
+        SCOPED_TRACE(type);
+        holdCrates({type}, {kNow - 60});
+        VyrUnlockCratePopup::SLOT = 1;
+        engine::RefPtr<VyrUnlockCratePopup> popup(VyrUnlockCratePopup::create());
+        ASSERT_NE(popup.get(), nullptr);
+        engine::Node* plain = popup->getChildByName("crates_title_txt");
+        engine::Node* boss = popup->getChildByName("boss_crate_title_txt");
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(plain->isVisible(), type != CrateTypeNS::BOSS);
+        EXPECT_EQ(boss->isVisible(), type == CrateTypeNS::BOSS);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drone, quiz and drop rates
 
