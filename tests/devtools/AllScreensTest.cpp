@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -191,6 +192,7 @@ protected:
         engine::GLView* view = gltest::view();
         if (view) {
             view->setFrameEndHandler(nullptr);
+            engine::Director::shared().setDrawEvery(1);
             view->setWidestAspect(0.0f);
             view->setFrameSize(720, 1280);
         }
@@ -384,7 +386,7 @@ protected:
             backdrop.emplace_back(stripe);
         }
         engine::Director::shared().runScene(scene);
-        steps(screen.settle);
+        settle(screen.settle);
         engine::Scene* running = engine::Director::shared().runningScene();
         if (!running) return;
         if (!screen.show) {
@@ -467,6 +469,14 @@ protected:
         }
     }
 
+    // Lets the screen's entrance play, drawn only at its end, where the look begins.
+    static void settle(int frames) {
+        engine::Director& director = engine::Director::shared();
+        director.setDrawEvery(kUndrawn);
+        steps(frames - kDrawnFrames);
+        director.setDrawEvery(1);
+        steps(kDrawnFrames);
+    }
     static engine::Scene* sceneWith(engine::Node* node) {
         if (!node) return nullptr;
         engine::Scene* scene = engine::Scene::create();
@@ -498,7 +508,7 @@ protected:
         std::string last;
         const std::string id = "tutorial" + std::to_string(type);
         for (int step = 0; tutorial && tutorial->parent() && step < kTutorialLooks; ++step) {
-            steps(kSettleFrames);
+            settle(kSettleFrames);
             if (!tutorial->parent()) break;
             if (tutorial->getShownMessage() != last) {
                 last = tutorial->getShownMessage();
@@ -506,7 +516,7 @@ protected:
             }
             if (tutorial->gotoNextState()) break;
         }
-        steps(kSettleFrames);
+        settle(kSettleFrames);
         if (tutorial && tutorial->parent()) tutorial->removeFromParentAndCleanup(true);
         battle->setState(PlanetEngineStateNS::NORMAL);
     }
@@ -567,7 +577,7 @@ protected:
                                overlay->addChild(card);
                                card->setPosition(overlay->worldToNode(battle->nodeToWorld(top)));
                                card->setScale(battle->getEffectiveScale());
-                               steps(kSettleFrames);
+                               settle(kSettleFrames);
                                look("VyrQuestDropDown", card);
                            }, kBattleSettleFrames});
         // A few tutorials to a battle, one after the other, so that no part of the walk runs long.
@@ -609,6 +619,9 @@ protected:
     }
 
     static constexpr int kSettleFrames = 40;
+    // A screen settles undrawn but for its last frames, which its first pictures and flattened groups need.
+    static constexpr std::uint32_t kUndrawn = 0xffffffffu;
+    static constexpr int kDrawnFrames = 2;
     // A tutorial's steps looked at, at the most.
     static constexpr int kTutorialLooks = 12;
     static constexpr std::size_t kTutorialsPerBattle = 6;
