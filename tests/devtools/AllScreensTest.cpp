@@ -518,7 +518,8 @@ protected:
         }
         settle(kSettleFrames);
         if (tutorial && tutorial->parent()) tutorial->removeFromParentAndCleanup(true);
-        battle->setState(PlanetEngineStateNS::NORMAL);
+        // A tutorial that leaves for a page ends the battle it came from.
+        if (PlanetEngine::INSTANCE == battle) battle->setState(PlanetEngineStateNS::NORMAL);
     }
     // The tutorial types the overlay knows, as the language checker lists them.
     static std::vector<int> tutorialTypes() {
