@@ -7,23 +7,14 @@
 
 #include "engine/core/Director.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
-#include "tests/screens/ScreenTestSupport.h"
-#include "tests/state/PlayerStateTestSupport.h"
+#include "tests/screens/PlayerScreenFixture.h"
 
 #if defined(SOLVANE_PACKAGE_ZIP)
 
 namespace {
 
-class FastForwardClipGl : public PlayerStateFixture, public ScreenFixture {
+class FastForwardClipGl : public PlayerScreenFixture {
 protected:
-    void SetUp() override {
-        PlayerStateFixture::SetUp();
-        setUpScreens();
-    }
-    void TearDown() override {
-        tearDownScreens();
-        PlayerStateFixture::TearDown();
-    }
     // The last frame's mean brightness (0 to 765) over the rows between two heights (y up).
     double brightness(int from, int to) const {
         double sum = 0.0;

@@ -6,21 +6,12 @@
 #include "battle/VyrQuestCard.h"
 #include "engine/core/Node.h"
 #include "scenes/timeline/QuillanMenuScene.h"
-#include "tests/screens/ScreenTestSupport.h"
-#include "tests/state/PlayerStateTestSupport.h"
+#include "tests/screens/PlayerScreenFixture.h"
 
 namespace {
 
-class VyrQuestCardGl : public PlayerStateFixture, public ScreenFixture {
+class VyrQuestCardGl : public PlayerScreenFixture {
 protected:
-    void SetUp() override {
-        PlayerStateFixture::SetUp();
-        setUpScreens();
-    }
-    void TearDown() override {
-        tearDownScreens();
-        PlayerStateFixture::TearDown();
-    }
     static bool shown(QuillanMenuScene* card, const std::string& name) {
         engine::Node* node = card->getChildByName(name);
         return node && node->isVisible();

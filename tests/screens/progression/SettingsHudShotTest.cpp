@@ -10,21 +10,15 @@
 #include "scenes/pages/AbstractScene.h"
 #include "screens/progression/VyrSettingsPage.h"
 #include "shell/LibraryStartup.h"
-#include "tests/screens/ScreenTestSupport.h"
-#include "tests/state/PlayerStateTestSupport.h"
+#include "tests/screens/PlayerScreenFixture.h"
 
 namespace {
 
-class SettingsHudShotGl : public PlayerStateFixture, public ScreenFixture {
+class SettingsHudShotGl : public PlayerScreenFixture {
 protected:
     void SetUp() override {
-        PlayerStateFixture::SetUp();
-        setUpScreens();
+        PlayerScreenFixture::SetUp();
         LibraryStartup::wireLayers();
-    }
-    void TearDown() override {
-        tearDownScreens();
-        PlayerStateFixture::TearDown();
     }
 };
 
