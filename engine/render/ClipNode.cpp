@@ -94,7 +94,7 @@ void ClipNode::visit(const Mat4& parentMatrix) {
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
     if (stencilBits < 1 && isVisible() && isDrawEnabled()) {
         GLView* view = GLView::current();
-        if (view && view->ensureStencil()) glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+        if (view) stencilBits = view->ensureStencil();
     }
     if (!isVisible() || !isDrawEnabled() || stencilBits < 1 || g_layer + 1 >= std::min(kMaxLayers, stencilBits)) {
         if (isVisible() && isDrawEnabled() && !warned) {

@@ -202,7 +202,7 @@ void GLView::attachDepthStencil() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fboDepthStencil_);
 }
 
-bool GLView::ensureStencil() {
+int GLView::ensureStencil() {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     if (fbo_ && static_cast<GLuint>(bound) == fbo_ && !fboDepthStencil_) {
@@ -211,7 +211,7 @@ bool GLView::ensureStencil() {
     }
     GLint stencil = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
-    return stencil > 0;
+    return stencil;
 }
 
 void GLView::releaseFramebuffer() {

@@ -108,8 +108,8 @@ public:
     void bindFrame();
     /// The fallback framebuffer has no depth or stencil buffer until a draw asks for a stencil
     /// here (a clipping node): the software rasteriser then clears and carries one every frame.
-    /// True when the frame now has stencil bits.
-    bool ensureStencil();
+    /// The frame's stencil bits after asking (0 when it has none).
+    int ensureStencil();
     /// Presents the frame, after the frame-end handler (which may read the finished pixels).
     void swap();
     void setFrameEndHandler(std::function<void()> handler) { frameEndHandler_ = std::move(handler); }

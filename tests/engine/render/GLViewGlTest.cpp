@@ -23,7 +23,7 @@ TEST(GLViewGl, HasTheBitsTheEngineNeeds) {
     engine::GLView* view = gltest::view();
     ASSERT_NE(view, nullptr);
     view->bindFrame();
-    EXPECT_TRUE(view->ensureStencil());
+    EXPECT_GT(view->ensureStencil(), 0);
     GLint stencil = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
     EXPECT_GE(stencil, 8);
@@ -41,7 +41,7 @@ TEST(GLViewGl, AFallbackFrameHasNoDepthOrStencilUntilAskedForOne) {
     glGetIntegerv(GL_DEPTH_BITS, &depth);
     EXPECT_EQ(stencil, 0);
     EXPECT_EQ(depth, 0);
-    EXPECT_TRUE(fallback->ensureStencil());
+    EXPECT_GT(fallback->ensureStencil(), 0);
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
     EXPECT_GE(stencil, 8);
     fallback.reset();
@@ -91,7 +91,7 @@ TEST(GLViewGl, FramebufferFallbackDrawsAndPresentsTheSamePixels) {
     ASSERT_TRUE(fallback);
     EXPECT_TRUE(fallback->usesFramebufferFallback());
     fallback->bindFrame();
-    EXPECT_TRUE(fallback->ensureStencil());
+    EXPECT_GT(fallback->ensureStencil(), 0);
     GLint stencil = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
     EXPECT_GE(stencil, 8);
