@@ -1,0 +1,135 @@
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <ctime>
+#include <vector>
+
+#include "bench/support/BenchDirector.h"
+#include "engine/render/GLState.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/ShaderProgram.h"
+
+// One 720 x 1280 quad into a framebuffer object, in each combination of the software rasteriser's
+// fast-path conditions: target and texture byte order, a stencil attached, filter, blend, a 1.3x
+// stretch, textured or the vertex colour alone. Mesa 22.3's llvmpipe takes its 8-bit rectangle
+// path only for untextured quads into a BGRA target; the textured ones cost the same in every
+// combination. One core: `LP_NUM_THREADS=0 taskset -c N solvane_bench --benchmark_filter=LinearPath`.
+namespace {
+
+double cpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+GLuint makeTexture(bool bgra, int w, int h, bool linear) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = static_cast<unsigned char>((i / 4) % 251);
+        pixels[i + 1] = static_cast<unsigned char>((i / 4 / w) % 241);
+        pixels[i + 2] = 90;
+        pixels[i + 3] = 255;
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    engine::GLState::bindTexture2D(name);
+    const GLenum format = bgra ? GL_BGRA_EXT : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return name;
+}
+
+// Args: BGRA target, BGRA texture, stencil attached, linear filter, premultiplied blend, 1.3x, textured.
+void BM_LinearPathQuad(benchmark::State& state) {
+    if (!startBenchDirector()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    const bool targetBgra = state.range(0) != 0, textureBgra = state.range(1) != 0, stencil = state.range(2) != 0;
+    const bool linear = state.range(3) != 0, blend = state.range(4) != 0, scaled = state.range(5) != 0;
+    const bool textured = state.range(6) != 0;
+    constexpr int kW = 720, kH = 1280;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint colour = 0, fbo = 0, depthStencil = 0;
+    glGenTextures(1, &colour);
+    engine::GLState::bindTexture2D(colour);
+    const GLenum targetFormat = targetBgra ? GL_BGRA_EXT : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(targetFormat), kW, kH, 0, targetFormat, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    if (stencil) {
+        glGenRenderbuffers(1, &depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, kW, kH);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        state.SkipWithError("incomplete framebuffer");
+        return;
+    }
+    glViewport(0, 0, kW, kH);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    const int texW = scaled ? 554 : kW, texH = scaled ? 985 : kH;
+    const GLuint texture = makeTexture(textureBgra, texW, texH, linear);
+    // Untextured: the vertex colour alone, as the colour layers draw.
+    engine::ShaderProgram* program = engine::ProgramCache::shared().find(
+        textured ? engine::ProgramCache::kPositionTextureColor : engine::ProgramCache::kPositionColor);
+    if (!program) {
+        state.SkipWithError("no program");
+        return;
+    }
+    program->use();
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    program->setBuiltins(identity);
+    // Two triangles as six indices, as the batched quads arrive.
+    const float positions[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
+    const float uvs[] = {0, 0, 1, 0, 0, 1, 1, 1};
+    const unsigned char colours[] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const GLushort indices[] = {0, 1, 2, 2, 1, 3};
+    engine::GLState::invalidate();
+    program->use();
+    engine::GLState::bindTexture2D(texture);
+    engine::GLState::blendFunc(GL_ONE, blend ? GL_ONE_MINUS_SRC_ALPHA : GL_ZERO);
+    engine::GLState::enableVertexAttribs(engine::kAttribFlagPosColorTex);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glVertexAttribPointer(engine::kAttribPosition, 3, GL_FLOAT, GL_FALSE, 0, positions);
+    glVertexAttribPointer(engine::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, 0, uvs);
+    glVertexAttribPointer(engine::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, colours);
+    glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+    glFinish();
+    long frames = 0;
+    const double start = cpuMs();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | (stencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
+        glFinish();
+        ++frames;
+    }
+    state.counters["cpu_ms"] = (cpuMs() - start) / static_cast<double>(frames);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &fbo);
+    if (depthStencil) glDeleteRenderbuffers(1, &depthStencil);
+    engine::GLState::forgetTexture(texture);
+    engine::GLState::forgetTexture(colour);
+    glDeleteTextures(1, &texture);
+    glDeleteTextures(1, &colour);
+    engine::GLState::invalidate();
+}
+BENCHMARK(BM_LinearPathQuad)
+    ->ArgNames({"bgra_target", "bgra_texture", "stencil", "linear", "blend", "scaled", "textured"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
