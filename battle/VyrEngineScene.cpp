@@ -42,6 +42,8 @@ VyrEngineScene* VyrEngineScene::createWithPage(PlanetEngine* page) {
 VyrEngineScene::~VyrEngineScene() {
     blurTexture_.reset();
     colourTexture_.reset();
+    gradedClip_.reset();
+    gradedTexture_.reset();
     page_.reset();
     if (INSTANCE == this) INSTANCE = nullptr;
 }
@@ -131,8 +133,13 @@ void VyrEngineScene::visit(const engine::Mat4& parentModelView) {
 
 void VyrEngineScene::clipBackgroundToHud(const engine::Mat4& parentModelView) {
     backgroundNode_->clearWindowBox();
+    int band[4] = {0, 0, 0, 0};
+    if (bandBetweenHudBars(parentModelView, band)) backgroundNode_->setWindowBox(band[0], band[1], band[2], band[3]);
+}
+
+bool VyrEngineScene::bandBetweenHudBars(const engine::Mat4& parentModelView, int band[4]) const {
     VyrHud* hud = page_ ? page_->getHud() : nullptr;
-    if (!hud) return;
+    if (!hud) return false;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int bottomEdge = viewport[1], topEdge = viewport[1] + viewport[3];
@@ -148,8 +155,12 @@ void VyrEngineScene::clipBackgroundToHud(const engine::Mat4& parentModelView) {
         if (box[1] == bottomEdge) bottom = std::max(bottom, box[1] + box[3]);
         if (box[1] + box[3] == topEdge) top = std::min(top, box[1]);
     }
-    if (bottom == bottomEdge && top == topEdge) return;
-    backgroundNode_->setWindowBox(viewport[0], bottom, viewport[2], top - bottom);
+    if (bottom == bottomEdge && top == topEdge) return false;
+    band[0] = viewport[0];
+    band[1] = bottom;
+    band[2] = viewport[2];
+    band[3] = top - bottom;
+    return true;
 }
 
 bool VyrEngineScene::hudDrawnOverBackground(const std::vector<engine::Node*>& layers) const {
@@ -164,7 +175,8 @@ bool VyrEngineScene::hudDrawnOverBackground(const std::vector<engine::Node*>& la
 bool VyrEngineScene::makeTextures(float reduction) {
     if (blurTexture_ && !blurTexture_->isValid()) blurTexture_.reset();
     if (colourTexture_ && !colourTexture_->isValid()) colourTexture_.reset();
-    if (blurTexture_ && colourTexture_) return true;
+    if (gradedTexture_ && !gradedTexture_->isValid()) gradedTexture_.reset();
+    if (blurTexture_ && colourTexture_ && gradedTexture_) return true;
     engine::Director& director = engine::Director::shared();
     const engine::Director::Projection projection = director.projection();
     // A state reset before new render targets.
@@ -179,19 +191,30 @@ bool VyrEngineScene::makeTextures(float reduction) {
     blurTexture_ = engine::RenderTexture::create(w, h, engine::PixelFormat::RGBA8888, PerformanceConfig::STENCIL_FORMAT);
     colourTexture_ =
         engine::RenderTexture::create(w, h, engine::PixelFormat::RGBA8888, PerformanceConfig::STENCIL_FORMAT);
+    // Only ever drawn into by one opaque copy: no depth or stencil.
+    gradedTexture_ = engine::RenderTexture::create(w, h, engine::PixelFormat::RGBA8888, 0);
+    gradedClip_ = engine::ScissorNode::create();
+    if (gradedClip_ && gradedTexture_) gradedClip_->addChild(gradedTexture_.get());
     director.setProjection(projection);
-    if (!blurTexture_ || !colourTexture_) {
+    if (!blurTexture_ || !colourTexture_ || !gradedTexture_ || !gradedClip_) {
         blurTexture_.reset();
         colourTexture_.reset();
+        gradedTexture_.reset();
+        gradedClip_.reset();
         return false;
     }
-    for (engine::RenderTexture* texture : {blurTexture_.get(), colourTexture_.get()}) {
+    for (engine::RenderTexture* texture : {blurTexture_.get(), colourTexture_.get(), gradedTexture_.get()}) {
         texture->sprite()->setScale(1.0f);
         texture->sprite()->setFiltering(engine::Texture::Filter::Linear);
         texture->clear(engine::Color4F(0.5f, 1.0f, 0.5f, 1.0f));
     }
     KShaderUtil::applyColorToSprite(colourTexture_->sprite(), 1.0f, 0.05f, true, COLOUR_SHADER);
     KShaderUtil::updateSaturation(0.35f, COLOUR_SHADER);
+    // The treatment is linear in the texel, so applied small and then stretched it is what it
+    // was applied stretched; its copy replaces the target's texels, alpha and all.
+    colourTexture_->sprite()->setBlend(engine::Blend(GL_ONE, GL_ZERO));
+    gradedTexture_->sprite()->setBlend(engine::Blend::normal());
+    gradedTexture_->sprite()->setOpacityModifyRGB(false);
     KShaderUtil::applyBlurToSprite(blurTexture_->sprite(), 0.0f, true, BLUR_SHADER);
     return true;
 }
@@ -215,7 +238,7 @@ void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
     colourTexture_->sprite()->setColor(engine::Color3B(grey, grey, grey));
 
     const engine::Size window = director.winSize();
-    for (engine::RenderTexture* texture : {blurTexture_.get(), colourTexture_.get()}) {
+    for (engine::RenderTexture* texture : {blurTexture_.get(), colourTexture_.get(), gradedTexture_.get()}) {
         texture->setPosition(engine::Point(0, 0));
         texture->setAnchorPoint(engine::Point(0, 0));
         engine::Sprite* sprite = texture->sprite();
@@ -247,10 +270,20 @@ void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
     blurTexture_->visit(engine::Mat4::identity());
     colourTexture_->end();
 
-    // Colour pass over the window, then the sharp layers on top.
+    // Colour pass, small: the window's stretched copy then draws with the plain program.
+    colourTexture_->setScale(s);
+    gradedTexture_->begin(engine::Color4F(0, 0, 0, 0));
+    colourTexture_->visit(engine::Mat4::identity());
+    gradedTexture_->end();
+
+    // The treated layers over the window but under the sharp HUD's opaque bars, then the sharp
+    // layers on top. A treated HUD is hidden by now and leaves the window whole.
+    gradedClip_->clearWindowBox();
+    int band[4] = {0, 0, 0, 0};
+    if (bandBetweenHudBars(parentModelView, band)) gradedClip_->setWindowBox(band[0], band[1], band[2], band[3]);
     const engine::Point position = this->position();
     setPosition(engine::Point(position.x, position.y * 0.5f));
-    colourTexture_->visit(transform(parentModelView));
+    gradedClip_->visit(transform(parentModelView));
     setPosition(position);
     engine::Scene::visit(parentModelView);
     for (engine::Node* layer : treated) layer->setVisible(true);

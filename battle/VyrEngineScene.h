@@ -66,6 +66,8 @@ public:
     engine::Node* getOverlayNode() const { return overlayNode_.get(); }
     engine::RenderTexture* getBlurTexture() const { return blurTexture_.get(); }
     engine::RenderTexture* getColourTexture() const { return colourTexture_.get(); }
+    /// The blurred layers with the colour treatment applied, small: what the window shows, stretched.
+    engine::RenderTexture* getGradedTexture() const { return gradedTexture_.get(); }
     /// Frames drawn through the textures since the scene was made.
     int getBlurredDraws() const { return blurredDraws_; }
 
@@ -77,6 +79,9 @@ private:
     /// The HUD's bars are drawn opaque across the window after the location: the location is
     /// drawn only between them. Without such bars it is drawn whole.
     void clipBackgroundToHud(const engine::Mat4& parentModelView);
+    /// The window band (x, y, width, height) between the HUD's opaque bars across the window as they
+    /// are drawn now; false when no such bar is drawn.
+    bool bandBetweenHudBars(const engine::Mat4& parentModelView, int band[4]) const;
     /// Whether the HUD is drawn, within `layers` (the background first), after the background.
     bool hudDrawnOverBackground(const std::vector<engine::Node*>& layers) const;
 
@@ -88,6 +93,9 @@ private:
     engine::RefPtr<engine::Node> overlayNode_;
     engine::RefPtr<engine::RenderTexture> blurTexture_;
     engine::RefPtr<engine::RenderTexture> colourTexture_;
+    engine::RefPtr<engine::RenderTexture> gradedTexture_;
+    /// Holds the graded texture: where sharp opaque bars cover the window, it is not drawn.
+    engine::RefPtr<engine::ScissorNode> gradedClip_;
     float blurAmount_ = 0.0f;
     bool layersHidden_ = false;
     int hideCounter_ = 0;

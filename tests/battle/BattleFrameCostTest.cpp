@@ -49,6 +49,32 @@ TEST_F(BattleFrameCostGl, TheTappedFirstBattleFillsAtMostItsBarOfScreensAFrame) 
     EXPECT_LE(blendedScreens_, kBlendedScreensBar);
 }
 
+// The location blurred under a popup over the sharp HUD: its stretched copy stops at the HUD's opaque
+// bars, which cover it there anyway.
+TEST_F(BattleFrameCostGl, TheBlurredLocationIsNotDrawnUnderTheSharpHudsBars) {
+    ASSERT_TRUE(startBattle(150));
+    // No click block held: the HUD stays sharp over the blur, as over the pre-run popup.
+    while (PlanetEngine::INSTANCE->getClickblockCount() > 0) PlanetEngine::INSTANCE->decreaseClickblock();
+    PlanetEngine::POPPED = true;
+    engine::FillMeter::reset();
+    engine::FillMeter::setEnabled(true);
+    constexpr int kFrames = 8;
+    const int before = VyrEngineScene::INSTANCE->getBlurredDraws();
+    for (int frame = 0; frame < kFrames; ++frame) engine::Director::shared().stepFrame();
+    engine::FillMeter::setEnabled(false);
+    PlanetEngine::POPPED = false;
+    ASSERT_EQ(VyrEngineScene::INSTANCE->getBlurredDraws() - before, kFrames);
+    const double screen = static_cast<double>(width_) * static_cast<double>(height_);
+    double copied = 0.0;
+    for (const engine::FillMeter::LayerFill& layer : engine::FillMeter::layers()) {
+        // The window-size copy; the passes into the small textures have paths of their own.
+        if (layer.path.rfind("ScissorNode/RenderTexture/Sprite", 0) == 0) copied += layer.pixels / screen / kFrames;
+    }
+    engine::FillMeter::reset();
+    EXPECT_GT(copied, 0.5) << "the location between the bars, through the copy's clip";
+    EXPECT_LT(copied, 0.9) << "the bars cover a fifth of the window";
+}
+
 TEST_F(BattleFrameCostGl, TheFirstBattlesTexturesStayInTheirBudget) {
     ASSERT_TRUE(startBattle(150));
     playTapping(60);

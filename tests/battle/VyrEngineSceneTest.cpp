@@ -204,6 +204,23 @@ TEST_F(VyrEngineSceneGl, APopupBlursAndGreysTheBattleKeepsItselfSharpAndTheBattl
     EXPECT_TRUE(gltest::near(at(40, 40), {230, 40, 40, 255}));
 }
 
+// At the full blur the red location is darkened to 180/255, kept at 45% of its colour and washed
+// 5% towards white: (230, 40, 40) becomes about (118, 60, 60), whichever pass applies it.
+TEST_F(VyrEngineSceneGl, TheFullBlurGreysTheLocationByItsColourTreatment) {
+    frames(20);
+    PlanetEngine::POPPED = true;
+    battle_->setClickblocks(1);
+    frames(16);
+    ASSERT_GT(host_->getBlurAmount(), 59.9f);
+    for (const engine::Point p : {engine::Point(40, 40), engine::Point(680, 1240), engine::Point(360, 300)}) {
+        const gltest::Rgba c = at(static_cast<int>(p.x), static_cast<int>(p.y));
+        EXPECT_NEAR(c.r, 118, 3) << p.x << "," << p.y;
+        EXPECT_NEAR(c.g, 60, 3) << p.x << "," << p.y;
+        EXPECT_NEAR(c.b, 60, 3) << p.x << "," << p.y;
+        EXPECT_EQ(c.a, 255);
+    }
+}
+
 TEST_F(VyrEngineSceneGl, TheHudIsBlurredUnderAPopupButStaysSharpOverThePreRunPopup) {
     engine::ColorLayer* bar = engine::ColorLayer::create(engine::Color4B(40, 60, 230, 255), 720, 120);
     host_->getHudNode()->addChild(bar);
