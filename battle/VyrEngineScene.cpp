@@ -211,9 +211,9 @@ bool VyrEngineScene::makeTextures(float reduction) {
     KShaderUtil::applyColorToSprite(colourTexture_->sprite(), 1.0f, 0.05f, true, COLOUR_SHADER);
     KShaderUtil::updateSaturation(0.35f, COLOUR_SHADER);
     // The treatment is linear in the texel, so applied small and then stretched it is what it
-    // was applied stretched; its copy replaces the target's texels, alpha and all.
-    colourTexture_->sprite()->setBlend(engine::Blend(GL_ONE, GL_ZERO));
-    gradedTexture_->sprite()->setBlend(engine::Blend::normal());
+    // was applied stretched. It is blended over the frame's clear colour there, which is all the
+    // window holds under it: the stretched copy then replaces the window's pixels unblended.
+    gradedTexture_->sprite()->setBlend(engine::Blend(GL_ONE, GL_ZERO));
     gradedTexture_->sprite()->setOpacityModifyRGB(false);
     KShaderUtil::applyBlurToSprite(blurTexture_->sprite(), 0.0f, true, BLUR_SHADER);
     return true;
@@ -272,7 +272,7 @@ void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
 
     // Colour pass, small: the window's stretched copy then draws with the plain program.
     colourTexture_->setScale(s);
-    gradedTexture_->begin(engine::Color4F(0, 0, 0, 0));
+    gradedTexture_->begin(director.clearColor());
     colourTexture_->visit(engine::Mat4::identity());
     gradedTexture_->end();
 

@@ -50,7 +50,7 @@ TEST_F(BattleFrameCostGl, TheTappedFirstBattleFillsAtMostItsBarOfScreensAFrame) 
 }
 
 // The location blurred under a popup over the sharp HUD: its stretched copy stops at the HUD's opaque
-// bars, which cover it there anyway.
+// bars, which cover it there anyway, and is drawn unblended.
 TEST_F(BattleFrameCostGl, TheBlurredLocationIsNotDrawnUnderTheSharpHudsBars) {
     ASSERT_TRUE(startBattle(150));
     // No click block held: the HUD stays sharp over the blur, as over the pre-run popup.
@@ -65,14 +65,17 @@ TEST_F(BattleFrameCostGl, TheBlurredLocationIsNotDrawnUnderTheSharpHudsBars) {
     PlanetEngine::POPPED = false;
     ASSERT_EQ(VyrEngineScene::INSTANCE->getBlurredDraws() - before, kFrames);
     const double screen = static_cast<double>(width_) * static_cast<double>(height_);
-    double copied = 0.0;
+    double copied = 0.0, blended = 0.0;
     for (const engine::FillMeter::LayerFill& layer : engine::FillMeter::layers()) {
         // The window-size copy; the passes into the small textures have paths of their own.
-        if (layer.path.rfind("ScissorNode/RenderTexture/Sprite", 0) == 0) copied += layer.pixels / screen / kFrames;
+        if (layer.path.rfind("ScissorNode/RenderTexture/Sprite", 0) != 0) continue;
+        copied += layer.pixels / screen / kFrames;
+        blended += layer.blendedPixels / screen / kFrames;
     }
     engine::FillMeter::reset();
     EXPECT_GT(copied, 0.5) << "the location between the bars, through the copy's clip";
     EXPECT_LT(copied, 0.9) << "the bars cover a fifth of the window";
+    EXPECT_EQ(blended, 0.0) << "the copy holds the clear colour under it and replaces the window's pixels";
 }
 
 TEST_F(BattleFrameCostGl, TheFirstBattlesTexturesStayInTheirBudget) {
