@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/support/BenchDirector.h"
+#include "bench/support/BenchPictures.h"
 #include "bench/support/FrameMeter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -99,13 +100,7 @@ void BM_FrameFullScreenQuads(benchmark::State& state) {
         return;
     }
     constexpr int kWidth = 720, kHeight = 1280;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = static_cast<unsigned char>((i / 4) % 251);
-        pixels[i + 1] = static_cast<unsigned char>((i / 4 / kWidth) % 241);
-        pixels[i + 2] = 90;
-        pixels[i + 3] = 255;
-    }
+    const std::vector<unsigned char> pixels = opaquePatternPixels(kWidth, kHeight);
     auto image = engine::Image::createWithPixels(pixels.data(), kWidth, kHeight, true);
     engine::Texture* texture = engine::Texture::create(image.get());
     for (int i = 0; i < state.range(0); ++i) {

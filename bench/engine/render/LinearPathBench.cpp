@@ -3,10 +3,11 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
-#include <ctime>
 #include <vector>
 
 #include "bench/support/BenchDirector.h"
+#include "bench/support/BenchPictures.h"
+#include "bench/support/FrameMeter.h"
 #include "engine/render/GLState.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/ShaderProgram.h"
@@ -18,20 +19,8 @@
 // combination. One core: `LP_NUM_THREADS=0 taskset -c N solvane_bench --benchmark_filter=LinearPath`.
 namespace {
 
-double cpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 GLuint makeTexture(bool bgra, int w, int h, bool linear) {
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = static_cast<unsigned char>((i / 4) % 251);
-        pixels[i + 1] = static_cast<unsigned char>((i / 4 / w) % 241);
-        pixels[i + 2] = 90;
-        pixels[i + 3] = 255;
-    }
+    const std::vector<unsigned char> pixels = opaquePatternPixels(w, h);
     GLuint name = 0;
     glGenTextures(1, &name);
     engine::GLState::bindTexture2D(name);
@@ -110,14 +99,17 @@ void BM_LinearPathQuad(benchmark::State& state) {
     glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
     glFinish();
     long frames = 0;
-    const double start = cpuMs();
-    for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT | (stencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
-        glFinish();
-        ++frames;
+    {
+        // Raw GL draws: the meter's process CPU a frame, no fill counted.
+        const FrameMeter meter(0.0);
+        for (auto _ : state) {
+            glClear(GL_COLOR_BUFFER_BIT | (stencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
+            glFinish();
+            ++frames;
+        }
+        meter.report(state, frames);
     }
-    state.counters["cpu_ms"] = (cpuMs() - start) / static_cast<double>(frames);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glDeleteFramebuffers(1, &fbo);
     if (depthStencil) glDeleteRenderbuffers(1, &depthStencil);
