@@ -186,6 +186,12 @@ protected:
         view->setWidestAspect(720.0f / 1280.0f);
         view->setFrameSize(static_cast<float>(GetParam().size.width), static_cast<float>(GetParam().size.height));
         band_ = view->frameRect();
+        // The margins the battle's HUD records at this size, which every screen opens with in play.
+        VyrHud::LIGHTWEIGHT = false;
+        engine::RefPtr<VyrHud> hud(VyrHud::create());
+        if (hud) hud->onResize();
+        hudTopMargin_ = VyrHud::TOP_MARGIN;
+        hudBottomMargin_ = VyrHud::BOTTOM_MARGIN;
         view->setFrameEndHandler([this, view] {
             shot_ = view->readPixels(static_cast<int>(band_.origin.x), static_cast<int>(band_.origin.y),
                                      static_cast<int>(band_.size.width), static_cast<int>(band_.size.height));
@@ -398,6 +404,10 @@ protected:
 
     void lookAt(const Screen& screen, const std::string& language) {
         const std::string& id = screen.id;
+        // Not the margins of the page looked at before, so that a screen looks the same whatever
+        // part of the walk it falls in.
+        VyrHud::TOP_MARGIN = hudTopMargin_;
+        VyrHud::BOTTOM_MARGIN = hudBottomMargin_;
         engine::Scene* scene = screen.build();
         if (!scene) {
             fault(id, language, "unbuilt", "-");
@@ -685,6 +695,8 @@ protected:
     // The battle's entrance: its fast-forward clip has played and the field shows.
     static constexpr int kBattleSettleFrames = 240;
     engine::Rect band_;
+    float hudTopMargin_ = 0.0f;
+    float hudBottomMargin_ = 0.0f;
     std::vector<unsigned char> shot_;
     std::vector<std::string> found_;
     bool devTools_ = false;
@@ -798,6 +810,40 @@ TEST_P(AllScreensHiddenGl, ATextUnderAPanelIsHiddenButOneAtScaleZeroIsNotShown) 
     EXPECT_FALSE(hidden("plainPage"));
     EXPECT_TRUE(hidden("coveredPage"));
     EXPECT_FALSE(hidden("notYetInPage"));
+}
+
+// A list that starts with a text under the tab bar shows it once the player scrolls; a text under
+// the bar outside the list stays hidden.
+TEST_P(AllScreensHiddenGl, AListReadsAsThePlayerScrollsIt) {
+    speak("en");
+    lookAt({"listPage", [this] {
+                engine::Scene* scene = bars(0.0f, 1.0f);
+                AbstractScrollableScene* list = AbstractScrollableScene::create();
+                if (!list) return scene;
+                list->scrollMin = engine::Point(0.0f, 0.0f);
+                list->scrollMax = engine::Point(0.0f, 400.0f);
+                const float middle = static_cast<float>(width()) * 0.5f;
+                for (const auto& text : {std::make_pair("below_txt", true), std::make_pair("ok_txt", false)}) {
+                    TextLabel* label = TextLabel::create("LAST PACK", "Futura Std Condensed", 40.0f);
+                    if (!label) continue;
+                    label->setName(text.first);
+                    label->setPosition(engine::Point(middle, 60.0f));
+                    if (text.second) {
+                        list->stripNode->addChild(label);
+                    } else {
+                        label->setPositionX(middle / 2.0f);
+                        scene->addChild(label, 1);
+                    }
+                }
+                scene->addChild(list, 1);
+                scene->addChild(engine::ColorLayer::create(engine::Color4B(20, 20, 20, 255), static_cast<float>(width()), 150.0f), 2);
+                return scene;
+            }, nullptr}, "en");
+    const auto flagged = [this](const std::string& name) {
+        return std::find(found_.begin(), found_.end(), "listPage hidden " + name + " " + GetParam().size.name + " en") != found_.end();
+    };
+    EXPECT_FALSE(flagged("below_txt"));
+    EXPECT_TRUE(flagged("ok_txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllScreens, AllScreensHiddenGl, ::testing::Values(Look{{"720x1280", 720, 1280}, "en", 0, 1}), lookName);
