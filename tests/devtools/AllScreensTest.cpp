@@ -434,6 +434,13 @@ protected:
             });
         }
         PlanetEngine::INSTANCE = nullptr;
+        // What the screen left pending (a scene switch, a popup it adds a moment later) lands in
+        // an empty scene, not in the next screen of the walk.
+        engine::Director& director = engine::Director::shared();
+        director.runScene(engine::Scene::create());
+        director.setDrawEvery(kUndrawn);
+        steps(kInterludeFrames);
+        director.setDrawEvery(1);
     }
 
     // Looks at the running scene and the texts under `root`; `backdrop` is hidden for a second
@@ -689,6 +696,8 @@ protected:
     // A screen settles undrawn but for its last frames, which its first pictures and flattened groups need.
     static constexpr std::uint32_t kUndrawn = 0xffffffffu;
     static constexpr int kDrawnFrames = 2;
+    // Frames of an empty scene between two screens.
+    static constexpr int kInterludeFrames = 10;
     // A tutorial's steps looked at, at the most.
     static constexpr int kTutorialLooks = 12;
     static constexpr std::size_t kTutorialsPerBattle = 6;
