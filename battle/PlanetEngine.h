@@ -571,8 +571,6 @@ protected:
     void updateSolvaneSpecial();
     void releaseQuestDropDown();
     void flickQuestDropDown();
-    /// The overlay-node point of the drop-down's resting place, raised by `lift`.
-    engine::Point questDropDownTarget(float lift);
     void queueGamepadTap(const engine::Point& point) { touchBuffer_.assign(1, point); }
     bool iamHoldsBlock_ = false;
     bool labelsDirty_ = false;
@@ -651,6 +649,9 @@ protected:
     engine::RefPtr<engine::Node> bossDeathContainer_;
 
 public:
+    /// The overlay-node point of the quest drop-down's resting place, just below the HUD's top
+    /// bar, raised by `lift` battle points.
+    engine::Point questDropDownTarget(float lift);
     /// Tests: records the name of every step of the frame loop into the list (null stops).
     void setFrameTraceForTesting(std::vector<const char*>* trace) { frameTrace_ = trace; }
     /// Tests: the HUD the page talks to.

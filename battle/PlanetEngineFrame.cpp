@@ -18,6 +18,7 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
+#include "engine/core/Director.h"
 #include "engine/ui/ImageButton.h"
 #include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
@@ -347,8 +348,10 @@ void PlanetEngine::releaseQuestDropDown() {
 }
 
 engine::Point PlanetEngine::questDropDownTarget(float lift) {
-    const float topMargin = VyrHud::TOP_MARGIN;
-    const engine::Point screen(getTargetWidth() * 0.5f, getTargetHeight() - topMargin + lift);
+    // The HUD records its bar's height in window points, which a window of another shape than
+    // the battle's does not share with the battle's own space.
+    const float barEdge = engine::Director::shared().winSize().height - VyrHud::TOP_MARGIN;
+    const engine::Point screen(getTargetWidth() * 0.5f, worldToNode(engine::Point(0.0f, barEdge)).y + lift);
     const engine::Point world = nodeToWorld(screen);
     return overlayNode_ ? overlayNode_->worldToNode(world) : world;
 }

@@ -243,6 +243,9 @@ protected:
     int currentFrame_ = 1;
     int totalFrames_ = 0;
 
+    /// Adds the node to the reference's parent, drawn directly above the reference.
+    static void insertAbove(engine::Node* reference, engine::Node* node);
+
 private:
     struct LayoutSource;
 
@@ -253,7 +256,6 @@ private:
     engine::Sprite* spriteForImage(const std::string& image) const;
     TextLabel* makeLabel(const std::string& text, const std::string& font, float size, const engine::Size& box,
                          engine::TextAlignH hAlign, engine::TextAlignV vAlign) const;
-    static void insertAbove(engine::Node* reference, engine::Node* node);
     static void moveNode(engine::Node* node, engine::Node* newParent);
     static void sortByTimelineDepth(std::vector<engine::Node*>& nodes, bool allPasses);
     QuillanMenuScene* liveDelegate();

@@ -127,6 +127,9 @@ void VyrCratesPage::copySlotObjects() {
     for (const char* name : SLOT_OBJECTS) {
         engine::Node* original = getChildByName(name);
         if (!original) continue;
+        // Each copy is drawn right above the one before, as the original is, so the page's later
+        // objects (the slots' own captions) stay over it.
+        engine::Node* below = original;
         for (int k = 1; k <= 2; ++k) {
             engine::Node* copy = KDisplayObjectUtil::duplicateDisplayObject(original);
             if (!copy) continue;
@@ -135,15 +138,17 @@ void VyrCratesPage::copySlotObjects() {
             copy->setPosition(original->position() + engine::Point(SLOT_SPACING * static_cast<float>(k), 0.0f));
             addToChildrenByName(copy, copyName);
             disableTimelineControlForChild(copyName);
-            engine::Node* holder = original->parent();
             if (auto* button = dynamic_cast<engine::ImageButton*>(copy)) {
                 button->setCallback([this](engine::MenuItem* item) { _onMenuItemPressed(item); });
                 engine::Menu* menu = KDisplayObjectUtil::createMenuForButton(button);
                 // A layout button sits in a menu of its own inside the layer.
-                if (holder && dynamic_cast<engine::Menu*>(holder) && holder->parent()) holder = holder->parent();
-                if (holder && menu) holder->addChild(menu, original->zOrder());
-            } else if (holder) {
-                holder->addChild(copy, original->zOrder());
+                engine::Node* holder = below->parent();
+                const bool ownMenu = holder && dynamic_cast<engine::Menu*>(holder) && holder->parent();
+                insertAbove(ownMenu ? holder : below, menu);
+                below = menu ? menu : below;
+            } else {
+                insertAbove(below, copy);
+                below = copy;
             }
         }
     }

@@ -43,10 +43,13 @@
 #include "scenes/kit/KFlatNode.h"
 #include "scenes/kit/TextLabel.h"
 #include "scenes/pages/AbstractScene.h"
+#include "scenes/pages/AbstractScrollableScene.h"
 #include "scenes/pages/PageId.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 #include "screens/progression/VyrAddGladionPopup.h"
 #include "screens/progression/VyrDialoguePage.h"
+#include "screens/progression/VyrInfoPopup.h"
+#include "screens/progression/VyrPrestigePage.h"
 #include "screens/progression/VyrTutorial.h"
 #include "screens/shop/VyrAddCrateFullPopup.h"
 #include "screens/shop/VyrBuyWithIAPPopup.h"
@@ -183,6 +186,12 @@ protected:
         view->setWidestAspect(720.0f / 1280.0f);
         view->setFrameSize(static_cast<float>(GetParam().size.width), static_cast<float>(GetParam().size.height));
         band_ = view->frameRect();
+        // The margins the battle's HUD records at this size, which every screen opens with in play.
+        VyrHud::LIGHTWEIGHT = false;
+        engine::RefPtr<VyrHud> hud(VyrHud::create());
+        if (hud) hud->onResize();
+        hudTopMargin_ = VyrHud::TOP_MARGIN;
+        hudBottomMargin_ = VyrHud::BOTTOM_MARGIN;
         view->setFrameEndHandler([this, view] {
             shot_ = view->readPixels(static_cast<int>(band_.origin.x), static_cast<int>(band_.origin.y),
                                      static_cast<int>(band_.size.width), static_cast<int>(band_.size.height));
@@ -248,9 +257,11 @@ protected:
         return box;
     }
 
+    // Visible, not faded out, and not shrunk to nothing (a timeline keeps texts it has not
+    // brought in yet at scale 0).
     static bool shows(const engine::Node* node) {
         for (; node; node = node->parent()) {
-            if (!node->isVisible()) return false;
+            if (!node->isVisible() || node->scaleX() == 0.0f || node->scaleY() == 0.0f) return false;
             if (const auto* rgba = dynamic_cast<const engine::RGBA*>(node)) {
                 if (rgba->opacity() == 0) return false;
             }
@@ -333,6 +344,28 @@ protected:
         return false;
     }
 
+    // The pixels the text changes against the shot `whole`: drawn once more without it.
+    Box inkOf(TextLabel* label, const std::vector<unsigned char>& whole) {
+        label->setVisible(false);
+        redrawFlattened(label);
+        drawAgain();
+        label->setVisible(true);
+        redrawFlattened(label);
+        return changed(whole, shot_);
+    }
+
+    // The page under `root` whose strip scrolls vertically, if any.
+    static AbstractScrollableScene* scrollableIn(engine::Node* root) {
+        if (!root) return nullptr;
+        if (auto* list = dynamic_cast<AbstractScrollableScene*>(root)) {
+            if (list->scrollsVertically && list->stripNode && list->scrollMax.y > list->scrollMin.y) return list;
+        }
+        for (const auto& child : root->children()) {
+            if (AbstractScrollableScene* list = scrollableIn(child.get())) return list;
+        }
+        return nullptr;
+    }
+
     // A flattened group keeps its picture until told to draw again; hiding one of its texts must show.
     static void redrawFlattened(engine::Node* node) {
         for (; node; node = node->parent()) {
@@ -371,6 +404,10 @@ protected:
 
     void lookAt(const Screen& screen, const std::string& language) {
         const std::string& id = screen.id;
+        // Not the margins of the page looked at before, so that a screen looks the same whatever
+        // part of the walk it falls in.
+        VyrHud::TOP_MARGIN = hudTopMargin_;
+        VyrHud::BOTTOM_MARGIN = hudBottomMargin_;
         engine::Scene* scene = screen.build();
         if (!scene) {
             fault(id, language, "unbuilt", "-");
@@ -397,6 +434,13 @@ protected:
             });
         }
         PlanetEngine::INSTANCE = nullptr;
+        // What the screen left pending (a scene switch, a popup it adds a moment later) lands in
+        // an empty scene, not in the next screen of the walk.
+        engine::Director& director = engine::Director::shared();
+        director.runScene(engine::Scene::create());
+        director.setDrawEvery(kUndrawn);
+        steps(kInterludeFrames);
+        director.setDrawEvery(1);
     }
 
     // Looks at the running scene and the texts under `root`; `backdrop` is hidden for a second
@@ -422,22 +466,18 @@ protected:
         collect(root, texts);
         blanks(root, id, language);
         std::vector<ShownText*> inked;
+        std::vector<ShownText*> unseen;
         for (ShownText& text : texts) {
             const std::string& shown = text.label->string();
             if (isBlank(shown)) continue;
             const std::string bad = placeholderIn(shown);
             if (!bad.empty()) fault(id, language, bad, text.name, shown);
-            text.label->setVisible(false);
-            redrawFlattened(text.label);
-            drawAgain();
-            text.label->setVisible(true);
-            redrawFlattened(text.label);
-            text.ink = changed(whole, shot_);
+            text.ink = inkOf(text.label, whole);
             if (text.ink.empty()) {
                 // Drawn, yet nothing of it shows: under a picture, or in its background's colour.
                 if (text.placedBox.right >= 0 && text.placedBox.left < width() && text.placedBox.bottom >= 0 &&
                     text.placedBox.top < height()) {
-                    fault(id, language, "hidden", text.name);
+                    unseen.push_back(&text);
                 }
                 continue;
             }
@@ -456,14 +496,31 @@ protected:
                 fault(id, language, "outside-frame", text.name);
             }
         }
+        // A list the player scrolls brings up what its start leaves under the HUD's bars.
+        if (!unseen.empty()) {
+            if (AbstractScrollableScene* list = scrollableIn(root)) {
+                const engine::Point start = list->stripNode->position();
+                list->stripNode->setPosition(engine::Point(start.x, list->scrollMax.y));
+                drawAgain();
+                const std::vector<unsigned char> scrolled = shot_;
+                unseen.erase(std::remove_if(unseen.begin(), unseen.end(),
+                                            [&](ShownText* text) { return !inkOf(text->label, scrolled).empty(); }),
+                             unseen.end());
+                list->stripNode->setPosition(start);
+                drawAgain();
+            }
+        }
+        for (const ShownText* text : unseen) fault(id, language, "hidden", text->name);
         for (std::size_t i = 0; i < inked.size(); ++i) {
             for (std::size_t j = i + 1; j < inked.size(); ++j) {
                 const Box meet = Box::meet(inked[i]->ink, inked[j]->ink);
                 const long smaller = std::min(inked[i]->ink.area(), inked[j]->ink.area());
                 if (meet.area() > 40 && meet.area() * 5 > smaller) {
                     const bool ordered = inked[i]->name < inked[j]->name;
-                    fault(id, language, "overlap",
-                          (ordered ? inked[i]->name : inked[j]->name) + "+" + (ordered ? inked[j]->name : inked[i]->name));
+                    const ShownText& first = ordered ? *inked[i] : *inked[j];
+                    const ShownText& second = ordered ? *inked[j] : *inked[i];
+                    fault(id, language, "overlap", first.name + "+" + second.name,
+                          first.label->string() + " / " + second.label->string());
                 }
             }
         }
@@ -521,6 +578,23 @@ protected:
         // A tutorial that leaves for a page ends the battle it came from.
         if (PlanetEngine::INSTANCE == battle) battle->setState(PlanetEngineStateNS::NORMAL);
     }
+    // The final fight opens its info popup over itself, so the player reads the popup first and
+    // the page once the popup has gone.
+    static void lookAtPrestige(const Looker& look) {
+        engine::Scene* scene = engine::Director::shared().runningScene();
+        VyrPrestigePage* page = nullptr;
+        for (const auto& child : scene ? scene->children() : std::vector<engine::RefPtr<engine::Node>>()) {
+            if (!page) page = dynamic_cast<VyrPrestigePage*>(child.get());
+        }
+        engine::RefPtr<VyrInfoPopup> popup(page ? page->getInfoPopup() : nullptr);
+        if (popup && popup->parent()) {
+            look("prestige.infoPopup", popup.get());
+            popup->doClose();
+            settle(kSettleFrames);
+        }
+        look(PageIdNS::PRESTIGE, scene);
+    }
+
     // The tutorial types the overlay knows, as the language checker lists them.
     static std::vector<int> tutorialTypes() {
         std::vector<int> types;
@@ -545,7 +619,8 @@ protected:
             screens.push_back({id, [id] {
                                    VyrLanguageCheckerPage::prepareInputs(id);
                                    return AbstractScene::createAbstractSceneByName(id);
-                               }, nullptr, id == PageIdNS::ENGINE ? kBattleSettleFrames : kSettleFrames});
+                               }, id == PageIdNS::PRESTIGE ? lookAtPrestige : std::function<void(const Looker&)>(),
+                               id == PageIdNS::ENGINE ? kBattleSettleFrames : kSettleFrames});
         }
         const auto add = [&screens](const std::string& id, std::function<engine::Scene*()> build) {
             screens.push_back({id, std::move(build), nullptr});
@@ -571,12 +646,10 @@ protected:
                                engine::Node* overlay = battle ? battle->getOverlayNode() : nullptr;
                                QuillanMenuScene* card = overlay ? VyrQuestCard::createForSlot(1) : nullptr;
                                if (!card) return;
-                               // Just below the HUD's top bar, as the battle drops it.
-                               const engine::Point top(static_cast<float>(battle->getTargetWidth()) * 0.5f,
-                                                       static_cast<float>(battle->getTargetHeight()) - VyrHud::TOP_MARGIN + 6.0f);
-                               // Placed once it has entered, which lays a menu out at the origin.
+                               // Placed once it has entered, which lays a menu out at the origin,
+                               // just below the HUD's top bar where the battle drops it.
                                overlay->addChild(card);
-                               card->setPosition(overlay->worldToNode(battle->nodeToWorld(top)));
+                               card->setPosition(battle->questDropDownTarget(6.0f));
                                card->setScale(battle->getEffectiveScale());
                                settle(kSettleFrames);
                                look("VyrQuestDropDown", card);
@@ -623,12 +696,16 @@ protected:
     // A screen settles undrawn but for its last frames, which its first pictures and flattened groups need.
     static constexpr std::uint32_t kUndrawn = 0xffffffffu;
     static constexpr int kDrawnFrames = 2;
+    // Frames of an empty scene between two screens.
+    static constexpr int kInterludeFrames = 10;
     // A tutorial's steps looked at, at the most.
     static constexpr int kTutorialLooks = 12;
     static constexpr std::size_t kTutorialsPerBattle = 6;
     // The battle's entrance: its fast-forward clip has played and the field shows.
     static constexpr int kBattleSettleFrames = 240;
     engine::Rect band_;
+    float hudTopMargin_ = 0.0f;
+    float hudBottomMargin_ = 0.0f;
     std::vector<unsigned char> shot_;
     std::vector<std::string> found_;
     bool devTools_ = false;
@@ -709,6 +786,76 @@ TEST_P(AllScreensFlatGl, APageLeavingTwoThirdsOfTheWindowUndrawnIsFlat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllScreens, AllScreensFlatGl, ::testing::Values(Look{{"720x1280", 720, 1280}, "en", 0, 1}), lookName);
+
+// The hidden-text check on a made-up page: a text under an opaque panel is hidden; one the page
+// keeps at scale 0 until its moment (as timelines do) is not on the screen at all, so not a fault.
+class AllScreensHiddenGl : public AllScreensFlatGl {
+protected:
+    engine::Scene* page(float textScale, bool covered) const {
+        engine::Scene* scene = bars(0.0f, 1.0f);
+        TextLabel* text = TextLabel::create("CONTINUE", "Futura Std Condensed", 40.0f);
+        if (!text) return scene;
+        text->setName("ok_txt");
+        text->setPosition(engine::Point(static_cast<float>(width()) * 0.5f, static_cast<float>(height()) * 0.5f));
+        text->setScale(textScale);
+        scene->addChild(text, 1);
+        if (covered) {
+            engine::ColorLayer* panel = engine::ColorLayer::create(engine::Color4B(20, 20, 20, 255), 400.0f, 200.0f);
+            panel->setPosition(engine::Point(static_cast<float>(width()) * 0.5f - 200.0f, static_cast<float>(height()) * 0.5f - 100.0f));
+            scene->addChild(panel, 2);
+        }
+        return scene;
+    }
+    bool hidden(const std::string& id) const {
+        return std::find(found_.begin(), found_.end(), id + " hidden ok_txt " + GetParam().size.name + " en") != found_.end();
+    }
+};
+
+TEST_P(AllScreensHiddenGl, ATextUnderAPanelIsHiddenButOneAtScaleZeroIsNotShown) {
+    speak("en");
+    lookAt({"plainPage", [this] { return page(1.0f, false); }, nullptr}, "en");
+    lookAt({"coveredPage", [this] { return page(1.0f, true); }, nullptr}, "en");
+    lookAt({"notYetInPage", [this] { return page(0.0f, false); }, nullptr}, "en");
+    EXPECT_FALSE(hidden("plainPage"));
+    EXPECT_TRUE(hidden("coveredPage"));
+    EXPECT_FALSE(hidden("notYetInPage"));
+}
+
+// A list that starts with a text under the tab bar shows it once the player scrolls; a text under
+// the bar outside the list stays hidden.
+TEST_P(AllScreensHiddenGl, AListReadsAsThePlayerScrollsIt) {
+    speak("en");
+    lookAt({"listPage", [this] {
+                engine::Scene* scene = bars(0.0f, 1.0f);
+                AbstractScrollableScene* list = AbstractScrollableScene::create();
+                if (!list) return scene;
+                list->scrollMin = engine::Point(0.0f, 0.0f);
+                list->scrollMax = engine::Point(0.0f, 400.0f);
+                const float middle = static_cast<float>(width()) * 0.5f;
+                for (const auto& text : {std::make_pair("below_txt", true), std::make_pair("ok_txt", false)}) {
+                    TextLabel* label = TextLabel::create("LAST PACK", "Futura Std Condensed", 40.0f);
+                    if (!label) continue;
+                    label->setName(text.first);
+                    label->setPosition(engine::Point(middle, 60.0f));
+                    if (text.second) {
+                        list->stripNode->addChild(label);
+                    } else {
+                        label->setPositionX(middle / 2.0f);
+                        scene->addChild(label, 1);
+                    }
+                }
+                scene->addChild(list, 1);
+                scene->addChild(engine::ColorLayer::create(engine::Color4B(20, 20, 20, 255), static_cast<float>(width()), 150.0f), 2);
+                return scene;
+            }, nullptr}, "en");
+    const auto flagged = [this](const std::string& name) {
+        return std::find(found_.begin(), found_.end(), "listPage hidden " + name + " " + GetParam().size.name + " en") != found_.end();
+    };
+    EXPECT_FALSE(flagged("below_txt"));
+    EXPECT_TRUE(flagged("ok_txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllScreens, AllScreensHiddenGl, ::testing::Values(Look{{"720x1280", 720, 1280}, "en", 0, 1}), lookName);
 
 TEST(AllScreensLanguages, TheCheckRunsInEveryLanguageThePackageShips) {
     std::vector<std::string> checked(std::begin(kCheckedLanguages), std::end(kCheckedLanguages));

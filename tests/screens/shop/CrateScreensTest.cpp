@@ -113,6 +113,26 @@ TEST_F(CrateScreensGl, AnEmptySlotShowsNoButtonsAndItsDimLook) {
     EXPECT_EQ(view->at("crate_3_type"), "");
 }
 
+TEST_F(CrateScreensGl, EverySlotDrawsItsObjectsInTheLayoutsOrderUnderItsCaption) {
+    VyrCratesPage* page = runCratesPage();
+    ASSERT_NE(page, nullptr);
+    const std::pair<const char*, const char*> belowAbove[] = {{"crateBg_%d", "bg_inactive_%d"},
+                                                             {"bg_inactive_%d", "text%d_txt"},
+                                                             {"bg_active_%d", "text%d_txt"},
+                                                             {"bg_inactive_%d", "crate_%d"},
+                                                             {"crate_%d", "empty_txt_%d"}};
+    for (int slot = 1; slot <= VyrCrateManager::SLOTS; ++slot) {
+        for (const auto& pair : belowAbove) {
+            const std::string below = StringUtil::formatString(pair.first, slot);
+            const std::string above = StringUtil::formatString(pair.second, slot);
+            engine::Node* under = page->getChildByName(below);
+            engine::Node* over = page->getChildByName(above);
+            ASSERT_TRUE(under && over) << below << " " << above;
+            EXPECT_LT(under->drawOrder(), over->drawOrder()) << above << " is drawn over " << below;
+        }
+    }
+}
+
 TEST_F(CrateScreensGl, TheSlotPicturesChangeOnlyWhenTheirCrateDoes) {
     holdCrates({CrateTypeNS::STEEL}, {-1});
     VyrCratesPage* page = runCratesPage();
