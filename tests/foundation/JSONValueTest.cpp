@@ -465,7 +465,7 @@ TEST(JSONValueModel, ConvertsThroughTheSafeAccessors) {
     EXPECT_EQ(JSONValue("x").stringValue(), "x");
     EXPECT_EQ(parse("[1]")->stringValue(), "");
     EXPECT_EQ(JSONValue().objectValue(), nullptr);
-    EXPECT_EQ(JSONValue(1.0).arrayValue(), nullptr);
+    EXPECT_TRUE(JSONValue(1.0).AsArray().empty());
     EXPECT_NE(parse("{}")->objectValue(), nullptr);
     EXPECT_EQ(JSONValue(std::nan("")).AsNumber(), 0.0);
     EXPECT_EQ(JSONValue(static_cast<const char*>(nullptr)).AsString(), "");
