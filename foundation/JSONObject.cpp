@@ -295,30 +295,25 @@ void JSONObject::clear() {
 }
 
 void JSONObject::destroyValues() {
-    // A document untouched since it was read points nowhere outside itself: its values need
-    // no destructor, and its memory goes in a few blocks.
-    auto untouched = [this](const JSONValue* value) {
-        if (!value->inArena() || !side_) return false;
-        const JSONArena* arena = JSONMemory::arenaOf(value);
-        if (arena->changed()) return false;
-        for (const auto& held : side_->arenas) {
-            if (held.get() == arena) return true;
-        }
-        return false;
-    };
-    for (std::size_t i = 0; i < size_; ++i) {
-        JSONValue* value = entries_[i].second;
-        if (!value || untouched(value)) continue;
+    // An object holding only documents untouched since they were read holds their values and
+    // nothing else (every change marks the documents held): those need no destructor, and
+    // their memory goes in a few blocks.
+    bool untouched = side_ && !side_->arenas.empty();
+    if (untouched) {
+        for (const auto& held : side_->arenas) untouched = untouched && !held->changed();
+    }
+    for (std::size_t i = 0; !untouched && i < size_; ++i) {
         if (i + 4 < size_) __builtin_prefetch(entries_[i + 4].second);
-        delete value;
+        delete entries_[i].second;
     }
     freeEntries();
     side_.reset();
 }
 
 void JSONObject::swap(JSONObject& other) noexcept {
-    noteChange();
-    other.noteChange();
+    // The documents held move with the entries, so only a document holding either object changes.
+    if (inArena()) JSONMemory::arenaOf(this)->markChanged();
+    if (other.inArena()) JSONMemory::arenaOf(&other)->markChanged();
     std::swap(entries_, other.entries_);
     std::swap(size_, other.size_);
     // Where each object lies does not move with its entries.
@@ -431,18 +426,20 @@ void JSONObject::setValueForKey(JSONValue* value, std::string_view key) {
     if (Entry* entry = locate(key)) {
         // Storing the value the key already holds must not destroy it.
         if (entry->second == value) return;
+        holdDocumentOf(value);
         noteChange();
         delete entry->second;
         if (value) {
-            holdDocumentOf(value);
             entry->second = value;
             return;
         }
         erase(entry);
     }
     if (!DebugManager::check(value != nullptr, "JSONObject: null value set")) return;
-    noteChange();
+    // Held before the change is noted, so that document is marked too: this object's other
+    // values lie outside it.
     holdDocumentOf(value);
+    noteChange();
     insertNew(key, value);
 }
 

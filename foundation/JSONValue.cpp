@@ -88,6 +88,37 @@ SortRecord sortRecord(std::string_view key, std::size_t index) {
 }
 
 thread_local std::vector<SortRecord> t_order;
+thread_local std::vector<SortRecord> t_spare;
+
+// Orders the records by their 16 bytes, equal ones in text order, one stable pass for each byte
+// in which they differ: no comparisons, so no branch to mispredict on keys in shuffled order.
+void radixSort(std::vector<SortRecord>& order, std::vector<SortRecord>& spare) {
+    const std::size_t count = order.size();
+    auto digit = [](const SortRecord& record, int byte) {
+        return static_cast<unsigned>(byte < 8 ? record.high >> (56 - 8 * byte) : record.low >> (120 - 8 * byte)) & 255u;
+    };
+    static thread_local std::uint32_t counts[16][256];
+    std::memset(counts, 0, sizeof counts);
+    for (const SortRecord& record : order) {
+        for (int byte = 0; byte < 16; ++byte) ++counts[byte][digit(record, byte)];
+    }
+    spare.resize(count);
+    SortRecord* from = order.data();
+    SortRecord* to = spare.data();
+    for (int byte = 15; byte >= 0; --byte) {
+        std::uint32_t* slots = counts[byte];
+        if (slots[digit(from[0], byte)] == count) continue;
+        std::uint32_t at = 0;
+        for (unsigned d = 0; d < 256; ++d) {
+            const std::uint32_t here = slots[d];
+            slots[d] = at;
+            at += here;
+        }
+        for (std::size_t i = 0; i < count; ++i) to[slots[digit(from[i], byte)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != order.data()) order.swap(spare);
+}
 
 // The six-significant-digit text of numbers written with an exponent, 1e-17 <= |v| < 1e22:
 // scaled by an exact power of ten so that six digits stand before the point, with the same
@@ -274,10 +305,12 @@ JSONValue::JSONValue(const std::vector<JSONValue*>& items) : type_(TYPE_ARRAY), 
         array_.items = static_cast<JSONValue**>(::operator new(items.size() * sizeof(JSONValue*)));
         std::memcpy(array_.items, items.data(), items.size() * sizeof(JSONValue*));
     }
-    // Elements taken from a parsed document keep its memory alive (the first document met).
+    // Elements taken from a parsed document keep its memory alive (the first document met),
+    // which is marked changed: the array may hold other values too.
     for (const JSONValue* item : items) {
         if (item && item->inArena()) {
             array_.arena = JSONMemory::arenaOf(item)->shared_from_this();
+            array_.arena->markChanged();
             break;
         }
     }
@@ -303,16 +336,6 @@ void JSONValue::setText(const char* text, std::size_t size) {
     flags_ |= kOwnsBlock;
 }
 
-namespace {
-
-// A value of a parsed document untouched since it was read points nowhere outside it: it needs
-// no destructor while the document it lies in is held.
-bool untouchedIn(const JSONValue* value, const JSONArena* held, bool valueInArena) {
-    return valueInArena && held && !held->changed() && JSONMemory::arenaOf(value) == held;
-}
-
-}  // namespace
-
 JSONValue::~JSONValue() {
     --liveCount_;
     if (inArena()) JSONMemory::arenaOf(this)->countValueDestroyed();
@@ -322,14 +345,14 @@ JSONValue::~JSONValue() {
             break;
         case TYPE_ARRAY:
             if (recursiveDestroy_) {
-                const std::size_t count = size_;
+                // The root of a document untouched since it was read holds only its values: those
+                // need no destructor.
+                const bool untouched = array_.arena && !array_.arena->changed();
+                const std::size_t count = untouched ? 0 : size_;
                 JSONValue** items = array_.items;
-                const JSONArena* held = array_.arena.get();
                 for (std::size_t i = 0; i < count; ++i) {
-                    JSONValue* item = items[i];
-                    if (!item || untouchedIn(item, held, item->inArena())) continue;
                     if (i + 4 < count) __builtin_prefetch(items[i + 4]);
-                    delete item;
+                    delete items[i];
                 }
             }
             if (flags_ & kOwnsBlock) ::operator delete(array_.items);
@@ -934,8 +957,18 @@ void JSONValue::Reader::place(JSONObject& object, std::size_t start, bool root) 
                 for (; j > 0 && earlier(held, order[j - 1]); --j) order[j] = order[j - 1];
                 order[j] = held;
             }
-        } else {
+        } else if (count <= 64) {
             std::sort(order.begin(), order.end(), earlier);
+        } else {
+            radixSort(order, t_spare);
+            // Keys alike in their first 16 bytes are ordered by the rest of their text.
+            for (std::size_t i = 0; i + 1 < count;) {
+                std::size_t j = i + 1;
+                while (j < count && order[j].high == order[i].high && order[j].low == order[i].low) ++j;
+                if (j - i > 1) std::sort(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(j), earlier);
+                i = j;
+            }
+            if (t_spare.capacity() > 4096) std::vector<SortRecord>().swap(t_spare);
         }
     }
     if (inPlace) {
