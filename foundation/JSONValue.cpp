@@ -90,34 +90,45 @@ SortRecord sortRecord(std::string_view key, std::size_t index) {
 thread_local std::vector<SortRecord> t_order;
 thread_local std::vector<SortRecord> t_spare;
 
-// Orders the records by their 16 bytes, equal ones in text order, one stable pass for each byte
-// in which they differ: no comparisons, so no branch to mispredict on keys in shuffled order.
-void radixSort(std::vector<SortRecord>& order, std::vector<SortRecord>& spare) {
-    const std::size_t count = order.size();
-    auto digit = [](const SortRecord& record, int byte) {
-        return static_cast<unsigned>(byte < 8 ? record.high >> (56 - 8 * byte) : record.low >> (120 - 8 * byte)) & 255u;
-    };
-    static thread_local std::uint32_t counts[16][256];
-    std::memset(counts, 0, sizeof counts);
-    for (const SortRecord& record : order) {
-        for (int byte = 0; byte < 16; ++byte) ++counts[byte][digit(record, byte)];
+unsigned digitAt(const SortRecord& record, int byte) {
+    return static_cast<unsigned>(byte < 8 ? record.high >> (56 - 8 * byte) : record.low >> (120 - 8 * byte)) & 255u;
+}
+
+template <class Earlier>
+void insertionSort(SortRecord* records, std::size_t count, const Earlier& earlier) {
+    for (std::size_t i = 1; i < count; ++i) {
+        const SortRecord held = records[i];
+        std::size_t j = i;
+        for (; j > 0 && earlier(held, records[j - 1]); --j) records[j] = records[j - 1];
+        records[j] = held;
     }
-    spare.resize(count);
-    SortRecord* from = order.data();
-    SortRecord* to = spare.data();
-    for (int byte = 15; byte >= 0; --byte) {
-        std::uint32_t* slots = counts[byte];
-        if (slots[digit(from[0], byte)] == count) continue;
-        std::uint32_t at = 0;
-        for (unsigned d = 0; d < 256; ++d) {
-            const std::uint32_t here = slots[d];
-            slots[d] = at;
-            at += here;
+}
+
+// Orders the records as earlier does, splitting them by one byte of their prefix at a time from
+// the first: the bytes all of them share cost one count each and no move, and the short runs left
+// are sorted by insertion. Few comparisons, so few branches to mispredict on shuffled keys.
+template <class Earlier>
+void prefixSort(SortRecord* records, SortRecord* spare, std::size_t count, int byte, const Earlier& earlier) {
+    for (;;) {
+        if (count <= 32) return insertionSort(records, count, earlier);
+        if (byte == 16) return std::sort(records, records + count, earlier);
+        std::uint32_t bounds[257] = {};
+        for (std::size_t i = 0; i < count; ++i) ++bounds[digitAt(records[i], byte) + 1];
+        if (bounds[digitAt(records[0], byte) + 1] == count) {
+            ++byte;
+            continue;
         }
-        for (std::size_t i = 0; i < count; ++i) to[slots[digit(from[i], byte)]++] = from[i];
-        std::swap(from, to);
+        for (unsigned d = 1; d <= 256; ++d) bounds[d] += bounds[d - 1];
+        std::uint32_t next[256];
+        std::memcpy(next, bounds, sizeof next);
+        for (std::size_t i = 0; i < count; ++i) spare[next[digitAt(records[i], byte)]++] = records[i];
+        std::memcpy(static_cast<void*>(records), spare, count * sizeof(SortRecord));
+        for (unsigned d = 0; d < 256; ++d) {
+            const std::uint32_t size = bounds[d + 1] - bounds[d];
+            if (size > 1) prefixSort(records + bounds[d], spare + bounds[d], size, byte + 1, earlier);
+        }
+        return;
     }
-    if (from != order.data()) order.swap(spare);
 }
 
 // The six-significant-digit text of numbers written with an exponent, 1e-17 <= |v| < 1e22:
@@ -923,9 +934,9 @@ void JSONValue::Reader::place(JSONObject& object, std::size_t start, bool root) 
     ScratchStack<Entry>& entries = t_entries;
     const std::size_t count = entries.size - start;
     Entry* const first = entries.data + start;
-    // A large outermost object takes the scratch block itself: a copy would hold every entry
-    // twice at the peak of a load.
-    const bool inPlace = start == 0 && entries.capacity > 4096;
+    // A very large outermost object takes the scratch block itself: a copy would hold every
+    // entry twice at the peak of a load.
+    const bool inPlace = start == 0 && entries.capacity > 65536;
     const JSONObject::KeyOrder before;
     bool ordered = true;
     for (std::size_t i = 0; ordered && i + 1 < count; ++i) ordered = before(first[i].first, first[i + 1].first);
@@ -949,27 +960,10 @@ void JSONValue::Reader::place(JSONObject& object, std::size_t start, bool root) 
             int c = first[a.index].first.view().compare(first[b.index].first.view());
             return c < 0 || (c == 0 && a.index < b.index);
         };
-        if (count <= 16) {
-            // Insertion sort: fewer moves and no calls for the small objects most documents hold.
-            for (std::size_t i = 1; i < count; ++i) {
-                const SortRecord held = order[i];
-                std::size_t j = i;
-                for (; j > 0 && earlier(held, order[j - 1]); --j) order[j] = order[j - 1];
-                order[j] = held;
-            }
-        } else if (count <= 64) {
-            std::sort(order.begin(), order.end(), earlier);
-        } else {
-            radixSort(order, t_spare);
-            // Keys alike in their first 16 bytes are ordered by the rest of their text.
-            for (std::size_t i = 0; i + 1 < count;) {
-                std::size_t j = i + 1;
-                while (j < count && order[j].high == order[i].high && order[j].low == order[i].low) ++j;
-                if (j - i > 1) std::sort(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(j), earlier);
-                i = j;
-            }
-            if (t_spare.capacity() > 4096) std::vector<SortRecord>().swap(t_spare);
-        }
+        std::vector<SortRecord>& spare = t_spare;
+        if (count > 32) spare.resize(count);
+        prefixSort(order.data(), spare.data(), count, 0, earlier);
+        if (spare.capacity() > 4096) std::vector<SortRecord>().swap(spare);
     }
     if (inPlace) {
         if (!ordered) {
