@@ -12,6 +12,8 @@
 /// no memory back and needs no walk up to its owner. The arena notes when any of its objects is
 /// changed by hand: until then nothing in the document points outside it, and its values need no
 /// destructor.
+///
+/// Each thread keeps a few freed chunks of the largest size (8 MB at most) for its next document.
 class JSONArena : public std::enable_shared_from_this<JSONArena> {
 public:
     /// expectedBytes sizes the first block (a document's text length is a fair guess).
@@ -47,8 +49,12 @@ private:
     void* bump(std::size_t size);
     void addChunk(std::size_t minimum);
 
-    // Page-aligned chunks of whole pages, each page headed by this arena.
-    std::vector<void*> chunks_;
+    struct Chunk {
+        void* block;
+        std::size_t size;
+    };
+    // Page-aligned chunks of whole pages (or the start of one), each page headed by this arena.
+    std::vector<Chunk> chunks_;
     // Blocks too large for a page, apart.
     std::vector<void*> blocks_;
     char* free_ = nullptr;

@@ -110,7 +110,7 @@ void insertionSort(SortRecord* records, std::size_t count, const Earlier& earlie
 template <class Earlier>
 void prefixSort(SortRecord* records, SortRecord* spare, std::size_t count, int byte, const Earlier& earlier) {
     for (;;) {
-        if (count <= 32) return insertionSort(records, count, earlier);
+        if (count <= 20) return insertionSort(records, count, earlier);
         if (byte == 16) return std::sort(records, records + count, earlier);
         std::uint32_t bounds[257] = {};
         for (std::size_t i = 0; i < count; ++i) ++bounds[digitAt(records[i], byte) + 1];
@@ -658,7 +658,8 @@ struct ScratchStack {
     }
 
     __attribute__((noinline)) void grow() {
-        const std::size_t larger = capacity ? capacity * 2 : 256;
+        // By half again, not double: the outermost object's entries are kept in this block.
+        const std::size_t larger = capacity ? capacity + capacity / 2 : 256;
         data = static_cast<T*>(JSONMemory::resize(data, larger * sizeof(T)));
         capacity = larger;
     }
@@ -934,12 +935,13 @@ void JSONValue::Reader::place(JSONObject& object, std::size_t start, bool root) 
     ScratchStack<Entry>& entries = t_entries;
     const std::size_t count = entries.size - start;
     Entry* const first = entries.data + start;
-    // A very large outermost object takes the scratch block itself: a copy would hold every
-    // entry twice at the peak of a load.
-    const bool inPlace = start == 0 && entries.capacity > 65536;
     const JSONObject::KeyOrder before;
     bool ordered = true;
     for (std::size_t i = 0; ordered && i + 1 < count; ++i) ordered = before(first[i].first, first[i + 1].first);
+    // A large outermost object takes the scratch block itself: a copy would hold every entry
+    // twice at the peak of a load. Out of order, the entries then move in cycles, which is
+    // slower than gathering them into a new block: done only where the copy would be large.
+    const bool inPlace = start == 0 && entries.capacity > (ordered ? 4096 : 65536);
     std::vector<SortRecord>& order = t_order;
     std::size_t kept = count;
     // Keys differ wherever their records do, so only equal records need their keys compared.
