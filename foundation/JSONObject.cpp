@@ -120,7 +120,7 @@ JSONObject::~JSONObject() {
 
 void JSONObject::copyEntriesOf(const JSONObject& other) {
     other.settle();
-    reserve(other.size_);
+    if (other.size_) reserve(other.size_);
     if (other.size_) std::memcpy(static_cast<void*>(entries_), other.entries_, other.size_ * sizeof(Entry));
     size_ = other.size_;
     keepAllKeys();
@@ -311,16 +311,21 @@ void JSONObject::destroyValues() {
 }
 
 void JSONObject::swap(JSONObject& other) noexcept {
-    // The documents held move with the entries, so only a document holding either object changes.
-    if (inArena()) JSONMemory::arenaOf(this)->markChanged();
-    if (other.inArena()) JSONMemory::arenaOf(&other)->markChanged();
+    // The documents held move with the entries, so only a document holding either object changes;
+    // the entries of an object inside a document lie in it, so the other object holds it after.
+    JSONArena* const mine = inArena() ? JSONMemory::arenaOf(this) : nullptr;
+    JSONArena* const theirs = other.inArena() ? JSONMemory::arenaOf(&other) : nullptr;
+    if (mine) mine->markChanged();
+    if (theirs) theirs->markChanged();
     std::swap(entries_, other.entries_);
     std::swap(size_, other.size_);
     // Where each object lies does not move with its entries.
-    const std::uint32_t mine = capacity_ & ~kInArena;
+    const std::uint32_t capacity = capacity_ & ~kInArena;
     capacity_ = (other.capacity_ & ~kInArena) | (capacity_ & kInArena);
-    other.capacity_ = mine | (other.capacity_ & kInArena);
+    other.capacity_ = capacity | (other.capacity_ & kInArena);
     side_.swap(other.side_);
+    if (mine) other.holdArena(mine);
+    if (theirs) holdArena(theirs);
 }
 
 void JSONObject::insertNew(std::string_view key, JSONValue* value) {

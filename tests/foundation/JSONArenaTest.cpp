@@ -70,6 +70,7 @@ TEST(JSONDocumentMemory, EveryValueBelowTheRootLiesInTheDocumentsOneArena) {
 TEST(JSONDocumentMemory, ValuesTakenOutOfADocumentOutliveIt) {
     JSONObject keeper;
     JSONObject copy;
+    JSONObject swapped;
     std::unique_ptr<JSONValue> array;
     const Counts before;
     {
@@ -79,6 +80,7 @@ TEST(JSONDocumentMemory, ValuesTakenOutOfADocumentOutliveIt) {
         // Moved out as a store loading a file does: the document's shell goes alone.
         for (const auto& entry : entries) keeper.setValueForKey(entry.second, entry.first);
         copy = *entries.objectValueForKey("entry_with_a_long_key_7");
+        swapped.swap(*entries.objectValueForKey("entry_with_a_long_key_8"));
         array.reset(new JSONValue(std::vector<JSONValue*>{entries.valueForKey("entry_with_a_long_key_9")}));
         array->SetRecursiveDestroy(false);
         root->SetRecursiveDestroy(false);
@@ -87,9 +89,12 @@ TEST(JSONDocumentMemory, ValuesTakenOutOfADocumentOutliveIt) {
     EXPECT_EQ(keeper.objectValueForKey("entry_with_a_long_key_2999")->stringValueForKey("t"),
               "a text longer than the value itself 2999");
     EXPECT_EQ(copy.stringValueForKey("t"), "a text longer than the value itself 7");
+    EXPECT_EQ(swapped.stringValueForKey("t"), "a text longer than the value itself 8");
+    EXPECT_EQ(keeper.objectValueForKey("entry_with_a_long_key_8")->size(), 0u);
     EXPECT_EQ(array->AsArray()[0]->AsObject().intValueForKey("n"), 9);
     array.reset();
     copy.clear();
+    swapped.destroyValues();
     keeper.destroyValues();
     expectCountsBack(before);
 }
