@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <string_view>
 
 #include "engine/base/Log.h"
@@ -23,7 +22,27 @@ struct JSONObject::Tail {
     // the entries.
     std::vector<std::uint32_t> slots;
 
-    static std::size_t hashOf(std::string_view key) { return std::hash<std::string_view>()(key); }
+    // Eight bytes at a time and inline: keys are short, and the library's hash is a call that
+    // costs more than the probe.
+    static std::size_t hashOf(std::string_view key) {
+        const char* p = key.data();
+        std::size_t left = key.size();
+        std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ left;
+        for (; left >= 8; p += 8, left -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+            hash ^= hash >> 32;
+        }
+        if (left) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, left);
+            hash = (hash ^ word) * 0xC4CEB9FE1A85EC53ull;
+        }
+        hash ^= hash >> 33;
+        hash *= 0xFF51AFD7ED558CCDull;
+        return static_cast<std::size_t>(hash ^ (hash >> 33));
+    }
 
     void add(const Entry* entries, std::size_t count, std::size_t position) {
         if (slots.size() < count * 2) {
