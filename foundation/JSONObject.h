@@ -28,7 +28,8 @@ class JSONValue;
 /// `setValueForKey` on a key already present keeps them valid), and until the object is
 /// cleared, assigned, swapped or destroyed. Pointers to values stay valid until their key is
 /// replaced or removed. Keep a key past that with `first.str()`. Assigning to `second` through
-/// an iterator is for objects built by hand: in a parsed one the old value is not destroyed.
+/// an iterator bypasses the setters: in a parsed object, a value put in that way is not
+/// destroyed with the document.
 ///
 /// Ownership: values put in through the setters belong to the object, and replacing or removing
 /// a key destroys the old value with its children. The object's own destructor does not destroy

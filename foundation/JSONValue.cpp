@@ -844,7 +844,9 @@ JSONValue* JSONValue::Reader::array(const char** cursor, int depth) {
         if (!SimpleJSON::SkipWhitespace(&p)) return fail(malformed("JSON: unterminated array"));
         if (items.size == start && *p == ']') {
             *cursor = p + 1;
-            return make(TYPE_ARRAY);
+            JSONValue* result = make(TYPE_ARRAY);
+            new (&result->array_) ArrayPart{nullptr, nullptr};
+            return result;
         }
         JSONValue* item = value(&p, depth);
         if (!item) return fail(nullptr);

@@ -140,6 +140,23 @@ TEST(JSONDocumentMemory, AStoreTakingADocumentsEntriesGrowsAndEmptiesAsOneBuiltB
     expectCountsBack(before);
 }
 
+// Chunks come back from earlier documents with their bytes: empty arrays and objects must not
+// read any of them when destroyed one by one.
+TEST(JSONDocumentMemory, EmptyContainersInReusedMemoryAreDestroyedCleanly) {
+    const Counts before;
+    for (int round = 0; round < 3; ++round) {
+        std::string text = "{\"first\":[";
+        for (int i = 0; i < 60000; ++i) text += i ? ",[],{},[[]]" : "[],{},[[]]";
+        text += "],\"repeated\":[],\"repeated\":{}}";
+        auto root = parse(text);
+        ASSERT_TRUE(root && root->IsObject()) << round;
+        EXPECT_EQ(root->AsObject().arrayValueForKey("first").size(), 180000u);
+        root->AsObject().setIntValueForKey(round, "changed");  // destroyed value by value
+        auto filler = parse("[\"" + std::string(3000000, 'z') + "\",\"" + std::string(100, 'y') + "\"]");
+    }
+    expectCountsBack(before);
+}
+
 TEST(JSONDocumentMemory, AMalformedTextLeavesNothingBehind) {
     const Counts before;
     for (const char* text : {R"({"a":[1,2,{"b":"a text longer than inline"}],"c":)", R"([{"x":1},{"y":[)", R"({"k":"v","k2":})"}) {
