@@ -965,7 +965,7 @@ void JSONValue::Reader::place(JSONObject& object, std::size_t start, bool root) 
             return c < 0 || (c == 0 && a.index < b.index);
         };
         std::vector<SortRecord>& spare = t_spare;
-        if (count > 32) spare.resize(count);
+        if (spare.size() < count) spare.resize(count);
         prefixSort(order.data(), spare.data(), count, 0, earlier);
         if (spare.capacity() > 4096) std::vector<SortRecord>().swap(spare);
     }

@@ -220,7 +220,7 @@ TEST(JSONReader, PlacesVeryLargeObjectsWhereverTheyStand) {
 TEST(JSONReader, SortsShuffledKeysInByteOrderAtEverySize) {
     const std::string starts[] = {"", "a_long_start_shared_by_all_", "hero_0", "\xC3\xA9t\xC3\xA9_", "x"};
     std::mt19937 random(41);
-    for (const std::size_t count : {2u, 9u, 17u, 33u, 65u, 300u, 5000u}) {
+    for (const std::size_t count : {25u, 2u, 9u, 17u, 33u, 65u, 300u, 5000u}) {
         for (const std::string& shared : starts) {
             std::vector<std::string> keys;
             for (std::size_t i = 0; i < count; ++i) {
