@@ -106,12 +106,18 @@ void insertionSort(SortRecord* records, std::size_t count, const Earlier& earlie
 
 // Orders the records as earlier does, splitting them by one byte of their prefix at a time from
 // the first: the bytes all of them share cost one count each and no move, and the short runs left
-// are sorted by insertion. Few comparisons, so few branches to mispredict on shuffled keys.
+// are sorted by insertion. Few comparisons, so few branches to mispredict on shuffled keys. Each
+// split moves the records between the two blocks; the result ends in records, or in spare when
+// toSpare is set (each block is the other's scratch).
 template <class Earlier>
-void prefixSort(SortRecord* records, SortRecord* spare, std::size_t count, int byte, const Earlier& earlier) {
+void prefixSort(SortRecord* records, SortRecord* spare, std::size_t count, int byte, bool toSpare, const Earlier& earlier) {
     for (;;) {
-        if (count <= 20) return insertionSort(records, count, earlier);
-        if (byte == 16) return std::sort(records, records + count, earlier);
+        if (count <= 20 || byte == 16) {
+            if (count <= 20) insertionSort(records, count, earlier);
+            else std::sort(records, records + count, earlier);
+            if (toSpare) std::memcpy(static_cast<void*>(spare), records, count * sizeof(SortRecord));
+            return;
+        }
         std::uint32_t bounds[257] = {};
         for (std::size_t i = 0; i < count; ++i) ++bounds[digitAt(records[i], byte) + 1];
         if (bounds[digitAt(records[0], byte) + 1] == count) {
@@ -122,10 +128,10 @@ void prefixSort(SortRecord* records, SortRecord* spare, std::size_t count, int b
         std::uint32_t next[256];
         std::memcpy(next, bounds, sizeof next);
         for (std::size_t i = 0; i < count; ++i) spare[next[digitAt(records[i], byte)]++] = records[i];
-        std::memcpy(static_cast<void*>(records), spare, count * sizeof(SortRecord));
+        // The runs now lie in spare: sorted there, each ends where its caller wants it.
         for (unsigned d = 0; d < 256; ++d) {
             const std::uint32_t size = bounds[d + 1] - bounds[d];
-            if (size > 1) prefixSort(records + bounds[d], spare + bounds[d], size, byte + 1, earlier);
+            if (size) prefixSort(spare + bounds[d], records + bounds[d], size, byte + 1, !toSpare, earlier);
         }
         return;
     }
@@ -966,7 +972,7 @@ void JSONValue::Reader::place(JSONObject& object, std::size_t start, bool root) 
         };
         std::vector<SortRecord>& spare = t_spare;
         if (spare.size() < count) spare.resize(count);
-        prefixSort(order.data(), spare.data(), count, 0, earlier);
+        prefixSort(order.data(), spare.data(), count, 0, false, earlier);
         if (spare.capacity() > 4096) std::vector<SortRecord>().swap(spare);
     }
     if (inPlace) {
