@@ -6,8 +6,8 @@
 #include <string_view>
 
 /// The key of one entry of a `JSONObject`, read like a `std::string_view`: a text of up to 15
-/// bytes is held in the key itself, a longer one in a block of keys that its object owns, so an
-/// entry is 24 bytes and a parsed object costs no allocation per key.
+/// bytes is held in the key itself, a longer one in a block of keys of its object's or of its
+/// document's arena, so an entry is 24 bytes and a parsed object costs no allocation per key.
 ///
 /// The text is always followed by a NUL, so `c_str()` is free. A long key's text lives as long
 /// as its object keeps the key (see `JSONObject` for when entries move); a key copied out of an
@@ -76,18 +76,6 @@ private:
         std::memcpy(key.bytes_ + 8, &shortSize, sizeof shortSize);
         key.bytes_[15] = static_cast<char>(kExternal);
         return key;
-    }
-    /// The reader's long key while its text waits at offset in the reader's scratch text.
-    static JSONKey pending(std::size_t offset, std::size_t size) noexcept {
-        JSONKey key = outside(nullptr, size);
-        const std::uint64_t at = offset;
-        std::memcpy(key.bytes_, &at, sizeof at);
-        return key;
-    }
-    std::size_t pendingOffset() const noexcept {
-        std::uint64_t at;
-        std::memcpy(&at, bytes_, sizeof at);
-        return static_cast<std::size_t>(at);
     }
     /// size is at most `INLINE_MAX`.
     static JSONKey inlined(const char* text, std::size_t size) noexcept {

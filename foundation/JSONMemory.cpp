@@ -1,5 +1,6 @@
 #include "foundation/JSONMemory.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -9,7 +10,7 @@ namespace {
 // Blocks are 8-aligned, which every node of the tree needs: values then take 40 bytes, not 48.
 constexpr std::size_t kGrain = 8;
 constexpr std::size_t kClasses = JSONMemory::MAX_POOLED / kGrain;
-constexpr std::size_t kSlabBytes = 32 * 1024;
+constexpr std::size_t kSlabBytes = JSONMemory::PAGE_BYTES;
 
 // Keeps every slab reachable for the life of the process.
 void registerSlab(void* slab) {
@@ -42,12 +43,14 @@ struct ThreadPools {
     // Out of line, so that taking a block stays a leaf without register saves.
     __attribute__((noinline)) void grow(std::size_t sizeClass) {
         const std::size_t blockSize = (sizeClass + 1) * kGrain;
-        // Aligned to cache lines, so the blocks of a slab share as few of them as they can.
-        auto* slab = static_cast<unsigned char*>(::operator new(kSlabBytes, std::align_val_t(64)));
+        // A page of its own, headed as the pool's, so a value's block tells pool from arena.
+        auto* slab = static_cast<unsigned char*>(::operator new(kSlabBytes, std::align_val_t(kSlabBytes)));
         registerSlab(slab);
+        reinterpret_cast<JSONMemory::PageHeader*>(slab)->arena = nullptr;
+        unsigned char* first = slab + JSONMemory::PAGE_HEADER;
         // Highest address first, so the slab is handed out in ascending order.
-        const std::size_t blocks = kSlabBytes / blockSize;
-        for (std::size_t i = blocks; i-- > 0;) free[sizeClass].push(slab + i * blockSize);
+        const std::size_t blocks = (kSlabBytes - JSONMemory::PAGE_HEADER) / blockSize;
+        for (std::size_t i = blocks; i-- > 0;) free[sizeClass].push(first + i * blockSize);
     }
 };
 
@@ -97,3 +100,17 @@ void JSONMemory::give(void* block, std::size_t size) {
     }
     t_pools.free[sizeClassOf(size)].push(block);
 }
+
+void* JSONMemory::allocate(std::size_t size) { return resize(nullptr, size ? size : 1); }
+
+void* JSONMemory::resize(void* block, std::size_t size) {
+    if (size == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    void* grown = std::realloc(block, size);
+    if (!grown) std::abort();
+    return grown;
+}
+
+void JSONMemory::release(void* block) noexcept { std::free(block); }

@@ -9,28 +9,34 @@
 
 #include "foundation/JSONKey.h"
 
+class JSONArena;
+
 class JSONValue;
 
 /// The object of the JSON layer: key text to value, in ascending byte order of the keys (the
 /// order the writer uses), with typed getters that convert between numbers, texts and bools.
 ///
-/// The entries lie in one array sorted by key, so a parsed object costs one block and lookups
-/// search it by halves. Keys of up to 15 bytes lie in their entries, longer ones in blocks of
-/// the object's own (a parsed object takes one block for all of them). Keys added out of order wait in a tail of the array until the tail is as
-/// long as the sorted part, or until `begin()` or `find()` is called; then it is sorted in.
-/// Meanwhile a table of positions finds every key. So an object built key by key in any order
-/// costs about what reading it does.
+/// The entries lie in one array sorted by key, so lookups search it by halves. Keys of up to 15
+/// bytes lie in their entries, longer ones in blocks of the object's own. A parsed object's
+/// entries, keys and values lie in its document's `JSONArena`. Keys added out of order wait in a
+/// tail of the array until the tail is as long as the sorted part, or until `begin()` or `find()`
+/// is called; then it is sorted in. Meanwhile a table of positions finds every key. So an object
+/// built key by key in any order costs about what reading it does.
 ///
 /// Iterators, references to entries and the texts of their keys (`first.data()`, views) stay
 /// valid until the next insert or erase (also of a value replacing a key's value:
 /// `setValueForKey` on a key already present keeps them valid), and until the object is
-/// cleared, assigned or destroyed. Pointers to values stay valid until their key is replaced or
-/// removed. Keep a key past that with `first.str()`.
+/// cleared, assigned, swapped or destroyed. Pointers to values stay valid until their key is
+/// replaced or removed. Keep a key past that with `first.str()`. Assigning to `second` through
+/// an iterator bypasses the setters: in a parsed object, a value put in that way is not
+/// destroyed with the document.
 ///
 /// Ownership: values put in through the setters belong to the object, and replacing or removing
 /// a key destroys the old value with its children. The object's own destructor does not destroy
-/// its values: the `JSONValue` that embeds it does (unless told otherwise), or
-/// `JSONUtil::deleteJSONObjectAndChildren`. Copies share the child pointers.
+/// its values: the `JSONValue` that embeds it does (unless told otherwise), or `destroyValues()`.
+/// Copies share the child pointers. An object holding values of a parsed document (its root's
+/// object, a copy of it, one that was swapped with it, or given one of its values) keeps the
+/// document's memory alive until it is destroyed or `destroyValues()` is called.
 ///
 /// Not for concurrent use, not even for reading: a read may sort in keys added before it.
 class JSONObject {
@@ -71,8 +77,8 @@ public:
         JSONKey first;
         JSONValue* second = nullptr;
     };
-    using iterator = std::vector<Entry>::iterator;
-    using const_iterator = std::vector<Entry>::const_iterator;
+    using iterator = Entry*;
+    using const_iterator = const Entry*;
 
     JSONObject();
     JSONObject(const JSONObject& other);
@@ -84,24 +90,29 @@ public:
     /// Sorts in the keys added since the last call first.
     iterator begin() {
         settle();
-        return entries_.begin();
+        return entries_;
     }
-    iterator end() { return entries_.end(); }
+    iterator end() { return entries_ + size_; }
     const_iterator begin() const {
         settle();
-        return entries_.begin();
+        return entries_;
     }
-    const_iterator end() const { return entries_.end(); }
+    const_iterator end() const { return entries_ + size_; }
     /// `end()` when the key is missing.
     iterator find(std::string_view key);
     const_iterator find(std::string_view key) const;
     /// Removes the entry without destroying its value; the iterator of the entry after it.
     iterator erase(iterator it);
-    /// Removes every entry without destroying the values (the keys go).
+    /// Removes every entry without destroying the values (the keys go; a document's memory the
+    /// values may lie in stays).
     void clear();
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    /// Exchanges the entries of the two objects; no value is copied or destroyed.
+    /// Destroys every value with its children and removes every entry; the memory of documents
+    /// held goes with them. A parsed document untouched since it was read is let go at once.
+    void destroyValues();
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    /// Exchanges the entries of the two objects, and the documents' memory they hold; no value
+    /// is copied or destroyed.
     void swap(JSONObject& other) noexcept;
 
     /// Null when the key is missing.
@@ -148,8 +159,23 @@ public:
 
 private:
     friend class JSONValue;
+    friend class JSONArena;
     struct Tail;
     struct Side;
+    // The top bit of `capacity_`: this object lies in a value of a document's arena.
+    static constexpr std::uint32_t kInArena = 0x80000000u;
+    std::size_t capacity() const { return capacity_ & ~kInArena; }
+    bool inArena() const { return (capacity_ & kInArena) != 0; }
+    /// Tells the documents this object lies in or holds that it was changed by hand.
+    void noteChange();
+    /// Keeps the document of value alive while this object holds it.
+    void holdDocumentOf(const JSONValue* value);
+    /// Room for at least minimum entries in a block of the object's own.
+    void reserve(std::size_t minimum);
+    void insertAt(std::size_t position, const Entry& entry);
+    void eraseAt(std::size_t position);
+    void freeEntries() noexcept;
+    void copyEntriesOf(const JSONObject& other);
     bool hasTail() const;
     /// The entry under key, sorted in or not; null when missing.
     Entry* locate(std::string_view key) const;
@@ -168,13 +194,25 @@ private:
     void forget(const JSONKey& key);
     /// Copies the long keys of the entries into blocks of this object.
     void keepAllKeys();
-    /// The reader's way in: entries already in key order, without repeats, their long keys in
-    /// keys (which may be null).
-    void adoptSorted(std::vector<Entry>&& entries, std::unique_ptr<char[]> keys, std::size_t keyBytes);
+    /// The reader's way in: entries already in key order and without repeats, in the arena
+    /// (capacity 0) or in a block from `JSONMemory::allocate` that the object owns from now on.
+    void adoptParsed(Entry* entries, std::size_t count, std::size_t capacity) {
+        entries_ = entries;
+        size_ = static_cast<std::uint32_t>(count);
+        capacity_ = static_cast<std::uint32_t>(capacity) | (capacity_ & kInArena);
+    }
+    /// Keeps arena alive while this object lives (the root object of its document, and every
+    /// object given its values); owned by a `std::shared_ptr` already.
+    void holdArena(JSONArena* arena);
 
     // Unguarded on purpose: all JSON work runs on the main thread.
     static inline long liveCount_ = 0;
-    mutable std::vector<Entry> entries_;
-    // Present only while the object has long keys or keys added out of order wait to be sorted in.
+    // The object's own block when its capacity is not 0; otherwise none or its arena's. A raw
+    // pointer, so that an object takes three words and a value four.
+    mutable Entry* entries_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 0;
+    // Present only while the object has long keys, keys added out of order wait to be sorted
+    // in, or it holds documents.
     mutable std::unique_ptr<Side> side_;
 };

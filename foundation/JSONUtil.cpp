@@ -78,7 +78,8 @@ JSONObject* JSONUtil::valueAsObject(JSONValue* value) { return value ? value->ob
 
 std::vector<JSONValue*> JSONUtil::valueAsArray(const JSONValue* value) {
     if (!value || !value->IsArray()) return {};
-    return value->AsArray();
+    const JSONValue::Items items = value->AsArray();
+    return std::vector<JSONValue*>(items.begin(), items.end());
 }
 
 int JSONUtil::valueAsInt(const JSONValue* value) {
@@ -146,10 +147,7 @@ void JSONUtil::safeRemoveValue(const char* key, JSONObject* object) {
 }
 
 void JSONUtil::deleteJSONObjectAndChildren(JSONObject* object) {
-    if (!object) return;
-    for (auto& entry : *object) delete entry.second;
-    // Erase without destroying again: the values are gone.
-    object->clear();
+    if (object) object->destroyValues();
 }
 
 JSONValue* JSONUtil::getJSONFromString(const std::string& text, bool) {

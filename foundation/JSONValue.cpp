@@ -12,14 +12,12 @@
 
 #include "engine/base/Log.h"
 #include "foundation/DebugManager.h"
+#include "foundation/JSONArena.h"
 #include "foundation/JSONMemory.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/SimpleJSON.h"
 
 namespace {
-
-// Unguarded on purpose: all JSON work runs on the main thread.
-long g_liveValues = 0;
 
 // Reports the first failure only, so a failure deep inside a tree logs once, not per level.
 JSONValue* malformed(const char* what) {
@@ -90,6 +88,54 @@ SortRecord sortRecord(std::string_view key, std::size_t index) {
 }
 
 thread_local std::vector<SortRecord> t_order;
+thread_local std::vector<SortRecord> t_spare;
+
+unsigned digitAt(const SortRecord& record, int byte) {
+    return static_cast<unsigned>(byte < 8 ? record.high >> (56 - 8 * byte) : record.low >> (120 - 8 * byte)) & 255u;
+}
+
+template <class Earlier>
+void insertionSort(SortRecord* records, std::size_t count, const Earlier& earlier) {
+    for (std::size_t i = 1; i < count; ++i) {
+        const SortRecord held = records[i];
+        std::size_t j = i;
+        for (; j > 0 && earlier(held, records[j - 1]); --j) records[j] = records[j - 1];
+        records[j] = held;
+    }
+}
+
+// Orders the records as earlier does, splitting them by one byte of their prefix at a time from
+// the first: the bytes all of them share cost one count each and no move, and the short runs left
+// are sorted by insertion. Few comparisons, so few branches to mispredict on shuffled keys. Each
+// split moves the records between the two blocks; the result ends in records, or in spare when
+// toSpare is set (each block is the other's scratch).
+template <class Earlier>
+void prefixSort(SortRecord* records, SortRecord* spare, std::size_t count, int byte, bool toSpare, const Earlier& earlier) {
+    for (;;) {
+        if (count <= 20 || byte == 16) {
+            if (count <= 20) insertionSort(records, count, earlier);
+            else std::sort(records, records + count, earlier);
+            if (toSpare) std::memcpy(static_cast<void*>(spare), records, count * sizeof(SortRecord));
+            return;
+        }
+        std::uint32_t bounds[257] = {};
+        for (std::size_t i = 0; i < count; ++i) ++bounds[digitAt(records[i], byte) + 1];
+        if (bounds[digitAt(records[0], byte) + 1] == count) {
+            ++byte;
+            continue;
+        }
+        for (unsigned d = 1; d <= 256; ++d) bounds[d] += bounds[d - 1];
+        std::uint32_t next[256];
+        std::memcpy(next, bounds, sizeof next);
+        for (std::size_t i = 0; i < count; ++i) spare[next[digitAt(records[i], byte)]++] = records[i];
+        // The runs now lie in spare: sorted there, each ends where its caller wants it.
+        for (unsigned d = 0; d < 256; ++d) {
+            const std::uint32_t size = bounds[d + 1] - bounds[d];
+            if (size) prefixSort(spare + bounds[d], records + bounds[d], size, byte + 1, !toSpare, earlier);
+        }
+        return;
+    }
+}
 
 // The six-significant-digit text of numbers written with an exponent, 1e-17 <= |v| < 1e22:
 // scaled by an exact power of ten so that six digits stand before the point, with the same
@@ -237,100 +283,111 @@ double readNearestDouble(const char* first, const char* last) {
 
 }  // namespace
 
-std::vector<JSONObject::Entry>& JSONValue::scratchEntries() {
-    thread_local std::vector<JSONObject::Entry> entries;
-    return entries;
-}
-
-std::string& JSONValue::scratchKeys() {
-    thread_local std::string keys;
-    return keys;
-}
-
-static_assert(sizeof(JSONValue) <= 40, "a value fits one 40-byte pooled block");
+static_assert(sizeof(JSONValue) <= 32, "a value takes four words");
+static_assert(sizeof(JSONValue) <= JSONMemory::MAX_POOLED, "values lie in pages");
 
 void* JSONValue::operator new(std::size_t size) { return JSONMemory::take(size); }
 
-void JSONValue::operator delete(void* block, std::size_t size) { JSONMemory::give(block, size); }
-
-JSONValue::JSONValue() : number_(0.0) { ++g_liveValues; }
-
-JSONValue::JSONValue(const char* text) : type_(TYPE_STRING), string_(text ? text : "") {
-    ++g_liveValues;
+void JSONValue::operator delete(void* block, std::size_t size) {
+    // A value of a document goes with its arena.
+    if (!block || JSONMemory::arenaOf(block)) return;
+    JSONMemory::give(block, size);
 }
 
-JSONValue::JSONValue(const std::string& text) : type_(TYPE_STRING), string_(text) { ++g_liveValues; }
+JSONValue::JSONValue() : number_(0.0) { ++liveCount_; }
 
-JSONValue::JSONValue(std::string&& text) : type_(TYPE_STRING), string_(std::move(text)) {
-    ++g_liveValues;
+JSONValue::JSONValue(const char* text) : type_(TYPE_STRING) {
+    ++liveCount_;
+    if (!text) text = "";
+    setText(text, std::strlen(text));
 }
 
-JSONValue::JSONValue(bool value) : type_(TYPE_BOOL), bool_(value), number_(0.0) { ++g_liveValues; }
+JSONValue::JSONValue(const std::string& text) : type_(TYPE_STRING) {
+    ++liveCount_;
+    setText(text.data(), text.size());
+}
+
+JSONValue::JSONValue(bool value) : type_(TYPE_BOOL), bool_(value), number_(0.0) { ++liveCount_; }
 
 JSONValue::JSONValue(double value) : type_(TYPE_NUMBER), number_(value) {
-    ++g_liveValues;
+    ++liveCount_;
     if (!DebugManager::check(!std::isnan(value), "JSONValue: NaN number")) number_ = 0.0;
 }
 
-JSONValue::JSONValue(const std::vector<JSONValue*>& items) : type_(TYPE_ARRAY), items_(items) {
-    ++g_liveValues;
+JSONValue::JSONValue(const std::vector<JSONValue*>& items) : type_(TYPE_ARRAY), flags_(kOwnsBlock) {
+    ++liveCount_;
+    new (&array_) ArrayPart{nullptr, nullptr};
+    size_ = static_cast<std::uint32_t>(items.size());
+    if (!items.empty()) {
+        array_.items = static_cast<JSONValue**>(::operator new(items.size() * sizeof(JSONValue*)));
+        std::memcpy(array_.items, items.data(), items.size() * sizeof(JSONValue*));
+    }
+    // Elements taken from a parsed document keep its memory alive (the first document met),
+    // which is marked changed: the array may hold other values too.
+    for (const JSONValue* item : items) {
+        if (item && item->inArena()) {
+            array_.arena = JSONMemory::arenaOf(item)->shared_from_this();
+            array_.arena->markChanged();
+            break;
+        }
+    }
 }
 
-JSONValue::JSONValue(std::vector<JSONValue*>&& items) : type_(TYPE_ARRAY), items_(std::move(items)) {
-    ++g_liveValues;
+JSONValue::JSONValue(const JSONObject& object) : type_(TYPE_OBJECT) {
+    ++liveCount_;
+    new (&object_) JSONObject(object);
 }
 
-JSONValue::JSONValue(const JSONObject& object) : type_(TYPE_OBJECT), object_(object) {
-    ++g_liveValues;
+void JSONValue::setText(const char* text, std::size_t size) {
+    size_ = static_cast<std::uint32_t>(size);
+    if (size <= kInlineMax) {
+        flags_ |= kInlineText;
+        std::memcpy(inline_, text, size);
+        inline_[size] = 0;
+        return;
+    }
+    char* block = static_cast<char*>(::operator new(size + 1));
+    std::memcpy(block, text, size);
+    block[size] = 0;
+    text_ = block;
+    flags_ |= kOwnsBlock;
 }
 
 JSONValue::~JSONValue() {
-    --g_liveValues;
+    --liveCount_;
+    if (inArena()) JSONMemory::arenaOf(this)->countValueDestroyed();
     switch (type_) {
-        case TYPE_STRING: string_.~basic_string(); break;
+        case TYPE_STRING:
+            if (flags_ & kOwnsBlock) ::operator delete(const_cast<char*>(text_));
+            break;
         case TYPE_ARRAY:
             if (recursiveDestroy_) {
-                const std::size_t count = items_.size();
+                // The root of a document untouched since it was read holds only its values: those
+                // need no destructor.
+                const bool untouched = array_.arena && !array_.arena->changed();
+                const std::size_t count = untouched ? 0 : size_;
+                JSONValue** items = array_.items;
                 for (std::size_t i = 0; i < count; ++i) {
-                    if (i + 4 < count) __builtin_prefetch(items_[i + 4]);
-                    delete items_[i];
+                    if (i + 4 < count) __builtin_prefetch(items[i + 4]);
+                    delete items[i];
                 }
             }
-            items_.~vector();
+            if (flags_ & kOwnsBlock) ::operator delete(array_.items);
+            array_.~ArrayPart();
             break;
         case TYPE_OBJECT:
-            if (recursiveDestroy_) {
-                // Values live apart from their entries: fetch a few ahead while this one goes.
-                const std::vector<JSONObject::Entry>& entries = object_.entries_;
-                const std::size_t count = entries.size();
-                for (std::size_t i = 0; i < count; ++i) {
-                    if (i + 4 < count) __builtin_prefetch(entries[i + 4].second);
-                    delete entries[i].second;
-                }
-            }
+            if (recursiveDestroy_) object_.destroyValues();
             object_.~JSONObject();
             break;
         default: break;
     }
 }
 
-JSONValue* JSONValue::makeArray() { return new JSONValue(std::vector<JSONValue*>()); }
-
 JSONValue* JSONValue::makeObject() {
     JSONValue* object = new JSONValue();
     object->type_ = TYPE_OBJECT;
     new (&object->object_) JSONObject();
     return object;
-}
-
-const std::string& JSONValue::emptyString() {
-    static const std::string* empty = new std::string();
-    return *empty;
-}
-
-const std::vector<JSONValue*>& JSONValue::emptyItems() {
-    static const std::vector<JSONValue*>* empty = new std::vector<JSONValue*>();
-    return *empty;
 }
 
 const JSONObject& JSONValue::emptyObject() {
@@ -340,14 +397,13 @@ const JSONObject& JSONValue::emptyObject() {
 
 JSONObject& JSONValue::strayObject() {
     thread_local JSONObject* stray = new JSONObject();
-    for (auto& entry : *stray) delete entry.second;
-    stray->clear();
+    stray->destroyValues();
     return *stray;
 }
 
 std::string JSONValue::stringValue() const {
     switch (type_) {
-        case TYPE_STRING: return string_;
+        case TYPE_STRING: return std::string(textView());
         case TYPE_BOOL:
         case TYPE_NUMBER: return Stringify();
         default: return std::string();
@@ -358,11 +414,11 @@ int JSONValue::intValue() const {
     return type_ != TYPE_NUMBER ? 0 : NumberUtil::truncateSaturated<int>(number_);
 }
 
-long JSONValue::globalCount() { return g_liveValues; }
+long JSONValue::globalCount() { return liveCount_; }
 
 void JSONValue::logGlobalCount() {
     if (DebugManager::DEBUG_ENABLED) {
-        engine::log(engine::LogPriority::Debug, "JSONValue live count: %ld", g_liveValues);
+        engine::log(engine::LogPriority::Debug, "JSONValue live count: %ld", liveCount_);
     }
 }
 
@@ -524,7 +580,11 @@ std::string JSONValue::StringifyString(const std::string& text) {
 void JSONValue::writeTo(Sink& sink) const {
     switch (type_) {
         case TYPE_NULL: sink.put("null", 4); break;
-        case TYPE_STRING: writeString(sink, string_.data(), string_.size()); break;
+        case TYPE_STRING: {
+            const std::string_view text = textView();
+            writeString(sink, text.data(), text.size());
+            break;
+        }
         case TYPE_BOOL:
             if (bool_) sink.put("true", 4); else sink.put("false", 5);
             break;
@@ -537,12 +597,13 @@ void JSONValue::writeTo(Sink& sink) const {
         }
         case TYPE_ARRAY: {
             sink.put('[');
-            const std::size_t count = items_.size();
+            const std::size_t count = size_;
+            JSONValue* const* items = array_.items;
             for (std::size_t i = 0; i < count; ++i) {
                 if (i) sink.put(',');
                 // Items live apart: fetch a few ahead while this one is written.
-                if (i + 4 < count) __builtin_prefetch(items_[i + 4]);
-                const JSONValue* item = items_[i];
+                if (i + 4 < count) __builtin_prefetch(items[i + 4]);
+                const JSONValue* item = items[i];
                 // A null slot cannot come from the reader; it stands for null.
                 if (item) item->writeTo(sink); else sink.put("null", 4);
             }
@@ -571,13 +632,131 @@ void JSONValue::writeTo(Sink& sink) const {
 
 // ---- reader ----
 
+namespace {
+
+// A stack of the reader's, per thread, in a block of its own that a large outermost object can
+// take whole instead of copying it (which would hold every entry twice at a load's peak).
+template <class T>
+struct ScratchStack {
+    T* data = nullptr;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+
+    ScratchStack() = default;
+    ScratchStack(const ScratchStack&) = delete;
+    ScratchStack& operator=(const ScratchStack&) = delete;
+    ~ScratchStack() { JSONMemory::release(data); }
+
+    void push(const T& item) {
+        if (size == capacity) grow();
+        data[size++] = item;
+    }
+    /// The block, for the caller to free with `JSONMemory::release`; the stack is left empty.
+    T* release() {
+        T* block = data;
+        data = nullptr;
+        size = capacity = 0;
+        return block;
+    }
+    /// Gives the memory of a large or deeply nested text back.
+    void trim() {
+        if (size == 0 && capacity > 4096) JSONMemory::release(release());
+    }
+
+    __attribute__((noinline)) void grow() {
+        // By half again, not double: the outermost object's entries are kept in this block.
+        const std::size_t larger = capacity ? capacity + capacity / 2 : 256;
+        data = static_cast<T*>(JSONMemory::resize(data, larger * sizeof(T)));
+        capacity = larger;
+    }
+};
+
+thread_local ScratchStack<JSONObject::Entry> t_entries;
+thread_local ScratchStack<JSONValue*> t_items;
+thread_local std::string t_text;
+
+}  // namespace
+
+// One pass over a text, placing the document in one arena.
+struct JSONValue::Reader {
+    JSONArena& arena;
+    const char* const end;
+    long values = 0;
+    long objects = 0;
+
+    JSONValue* make(std::uint8_t type) {
+        ++values;
+        JSONValue* value = ::new (arena.takeValue(sizeof(JSONValue))) JSONValue();
+        value->type_ = type;
+        value->flags_ = kInArena;
+        return value;
+    }
+    JSONValue* makeText(const char* text, std::size_t size) {
+        JSONValue* value = make(TYPE_STRING);
+        value->size_ = static_cast<std::uint32_t>(size);
+        if (size <= kInlineMax) {
+            value->flags_ |= kInlineText;
+            std::memcpy(value->inline_, text, size);
+            value->inline_[size] = 0;
+        } else {
+            value->text_ = arena.copyText(text, size);
+        }
+        return value;
+    }
+
+    JSONValue* value(const char** cursor, int depth);
+    JSONValue* number(const char** cursor);
+    JSONValue* array(const char** cursor, int depth);
+    JSONValue* object(const char** cursor, int depth);
+    /// The entries from start on, in key order, as the object's; of repeated keys the one met
+    /// last wins. The root object owns its entries, so that a store built on it grows them in
+    /// place; the others' lie in the arena.
+    void place(JSONObject& object, std::size_t start, bool root);
+};
+
 JSONValue* JSONValue::Parse(const char** cursor) {
     if (!cursor || !*cursor) return malformed("JSON: no text");
     // Knowing where the text ends lets strings be scanned a word at a time.
-    return parseAt(cursor, *cursor + std::strlen(*cursor), 0);
+    const std::size_t length = std::strlen(*cursor);
+    auto arena = std::make_shared<JSONArena>(length);
+    Reader reader{*arena, *cursor + length};
+    JSONValue* parsed = reader.value(cursor, 0);
+    arena->countMade(reader.values, reader.objects);
+    t_entries.trim();
+    t_items.trim();
+    if (t_text.capacity() > 65536) std::string().swap(t_text);
+    if (!parsed) return nullptr;
+    // The root lies apart from the arena and holds it, so deleting the root frees the document.
+    // The one the reader made stays behind unused: counted as gone.
+    --liveCount_;
+    arena->countValueDestroyed();
+    if (parsed->type_ == TYPE_OBJECT) {
+        --JSONObject::liveCount_;
+        arena->countObjectDestroyed();
+    }
+    switch (parsed->type_) {
+        case TYPE_OBJECT: {
+            JSONValue* root = makeObject();
+            root->object_.adoptParsed(parsed->object_.entries_, parsed->object_.size_, parsed->object_.capacity());
+            root->object_.holdArena(arena.get());
+            return root;
+        }
+        case TYPE_ARRAY: {
+            JSONValue* root = new JSONValue(std::vector<JSONValue*>());
+            root->flags_ = 0;
+            root->size_ = parsed->size_;
+            root->array_.items = parsed->array_.items;
+            root->array_.arena = std::move(arena);
+            return root;
+        }
+        case TYPE_STRING: return new JSONValue(std::string(parsed->textView()));
+        case TYPE_BOOL: return new JSONValue(parsed->bool_);
+        case TYPE_NUMBER: return new JSONValue(parsed->number_);
+        default: return new JSONValue();
+    }
 }
 
-JSONValue* JSONValue::parseAt(const char** cursor, const char* end, int depth) {
+JSONValue* JSONValue::Reader::value(const char** cursor, int depth) {
     const char* p = *cursor;
     char c = *p;
     if (c == '"') {
@@ -586,36 +765,36 @@ JSONValue* JSONValue::parseAt(const char** cursor, const char* end, int depth) {
         const char* stop = SimpleJSON::plainRunEnd(p, end);
         if (*stop == '"') {
             *cursor = stop + 1;
-            return new JSONValue(std::string(p, stop));
+            return makeText(p, static_cast<std::size_t>(stop - p));
         }
-        JSONValue* value = new JSONValue(std::string(p, stop));
+        std::string& text = t_text;
+        text.assign(p, stop);
         p = stop;
-        if (!SimpleJSON::extractString(&p, end, value->string_)) {
-            delete value;
-            return malformed("JSON: malformed string");
-        }
+        if (!SimpleJSON::extractString(&p, end, text)) return malformed("JSON: malformed string");
         *cursor = p;
-        return value;
+        return makeText(text.data(), text.size());
     }
-    if (c == '-' || isDigit(c)) return parseNumber(cursor);
-    if (c == '[') return parseArray(cursor, end, depth + 1);
-    if (c == '{') return parseObject(cursor, end, depth + 1);
+    if (c == '-' || isDigit(c)) return number(cursor);
+    if (c == '[') return array(cursor, depth + 1);
+    if (c == '{') return object(cursor, depth + 1);
     if (matchesNoCase(p, "true")) {
         *cursor = p + 4;
-        return new JSONValue(true);
+        JSONValue* value = make(TYPE_BOOL);
+        value->bool_ = true;
+        return value;
     }
     if (matchesNoCase(p, "false")) {
         *cursor = p + 5;
-        return new JSONValue(false);
+        return make(TYPE_BOOL);
     }
     if (p[0] == 'n' && p[1] == 'u' && p[2] == 'l' && p[3] == 'l') {
         *cursor = p + 4;
-        return new JSONValue();
+        return make(TYPE_NULL);
     }
     return malformed("JSON: unexpected character");
 }
 
-JSONValue* JSONValue::parseNumber(const char** cursor) {
+JSONValue* JSONValue::Reader::number(const char** cursor) {
     const char* const first = *cursor;
     const char* p = first;
     if (*p == '-') ++p;
@@ -639,261 +818,210 @@ JSONValue* JSONValue::parseNumber(const char** cursor) {
         if (!isDigit(*p)) return malformed("JSON: malformed exponent");
         while (isDigit(*p)) ++p;
     }
-    double value;
+    double result;
     if (p == wholeEnd && p - digits <= 15) {
         // A whole number of up to 15 digits is exact in an integer and in a double.
         std::uint64_t whole = 0;
         for (const char* d = digits; d < p; ++d) whole = whole * 10 + static_cast<std::uint64_t>(*d - '0');
-        value = static_cast<double>(whole);
-        if (first != digits) value = -value;
+        result = static_cast<double>(whole);
+        if (first != digits) result = -result;
     } else {
-        value = readNearestDouble(first, p);
+        result = readNearestDouble(first, p);
     }
     *cursor = p;
-    JSONValue* number = new JSONValue();
-    number->type_ = TYPE_NUMBER;
-    number->number_ = value;  // never NaN: digits only make finite numbers, 0 or infinities
+    JSONValue* number = make(TYPE_NUMBER);
+    number->number_ = result;  // never NaN: digits only make finite numbers, 0 or infinities
     return number;
 }
 
-JSONValue* JSONValue::parseArray(const char** cursor, const char* end, int depth) {
+JSONValue* JSONValue::Reader::array(const char** cursor, int depth) {
     if (depth > MAX_DEPTH) return malformed("JSON: nesting too deep");
     const char* p = *cursor + 1;
     if (*p == 0) return malformed("JSON: unterminated array");
-    JSONValue* array = makeArray();
-    // Short arrays gather on the stack and allocate their items once, at their exact size.
-    constexpr std::size_t kLocal = 16;
-    JSONValue* local[kLocal];
-    std::size_t count = 0;
-    auto finish = [&]() {
-        if (array->items_.empty()) {
-            array->items_.assign(local, local + count);
-        } else {
-            array->items_.insert(array->items_.begin(), local, local + count);
-        }
-        count = 0;
-    };
-    auto fail = [&]() {
-        finish();
-        delete array;
+    // Elements gather on a per-thread stack (nested arrays above their parent's) and go into
+    // the arena at once, at their exact count. On failure the arena goes with what was made.
+    ScratchStack<JSONValue*>& items = t_items;
+    const std::size_t start = items.size;
+    auto fail = [&](JSONValue* reported) {
+        items.size = start;
+        return reported;
     };
     for (;;) {
-        if (!SimpleJSON::SkipWhitespace(&p)) {
-            fail();
-            return malformed("JSON: unterminated array");
-        }
-        if (count == 0 && array->items_.empty() && *p == ']') {
+        if (!SimpleJSON::SkipWhitespace(&p)) return fail(malformed("JSON: unterminated array"));
+        if (items.size == start && *p == ']') {
             *cursor = p + 1;
-            return array;
+            JSONValue* result = make(TYPE_ARRAY);
+            new (&result->array_) ArrayPart{nullptr, nullptr};
+            return result;
         }
-        JSONValue* item = parseAt(&p, end, depth);
-        if (!item) {
-            fail();
-            return nullptr;
-        }
-        if (count < kLocal) {
-            local[count++] = item;
-        } else {
-            array->items_.push_back(item);
-        }
+        JSONValue* item = value(&p, depth);
+        if (!item) return fail(nullptr);
+        items.push(item);
         SimpleJSON::SkipWhitespace(&p);
         if (*p == ']') {
-            finish();
+            JSONValue* result = make(TYPE_ARRAY);
+            new (&result->array_) ArrayPart{nullptr, nullptr};
+            const std::size_t count = items.size - start;
+            result->size_ = static_cast<std::uint32_t>(count);
+            result->array_.items = static_cast<JSONValue**>(arena.takeBytes(count * sizeof(JSONValue*)));
+            std::memcpy(result->array_.items, items.data + start, count * sizeof(JSONValue*));
+            items.size = start;
             *cursor = p + 1;
-            return array;
+            return result;
         }
-        if (*p != ',' || p[1] == 0) {
-            fail();
-            return malformed("JSON: malformed array");
-        }
+        if (*p != ',' || p[1] == 0) return fail(malformed("JSON: malformed array"));
         ++p;
     }
 }
 
-JSONValue* JSONValue::parseObject(const char** cursor, const char* end, int depth) {
+JSONValue* JSONValue::Reader::object(const char** cursor, int depth) {
     if (depth > MAX_DEPTH) return malformed("JSON: nesting too deep");
     const char* p = *cursor + 1;
     if (*p == 0) return malformed("JSON: unterminated object");
     // Entries gather on a per-thread stack (nested objects above their parent's) and go into
-    // the object's array at once, at its exact size and in key order.
-    std::vector<JSONObject::Entry>& entries = scratchEntries();
-    const std::size_t start = entries.size();
-    // Long keys wait in the scratch text, each with its NUL, until the object takes them.
-    std::string& keys = scratchKeys();
-    const std::size_t keysStart = keys.size();
-    auto fail = [&]() {
-        for (std::size_t i = start; i < entries.size(); ++i) delete entries[i].second;
-        entries.resize(start);
-        keys.resize(keysStart);
+    // the arena at once, at their exact count and in key order.
+    ScratchStack<JSONObject::Entry>& entries = t_entries;
+    const std::size_t start = entries.size;
+    auto fail = [&](JSONValue* reported) {
+        entries.size = start;
+        return reported;
     };
     for (;;) {
-        if (!SimpleJSON::SkipWhitespace(&p)) {
-            fail();
-            return malformed("JSON: unterminated object");
-        }
-        if (entries.size() == start && *p == '}') {
+        if (!SimpleJSON::SkipWhitespace(&p)) return fail(malformed("JSON: unterminated object"));
+        if (entries.size == start && *p == '}') {
             *cursor = p + 1;
-            return makeObject();
+            JSONValue* result = make(TYPE_OBJECT);
+            ++objects;
+            new (&result->object_) JSONObject();
+            result->object_.capacity_ = JSONObject::kInArena;
+            return result;
         }
-        if (*p != '"') {
-            fail();
-            return malformed("JSON: object key is not a string");
-        }
+        if (*p != '"') return fail(malformed("JSON: object key is not a string"));
         ++p;
-        const std::size_t index = entries.size();
-        entries.emplace_back();
+        JSONObject::Entry entry;
         const char* stop = SimpleJSON::plainRunEnd(p, end);
         const std::size_t plainSize = static_cast<std::size_t>(stop - p);
-        if (*stop == '"' && plainSize <= JSONKey::INLINE_MAX) {
-            // A short key without escapes goes straight from the text into its entry.
-            entries[index].first = JSONKey::inlined(p, plainSize);
+        if (*stop == '"') {
+            // A key without escapes goes straight from the text into its entry or the arena.
+            entry.first = plainSize <= JSONKey::INLINE_MAX ? JSONKey::inlined(p, plainSize)
+                                                          : JSONKey::outside(arena.copyText(p, plainSize), plainSize);
             p = stop + 1;
         } else {
-            const std::size_t keyAt = keys.size();
-            keys.append(p, plainSize);
+            std::string& key = t_text;
+            key.assign(p, plainSize);
             p = stop;
-            if (!SimpleJSON::extractString(&p, end, keys)) {
-                fail();
-                return malformed("JSON: malformed key");
-            }
-            const std::size_t keySize = keys.size() - keyAt;
-            if (keySize <= JSONKey::INLINE_MAX) {
-                entries[index].first = JSONKey::inlined(keys.data() + keyAt, keySize);
-                keys.resize(keyAt);
-            } else {
-                keys.push_back('\0');
-                entries[index].first = JSONKey::pending(keyAt, keySize);
-            }
+            if (!SimpleJSON::extractString(&p, end, key)) return fail(malformed("JSON: malformed key"));
+            entry.first = key.size() <= JSONKey::INLINE_MAX
+                              ? JSONKey::inlined(key.data(), key.size())
+                              : JSONKey::outside(arena.copyText(key.data(), key.size()), key.size());
         }
         SimpleJSON::SkipWhitespace(&p);
-        if (*p != ':') {
-            fail();
-            return malformed("JSON: missing colon");
-        }
+        if (*p != ':') return fail(malformed("JSON: missing colon"));
         ++p;
         SimpleJSON::SkipWhitespace(&p);
-        JSONValue* value = parseAt(&p, end, depth);
-        if (!value) {
-            fail();
-            return nullptr;
-        }
-        entries[index].second = value;
+        entry.second = value(&p, depth);
+        if (!entry.second) return fail(nullptr);
+        entries.push(entry);
         SimpleJSON::SkipWhitespace(&p);
         const bool last = *p == '}';
-        if (!last && (*p != ',' || p[1] == 0)) {
-            fail();
-            return malformed("JSON: malformed object");
-        }
+        if (!last && (*p != ',' || p[1] == 0)) return fail(malformed("JSON: malformed object"));
         if (last) {
-            JSONValue* object = makeObject();
-            // Keep the scratch stack from holding on to the memory of a large or deeply nested
-            // text (asked before placing: a large outermost object takes the array itself).
-            const bool release = start == 0 && entries.capacity() > 4096;
-            placeEntries(object->object_, start, keysStart);
-            if (release) {
-                std::vector<JSONObject::Entry>().swap(entries);
-                std::vector<SortRecord>().swap(t_order);
-            }
-            if (keysStart == 0 && keys.capacity() > 65536) std::string().swap(keys);
+            JSONValue* result = make(TYPE_OBJECT);
+            ++objects;
+            new (&result->object_) JSONObject();
+            result->object_.capacity_ = JSONObject::kInArena;
+            place(result->object_, start, depth == 1);
             *cursor = p + 1;
-            return object;
+            return result;
         }
         ++p;
     }
 }
 
-void JSONValue::placeEntries(JSONObject& object, std::size_t start, std::size_t keysStart) {
-    std::vector<JSONObject::Entry>& entries = scratchEntries();
-    const std::size_t count = entries.size() - start;
-    JSONObject::Entry* const first = entries.data() + start;
-    // The long keys move into one block of the object's, and point there from now on.
-    std::string& keys = scratchKeys();
-    const std::size_t keyBytes = keys.size() - keysStart;
-    std::unique_ptr<char[]> block;
-    if (keyBytes) {
-        block.reset(new char[keyBytes]);
-        std::memcpy(block.get(), keys.data() + keysStart, keyBytes);
-        keys.resize(keysStart);
-        for (std::size_t i = 0; i < count; ++i) {
-            JSONKey& key = first[i].first;
-            if (!key.isInline()) key = JSONKey::outside(block.get() + (key.pendingOffset() - keysStart), key.size());
-        }
-    }
+void JSONValue::Reader::place(JSONObject& object, std::size_t start, bool root) {
+    using Entry = JSONObject::Entry;
+    ScratchStack<Entry>& entries = t_entries;
+    const std::size_t count = entries.size - start;
+    Entry* const first = entries.data + start;
     const JSONObject::KeyOrder before;
     bool ordered = true;
     for (std::size_t i = 0; ordered && i + 1 < count; ++i) ordered = before(first[i].first, first[i + 1].first);
-    // A large outermost object takes the scratch array itself: a copy would hold every entry
-    // twice at the peak of a load.
-    const bool adopt = start == 0 && entries.capacity() > 4096;
-    if (ordered) {
-        if (adopt) {
-            object.adoptSorted(std::move(entries), std::move(block), keyBytes);
-            std::vector<JSONObject::Entry>().swap(entries);
-            return;
-        }
-        object.adoptSorted(std::vector<JSONObject::Entry>(first, first + count), std::move(block), keyBytes);
-        entries.resize(start);
-        return;
-    }
-    // Sort small records holding each key's first 16 bytes: most comparisons end there without
-    // touching the keys. Ties keep text order, so of repeated keys the one met last comes last
-    // and wins.
+    // A large outermost object takes the scratch block itself: a copy would hold every entry
+    // twice at the peak of a load. Out of order, the entries then move in cycles, which is
+    // slower than gathering them into a new block: done only where the copy would be large.
+    const bool inPlace = start == 0 && entries.capacity > (ordered ? 4096 : 65536);
     std::vector<SortRecord>& order = t_order;
-    order.clear();
-    for (std::size_t i = 0; i < count; ++i) order.push_back(sortRecord(first[i].first, i));
-    std::sort(order.begin(), order.end(), [first](const SortRecord& a, const SortRecord& b) {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
-        int c = first[a.index].first.view().compare(first[b.index].first.view());
-        return c < 0 || (c == 0 && a.index < b.index);
-    });
+    std::size_t kept = count;
     // Keys differ wherever their records do, so only equal records need their keys compared.
-    // A key met again replaces the earlier entry.
+    // A key met again replaces the earlier entry, whose value is destroyed (its memory stays).
     auto repeated = [&](std::size_t k) {
         return k + 1 < count && order[k].high == order[k + 1].high && order[k].low == order[k + 1].low &&
                first[order[k].index].first == first[order[k + 1].index].first;
     };
-    if (!adopt) {
-        std::size_t kept = count;
-        for (std::size_t k = 0; k + 1 < count; ++k) kept -= repeated(k);
-        std::vector<JSONObject::Entry> placed;
-        placed.reserve(kept);
-        for (std::size_t k = 0; k < count; ++k) {
-            JSONObject::Entry& entry = first[order[k].index];
-            if (repeated(k)) delete entry.second;
-            else placed.push_back(entry);
+    if (!ordered) {
+        // Sort small records holding each key's first 16 bytes: most comparisons end there
+        // without touching the keys. Ties keep text order, so of repeated keys the one met last
+        // comes last and wins.
+        order.clear();
+        for (std::size_t i = 0; i < count; ++i) order.push_back(sortRecord(first[i].first, i));
+        const auto earlier = [first](const SortRecord& a, const SortRecord& b) {
+            if (a.high != b.high) return a.high < b.high;
+            if (a.low != b.low) return a.low < b.low;
+            int c = first[a.index].first.view().compare(first[b.index].first.view());
+            return c < 0 || (c == 0 && a.index < b.index);
+        };
+        std::vector<SortRecord>& spare = t_spare;
+        if (spare.size() < count) spare.resize(count);
+        prefixSort(order.data(), spare.data(), count, 0, false, earlier);
+        if (spare.capacity() > 4096) std::vector<SortRecord>().swap(spare);
+    }
+    if (inPlace) {
+        if (!ordered) {
+            // The entries follow their records in place, cycle by cycle, so no second array of
+            // entries is held: position j takes the entry that stood at order[j].index.
+            for (std::size_t i = 0; i < count; ++i) {
+                if (order[i].index == i) continue;
+                const Entry held = first[i];
+                std::size_t j = i;
+                for (;;) {
+                    const std::size_t from = order[j].index;
+                    order[j].index = j;
+                    if (from == i) {
+                        first[j] = held;
+                        break;
+                    }
+                    first[j] = first[from];
+                    j = from;
+                }
+            }
+            kept = 0;
+            for (std::size_t k = 0; k < count; ++k) {
+                if (repeated(k)) {
+                    delete first[k].second;
+                    continue;
+                }
+                if (kept != k) first[kept] = first[k];
+                ++kept;
+            }
+            std::vector<SortRecord>().swap(order);
         }
-        object.adoptSorted(std::move(placed), std::move(block), keyBytes);
-        entries.resize(start);
+        auto* block = static_cast<Entry*>(JSONMemory::resize(entries.release(), kept * sizeof(Entry)));
+        if (!root) arena.adoptBlock(block);
+        object.adoptParsed(block, kept, root ? kept : 0);
         return;
     }
-    // The entries follow their records in place, cycle by cycle, so no second array of entries
-    // is held: position j takes the entry that stood at order[j].index.
-    for (std::size_t i = 0; i < count; ++i) {
-        if (order[i].index == i) continue;
-        JSONObject::Entry held = std::move(first[i]);
-        std::size_t j = i;
-        for (;;) {
-            const std::size_t from = order[j].index;
-            order[j].index = j;
-            if (from == i) {
-                first[j] = std::move(held);
-                break;
-            }
-            first[j] = std::move(first[from]);
-            j = from;
+    const std::size_t bytes = count * sizeof(Entry);
+    auto* block = static_cast<Entry*>(root ? JSONMemory::allocate(bytes) : arena.takeBytes(bytes));
+    if (ordered) {
+        std::memcpy(static_cast<void*>(block), first, bytes);
+    } else {
+        kept = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (repeated(k)) delete first[order[k].index].second;
+            else block[kept++] = first[order[k].index];
         }
+        if (order.capacity() > 4096) std::vector<SortRecord>().swap(order);
     }
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        if (repeated(k)) {
-            delete first[k].second;
-            continue;
-        }
-        if (kept != k) first[kept] = std::move(first[k]);
-        ++kept;
-    }
-    entries.resize(kept);
-    object.adoptSorted(std::move(entries), std::move(block), keyBytes);
-    std::vector<JSONObject::Entry>().swap(entries);
+    entries.size = start;
+    object.adoptParsed(block, kept, root ? count : 0);
 }

@@ -214,6 +214,47 @@ TEST(JSONReader, PlacesVeryLargeObjectsWhereverTheyStand) {
     }
 }
 
+// Keys that differ only past a long shared start, only in their last byte, by a NUL or by bytes
+// past 127, in shuffled order with repeats, from a handful of entries to thousands: byte order
+// as a map of std::string gives it, last repeat winning, at every object size the reader sorts.
+TEST(JSONReader, SortsShuffledKeysInByteOrderAtEverySize) {
+    const std::string starts[] = {"", "a_long_start_shared_by_all_", "hero_0", "\xC3\xA9t\xC3\xA9_", "x"};
+    std::mt19937 random(41);
+    for (const std::size_t count : {25u, 2u, 9u, 17u, 33u, 65u, 300u, 5000u}) {
+        for (const std::string& shared : starts) {
+            std::vector<std::string> keys;
+            for (std::size_t i = 0; i < count; ++i) {
+                std::string key = shared + std::to_string(random() % (count * 2));
+                if (i % 7 == 0) key += '\0';
+                if (i % 11 == 0) key += "\xFF";
+                if (i % 13 == 0) key = shared;
+                keys.push_back(key);
+            }
+            std::shuffle(keys.begin(), keys.end(), random);
+            std::map<std::string, int> expected;
+            std::string text = "{";
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                std::string written = keys[i];
+                for (std::size_t at = written.find('\0'); at != std::string::npos; at = written.find('\0')) {
+                    written.replace(at, 1, "\\u0000");
+                }
+                text += (i ? ",\"" : "\"") + written + "\":" + std::to_string(i);
+                expected[keys[i]] = static_cast<int>(i);
+            }
+            text += "}";
+            auto value = parse(text);
+            ASSERT_TRUE(value && value->IsObject()) << count << " " << shared;
+            ASSERT_EQ(value->AsObject().size(), expected.size()) << count << " " << shared;
+            auto want = expected.begin();
+            for (const auto& entry : value->AsObject()) {
+                ASSERT_EQ(entry.first.str(), want->first) << count << " " << shared;
+                EXPECT_EQ(entry.second->intValue(), want->second) << count << " " << shared;
+                ++want;
+            }
+        }
+    }
+}
+
 TEST(JSONReader, RecoversFullyAfterAFailureInsideNestedObjects) {
     long before = JSONValue::globalCount();
     EXPECT_EQ(parse("{\"a\":{\"b\":1,\"c\":{\"d\":[1,{\"e\":"), nullptr);
@@ -465,7 +506,7 @@ TEST(JSONValueModel, ConvertsThroughTheSafeAccessors) {
     EXPECT_EQ(JSONValue("x").stringValue(), "x");
     EXPECT_EQ(parse("[1]")->stringValue(), "");
     EXPECT_EQ(JSONValue().objectValue(), nullptr);
-    EXPECT_EQ(JSONValue(1.0).arrayValue(), nullptr);
+    EXPECT_TRUE(JSONValue(1.0).AsArray().empty());
     EXPECT_NE(parse("{}")->objectValue(), nullptr);
     EXPECT_EQ(JSONValue(std::nan("")).AsNumber(), 0.0);
     EXPECT_EQ(JSONValue(static_cast<const char*>(nullptr)).AsString(), "");
