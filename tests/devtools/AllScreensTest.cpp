@@ -36,6 +36,7 @@
 #include "engine/render/ColorLayer.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Image.h"
+#include "engine/ui/MenuItem.h"
 #include "foundation/ApplicationUtil.h"
 #include "foundation/DebugManager.h"
 #include "foundation/JSONObject.h"
@@ -54,6 +55,7 @@
 #include "screens/shop/VyrAddCrateFullPopup.h"
 #include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "screens/shop/VyrCarbonBankPopup.h"
+#include "screens/shop/VyrCrateQuizPopup.h"
 #include "shell/LibraryStartup.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
@@ -595,6 +597,27 @@ protected:
         look(PageIdNS::PRESTIGE, scene);
     }
 
+    // The quiz as it asks, then after a wrong answer, where it waits with its panel and OK.
+    static void lookAtQuiz(const Looker& look) {
+        engine::Scene* scene = engine::Director::shared().runningScene();
+        look(PageIdNS::CRATE_QUIZ_POPUP, scene);
+        VyrCrateQuizPopup* quiz = nullptr;
+        for (const auto& child : scene ? scene->children() : std::vector<engine::RefPtr<engine::Node>>()) {
+            if (!quiz) quiz = dynamic_cast<VyrCrateQuizPopup*>(child.get());
+        }
+        if (!quiz) return;
+        const auto& answers = quiz->getAnswers();
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            if (answers[i].key == quiz->getCorrectAnswer().key) continue;
+            const std::string button = "answer" + std::to_string(i + 1) + "_btn";
+            if (auto* item = dynamic_cast<engine::MenuItem*>(quiz->getChildByName(button))) item->activate();
+            break;
+        }
+        for (int frame = 0; frame < 400 && quiz->currentFrameLabel() != "stop_for_continue"; ++frame) steps(1);
+        settle(kSettleFrames);
+        look(PageIdNS::CRATE_QUIZ_POPUP + std::string(".wrongAnswer"), scene);
+    }
+
     // The tutorial types the overlay knows, as the language checker lists them.
     static std::vector<int> tutorialTypes() {
         std::vector<int> types;
@@ -619,7 +642,8 @@ protected:
             screens.push_back({id, [id] {
                                    VyrLanguageCheckerPage::prepareInputs(id);
                                    return AbstractScene::createAbstractSceneByName(id);
-                               }, id == PageIdNS::PRESTIGE ? lookAtPrestige : std::function<void(const Looker&)>(),
+                               }, id == PageIdNS::PRESTIGE ? lookAtPrestige
+                                  : id == PageIdNS::CRATE_QUIZ_POPUP ? lookAtQuiz : std::function<void(const Looker&)>(),
                                id == PageIdNS::ENGINE ? kBattleSettleFrames : kSettleFrames});
         }
         const auto add = [&screens](const std::string& id, std::function<engine::Scene*()> build) {
