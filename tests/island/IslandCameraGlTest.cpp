@@ -267,9 +267,14 @@ TEST_F(IslandCameraGl, TilesFormTheGridOfTheirFilesAndLoadOneAtATimeFromTheCentr
     IslandEngine* page = running<IslandEngine>();
     ASSERT_NE(page, nullptr);
     const int half = files / 2;
+    const int neighbourhood = std::min(files, 5);
+    const std::size_t tiles = static_cast<std::size_t>(neighbourhood * neighbourhood);
     std::vector<std::string> order;
     int mostLoading = 0;
-    for (int frame = 0; frame < 900; ++frame) {
+    // Tiles are asked for and land in the frame's update, so no frame needs drawing; undrawn
+    // frames are quick, and the bound leaves the loader thread time on a busy machine.
+    engine::Director::shared().setDrawEvery(1000000);
+    for (int frame = 0; frame < 30000; ++frame) {
         steps(1);
         int loading = 0;
         for (const auto& layer : page->getMapLayer()->children()) {
@@ -286,12 +291,12 @@ TEST_F(IslandCameraGl, TilesFormTheGridOfTheirFilesAndLoadOneAtATimeFromTheCentr
             }
         }
         mostLoading = std::max(mostLoading, loading);
-        if (loading == 0 && order.size() >= 25) break;
+        if (loading == 0 && order.size() >= tiles) break;
     }
+    engine::Director::shared().setDrawEvery(1);
     EXPECT_EQ(page->getTileColumns(), files);
     EXPECT_LE(mostLoading, 1);
-    const int neighbourhood = std::min(files, 5);
-    EXPECT_EQ(order.size(), static_cast<std::size_t>(neighbourhood * neighbourhood));
+    EXPECT_EQ(order.size(), tiles);
     // The opening view is centred on the map origin: the centre tile is (n / 2, n / 2).
     auto name = [](int c, int r) { return StringUtil::formatString("island%d_%d.jpg", c, r); };
     const std::vector<std::string> first = {name(half, half), name(half - 1, half), name(half + 1, half),

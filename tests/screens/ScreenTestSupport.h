@@ -43,6 +43,7 @@ public:
         auto& director = engine::Director::shared();
         director.reset();
         director.setFixedDelta(0.0f);
+        director.setDrawEvery(1);
         director.setGLView(nullptr);
         ScreenBattleLink::setHooks({});
         AbstractScene::setPeers(AbstractScene::Peers());
