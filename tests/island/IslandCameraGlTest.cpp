@@ -38,6 +38,12 @@ constexpr float kOverviewBoundX = 2500.0f - 360.0f / 0.26f;
 
 class IslandCameraGl : public IslandPageFixture {
 protected:
+    // The camera, the markers and the tiles move in the frame's update and nothing here reads
+    // pixels, so the frames go undrawn.
+    void SetUp() override {
+        IslandPageFixture::SetUp();
+        engine::Director::shared().setDrawEvery(1000000);
+    }
     IslandEngine* openIsland() {
         engine::Director::shared().runScene(IslandEngine::scene());
         steps(3);
@@ -271,9 +277,7 @@ TEST_F(IslandCameraGl, TilesFormTheGridOfTheirFilesAndLoadOneAtATimeFromTheCentr
     const std::size_t tiles = static_cast<std::size_t>(neighbourhood * neighbourhood);
     std::vector<std::string> order;
     int mostLoading = 0;
-    // Tiles are asked for and land in the frame's update, so no frame needs drawing; undrawn
-    // frames are quick, and the bound leaves the loader thread time on a busy machine.
-    engine::Director::shared().setDrawEvery(1000000);
+    // Undrawn frames are quick: the bound leaves the loader thread time on a busy machine.
     for (int frame = 0; frame < 30000; ++frame) {
         steps(1);
         int loading = 0;
@@ -293,7 +297,6 @@ TEST_F(IslandCameraGl, TilesFormTheGridOfTheirFilesAndLoadOneAtATimeFromTheCentr
         mostLoading = std::max(mostLoading, loading);
         if (loading == 0 && order.size() >= tiles) break;
     }
-    engine::Director::shared().setDrawEvery(1);
     EXPECT_EQ(page->getTileColumns(), files);
     EXPECT_LE(mostLoading, 1);
     EXPECT_EQ(order.size(), tiles);
