@@ -27,6 +27,11 @@ namespace {
 
 class IslandFlowGl : public IslandPageFixture {
 protected:
+    // The flows move on in the frame's update and nothing here reads pixels: frames go undrawn.
+    void SetUp() override {
+        IslandPageFixture::SetUp();
+        engine::Director::shared().setDrawEvery(1000000);
+    }
     IslandEngine* openIsland() {
         engine::Director::shared().runScene(IslandEngine::scene());
         steps(3);
