@@ -307,6 +307,7 @@ TEST_F(ProgressionScreensGl, TheBonusAndTiersFollowTheTaps) {
 }
 
 TEST_F(ProgressionScreensGl, TheVillainBattleCountsTapsOnlyInItsWindowAndPaysItsTier) {
+    engine::Director::shared().setDrawEvery(1000000);  // taps and timers only; nothing drawn is read
     VyrSunmerePage::PP_STAGE = 33;
     const std::int64_t before = VyrUserManager::sharedManager()->getTotalPrestigePoints();
 

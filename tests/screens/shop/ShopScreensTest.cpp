@@ -504,6 +504,7 @@ TEST_F(ShopScreensGl, HoldingARingOrAPowerOfThePreRunPopupSelectsIt) {
 }
 
 TEST_F(ShopScreensGl, HoldingTheOfferFor420UpdatesTogglesTheTestGroup) {
+    engine::Director::shared().setDrawEvery(1000000);  // counts updates; nothing drawn is read
     NumberUtil::setFixedTime(86400 * 10);
     engine::Director::shared().runScene(VyrShopPage::scene());
     steps(3);
