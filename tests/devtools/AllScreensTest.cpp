@@ -584,10 +584,7 @@ protected:
     // the page once the popup has gone.
     static void lookAtPrestige(const Looker& look) {
         engine::Scene* scene = engine::Director::shared().runningScene();
-        VyrPrestigePage* page = nullptr;
-        for (const auto& child : scene ? scene->children() : std::vector<engine::RefPtr<engine::Node>>()) {
-            if (!page) page = dynamic_cast<VyrPrestigePage*>(child.get());
-        }
+        VyrPrestigePage* page = running<VyrPrestigePage>();
         engine::RefPtr<VyrInfoPopup> popup(page ? page->getInfoPopup() : nullptr);
         if (popup && popup->parent()) {
             look("prestige.infoPopup", popup.get());
@@ -601,10 +598,7 @@ protected:
     static void lookAtQuiz(const Looker& look) {
         engine::Scene* scene = engine::Director::shared().runningScene();
         look(PageIdNS::CRATE_QUIZ_POPUP, scene);
-        VyrCrateQuizPopup* quiz = nullptr;
-        for (const auto& child : scene ? scene->children() : std::vector<engine::RefPtr<engine::Node>>()) {
-            if (!quiz) quiz = dynamic_cast<VyrCrateQuizPopup*>(child.get());
-        }
+        VyrCrateQuizPopup* quiz = running<VyrCrateQuizPopup>();
         if (!quiz) return;
         const auto& answers = quiz->getAnswers();
         for (std::size_t i = 0; i < answers.size(); ++i) {

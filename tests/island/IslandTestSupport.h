@@ -38,14 +38,4 @@ protected:
         PlayerStateFixture::TearDown();
     }
     void save(const std::string& name) const { savePicture(name); }
-    /// The running scene's page of the class, or null.
-    template <class T>
-    static T* running() {
-        engine::Scene* scene = engine::Director::shared().runningScene();
-        if (!scene) return nullptr;
-        for (const auto& child : scene->children()) {
-            if (auto* page = dynamic_cast<T*>(child.get())) return page;
-        }
-        return nullptr;
-    }
 };

@@ -62,14 +62,17 @@ public:
         steps(2);
         return scene;
     }
-    static AbstractScene* runningPage() {
+    /// The running scene's first child of the class, or null.
+    template <class T>
+    static T* running() {
         engine::Scene* scene = engine::Director::shared().runningScene();
         if (!scene) return nullptr;
         for (const auto& child : scene->children()) {
-            if (auto* page = dynamic_cast<AbstractScene*>(child.get())) return page;
+            if (auto* found = dynamic_cast<T*>(child.get())) return found;
         }
         return nullptr;
     }
+    static AbstractScene* runningPage() { return running<AbstractScene>(); }
     /// The last frame's pixel, y from the bottom as node space counts.
     gltest::Rgba pixel(int x, int y) const {
         if (x < 0 || y < 0 || x >= 720 || y >= 1280 || frame_.empty()) return {-1, -1, -1, -1};
