@@ -1,5 +1,10 @@
 #ifdef GL_ES
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+precision highp sampler2D;
+#else
 precision mediump float;
+#endif
 #endif
 // Blur shader: a 3 x 3 tent filter whose taps lie blurSize apart (in texture coordinates);
 // substract is taken off the result before the vertex colour applies.

@@ -1,5 +1,10 @@
 #ifdef GL_ES
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+precision highp sampler2D;
+#else
 precision mediump float;
+#endif
 #endif
 // The pulse of the power hint arrows: the saturation value grows every frame, and its sine sets
 // how brightly the arrow glows; wash lifts it towards white.

@@ -1,5 +1,10 @@
 #ifdef GL_ES
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+precision highp sampler2D;
+#else
 precision mediump float;
+#endif
 #endif
 // The lairs' and deserts' heat haze on a sky or skyline: "saturation" carries a hue angle in
 // degrees that the scenes move on every frame, turning the tint slowly round the colour wheel;

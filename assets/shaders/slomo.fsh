@@ -1,5 +1,10 @@
 #ifdef GL_ES
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+precision highp sampler2D;
+#else
 precision mediump float;
+#endif
 #endif
 // Colour shader: saturation (0 grey, 1 unchanged), wash (0 unchanged, 1 white) and vibrance
 // (0.5 neutral; above it dull colours gain saturation, below they lose it).

@@ -1,5 +1,10 @@
 #ifdef GL_ES
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+precision highp sampler2D;
+#else
 precision mediump float;
+#endif
 #endif
 // Colour shader of the battle's slow motion, the cheap form: saturation and wash only; the
 // vibrance uniform is declared for the shared set-up and has no effect here.

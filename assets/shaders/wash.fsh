@@ -1,5 +1,10 @@
 #ifdef GL_ES
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+precision highp sampler2D;
+#else
 precision mediump float;
+#endif
 #endif
 // The colour wash of an enemy's hit flash: saturation and vibrance pull towards grey (vibrance
 // 0.5 in a flash, 1 at rest), wash towards white. At rest (1, 0, 1) the sprite shows unchanged.

@@ -8,7 +8,12 @@
 engine::GLView* offscreenBenchView() {
     static engine::GLView* view = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::GLView* made = engine::GLView::create(720, 1280);
+        // As the game makes its view: the frame in a framebuffer object of its own.
+        engine::GLView::Options options;
+        options.width = 720;
+        options.height = 1280;
+        options.forceFramebuffer = true;
+        engine::GLView* made = engine::GLView::create(options);
         if (made) made->retain();
         return made;
     }();

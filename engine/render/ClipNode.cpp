@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/GLState.h"
 #include "engine/render/GLView.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Sprite.h"
 
@@ -91,10 +92,15 @@ void ClipNode::visit(const Mat4& parentMatrix) {
     const Mat4 parentModelView = parentMatrix;
     static bool warned = false;
     GLint stencilBits = 0;
-    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-    if (stencilBits < 1 && isVisible() && isDrawEnabled()) {
-        GLView* view = GLView::current();
-        if (view) stencilBits = view->ensureStencil();
+    if (isVisible() && isDrawEnabled()) {
+        // Targets take their stencil on need, and the frame lets it go after a frame without one.
+        if (RenderTexture* target = RenderTexture::current()) {
+            stencilBits = target->ensureStencil();
+        } else if (GLView* view = GLView::current()) {
+            stencilBits = view->ensureStencil();
+        } else {
+            glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+        }
     }
     if (!isVisible() || !isDrawEnabled() || stencilBits < 1 || g_layer + 1 >= std::min(kMaxLayers, stencilBits)) {
         if (isVisible() && isDrawEnabled() && !warned) {

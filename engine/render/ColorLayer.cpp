@@ -63,7 +63,10 @@ void ColorLayer::updateColors() {
 void ColorLayer::draw() {
     ShaderProgram* program = ProgramCache::shared().find(ProgramCache::kPositionColor);
     VertexDrawer::prepare(program, VertexDrawer::mvpFor(modelViewMatrix()), 0, blend_);
-    VertexDrawer::drawVertices(GL_TRIANGLE_STRIP, corners_, 4);
+    // The corners as a fan: a software rasteriser takes a four-vertex fan whole, as a
+    // rectangle, where it splits a strip into triangles.
+    const Vertex fan[4] = {corners_[0], corners_[1], corners_[3], corners_[2]};
+    VertexDrawer::drawVertices(GL_TRIANGLE_FAN, fan, 4);
 }
 
 }  // namespace engine

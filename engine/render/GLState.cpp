@@ -1,5 +1,7 @@
 #include "engine/render/GLState.h"
 
+#include <cstring>
+
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -15,6 +17,8 @@ unsigned g_attribs = kUnknown;
 unsigned g_drawCalls = 0;
 unsigned g_textureBinds = 0;
 unsigned g_contextGeneration = 0;
+// -1: not read yet for this context.
+int g_bgra = -1;
 
 void setAttrib(unsigned flags, unsigned changed, unsigned bit, GLuint index) {
     if (!(changed & bit)) return;
@@ -136,7 +140,45 @@ unsigned GLState::contextGeneration() { return g_contextGeneration; }
 
 void GLState::contextCreated() {
     ++g_contextGeneration;
+    g_bgra = -1;
     invalidate();
+}
+
+bool GLState::hasExtension(const char* name) {
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions || !name || !*name) return false;
+    // Whole names only: one extension's name can start another's.
+    const std::size_t length = std::strlen(name);
+    for (const char* at = std::strstr(extensions, name); at; at = std::strstr(at + 1, name)) {
+        const bool starts = at == extensions || at[-1] == ' ';
+        const bool ends = at[length] == '\0' || at[length] == ' ';
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+bool GLState::bgraTextures() {
+    if (g_bgra < 0) g_bgra = hasExtension("GL_EXT_texture_format_BGRA8888") ? 1 : 0;
+    return g_bgra == 1;
+}
+
+void GLState::setBgraTextures(bool enabled) { g_bgra = enabled ? 1 : 0; }
+
+void GLState::clearFreshDepthStencil() {
+    GLint stencilMask = 0;
+    GLboolean depthMask = GL_TRUE;
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glStencilMask(0xFF);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.0f);
+    glClearStencil(0);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glStencilMask(static_cast<GLuint>(stencilMask));
+    glDepthMask(depthMask);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 bool GLState::checkGLError(const char* where) {

@@ -70,6 +70,20 @@ public:
     /// Called by the view for every new context (also invalidates the cache).
     static void contextCreated();
 
+    /// Whether the current context lists the extension.
+    static bool hasExtension(const char* name);
+    /// Whether textures and framebuffer colour take BGRA bytes (GL_EXT_texture_format_BGRA8888),
+    /// read once per context. The engine then keeps its 8-bit colour textures in BGRA order: the
+    /// order a software rasteriser's 8-bit path reads and writes, and which a phone's GPU samples
+    /// at the same cost.
+    static bool bgraTextures();
+    /// Overrides what `bgraTextures` reads until the next context (for tests of both orders).
+    static void setBgraTextures(bool enabled);
+
+    /// Clears the bound framebuffer's depth to 1 and stencil to 0 whatever the write masks and the
+    /// scissor, which it leaves as they were: for a depth-stencil buffer attached mid-frame.
+    static void clearFreshDepthStencil();
+
     /// Logs and returns false when GL reports an error; `where` names the caller.
     static bool checkGLError(const char* where);
 };

@@ -1,5 +1,6 @@
 #include "engine/render/GLView.h"
 
+#include <GLES2/gl2ext.h>
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "engine/render/FrameCache.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/TextureCache.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/core/MatrixStack.h"
@@ -178,7 +180,9 @@ void GLView::setUpFramebuffer() {
     // The default framebuffer lacks bits the engine needs: draw into our own and present it.
     glGenTextures(1, &fboColor_);
     GLState::bindTexture2D(fboColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // In the byte order of the engine's textures, so a frame drawn from them copies as it samples.
+    const GLenum order = GLState::bgraTextures() ? GL_BGRA_EXT : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(order), width_, height_, 0, order, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -186,7 +190,6 @@ void GLView::setUpFramebuffer() {
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboColor_, 0);
-    if (stencilWanted_) attachDepthStencil();
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         log(LogPriority::Error, "the frame's framebuffer object is incomplete");
         releaseFramebuffer();
@@ -200,14 +203,32 @@ void GLView::attachDepthStencil() {
     glRenderbufferStorage(GL_RENDERBUFFER, 0x88F0 /* GL_DEPTH24_STENCIL8_OES */, width_, height_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fboDepthStencil_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fboDepthStencil_);
+    // Mid-frame the new buffer holds anything: start it as the frame's clear does.
+    GLState::clearFreshDepthStencil();
+    GLint bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &bits);
+    fboStencilBits_ = bits;
+}
+
+void GLView::detachDepthStencil() {
+    if (!fboDepthStencil_) return;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &fboDepthStencil_);
+    fboDepthStencil_ = 0;
+    fboStencilBits_ = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
 }
 
 int GLView::ensureStencil() {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    if (fbo_ && static_cast<GLuint>(bound) == fbo_ && !fboDepthStencil_) {
-        stencilWanted_ = true;
-        attachDepthStencil();
+    if (fbo_ && static_cast<GLuint>(bound) == fbo_) {
+        if (!fboDepthStencil_) attachDepthStencil();
+        return fboStencilBits_;
     }
     GLint stencil = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
@@ -222,6 +243,7 @@ void GLView::releaseFramebuffer() {
         glDeleteTextures(1, &fboColor_);
     }
     fbo_ = fboColor_ = fboDepthStencil_ = 0;
+    fboStencilBits_ = 0;
 }
 
 void GLView::bindFrame() {
@@ -266,9 +288,9 @@ void GLView::buildPresentProgram() {
         "attribute vec2 a_position;\nvarying vec2 v_uv;\n"
         "void main() { v_uv = a_position * 0.5 + 0.5; gl_Position = vec4(a_position, 0.0, 1.0); }\n";
     static const char* fragment =
-        "precision mediump float;\nvarying vec2 v_uv;\nuniform sampler2D u_texture;\n"
+        "varying vec2 v_uv;\nuniform sampler2D u_texture;\n"
         "void main() { gl_FragColor = texture2D(u_texture, v_uv); }\n";
-    presentProgram_ = linkProgram(vertex, fragment, "present");
+    presentProgram_ = linkProgram(vertex, ShaderProgram::withDefaultPrecision(fragment).c_str(), "present");
 }
 
 void GLView::drawSides() {
@@ -330,10 +352,11 @@ void GLView::presentFramebuffer() {
     GLState::bindTexture2D(fboColor_);
     GLState::blendFunc(GL_ONE, GL_ZERO);
     GLState::enableVertexAttribs(kAttribFlagPosition);
-    static const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    // A fan, which a software rasteriser copies whole as a rectangle.
+    static const float corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, corners);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     FillMeter::addPixels(static_cast<double>(width_) * height_, false);
     if (stencil) glEnable(GL_STENCIL_TEST);
     if (depth) glEnable(GL_DEPTH_TEST);
@@ -405,6 +428,10 @@ void GLView::setFrameSize(float width, float height) {
 }
 
 void GLView::beginFrame(const Color4F& clear) {
+    // A depth-stencil buffer keeps the software rasteriser off its 8-bit path, which rounds apart
+    // from the other by a unit: every frame starts without one, and a stencil clip attaches it
+    // for the rest of its frame, so a frame's pixels never depend on the frames before it.
+    detachDepthStencil();
     bindFrame();
     if (VertexDrawer::overdrawHeatMap()) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -612,6 +639,7 @@ bool GLView::recreateContext() {
     if (!window_) return false;
     // The old objects die with the old context; only their names are forgotten here.
     fbo_ = fboColor_ = fboDepthStencil_ = 0;
+    fboStencilBits_ = 0;
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = nullptr;
     return makeContext();

@@ -107,8 +107,8 @@ public:
     /// Binds the frame's framebuffer and sets the viewport to the whole frame.
     void bindFrame();
     /// The fallback framebuffer has no depth or stencil buffer until a draw asks for a stencil
-    /// here (a clipping node): the software rasteriser then clears and carries one every frame.
-    /// The frame's stencil bits after asking (0 when it has none).
+    /// here (a clipping node); it lasts to the end of that frame. The frame's stencil bits after
+    /// asking (0 when it has none).
     int ensureStencil();
     /// Presents the frame, after the frame-end handler (which may read the finished pixels).
     void swap();
@@ -140,6 +140,7 @@ private:
     bool makeContext();
     void setUpFramebuffer();
     void attachDepthStencil();
+    void detachDepthStencil();
     void releaseFramebuffer();
     void presentFramebuffer();
     void buildPresentProgram();
@@ -159,7 +160,7 @@ private:
     GLuint fbo_ = 0;
     GLuint fboColor_ = 0;
     GLuint fboDepthStencil_ = 0;
-    bool stencilWanted_ = false;
+    int fboStencilBits_ = 0;
     GLuint presentProgram_ = 0;
     GLuint sideProgram_ = 0;
     FramePlacement placement_;

@@ -25,11 +25,6 @@ ReadBuffer& readBuffer() {
     static ReadBuffer* buffer = new ReadBuffer;
     return *buffer;
 }
-
-bool hasExtension(const char* name) {
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    return extensions && std::strstr(extensions, name) != nullptr;
-}
 }  // namespace
 
 RenderTexture* RenderTexture::create(float width, float height, PixelFormat format, unsigned depthStencil) {
@@ -40,6 +35,8 @@ RenderTexture* RenderTexture::create(float width, float height, PixelFormat form
 
 namespace {
 std::atomic<long> g_liveRenderTextures{0};
+// The innermost begun target (renderer thread).
+RenderTexture* g_current = nullptr;
 }  // namespace
 
 RenderTexture::RenderTexture() { ++g_liveRenderTextures; }
@@ -48,6 +45,7 @@ long RenderTexture::liveCount() { return g_liveRenderTextures.load(); }
 
 RenderTexture::~RenderTexture() {
     --g_liveRenderTextures;
+    if (g_current == this) g_current = outer_;
     if (readBuffer().owner == this) readBuffer().owner = nullptr;
     releaseGL();
 }
@@ -59,6 +57,7 @@ void RenderTexture::releaseGL() {
     if (depthStencil_) glDeleteRenderbuffers(1, &depthStencil_);
     if (stencilOnly_) glDeleteRenderbuffers(1, &stencilOnly_);
     fbo_ = depthStencil_ = stencilOnly_ = 0;
+    stencilBits_ = 0;
 }
 
 bool RenderTexture::initWithSize(float width, float height, PixelFormat format, unsigned depthStencil) {
@@ -78,23 +77,7 @@ bool RenderTexture::initWithSize(float width, float height, PixelFormat format, 
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->name(), 0);
-    if (depthStencil == kDepth24Stencil8) {
-        glGenRenderbuffers(1, &depthStencil_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
-        if (hasExtension("GL_OES_packed_depth_stencil")) {
-            glRenderbufferStorage(GL_RENDERBUFFER, kDepth24Stencil8, pixelWidth_, pixelHeight_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-        } else {
-            // Without the packed format: separate depth and 8-bit stencil buffers.
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, pixelWidth_, pixelHeight_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-            glGenRenderbuffers(1, &stencilOnly_);
-            glBindRenderbuffer(GL_RENDERBUFFER, stencilOnly_);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, pixelWidth_, pixelHeight_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencilOnly_);
-        }
-    }
+    wantedDepthStencil_ = depthStencil == kDepth24Stencil8 ? depthStencil : 0;
     valid_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (valid_) {
         glClearColor(0, 0, 0, 0);
@@ -116,6 +99,46 @@ bool RenderTexture::initWithSize(float width, float height, PixelFormat format, 
     return true;
 }
 
+RenderTexture* RenderTexture::current() { return g_current; }
+
+int RenderTexture::ensureStencil() {
+    if (!isValid() || !wantedDepthStencil_) return 0;
+    if (depthStencil_) return stencilBits_;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    if (!depthStencil_) {
+        glGenRenderbuffers(1, &depthStencil_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
+        if (GLState::hasExtension("GL_OES_packed_depth_stencil")) {
+            glRenderbufferStorage(GL_RENDERBUFFER, kDepth24Stencil8, pixelWidth_, pixelHeight_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+        } else {
+            // Without the packed format: separate depth and 8-bit stencil buffers.
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, pixelWidth_, pixelHeight_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+            glGenRenderbuffers(1, &stencilOnly_);
+            glBindRenderbuffer(GL_RENDERBUFFER, stencilOnly_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, pixelWidth_, pixelHeight_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencilOnly_);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            // New buffers hold anything: start them as a clear would.
+            GLState::clearFreshDepthStencil();
+        } else {
+            log(LogPriority::Error, "render texture %dx%d takes no depth-stencil", pixelWidth_, pixelHeight_);
+            releaseDepthStencil();
+            wantedDepthStencil_ = 0;
+        }
+    }
+    GLint stencil = 0;
+    if (depthStencil_) glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    stencilBits_ = stencil;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return stencil;
+}
+
 bool RenderTexture::isValid() const { return valid_ && texture_ && texture_->isValid(); }
 
 void RenderTexture::begin() {
@@ -130,6 +153,19 @@ void RenderTexture::begin() {
     projection.push(Mat4::orthographic(0, points.width, 0, points.height, -1024, 1024));
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, pixelWidth_, pixelHeight_);
+    // As the frame does: each drawing starts without the depth-stencil and takes it on need.
+    if (depthStencil_) releaseDepthStencil();
+    outer_ = g_current;
+    g_current = this;
+}
+
+void RenderTexture::releaseDepthStencil() {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &depthStencil_);
+    if (stencilOnly_) glDeleteRenderbuffers(1, &stencilOnly_);
+    depthStencil_ = stencilOnly_ = 0;
+    stencilBits_ = 0;
 }
 
 void RenderTexture::begin(const Color4F& color) {
@@ -177,6 +213,8 @@ void RenderTexture::clearDepthStencil(float depth, int stencil) {
 void RenderTexture::end() {
     if (!begun_) return;
     begun_ = false;
+    if (g_current == this) g_current = outer_;
+    outer_ = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFramebuffer_));
     glViewport(savedViewport_[0], savedViewport_[1], savedViewport_[2], savedViewport_[3]);
     if (savedScissor_) glEnable(GL_SCISSOR_TEST);

@@ -20,6 +20,10 @@ namespace engine {
 /// `sprite()`, a child flipped for the framebuffer's origin with the blend
 /// (ONE, ONE_MINUS_SRC_ALPHA), centred on this node's position. After a context loss the
 /// render texture reports `isValid()` false and must be made again.
+///
+/// A depth-stencil asked for is attached when a stencil clip draws into the target
+/// (`ensureStencil`), until the next `begin`: without one, drawing into it keeps the rasteriser's
+/// colour-only paths.
 class RenderTexture : public Node {
 public:
     static constexpr unsigned kDepth24Stencil8 = 0x88F0;
@@ -49,6 +53,12 @@ public:
     /// Restores the framebuffer, viewport and projection saved by `begin`.
     void end();
     bool isBegun() const { return begun_; }
+    /// The innermost render texture between `begin` and `end`; null while drawing to the window.
+    static RenderTexture* current();
+    /// Attaches the depth-stencil asked for at creation, if not yet (cleared to depth 1 and
+    /// stencil 0); the stencil bits of the target, 0 when none was asked for.
+    int ensureStencil();
+    bool hasDepthStencil() const { return depthStencil_ != 0; }
 
     /// The pixel at (x, y) in pixels from the bottom-left, read through the shared read-back
     /// buffer; transparent black outside the texture or when invalid.
@@ -64,12 +74,16 @@ public:
 private:
     RenderTexture();
     void releaseGL();
+    void releaseDepthStencil();
 
     RefPtr<Texture> texture_;
     RefPtr<Sprite> sprite_;
     GLuint fbo_ = 0;
     GLuint depthStencil_ = 0;
     GLuint stencilOnly_ = 0;
+    unsigned wantedDepthStencil_ = 0;
+    int stencilBits_ = 0;
+    RenderTexture* outer_ = nullptr;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     bool valid_ = false;

@@ -36,6 +36,16 @@ GLuint compileShader(GLenum type, const std::string& source) {
 }
 }  // namespace
 
+// High precision where the GPU has it, samplers included: medium precision lowers a shader to 16-bit
+// floats, which keeps the software rasteriser's 8-bit path closed to it.
+const char* const ShaderProgram::kDefaultFragmentPrecision =
+    "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
+    "precision highp float;\n"
+    "precision highp sampler2D;\n"
+    "#else\n"
+    "precision mediump float;\n"
+    "#endif\n";
+
 std::string ShaderProgram::withDefaultPrecision(const std::string& source) {
     if (source.find("precision ") != std::string::npos) return source;
     // Directives such as #version and #extension must stay in front of any statement.
@@ -48,7 +58,7 @@ std::string ShaderProgram::withDefaultPrecision(const std::string& source) {
     }
     std::string result = source.substr(0, insertAt);
     if (!result.empty() && result.back() != '\n') result += '\n';
-    result += "precision mediump float;\n";
+    result += kDefaultFragmentPrecision;
     result += source.substr(insertAt);
     return result;
 }

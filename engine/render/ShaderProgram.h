@@ -16,7 +16,7 @@ namespace engine {
 /// The standard attributes "a_position" (0), "a_color" (1) and "a_texCoord" (2) are bound by
 /// `create`. The built-ins are `u_mvp` (the model-view-projection matrix) and `u_texture`
 /// (sampler unit 0). Fragment sources without a precision statement get
-/// `precision mediump float;` in front.
+/// `kDefaultFragmentPrecision` in front.
 class ShaderProgram : public Object {
 public:
     /// Compiles both shaders and binds the standard attributes; null when either fails to compile.
@@ -64,7 +64,9 @@ public:
     int tag = 0;
     bool builtFromSources = true;
 
-    /// The source with `precision mediump float;` added after any leading `#` lines when the
+    /// High precision for floats and samplers where the fragment stage has it, else medium.
+    static const char* const kDefaultFragmentPrecision;
+    /// The source with `kDefaultFragmentPrecision` added after any leading `#` lines when the
     /// source has no precision statement of its own.
     static std::string withDefaultPrecision(const std::string& fragmentSource);
 

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <GLES2/gl2ext.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -39,6 +41,29 @@ void glFormat(PixelFormat format, GLenum& internal, GLenum& type) {
 }
 
 float contentScaleFactor() { return Director::shared().contentScaleFactor(); }
+
+// RGBA or RGB bytes as BGRA (opaque for RGB), the order the GL texture keeps.
+std::vector<unsigned char> toBgra(const unsigned char* pixels, PixelFormat format, int width, int height) {
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<unsigned char> out(count * 4);
+    unsigned char* to = out.data();
+    if (format == PixelFormat::RGBA8888) {
+        for (std::size_t i = 0; i < count; ++i, pixels += 4, to += 4) {
+            to[0] = pixels[2];
+            to[1] = pixels[1];
+            to[2] = pixels[0];
+            to[3] = pixels[3];
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i, pixels += 3, to += 4) {
+            to[0] = pixels[2];
+            to[1] = pixels[1];
+            to[2] = pixels[0];
+            to[3] = 255;
+        }
+    }
+    return out;
+}
 }  // namespace
 
 Texture::Texture() { liveTextures().push_back(this); }
@@ -127,9 +152,22 @@ bool Texture::uploadRaw(const void* pixels, PixelFormat format, int pixelWidth, 
     if (!name_) return false;
     GLenum internal = GL_RGBA, type = GL_UNSIGNED_BYTE;
     glFormat(format, internal, type);
+    // The engine's formats stay RGBA and RGB for every reader of a texture's bytes; only the GL
+    // copy of the 8-bit ones is reordered.
+    std::vector<unsigned char> reordered;
+    const void* upload = pixels;
+    // A target drawn into keeps RGB's alpha of 1 only as RGB: the blends would write a real one.
+    const bool reorder = format == PixelFormat::RGBA8888 ||
+                         (format == PixelFormat::RGB888 && source_ != Source::RenderTarget);
+    if (reorder && GLState::bgraTextures()) {
+        reordered = toBgra(static_cast<const unsigned char*>(pixels), format, pixelWidth, pixelHeight);
+        upload = reordered.data();
+        internal = GL_BGRA_EXT;
+        type = GL_UNSIGNED_BYTE;
+    }
     GLState::bindTexture2D(name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), pixelWidth, pixelHeight, 0, internal, type, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), pixelWidth, pixelHeight, 0, internal, type, upload);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     applyFiltering();
@@ -276,13 +314,13 @@ Texture* Texture::createFromText(const std::string& text, const std::string& fon
 Texture* Texture::createRenderTarget(int pixelWidth, int pixelHeight, PixelFormat format) {
     if (pixelWidth <= 0 || pixelHeight <= 0) return nullptr;
     auto* texture = new Texture;
+    texture->source_ = Source::RenderTarget;
     std::vector<unsigned char> zeros(static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) *
                                      bytesPerPixel(format));
     if (!texture->uploadRaw(zeros.data(), format, pixelWidth, pixelHeight)) {
         texture->release();
         return nullptr;
     }
-    texture->source_ = Source::RenderTarget;
     // Drawing fills it later.
     texture->uniform_ = false;
     texture->opaque_ = false;

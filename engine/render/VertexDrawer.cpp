@@ -9,13 +9,37 @@
 #include "engine/render/FillMeter.h"
 #include "engine/render/GLState.h"
 #include "engine/render/ProgramCache.h"
+#include "engine/render/QuadClipper.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {
 
 namespace {
-// The mvp of the last prepare, for the fill meter.
+// The mvp of the last prepare, for the fill meter and the trimming of quads.
 Mat4 g_mvp;
+std::vector<Quad> g_fitted;
+
+// The quads as the viewport can show them: trimmed to it, those wholly outside left out. The
+// quads themselves when none changes, else a copy in `g_fitted`; `count` follows.
+const Quad* fitToViewport(const Quad* quads, std::size_t& count) {
+    const QuadClipper clipper(g_mvp);
+    Quad trimmed;
+    std::size_t first = 0;
+    QuadClipper::Fit fit = QuadClipper::Fit::Whole;
+    while (first < count && (fit = clipper.clip(quads[first], trimmed)) == QuadClipper::Fit::Whole) ++first;
+    if (first == count) return quads;
+    g_fitted.assign(quads, quads + first);
+    if (fit == QuadClipper::Fit::Trimmed) g_fitted.push_back(trimmed);
+    for (std::size_t i = first + 1; i < count; ++i) {
+        switch (clipper.clip(quads[i], trimmed)) {
+            case QuadClipper::Fit::Whole: g_fitted.push_back(quads[i]); break;
+            case QuadClipper::Fit::Trimmed: g_fitted.push_back(trimmed); break;
+            case QuadClipper::Fit::Hidden: break;
+        }
+    }
+    count = g_fitted.size();
+    return g_fitted.data();
+}
 
 bool g_heatMap = std::getenv("SOLVANE_OVERDRAW") != nullptr;
 // Whether the last prepared draw would have blended, for the heat map's colour.
@@ -94,7 +118,7 @@ void VertexDrawer::prepare(ShaderProgram* program, const Mat4& mvp, GLuint textu
     } else {
         GLState::blendFunc(blend.src, blend.dst);
     }
-    if (FillMeter::enabled()) g_mvp = mvp;
+    g_mvp = mvp;
     GLState::enableVertexAttribs(kAttribFlagPosColorTex);
 }
 
@@ -109,6 +133,8 @@ void VertexDrawer::drawVertices(GLenum mode, const Vertex* vertices, std::size_t
 void VertexDrawer::drawQuads(const Quad* quads, std::size_t count) {
     if (!quads || count == 0) return;
     if (FillMeter::enabled()) FillMeter::addQuads(g_mvp, quads, count, GLState::blending());
+    quads = fitToViewport(quads, count);
+    if (count == 0) return;
     if (g_heatMap) quads = reinterpret_cast<const Quad*>(heatVertices(&quads[0].bl, count * 4));
     // 16-bit indices reach 16384 quads a call.
     constexpr std::size_t kMaxPerCall = 16384;

@@ -21,7 +21,8 @@ public:
     static void prepare(ShaderProgram* program, const Mat4& mvp, GLuint texture, const Blend& blend);
     /// Draws `count` vertices as `mode` (a strip, a fan, triangles) after `prepare`.
     static void drawVertices(GLenum mode, const Vertex* vertices, std::size_t count);
-    /// Draws quads (bl, br, tl, tr each) as triangles after `prepare`.
+    /// Draws quads (bl, br, tl, tr each) as triangles after `prepare`, each trimmed to what the
+    /// viewport shows of it (`QuadClipper`), those wholly outside left out.
     static void drawQuads(const Quad* quads, std::size_t count);
     /// Draws `count` quads stored from offset 0 of a buffer object after `prepare`; `copy`, when
     /// given, holds the same quads in client memory for the fill meter.

@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/InputQueue.h"
 #include "engine/render/FillMeter.h"
+#include "engine/render/GLView.h"
 #include "engine/render/Texture.h"
 #include "tests/battle/BattleScreenFixture.h"
 
@@ -76,6 +77,25 @@ TEST_F(BattleFrameCostGl, TheBlurredLocationIsNotDrawnUnderTheSharpHudsBars) {
     EXPECT_GT(copied, 0.5) << "the location between the bars, through the copy's clip";
     EXPECT_LT(copied, 0.9) << "the bars cover a fifth of the window";
     EXPECT_EQ(blended, 0.0) << "the copy holds the clear colour under it and replaces the window's pixels";
+}
+
+// A depth or stencil buffer on the frame keeps the software rasteriser off its 8-bit rectangle
+// path for every draw of the frame; nothing in the battle clips by stencil, so none is attached.
+TEST_F(BattleFrameCostGl, TheBattleFrameCarriesNoDepthOrStencilBuffer) {
+    ASSERT_TRUE(startBattle(150));
+    playTapping(30);
+    PlanetEngine::POPPED = true;
+    for (int frame = 0; frame < 4; ++frame) engine::Director::shared().stepFrame();
+    PlanetEngine::POPPED = false;
+    engine::GLView* view = gltest::view();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->usesFramebufferFallback()) << "the game draws its frame into a framebuffer object";
+    view->bindFrame();
+    GLint depth = -1, stencil = -1;
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(stencil, 0);
 }
 
 TEST_F(BattleFrameCostGl, TheFirstBattlesTexturesStayInTheirBudget) {

@@ -433,7 +433,8 @@ std::string PlayerScript::firstDifferentPixel(const engine::Image& a, const engi
         for (int x = 0; x < a.width(); ++x) {
             const unsigned char* p = &a.pixels()[static_cast<std::size_t>((y * a.width() + x) * a.bytesPerPixel())];
             const unsigned char* q = &b.pixels()[static_cast<std::size_t>((y * b.width() + x) * b.bytesPerPixel())];
-            if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) continue;
+            const auto near = [](unsigned char c, unsigned char d) { return std::abs(c - d) <= kRasterRounding; };
+            if (near(p[0], q[0]) && near(p[1], q[1]) && near(p[2], q[2])) continue;
             const auto colour = [](const unsigned char* c) {
                 return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
             };

@@ -83,8 +83,12 @@ public:
     /// frame, and the first differing key of the saved file or pixel of the screenshot.
     static std::string firstDifference(const PlayerScript& a, const PlayerScript& b);
     /// "" for images of one size and the same pixels; else the first differing pixel (rows from the
-    /// top, left to right) with both colours, or the two sizes.
+    /// top, left to right) with both colours, or the two sizes. "The same" allows each channel
+    /// `kRasterRounding`: the software rasteriser draws rectangles on an 8-bit path and the rest
+    /// in floats, choosing per tile of each batch of draws, and where its batches split (a frame's
+    /// first drawing into a texture, say) can move with the frames drawn before.
     static std::string firstDifferentPixel(const engine::Image& a, const engine::Image& b);
+    static constexpr int kRasterRounding = 3;
     /// "" for equal JSON texts; else the first key (joined by dots, in the texts' key order) whose
     /// values differ, with both values, or what cannot be read.
     static std::string firstDifferentKey(const std::string& a, const std::string& b);

@@ -316,11 +316,15 @@ TEST_F(PlayerScriptChecks, TwoRunsDifferFirstAtTheKeyOrPixelNamed) {
 
     std::vector<unsigned char> pixels(4 * 3 * 3, 10);
     std::unique_ptr<engine::Image> a = engine::Image::createWithPixels(pixels.data(), 4, 3, false);
-    pixels[(2 * 4 + 1) * 3 + 2] = 11;
+    // Within the rasteriser's rounding a channel counts as the same; one unit past it does not.
+    pixels[(0 * 4 + 3) * 3 + 0] = 10 + PlayerScript::kRasterRounding;
+    std::unique_ptr<engine::Image> rounded = engine::Image::createWithPixels(pixels.data(), 4, 3, false);
+    pixels[(2 * 4 + 1) * 3 + 2] = 10 + PlayerScript::kRasterRounding + 1;
     std::unique_ptr<engine::Image> b = engine::Image::createWithPixels(pixels.data(), 4, 3, false);
     std::unique_ptr<engine::Image> c = engine::Image::createWithPixels(pixels.data(), 3, 4, false);
     EXPECT_EQ(PlayerScript::firstDifferentPixel(*a, *a), "");
-    EXPECT_EQ(PlayerScript::firstDifferentPixel(*a, *b), "pixel 1,2 is 10,10,10, not 10,10,11");
+    EXPECT_EQ(PlayerScript::firstDifferentPixel(*a, *rounded), "");
+    EXPECT_EQ(PlayerScript::firstDifferentPixel(*a, *b), "pixel 1,2 is 10,10,10, not 10,10,14");
     EXPECT_EQ(PlayerScript::firstDifferentPixel(*a, *c), "the sizes differ: 4x3 and 3x4");
 }
 

@@ -15,8 +15,10 @@
 // One 720 x 1280 quad into a framebuffer object, in each combination of the software rasteriser's
 // fast-path conditions: target and texture byte order, a stencil attached, filter, blend, a 1.3x
 // stretch, textured or the vertex colour alone. Mesa 22.3's llvmpipe takes its 8-bit rectangle
-// path only for untextured quads into a BGRA target; the textured ones cost the same in every
-// combination. One core: `LP_NUM_THREADS=0 taskset -c N solvane_bench --benchmark_filter=LinearPath`.
+// path only into a BGRA target without depth or stencil, and for a textured quad only from a BGRA
+// texture through a program in high precision, its sampler included (the engine's default): in
+// medium precision the shader is lowered to 16-bit floats, which the path refuses. One core:
+// `LP_NUM_THREADS=0 taskset -c N solvane_bench --benchmark_filter=LinearPath`.
 namespace {
 
 GLuint makeTexture(bool bgra, int w, int h, bool linear) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/GLState.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Image.h"
 #include "tests/engine/render/GlTestSupport.h"
@@ -44,6 +45,12 @@ TEST(GLViewGl, AFallbackFrameHasNoDepthOrStencilUntilAskedForOne) {
     EXPECT_GT(fallback->ensureStencil(), 0);
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
     EXPECT_GE(stencil, 8);
+    // Each frame starts without one again, whatever the frame before asked for.
+    fallback->beginFrame(engine::Color4F(0, 0, 0, 1));
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    EXPECT_EQ(stencil, 0);
+    EXPECT_TRUE(engine::GLState::checkGLError("stencil let go"));
+    EXPECT_GT(fallback->ensureStencil(), 0);
     fallback.reset();
     engine::AutoreleasePool::shared().drain();
     EXPECT_NE(gltest::view(), nullptr);

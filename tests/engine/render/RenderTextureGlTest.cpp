@@ -69,10 +69,19 @@ TEST_F(RenderTextureGl, DepthStencilTargetsClipToo) {
     engine::Sprite* big = greenTile();
     big->setScale(8);
     clip->addChild(big);
+    // The depth-stencil asked for waits for a clip to draw into the target.
     rt->begin(Color4F(0, 0, 0, 0), 1.0f, 0);
+    EXPECT_FALSE(rt->hasDepthStencil());
+    EXPECT_EQ(RenderTexture::current(), rt);
     clip->visit();
+    EXPECT_TRUE(rt->hasDepthStencil());
     rt->end();
+    EXPECT_EQ(RenderTexture::current(), nullptr);
     EXPECT_EQ(rt->readPixel(32, 32), Color4B(0, 255, 0, 255));
+    // The next drawing starts without it again.
+    rt->begin();
+    EXPECT_FALSE(rt->hasDepthStencil());
+    rt->end();
     EXPECT_EQ(rt->readPixel(32, 40), Color4B(0, 0, 0, 0));
     EXPECT_EQ(rt->readPixel(20, 32), Color4B(0, 0, 0, 0));
 }

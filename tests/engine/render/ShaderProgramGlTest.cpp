@@ -12,11 +12,12 @@ using engine::ProgramCache;
 using engine::ShaderProgram;
 
 TEST(ShaderSource, PrecisionIsAddedOnlyWhenMissingAndAfterDirectives) {
-    EXPECT_EQ(ShaderProgram::withDefaultPrecision("void main() {}"), "precision mediump float;\nvoid main() {}");
+    const std::string precision = ShaderProgram::kDefaultFragmentPrecision;
+    EXPECT_EQ(ShaderProgram::withDefaultPrecision("void main() {}"), precision + "void main() {}");
     EXPECT_EQ(ShaderProgram::withDefaultPrecision("precision highp float;\nvoid main() {}"),
               "precision highp float;\nvoid main() {}");
     EXPECT_EQ(ShaderProgram::withDefaultPrecision("#extension GL_OES_standard_derivatives : enable\nvoid main() {}"),
-              "#extension GL_OES_standard_derivatives : enable\nprecision mediump float;\nvoid main() {}");
+              "#extension GL_OES_standard_derivatives : enable\n" + precision + "void main() {}");
 }
 
 TEST(ShaderProgramGl, StandardProgramsAreCachedUnderTheirKeys) {

@@ -24,6 +24,10 @@ using engine::Color4B;
 using engine::Point;
 using engine::Sprite;
 
+// The software rasteriser draws a rectangle on its 8-bit path and anything else in floats: two
+// ways of drawing the same picture that take different paths round apart by up to this much.
+constexpr int kRounding = 3;
+
 class SpriteGl : public gltest::SceneFixture {
 protected:
     void TearDown() override {
@@ -269,9 +273,54 @@ TEST_F(SpriteGl, SpritesOutsideTheViewportAreNotDrawn) {
     }
 }
 
+// Trimmed to the window before it is drawn, a sprite many windows wide and tall still shows each
+// texel where it falls: the quadrants meet at its centre and fill the window's corners.
+TEST_F(SpriteGl, ASpriteReachingFarPastTheWindowShowsItsTexelsWhereTheyFall) {
+    std::vector<unsigned char> png = gltest::quadrantPNG(16, 16);
+    Sprite* sprite = Sprite::create(engine::Texture::createFromEncoded(png.data(), png.size()));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setFiltering(engine::Texture::Filter::Nearest);
+    sprite->setScale(250);  // 4,000 points a side
+    sprite->setPosition(300, 500);
+    scene()->addChild(sprite);
+    engine::GLState::resetDrawCalls();
+    frames();
+    EXPECT_EQ(engine::GLState::drawCalls(), 1u);
+    EXPECT_TRUE(rgbNear(atGL(298, 502), 255, 0, 0));
+    EXPECT_TRUE(rgbNear(atGL(302, 502), 0, 255, 0));
+    EXPECT_TRUE(rgbNear(atGL(298, 498), 0, 0, 255));
+    EXPECT_TRUE(rgbNear(atGL(302, 498), 255, 255, 255));
+    EXPECT_TRUE(rgbNear(atGL(0, 1279), 255, 0, 0));
+    EXPECT_TRUE(rgbNear(atGL(719, 1279), 0, 255, 0));
+    EXPECT_TRUE(rgbNear(atGL(0, 0), 0, 0, 255));
+    EXPECT_TRUE(rgbNear(atGL(719, 0), 255, 255, 255));
+}
+
+// The engine keeps its 8-bit textures in BGRA order where GL takes it; either order draws the
+// same colours.
+TEST_F(SpriteGl, TexturesDrawTheirColoursInEitherByteOrder) {
+    const bool bgra = engine::GLState::hasExtension("GL_EXT_texture_format_BGRA8888");
+    EXPECT_EQ(engine::GLState::bgraTextures(), bgra);
+    for (const bool order : {true, false}) {
+        SCOPED_TRACE(order ? "BGRA" : "RGBA");
+        if (order && !bgra) continue;
+        engine::GLState::setBgraTextures(order);
+        Sprite* sprite = Sprite::create(solid(200, 100, 50, 255));
+        ASSERT_NE(sprite, nullptr);
+        sprite->setScale(10);
+        sprite->setPosition(360, 640);
+        scene()->addChild(sprite);
+        frames();
+        EXPECT_TRUE(rgbNear(atGL(360, 640), 200, 100, 50));
+        sprite->removeFromParent();
+        engine::TextureCache::shared().removeAll();
+    }
+    engine::GLState::setBgraTextures(bgra);
+}
+
 // Art on a larger transparent canvas fills only the window box around its content, with the
-// same pixels as the whole quad: the scissor test already on makes the sprite draw its whole
-// quad, which is the reference for each case.
+// same pixels as the whole quad (within the rasteriser's rounding): a depth test makes the sprite
+// draw its whole quad, which is the reference for each case.
 TEST_F(SpriteGl, TransparentMarginsAreNotFilledAndChangeNoPixel) {
     constexpr int w = 40, h = 30;
     std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
@@ -335,7 +384,7 @@ TEST_F(SpriteGl, TransparentMarginsAreNotFilledAndChangeNoPixel) {
         EXPECT_EQ(engine::GLState::drawCalls(), wholeDraws - (c.drawn ? 0u : 1u));
         ASSERT_EQ(frame_.size(), whole.size());
         std::size_t differing = 0;
-        for (std::size_t i = 0; i < whole.size(); ++i) differing += whole[i] != frame_[i] ? 1 : 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) differing += std::abs(whole[i] - frame_[i]) > kRounding ? 1 : 0;
         EXPECT_EQ(differing, 0u);
         EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
     }
@@ -412,7 +461,7 @@ TEST_F(SpriteGl, GradientRunsFromStartAtTheTopToEndAtTheBottom) {
 }
 
 // A texture of one colour is drawn as that colour, and an opaque one without blending: both
-// must give exactly the pixels of the sampled, blended draw. Each texture has a twin whose last
+// must give the pixels of the sampled, blended draw, within the rasteriser's rounding. Each texture has a twin whose last
 // column differs, which keeps the twin on the sampled, blended path; the frames are compared
 // away from that column.
 TEST_F(SpriteGl, OneColourAndOpaqueTexturesDrawTheSamePixelsAsTheSampledBlendedDraw) {
@@ -485,7 +534,7 @@ TEST_F(SpriteGl, OneColourAndOpaqueTexturesDrawTheSamePixelsAsTheSampledBlendedD
             for (int x = 0; x < 720; ++x) {
                 const std::size_t i = static_cast<std::size_t>((y * 720 + x) * 4);
                 for (int k = 0; k < 4; ++k) {
-                    if (drawn[0][i + k] == drawn[1][i + k]) continue;
+                    if (std::abs(drawn[0][i + k] - drawn[1][i + k]) <= kRounding) continue;
                     firstX = std::min(firstX, x);
                     if (x < 420) ++differing;
                 }
