@@ -107,30 +107,28 @@ int RenderTexture::ensureStencil() {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    if (!depthStencil_) {
-        glGenRenderbuffers(1, &depthStencil_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
-        if (GLState::hasExtension("GL_OES_packed_depth_stencil")) {
-            glRenderbufferStorage(GL_RENDERBUFFER, kDepth24Stencil8, pixelWidth_, pixelHeight_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-        } else {
-            // Without the packed format: separate depth and 8-bit stencil buffers.
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, pixelWidth_, pixelHeight_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-            glGenRenderbuffers(1, &stencilOnly_);
-            glBindRenderbuffer(GL_RENDERBUFFER, stencilOnly_);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, pixelWidth_, pixelHeight_);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencilOnly_);
-        }
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-            // New buffers hold anything: start them as a clear would.
-            GLState::clearFreshDepthStencil();
-        } else {
-            log(LogPriority::Error, "render texture %dx%d takes no depth-stencil", pixelWidth_, pixelHeight_);
-            releaseDepthStencil();
-            wantedDepthStencil_ = 0;
-        }
+    glGenRenderbuffers(1, &depthStencil_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
+    if (GLState::hasExtension("GL_OES_packed_depth_stencil")) {
+        glRenderbufferStorage(GL_RENDERBUFFER, kDepth24Stencil8, pixelWidth_, pixelHeight_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+    } else {
+        // Without the packed format: separate depth and 8-bit stencil buffers.
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, pixelWidth_, pixelHeight_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+        glGenRenderbuffers(1, &stencilOnly_);
+        glBindRenderbuffer(GL_RENDERBUFFER, stencilOnly_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, pixelWidth_, pixelHeight_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencilOnly_);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        // New buffers hold anything: start them as a clear would.
+        GLState::clearFreshDepthStencil();
+    } else {
+        log(LogPriority::Error, "render texture %dx%d takes no depth-stencil", pixelWidth_, pixelHeight_);
+        releaseDepthStencil();
+        wantedDepthStencil_ = 0;
     }
     GLint stencil = 0;
     if (depthStencil_) glGetIntegerv(GL_STENCIL_BITS, &stencil);
