@@ -12,6 +12,7 @@
 #include "engine/base/Mat4.h"
 #include "engine/core/Director.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "foundation/DebugManager.h"
@@ -27,7 +28,12 @@ bool VyrEngineScene::IS_RENDERING_TO_TEXTURE = false;
 namespace {
 const char* const COLOUR_SHADER = "slomo_c.fsh";
 const char* const BLUR_SHADER = "blur_slow.fsh";
+const char* const GRADING_SHADER = "blur_graded.fsh";
+// The colour shader's wash, as set when its texture is made.
+constexpr float COLOUR_WASH = 0.05f;
 }  // namespace
+
+bool VyrEngineScene::ONE_PASS_GRADING = true;
 
 VyrEngineScene* VyrEngineScene::create() { return createWithPage(nullptr); }
 
@@ -44,6 +50,7 @@ VyrEngineScene::~VyrEngineScene() {
     colourTexture_.reset();
     gradedClip_.reset();
     gradedTexture_.reset();
+    gradingProgram_.reset();
     page_.reset();
     if (INSTANCE == this) INSTANCE = nullptr;
 }
@@ -208,7 +215,7 @@ bool VyrEngineScene::makeTextures(float reduction) {
         texture->sprite()->setFiltering(engine::Texture::Filter::Linear);
         texture->clear(engine::Color4F(0.5f, 1.0f, 0.5f, 1.0f));
     }
-    KShaderUtil::applyColorToSprite(colourTexture_->sprite(), 1.0f, 0.05f, true, COLOUR_SHADER);
+    KShaderUtil::applyColorToSprite(colourTexture_->sprite(), 1.0f, COLOUR_WASH, true, COLOUR_SHADER);
     KShaderUtil::updateSaturation(0.35f, COLOUR_SHADER);
     // The treatment is linear in the texel, so applied small and then stretched it is what it
     // was applied stretched. It is blended over the frame's clear colour there, which is all the
@@ -216,7 +223,29 @@ bool VyrEngineScene::makeTextures(float reduction) {
     gradedTexture_->sprite()->setBlend(engine::Blend(GL_ONE, GL_ZERO));
     gradedTexture_->sprite()->setOpacityModifyRGB(false);
     KShaderUtil::applyBlurToSprite(blurTexture_->sprite(), 0.0f, true, BLUR_SHADER);
+    gradingProgram_ = KShaderUtil::programFor(GRADING_SHADER, true, KShaderUtil::BLUR_TAG);
+    if (gradingProgram_ && !gradingProgram_->isLinked() && gradingProgram_->link()) gradingProgram_->lookUpBuiltins();
     return true;
+}
+
+void VyrEngineScene::gradeInOnePass(float t, float taps) {
+    engine::Sprite* sprite = blurTexture_->sprite();
+    const engine::Texture* texture = sprite->texture();
+    engine::ShaderProgram* program = gradingProgram_.get();
+    program->use();
+    program->setUniform(program->uniformLocation("blurSize"), taps / static_cast<float>(texture->pixelWidth()),
+                        taps / static_cast<float>(texture->pixelHeight()));
+    program->setUniform(program->uniformLocation("substract"), 0.0f, 0.0f, 0.0f, 0.0f);
+    program->setUniform(program->uniformLocation("saturation"), 1.0f - 0.55f * t);
+    program->setUniform(program->uniformLocation("wash"), COLOUR_WASH);
+    const engine::RefPtr<engine::ShaderProgram> blurProgram = sprite->program();
+    sprite->setProgram(program);
+    sprite->setColor(colourTexture_->sprite()->color());
+    gradedTexture_->begin(engine::Director::shared().clearColor());
+    blurTexture_->visit(engine::Mat4::identity());
+    gradedTexture_->end();
+    sprite->setProgram(blurProgram.get());
+    sprite->setColor(engine::Color3B(255, 255, 255));
 }
 
 void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
@@ -260,21 +289,26 @@ void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
     blurTexture_->end();
     for (engine::Node* layer : treated) layer->setVisible(false);
 
-    // Blur pass into the colour texture.
     blurTexture_->setScale(s);
     blurTexture_->setPosition(engine::Point(0, 0));
     blurSprite->setOpacity(255);
     blurSprite->setBlend(engine::Blend::normal());
     blurSprite->setOpacityModifyRGB(false);
-    colourTexture_->begin(engine::Color4F(0, 0, 0, 0));
-    blurTexture_->visit(engine::Mat4::identity());
-    colourTexture_->end();
+    const float taps = DirectorUtil::contentScale() * 0.6f * t;
+    if (ONE_PASS_GRADING && taps <= 1.0f && gradingProgram_ && gradingProgram_->isLinked()) {
+        gradeInOnePass(t, taps);
+    } else {
+        // Blur pass into the colour texture.
+        colourTexture_->begin(engine::Color4F(0, 0, 0, 0));
+        blurTexture_->visit(engine::Mat4::identity());
+        colourTexture_->end();
 
-    // Colour pass, small: the window's stretched copy then draws with the plain program.
-    colourTexture_->setScale(s);
-    gradedTexture_->begin(director.clearColor());
-    colourTexture_->visit(engine::Mat4::identity());
-    gradedTexture_->end();
+        // Colour pass, small: the window's stretched copy then draws with the plain program.
+        colourTexture_->setScale(s);
+        gradedTexture_->begin(director.clearColor());
+        colourTexture_->visit(engine::Mat4::identity());
+        gradedTexture_->end();
+    }
 
     // The treated layers over the window but under the sharp HUD's opaque bars, then the sharp
     // layers on top. A treated HUD is hidden by now and leaves the window whole.

@@ -9,6 +9,7 @@
 namespace engine {
 class Node;
 class RenderTexture;
+class ShaderProgram;
 }  // namespace engine
 class PlanetEngine;
 class QuillanMenuScene;
@@ -70,12 +71,22 @@ public:
     engine::RenderTexture* getGradedTexture() const { return gradedTexture_.get(); }
     /// Frames drawn through the textures since the scene was made.
     int getBlurredDraws() const { return blurredDraws_; }
+    /// Whether a blur whose taps lie at most a texel apart is graded in the same pass as it is
+    /// blurred ("blur_graded.fsh"), straight into the graded texture; otherwise, and for wider
+    /// blurs, the blur texture is blurred into the colour texture, which is graded into the
+    /// graded texture. On by default; the two agree to a unit of colour.
+    static void setOnePassGrading(bool enabled) { ONE_PASS_GRADING = enabled; }
 
 protected:
     VyrEngineScene() = default;
 
 private:
+    static bool ONE_PASS_GRADING;
+
     bool makeTextures(float reduction);
+    /// Blurs the blur texture into the graded texture with the colour treatment of `t` (the
+    /// blur's share of full) applied in the same pass; `taps` is the blur's tap distance in texels.
+    void gradeInOnePass(float t, float taps);
     /// The HUD's bars are drawn opaque across the window after the location: the location is
     /// drawn only between them. Without such bars it is drawn whole.
     void clipBackgroundToHud(const engine::Mat4& parentModelView);
@@ -94,6 +105,7 @@ private:
     engine::RefPtr<engine::RenderTexture> blurTexture_;
     engine::RefPtr<engine::RenderTexture> colourTexture_;
     engine::RefPtr<engine::RenderTexture> gradedTexture_;
+    engine::RefPtr<engine::ShaderProgram> gradingProgram_;
     /// Holds the graded texture: where sharp opaque bars cover the window, it is not drawn.
     engine::RefPtr<engine::ScissorNode> gradedClip_;
     float blurAmount_ = 0.0f;

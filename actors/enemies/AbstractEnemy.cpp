@@ -44,6 +44,14 @@ void setColourUniforms(engine::ShaderProgram* program, float saturation, float w
     program->setUniform(program->uniformLocation("vibrance"), vibrance);
 }
 
+// At rest the wash draws the texture unchanged, so the standard program draws those sprites then:
+// the same pixels, and on a software rasteriser a fraction of the cost.
+void standInAtRest(engine::ShaderProgram* wash) {
+    if (!wash) return;
+    wash->setStandIn(engine::ProgramCache::shared().find(engine::ProgramCache::kPositionTextureColor),
+                     {{"saturation", 1.0f}, {"wash", 0.0f}, {"vibrance", 1.0f}});
+}
+
 }  // namespace
 
 AbstractEnemy::AbstractEnemy() = default;
@@ -512,6 +520,7 @@ void AbstractEnemy::whiteFlash(bool strong) {
                 shared = engine::ProgramCache::shared().find(WASH_SHADER);
             }
         }
+        standInAtRest(shared);
         setColourUniforms(shared, strong ? 0.05f : 0.2f, strong ? 0.6f : 0.2f, 0.5f);
     }
     flashCountdown_ = strong ? 8 : 2;

@@ -136,6 +136,8 @@ void ShaderProgram::bindAttribute(const std::string& name, GLuint index) {
 
 bool ShaderProgram::link() {
     if (!program_) return false;
+    floats_.clear();
+    restingLocations_.clear();
     glLinkProgram(program_);
     GLint ok = GL_FALSE;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
@@ -169,6 +171,33 @@ void ShaderProgram::setUniform(GLint location, float x) {
     if (location < 0 || !linked_) return;
     use();
     glUniform1f(location, x);
+    auto kept = std::find_if(floats_.begin(), floats_.end(), [location](const auto& f) { return f.first == location; });
+    if (kept == floats_.end()) {
+        floats_.emplace_back(location, x);
+    } else {
+        kept->second = x;
+    }
+}
+
+void ShaderProgram::setStandIn(ShaderProgram* standIn, std::vector<std::pair<std::string, float>> resting) {
+    standIn_ = standIn != this ? standIn : nullptr;
+    resting_ = std::move(resting);
+    restingLocations_.clear();
+}
+
+ShaderProgram* ShaderProgram::programToDraw() const {
+    auto* self = const_cast<ShaderProgram*>(this);
+    if (!standIn_ || !linked_ || !standIn_->isLinked()) return self;
+    if (restingLocations_.size() != resting_.size()) {
+        restingLocations_.clear();
+        for (const auto& resting : resting_) restingLocations_.push_back(uniformLocation(resting.first));
+    }
+    for (std::size_t i = 0; i < resting_.size(); ++i) {
+        const GLint location = restingLocations_[i];
+        auto kept = std::find_if(floats_.begin(), floats_.end(), [location](const auto& f) { return f.first == location; });
+        if (location < 0 || kept == floats_.end() || kept->second != resting_[i].second) return self;
+    }
+    return standIn_.get();
 }
 
 void ShaderProgram::setUniform(GLint location, float x, float y) {

@@ -51,6 +51,15 @@ public:
     /// Uploads a given MVP (column-major).
     void setBuiltins(const float* mvp16);
 
+    /// Names a program that draws the same as this one while every uniform in `resting` holds its
+    /// value, as last set here with one float (a link forgets what was set): the drawers then
+    /// draw with `standIn` (`programToDraw`). On a software rasteriser the plain textured program
+    /// is many times cheaper than any other, so an effect shader at rest should not cost it.
+    /// A null `standIn` removes it.
+    void setStandIn(ShaderProgram* standIn, std::vector<std::pair<std::string, float>> resting);
+    /// The stand-in while its uniforms rest, else this program.
+    ShaderProgram* programToDraw() const;
+
     /// Compiles and links again from the kept sources after a context loss; the old GL id is
     /// not deleted (it died with the context).
     bool rebuild();
@@ -85,6 +94,11 @@ private:
     GLint textureLocation_ = -1;
     bool linked_ = false;
     bool builtinsLookedUp_ = false;
+    // The one-float uniforms as last set since the link, by location.
+    std::vector<std::pair<GLint, float>> floats_;
+    RefPtr<ShaderProgram> standIn_;
+    std::vector<std::pair<std::string, float>> resting_;
+    mutable std::vector<GLint> restingLocations_;  // looked up at the first draw after a link
 };
 
 }  // namespace engine

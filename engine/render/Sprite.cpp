@@ -225,10 +225,14 @@ bool Sprite::drawsNothing() const {
     return zeroTexelsDrawNothing();
 }
 
+bool Sprite::drawsWithStandardProgram() const {
+    return program_ && program_->programToDraw() == ProgramCache::shared().find(ProgramCache::kPositionTextureColor);
+}
+
 bool Sprite::zeroTexelsDrawNothing() const {
     // Depth and stencil would still be written; other programs may ignore the vertex colour.
     return blend_.keepsDestinationUnderZero() && !GLState::depthOrStencilTestEnabled() &&
-           program_.get() == ProgramCache::shared().find(ProgramCache::kPositionTextureColor);
+           drawsWithStandardProgram();
 }
 
 Sprite::Coverage Sprite::contentCoverage(const Mat4& mvp, int box[4]) const {
@@ -285,7 +289,7 @@ bool Sprite::missesViewport(const Mat4& mvp) const {
 
 bool Sprite::uniformColourQuad(Quad& solid) const {
     if (!texture_->isUniform() ||
-        program_.get() != ProgramCache::shared().find(ProgramCache::kPositionTextureColor)) {
+        !drawsWithStandardProgram()) {
         return false;
     }
     const Color4B& v = quad_.bl.color;
@@ -305,7 +309,7 @@ bool Sprite::coversOpaquely() const {
     // Blending an opaque source under these pairs gives the source: blending off gives the same
     // pixels without reading the frame.
     if (!texture_->isOpaque() || (blend_ != Blend::premultiplied() && blend_ != Blend::normal()) ||
-        program_.get() != ProgramCache::shared().find(ProgramCache::kPositionTextureColor)) {
+        !drawsWithStandardProgram()) {
         return false;
     }
     for (const Vertex* v : {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr}) {

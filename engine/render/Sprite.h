@@ -99,6 +99,9 @@ protected:
 
 private:
     void applyAlphaDefaults();
+    /// True when the draw goes through the standard program: the sprite's own, or one standing in
+    /// for it (`ShaderProgram::programToDraw`).
+    bool drawsWithStandardProgram() const;
     /// True when drawing would leave every pixel as it is (an invisible quad under the standard program).
     bool drawsNothing() const;
     /// True when zero texels leave the frame as it is: the standard program, a blend that keeps

@@ -44,6 +44,8 @@ public:
     /// Forgets the kept shader sources (tests; a changed file is read again).
     static void purgeSources();
 
-private:
+    /// The program of the standard vertex shader and the file's fragment source, tagged `tag`
+    /// and not yet linked when new; with `cache`, the one kept under the file name (made and
+    /// kept on first use). Null when the file is missing or shorter than 2 characters.
     static engine::ShaderProgram* programFor(const std::string& fileName, bool cache, int tag);
 };

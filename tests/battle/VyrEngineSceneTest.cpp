@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "engine/core/Director.h"
 #include "engine/render/ColorLayer.h"
 #include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "foundation/DebugManager.h"
 #include "foundation/FileUtil.h"
 #include "scenes/timeline/QuillanMenuScene.h"
@@ -219,6 +223,50 @@ TEST_F(VyrEngineSceneGl, TheFullBlurGreysTheLocationByItsColourTreatment) {
         EXPECT_NEAR(c.b, 60, 3) << p.x << "," << p.y;
         EXPECT_EQ(c.a, 255);
     }
+}
+
+// A location of sharp stripes, so that the blur's taps matter: blurred and graded in one pass,
+// the frame is what the blur pass and the colour pass made of it, on the ramp and at its full.
+TEST_F(VyrEngineSceneGl, GradingInTheBlursOwnPassDrawsWhatTheTwoPassesDraw) {
+    constexpr int w = 72, h = 128;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &pixels[static_cast<std::size_t>((y * w + x) * 4)];
+            const bool lit = ((x / 3) + (y / 2)) % 2 == 0;
+            p[0] = lit ? 250 : static_cast<unsigned char>(x * 3);
+            p[1] = lit ? static_cast<unsigned char>(y * 2) : 20;
+            p[2] = lit ? 30 : 220;
+            p[3] = 255;
+        }
+    }
+    auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
+    engine::Sprite* stripes = engine::Sprite::create(engine::Texture::create(image.get()));
+    ASSERT_NE(stripes, nullptr);
+    stripes->setAnchorPoint(engine::Point(0, 0));
+    stripes->setScale(10.0f);
+    host_->getBackgroundNode()->addChild(stripes);
+    frames(20);
+    const std::vector<unsigned char> sharp = frame_;
+    PlanetEngine::POPPED = true;
+    battle_->setClickblocks(1);
+    for (int step : {1, 1, 2, 12}) {
+        frames(step);
+        // Both ways on the same blur amount: the ramp held while they draw.
+        host_->unscheduleUpdate();
+        std::vector<unsigned char> drawn[2];
+        for (int pass : {0, 1}) {
+            VyrEngineScene::setOnePassGrading(pass == 0);
+            frames(1);
+            drawn[pass] = frame_;
+        }
+        host_->scheduleUpdate();
+        int worst = 0;
+        for (std::size_t i = 0; i < drawn[0].size(); ++i) worst = std::max(worst, std::abs(drawn[0][i] - drawn[1][i]));
+        EXPECT_LE(worst, 2) << "blur " << host_->getBlurAmount();
+        EXPECT_NE(drawn[0], sharp) << "blurred";
+    }
+    VyrEngineScene::setOnePassGrading(true);
 }
 
 TEST_F(VyrEngineSceneGl, TheHudIsBlurredUnderAPopupButStaysSharpOverThePreRunPopup) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/ProgramCache.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Sprite.h"
 #include "scenes/timeline/QuillanMenuScene.h"
@@ -56,9 +57,15 @@ TEST_F(AbstractEnemyGl, AStrongHitWashesEveryVisiblePartWithOneSharedShader) {
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->tag, 8002);
     for (engine::Sprite* sprite : sprites) EXPECT_EQ(sprite->program(), shared);
+    EXPECT_EQ(shared->programToDraw(), shared) << "the flash draws through the wash";
     for (int i = 0; i < 8; ++i) enemy->update(1.0f / 60.0f);
     EXPECT_EQ(enemy->getFlashCountdown(), 0);
     EXPECT_EQ(sprites.front()->program(), shared) << "the sprites keep the shader at rest";
+    // At rest the wash shows the sprite unchanged: the plain program draws it, for less.
+    EXPECT_EQ(shared->programToDraw(),
+              engine::ProgramCache::shared().find(engine::ProgramCache::kPositionTextureColor));
+    enemy->shake(1.0f, false, true);
+    EXPECT_EQ(shared->programToDraw(), shared) << "the next flash";
 }
 
 }  // namespace
