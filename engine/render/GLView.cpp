@@ -197,39 +197,10 @@ void GLView::setUpFramebuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
-void GLView::attachDepthStencil() {
-    glGenRenderbuffers(1, &fboDepthStencil_);
-    glBindRenderbuffer(GL_RENDERBUFFER, fboDepthStencil_);
-    glRenderbufferStorage(GL_RENDERBUFFER, 0x88F0 /* GL_DEPTH24_STENCIL8_OES */, width_, height_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fboDepthStencil_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, fboDepthStencil_);
-    // Mid-frame the new buffer holds anything: start it as the frame's clear does.
-    GLState::clearFreshDepthStencil();
-    GLint bits = 0;
-    glGetIntegerv(GL_STENCIL_BITS, &bits);
-    fboStencilBits_ = bits;
-}
-
-void GLView::detachDepthStencil() {
-    if (!fboDepthStencil_) return;
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-    glDeleteRenderbuffers(1, &fboDepthStencil_);
-    fboDepthStencil_ = 0;
-    fboStencilBits_ = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-}
-
 int GLView::ensureStencil() {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    if (fbo_ && static_cast<GLuint>(bound) == fbo_) {
-        if (!fboDepthStencil_) attachDepthStencil();
-        return fboStencilBits_;
-    }
+    if (fbo_ && static_cast<GLuint>(bound) == fbo_) return frameDepthStencil_.attach(fbo_, width_, height_);
     GLint stencil = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
     return stencil;
@@ -237,13 +208,12 @@ int GLView::ensureStencil() {
 
 void GLView::releaseFramebuffer() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (fboDepthStencil_) glDeleteRenderbuffers(1, &fboDepthStencil_);
+    frameDepthStencil_.release();
     if (fboColor_) {
         GLState::forgetTexture(fboColor_);
         glDeleteTextures(1, &fboColor_);
     }
-    fbo_ = fboColor_ = fboDepthStencil_ = 0;
-    fboStencilBits_ = 0;
+    fbo_ = fboColor_ = 0;
 }
 
 void GLView::bindFrame() {
@@ -431,7 +401,7 @@ void GLView::beginFrame(const Color4F& clear) {
     // A depth-stencil buffer keeps the software rasteriser off its 8-bit path, which rounds apart
     // from the other by a unit: every frame starts without one, and a stencil clip attaches it
     // for the rest of its frame, so a frame's pixels never depend on the frames before it.
-    detachDepthStencil();
+    frameDepthStencil_.detach(fbo_);
     bindFrame();
     if (VertexDrawer::overdrawHeatMap()) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -638,8 +608,8 @@ void GLView::reloadResources() {
 bool GLView::recreateContext() {
     if (!window_) return false;
     // The old objects die with the old context; only their names are forgotten here.
-    fbo_ = fboColor_ = fboDepthStencil_ = 0;
-    fboStencilBits_ = 0;
+    fbo_ = fboColor_ = 0;
+    frameDepthStencil_.forget();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = nullptr;
     return makeContext();

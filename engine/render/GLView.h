@@ -13,6 +13,7 @@
 #include "engine/base/Size.h"
 #include "engine/core/View.h"
 #include "engine/input/FingerIds.h"
+#include "engine/render/DepthStencilAttachment.h"
 #include "engine/render/FramePlacement.h"
 
 typedef union SDL_Event SDL_Event;
@@ -139,8 +140,6 @@ private:
     bool open(const Options& options);
     bool makeContext();
     void setUpFramebuffer();
-    void attachDepthStencil();
-    void detachDepthStencil();
     void releaseFramebuffer();
     void presentFramebuffer();
     void buildPresentProgram();
@@ -159,8 +158,7 @@ private:
     bool presentsFramebuffer_ = true;
     GLuint fbo_ = 0;
     GLuint fboColor_ = 0;
-    GLuint fboDepthStencil_ = 0;
-    int fboStencilBits_ = 0;
+    DepthStencilAttachment frameDepthStencil_;
     GLuint presentProgram_ = 0;
     GLuint sideProgram_ = 0;
     FramePlacement placement_;

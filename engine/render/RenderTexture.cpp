@@ -52,12 +52,13 @@ RenderTexture::~RenderTexture() {
 
 void RenderTexture::releaseGL() {
     // After a context loss the names belong to nobody; deleting them could hit new objects.
-    if (!texture_ || !texture_->isValid()) return;
+    if (!texture_ || !texture_->isValid()) {
+        depthStencil_.forget();
+        return;
+    }
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (depthStencil_) glDeleteRenderbuffers(1, &depthStencil_);
-    if (stencilOnly_) glDeleteRenderbuffers(1, &stencilOnly_);
-    fbo_ = depthStencil_ = stencilOnly_ = 0;
-    stencilBits_ = 0;
+    fbo_ = 0;
+    depthStencil_.release();
 }
 
 bool RenderTexture::initWithSize(float width, float height, PixelFormat format, unsigned depthStencil) {
@@ -103,38 +104,9 @@ RenderTexture* RenderTexture::current() { return g_current; }
 
 int RenderTexture::ensureStencil() {
     if (!isValid() || !wantedDepthStencil_) return 0;
-    if (depthStencil_) return stencilBits_;
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glGenRenderbuffers(1, &depthStencil_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
-    if (GLState::hasExtension("GL_OES_packed_depth_stencil")) {
-        glRenderbufferStorage(GL_RENDERBUFFER, kDepth24Stencil8, pixelWidth_, pixelHeight_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-    } else {
-        // Without the packed format: separate depth and 8-bit stencil buffers.
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, pixelWidth_, pixelHeight_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
-        glGenRenderbuffers(1, &stencilOnly_);
-        glBindRenderbuffer(GL_RENDERBUFFER, stencilOnly_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, pixelWidth_, pixelHeight_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencilOnly_);
-    }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        // New buffers hold anything: start them as a clear would.
-        GLState::clearFreshDepthStencil();
-    } else {
-        log(LogPriority::Error, "render texture %dx%d takes no depth-stencil", pixelWidth_, pixelHeight_);
-        releaseDepthStencil();
-        wantedDepthStencil_ = 0;
-    }
-    GLint stencil = 0;
-    if (depthStencil_) glGetIntegerv(GL_STENCIL_BITS, &stencil);
-    stencilBits_ = stencil;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    return stencil;
+    const int bits = depthStencil_.attach(fbo_, pixelWidth_, pixelHeight_);
+    if (!depthStencil_.attached()) wantedDepthStencil_ = 0;  // the target cannot take one: never again
+    return bits;
 }
 
 bool RenderTexture::isValid() const { return valid_ && texture_ && texture_->isValid(); }
@@ -152,18 +124,9 @@ void RenderTexture::begin() {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, pixelWidth_, pixelHeight_);
     // As the frame does: each drawing starts without the depth-stencil and takes it on need.
-    if (depthStencil_) releaseDepthStencil();
+    depthStencil_.detach(fbo_);
     outer_ = g_current;
     g_current = this;
-}
-
-void RenderTexture::releaseDepthStencil() {
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-    glDeleteRenderbuffers(1, &depthStencil_);
-    if (stencilOnly_) glDeleteRenderbuffers(1, &stencilOnly_);
-    depthStencil_ = stencilOnly_ = 0;
-    stencilBits_ = 0;
 }
 
 void RenderTexture::begin(const Color4F& color) {

@@ -8,6 +8,7 @@
 #include "engine/base/Color4F.h"
 #include "engine/base/Rect.h"
 #include "engine/core/Node.h"
+#include "engine/render/DepthStencilAttachment.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -58,7 +59,7 @@ public:
     /// Attaches the depth-stencil asked for at creation, if not yet (cleared to depth 1 and
     /// stencil 0); the stencil bits of the target, 0 when none was asked for.
     int ensureStencil();
-    bool hasDepthStencil() const { return depthStencil_ != 0; }
+    bool hasDepthStencil() const { return depthStencil_.attached(); }
 
     /// The pixel at (x, y) in pixels from the bottom-left, read through the shared read-back
     /// buffer; transparent black outside the texture or when invalid.
@@ -74,15 +75,12 @@ public:
 private:
     RenderTexture();
     void releaseGL();
-    void releaseDepthStencil();
 
     RefPtr<Texture> texture_;
     RefPtr<Sprite> sprite_;
     GLuint fbo_ = 0;
-    GLuint depthStencil_ = 0;
-    GLuint stencilOnly_ = 0;
+    DepthStencilAttachment depthStencil_;
     unsigned wantedDepthStencil_ = 0;
-    int stencilBits_ = 0;
     RenderTexture* outer_ = nullptr;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;

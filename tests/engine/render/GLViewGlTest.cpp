@@ -50,7 +50,22 @@ TEST(GLViewGl, AFallbackFrameHasNoDepthOrStencilUntilAskedForOne) {
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
     EXPECT_EQ(stencil, 0);
     EXPECT_TRUE(engine::GLState::checkGLError("stencil let go"));
+    GLint kept = 0;
     EXPECT_GT(fallback->ensureStencil(), 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &kept);
+    fallback->beginFrame(engine::Color4F(0, 0, 0, 1));
+    // A buffer let go would free its name for the next one made.
+    GLuint other = 0;
+    glGenRenderbuffers(1, &other);
+    EXPECT_NE(static_cast<GLint>(other), kept) << "the frame's buffer is kept while detached";
+    glDeleteRenderbuffers(1, &other);
+    EXPECT_GT(fallback->ensureStencil(), 0);
+    GLint again = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &again);
+    EXPECT_NE(kept, 0);
+    EXPECT_EQ(again, kept) << "a frame that clips every time keeps one buffer";
     fallback.reset();
     engine::AutoreleasePool::shared().drain();
     EXPECT_NE(gltest::view(), nullptr);

@@ -86,6 +86,46 @@ TEST_F(RenderTextureGl, DepthStencilTargetsClipToo) {
     EXPECT_EQ(rt->readPixel(20, 32), Color4B(0, 0, 0, 0));
 }
 
+// The depth-stencil buffer is kept from one drawing to the next, detached in between, and each
+// drawing's clips start from a clear stencil: the first drawing's stencil lets nothing through
+// in the second.
+TEST_F(RenderTextureGl, TheDepthStencilIsKeptBetweenDrawingsAndStartsClearEachTime) {
+    engine::RefPtr<RenderTexture> rt(
+        RenderTexture::create(64, 64, engine::PixelFormat::RGBA8888, RenderTexture::kDepth24Stencil8));
+    ASSERT_TRUE(rt);
+    const auto clipAt = [this](float x, float y) {
+        engine::ClipNode* clip = engine::ClipNode::create(greenTile());  // an 8 x 8 stencil at the clip's origin
+        clip->setPosition(x, y);
+        engine::Sprite* big = greenTile();
+        big->setScale(16);
+        clip->addChild(big);
+        return clip;
+    };
+    const auto attachedName = [] {
+        GLint name = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+        return name;
+    };
+    rt->begin(Color4F(0, 0, 0, 0));
+    clipAt(32, 32)->visit();
+    const GLint first = attachedName();
+    EXPECT_NE(first, 0);
+    rt->end();
+    rt->begin(Color4F(0, 0, 0, 0));
+    EXPECT_EQ(attachedName(), 0) << "a drawing starts without it";
+    // A buffer let go would free its name for the next one made.
+    GLuint other = 0;
+    glGenRenderbuffers(1, &other);
+    EXPECT_NE(static_cast<GLint>(other), first);
+    glDeleteRenderbuffers(1, &other);
+    clipAt(12, 12)->visit();
+    EXPECT_EQ(attachedName(), first) << "the same buffer again";
+    rt->end();
+    EXPECT_EQ(rt->readPixel(12, 12), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(32, 32), Color4B(0, 0, 0, 0)) << "the first clip's stencil is gone";
+}
+
 TEST_F(RenderTextureGl, RgbTargetsAndScaledSizes) {
     engine::Director::shared().setContentScaleFactor(2.0f);
     RenderTexture* rt = RenderTexture::create(16, 8, engine::PixelFormat::RGB565);
