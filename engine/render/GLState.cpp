@@ -19,7 +19,6 @@ unsigned g_textureBinds = 0;
 unsigned g_contextGeneration = 0;
 // -1: not read yet for this context.
 int g_bgra = -1;
-int g_tiledSoftware = -1;
 
 void setAttrib(unsigned flags, unsigned changed, unsigned bit, GLuint index) {
     if (!(changed & bit)) return;
@@ -142,7 +141,6 @@ unsigned GLState::contextGeneration() { return g_contextGeneration; }
 void GLState::contextCreated() {
     ++g_contextGeneration;
     g_bgra = -1;
-    g_tiledSoftware = -1;
     invalidate();
 }
 
@@ -165,16 +163,6 @@ bool GLState::bgraTextures() {
 }
 
 void GLState::setBgraTextures(bool enabled) { g_bgra = enabled ? 1 : 0; }
-
-bool GLState::tiledSoftwareRasteriser() {
-    if (g_tiledSoftware < 0) {
-        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        g_tiledSoftware = renderer && std::strstr(renderer, "llvmpipe") ? 1 : 0;
-    }
-    return g_tiledSoftware == 1;
-}
-
-void GLState::setTiledSoftwareRasteriser(bool enabled) { g_tiledSoftware = enabled ? 1 : 0; }
 
 void GLState::clearFreshDepthStencil() {
     GLint stencilMask = 0;

@@ -79,13 +79,6 @@ public:
     static bool bgraTextures();
     /// Overrides what `bgraTextures` reads until the next context (for tests of both orders).
     static void setBgraTextures(bool enabled);
-    /// Whether the context is Mesa's llvmpipe, read once per context. Its rasteriser takes a fast
-    /// 8-bit path for tiles holding only axis-aligned rectangles and shades every draw of any
-    /// other tile the slow way, so the engine keeps rectangles and other triangles in separate
-    /// submissions there (`VertexDrawer`).
-    static bool tiledSoftwareRasteriser();
-    /// Overrides what `tiledSoftwareRasteriser` reads until the next context (for tests).
-    static void setTiledSoftwareRasteriser(bool enabled);
 
     /// Clears the bound framebuffer's depth to 1 and stencil to 0 whatever the write masks and the
     /// scissor, which it leaves as they were: for a depth-stencil buffer attached mid-frame.

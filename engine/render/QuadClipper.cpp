@@ -100,40 +100,4 @@ QuadClipper::Fit QuadClipper::clip(const Quad& quad, Quad& trimmed) const {
     return Fit::Trimmed;
 }
 
-bool QuadClipper::rectangle(const Vertex* const corners[4], int a, int b) const {
-    float x[4], y[4];
-    const Projected first = project(*corners[0]);
-    for (int i = 0; i < 4; ++i) {
-        const Projected p = project(*corners[i]);
-        if (!(p.w > 0.0f) || std::fabs(p.w - first.w) > 1e-6f * first.w) return false;
-        x[i] = p.x / p.w;
-        y[i] = p.y / p.w;
-    }
-    const float left = std::min({x[0], x[1], x[2], x[3]}), right = std::max({x[0], x[1], x[2], x[3]});
-    const float bottom = std::min({y[0], y[1], y[2], y[3]}), top = std::max({y[0], y[1], y[2], y[3]});
-    if (right - left <= kAligned || top - bottom <= kAligned) return false;
-    int seen = 0;  // one bit per corner of the rectangle
-    for (int i = 0; i < 4; ++i) {
-        const bool atLeft = std::fabs(x[i] - left) <= kAligned, atRight = std::fabs(x[i] - right) <= kAligned;
-        const bool atBottom = std::fabs(y[i] - bottom) <= kAligned, atTop = std::fabs(y[i] - top) <= kAligned;
-        if (!(atLeft || atRight) || !(atBottom || atTop)) return false;
-        seen |= 1 << ((atRight ? 1 : 0) + (atTop ? 2 : 0));
-    }
-    // The shared edge is a diagonal: otherwise the triangles fold over each other.
-    return seen == 0xf && std::fabs(x[a] - x[b]) > kAligned && std::fabs(y[a] - y[b]) > kAligned;
-}
-
-bool QuadClipper::showsAsRectangle(const Quad& quad) const {
-    const Vertex* const corners[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
-    return rectangle(corners, 1, 2);
-}
-
-bool QuadClipper::showsAsRectangle(GLenum mode, const Vertex* vertices, std::size_t count) const {
-    if (!vertices || count != 4) return false;
-    const Vertex* const corners[4] = {&vertices[0], &vertices[1], &vertices[2], &vertices[3]};
-    if (mode == GL_TRIANGLE_FAN) return rectangle(corners, 0, 2);
-    if (mode == GL_TRIANGLE_STRIP) return rectangle(corners, 1, 2);
-    return false;
-}
-
 }  // namespace engine

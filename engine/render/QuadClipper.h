@@ -1,9 +1,5 @@
 #pragma once
 
-#include <GLES2/gl2.h>
-
-#include <cstddef>
-
 #include "engine/base/Mat4.h"
 #include "engine/base/Quad.h"
 
@@ -38,13 +34,6 @@ public:
     /// Whether `quad` needs trimming; on `Fit::Trimmed`, `trimmed` holds the part to draw.
     Fit clip(const Quad& quad, Quad& trimmed) const;
 
-    /// Whether the quad's two triangles (bl br tl, tr tl br) show as one rectangle along the
-    /// viewport's axes, under a projection that keeps w the same at its corners.
-    bool showsAsRectangle(const Quad& quad) const;
-    /// The same for four vertices drawn as a triangle fan or strip (`mode`); any other count or
-    /// mode is not taken for one.
-    bool showsAsRectangle(GLenum mode, const Vertex* vertices, std::size_t count) const;
-
     /// How far past the viewport's edges a trimmed quad still reaches, in units of its half
     /// width and height, so that the edges' own pixels are drawn from the untrimmed plane.
     static constexpr float kMargin = 1.0f / 64.0f;
@@ -54,8 +43,6 @@ private:
         float x, y, w;
     };
     Projected project(const Vertex& v) const;
-    // Four corners whose triangles share the edge from corner `a` to corner `b`.
-    bool rectangle(const Vertex* const corners[4], int a, int b) const;
 
     Mat4 mvp_;
 };

@@ -41,43 +41,6 @@ const Quad* fitToViewport(const Quad* quads, std::size_t& count) {
     return g_fitted.data();
 }
 
-// What the current submission to the tiled software rasteriser holds, and into which
-// framebuffer (binding another one submits what was drawn).
-enum class Shapes { None, Rectangles, Other };
-Shapes g_submission = Shapes::None;
-GLint g_submissionFramebuffer = -1;
-unsigned g_submissionContext = 0;
-unsigned g_splits = 0;
-
-// Before a draw of axis-aligned rectangles only (`rectangles`) or of anything else: where one
-// kind follows the other in a submission, submits first. The rasteriser shades every draw of a
-// tile holding any other triangle the slow way, so a turned sprite would take the location under
-// it, and whatever is drawn over it, off the fast path.
-void keepShapesApart(bool rectangles) {
-    if (!GLState::tiledSoftwareRasteriser()) return;
-    GLint framebuffer = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-    if (framebuffer != g_submissionFramebuffer || g_submissionContext != GLState::contextGeneration()) {
-        g_submission = Shapes::None;
-        g_submissionFramebuffer = framebuffer;
-        g_submissionContext = GLState::contextGeneration();
-    }
-    const Shapes shapes = rectangles ? Shapes::Rectangles : Shapes::Other;
-    if (g_submission != Shapes::None && g_submission != shapes) {
-        glFlush();
-        ++g_splits;
-    }
-    g_submission = shapes;
-}
-
-bool allRectangles(const Quad* quads, std::size_t count) {
-    const QuadClipper clipper(g_mvp);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!clipper.showsAsRectangle(quads[i])) return false;
-    }
-    return true;
-}
-
 bool g_heatMap = std::getenv("SOLVANE_OVERDRAW") != nullptr;
 // Whether the last prepared draw would have blended, for the heat map's colour.
 bool g_heatBlended = false;
@@ -138,7 +101,6 @@ Mat4 VertexDrawer::mvpFor(const Mat4& modelView) { return MatrixStack::projectio
 
 void VertexDrawer::setOverdrawHeatMap(bool enabled) { g_heatMap = enabled; }
 
-unsigned VertexDrawer::submissionSplits() { return g_splits; }
 bool VertexDrawer::overdrawHeatMap() { return g_heatMap; }
 
 void VertexDrawer::prepare(ShaderProgram* program, const Mat4& mvp, GLuint texture, const Blend& blend) {
@@ -165,7 +127,6 @@ void VertexDrawer::prepare(ShaderProgram* program, const Mat4& mvp, GLuint textu
 void VertexDrawer::drawVertices(GLenum mode, const Vertex* vertices, std::size_t count) {
     if (!vertices || count == 0) return;
     if (FillMeter::enabled()) FillMeter::addTriangles(mode, g_mvp, vertices, count, GLState::blending());
-    if (GLState::tiledSoftwareRasteriser()) keepShapesApart(QuadClipper(g_mvp).showsAsRectangle(mode, vertices, count));
     pointAttributes(g_heatMap ? heatVertices(vertices, count) : vertices);
     glDrawArrays(mode, 0, static_cast<GLsizei>(count));
     GLState::addDrawCalls(1);
@@ -176,7 +137,6 @@ void VertexDrawer::drawQuads(const Quad* quads, std::size_t count) {
     if (FillMeter::enabled()) FillMeter::addQuads(g_mvp, quads, count, GLState::blending());
     quads = fitToViewport(quads, count);
     if (count == 0) return;
-    if (GLState::tiledSoftwareRasteriser()) keepShapesApart(allRectangles(quads, count));
     if (g_heatMap) quads = reinterpret_cast<const Quad*>(heatVertices(&quads[0].bl, count * 4));
     // 16-bit indices reach 16384 quads a call.
     constexpr std::size_t kMaxPerCall = 16384;
@@ -197,7 +157,6 @@ void VertexDrawer::drawBufferedQuads(GLuint buffer, std::size_t count, const Qua
         drawQuads(copy, count);
         return;
     }
-    if (GLState::tiledSoftwareRasteriser()) keepShapesApart(copy && allRectangles(copy, count));
     constexpr std::size_t kMaxPerCall = 16384;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (std::size_t first = 0; first < count; first += kMaxPerCall) {

@@ -30,11 +30,6 @@ public:
     /// The model-view-projection for a node's model-view under the current projection.
     static Mat4 mvpFor(const Mat4& modelView);
 
-    /// How many times a draw submitted what was drawn before it, to keep axis-aligned rectangles
-    /// and other triangles apart on a tiled software rasteriser (`GLState::tiledSoftwareRasteriser`;
-    /// never elsewhere); counted from start-up.
-    static unsigned submissionSplits();
-
     /// A development view of overdraw: every draw adds a flat colour instead of its pixels (red
     /// for blended draws, green for opaque ones, 1/8 of full each), so a screenshot shows where
     /// the fill goes. On from the start when SOLVANE_OVERDRAW is set; the frame's clear is black.

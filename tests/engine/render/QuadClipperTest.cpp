@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <utility>
 
 #include "engine/render/QuadClipper.h"
 
@@ -124,47 +123,6 @@ TEST(QuadClipper, AQuadTurnedARightAngleIsTrimmedAlongTheWindowsAxes) {
     EXPECT_NEAR(std::fmax(trimmed.bl.x, trimmed.br.x), 150 + kMarginY, 0.05f);
     EXPECT_EQ(trimmed.bl.y, 95.0f);
     EXPECT_EQ(trimmed.tl.y, 105.0f);
-}
-
-TEST(QuadClipper, TellsWhichQuadsShowAsRectanglesAlongTheWindowsAxes) {
-    const Mat4 quarter = kWindow * Mat4::rotationZ(static_cast<float>(M_PI) / 2);
-    const Mat4 tilted = kWindow * Mat4::rotationZ(0.3f);
-    Quad leaning = rect(10, 10, 90, 190);
-    leaning.tl.z = leaning.tr.z = 40;  // its top nearer the eye
-    Quad folded = rect(10, 10, 90, 190);
-    std::swap(folded.tl, folded.tr);  // same corners, but the shared edge runs along a side
-    const struct {
-        const char* name;
-        Quad quad;
-        Mat4 mvp;
-        bool rectangle;
-    } cases[] = {
-        {"upright", rect(10, 10, 90, 190), kWindow, true},
-        {"reaching past the window", rect(-500, 10, 500, 20), kWindow, true},
-        {"flipped", rect(90, 190, 10, 10), kWindow, true},
-        {"turned a right angle", rect(10, 10, 90, 190), quarter, true},
-        {"tilted", rect(10, 10, 90, 190), tilted, false},
-        {"folded", folded, kWindow, false},
-        {"no width", rect(10, 10, 10, 190), kWindow, false},
-        {"facing the eye in perspective", rect(10, 10, 90, 190),
-         Mat4::perspective(60, 0.5f, 1, 1000) * Mat4::translation(-50, -100, -500), true},
-        {"leaning in perspective", leaning, Mat4::perspective(60, 0.5f, 1, 1000) * Mat4::translation(-50, -100, -500),
-         false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(QuadClipper(c.mvp).showsAsRectangle(c.quad), c.rectangle) << c.name;
-    }
-    // Four vertices of a fan run round the rectangle; of a strip, zig-zag across it.
-    const Quad q = rect(10, 10, 90, 190);
-    const Vertex fan[4] = {q.bl, q.br, q.tr, q.tl};
-    const Vertex strip[4] = {q.bl, q.br, q.tl, q.tr};
-    const QuadClipper clipper(kWindow);
-    EXPECT_TRUE(clipper.showsAsRectangle(GL_TRIANGLE_FAN, fan, 4));
-    EXPECT_FALSE(clipper.showsAsRectangle(GL_TRIANGLE_STRIP, fan, 4));
-    EXPECT_TRUE(clipper.showsAsRectangle(GL_TRIANGLE_STRIP, strip, 4));
-    EXPECT_FALSE(clipper.showsAsRectangle(GL_TRIANGLE_FAN, strip, 4));
-    EXPECT_FALSE(clipper.showsAsRectangle(GL_TRIANGLES, strip, 4));
-    EXPECT_FALSE(clipper.showsAsRectangle(GL_TRIANGLE_FAN, fan, 3));
 }
 
 }  // namespace
