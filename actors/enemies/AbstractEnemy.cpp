@@ -45,9 +45,11 @@ void setColourUniforms(engine::ShaderProgram* program, float saturation, float w
 }
 
 // At rest the wash draws the texture unchanged, so the standard program draws those sprites then:
-// the same pixels, and on a software rasteriser a fraction of the cost.
+// the same pixels, and on a software rasteriser a fraction of the cost. In a flash it still maps a
+// transparent texel to transparent black with its alpha, so the parts' empty canvas is not filled.
 void standInAtRest(engine::ShaderProgram* wash) {
     if (!wash) return;
+    wash->setKeepsTransparentTexels(true);
     wash->setStandIn(engine::ProgramCache::shared().find(engine::ProgramCache::kPositionTextureColor),
                      {{"saturation", 1.0f}, {"wash", 0.0f}, {"vibrance", 1.0f}});
 }

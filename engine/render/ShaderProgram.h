@@ -60,6 +60,13 @@ public:
     /// The stand-in while its uniforms rest, else this program.
     ShaderProgram* programToDraw() const;
 
+    /// Declares that, whatever its uniforms, the program draws transparent black wherever the
+    /// texel times the vertex colour is transparent black, and an alpha equal to that product's:
+    /// its sprites then skip their transparent margins and vertex-transparent draws as the
+    /// standard program's do (`Sprite`). False until declared; the owner of the source knows it.
+    void setKeepsTransparentTexels(bool keeps) { keepsTransparentTexels_ = keeps; }
+    bool keepsTransparentTexels() const { return keepsTransparentTexels_; }
+
     /// Compiles and links again from the kept sources after a context loss; the old GL id is
     /// not deleted (it died with the context).
     bool rebuild();
@@ -94,6 +101,7 @@ private:
     GLint textureLocation_ = -1;
     bool linked_ = false;
     bool builtinsLookedUp_ = false;
+    bool keepsTransparentTexels_ = false;
     // The one-float uniforms as last set since the link, by location.
     std::vector<std::pair<GLint, float>> floats_;
     RefPtr<ShaderProgram> standIn_;

@@ -58,6 +58,7 @@ TEST_F(AbstractEnemyGl, AStrongHitWashesEveryVisiblePartWithOneSharedShader) {
     EXPECT_EQ(shared->tag, 8002);
     for (engine::Sprite* sprite : sprites) EXPECT_EQ(sprite->program(), shared);
     EXPECT_EQ(shared->programToDraw(), shared) << "the flash draws through the wash";
+    EXPECT_TRUE(shared->keepsTransparentTexels()) << "so the parts' transparent canvas is not filled";
     for (int i = 0; i < 8; ++i) enemy->update(1.0f / 60.0f);
     EXPECT_EQ(enemy->getFlashCountdown(), 0);
     EXPECT_EQ(sprites.front()->program(), shared) << "the sprites keep the shader at rest";

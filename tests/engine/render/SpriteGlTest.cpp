@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "engine/render/ColorLayer.h"
 #include "engine/render/FillMeter.h"
@@ -11,6 +14,7 @@
 #include "engine/render/GradientLayer.h"
 #include "engine/render/Image.h"
 #include "engine/render/ProgramCache.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
@@ -388,6 +392,64 @@ TEST_F(SpriteGl, TransparentMarginsAreNotFilledAndChangeNoPixel) {
         EXPECT_EQ(differing, 0u);
         EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
     }
+}
+
+TEST_F(SpriteGl, AnEffectProgramKeepingTransparentTexelsSkipsTheMarginsAndChangesNoPixel) {
+    // The enemies' hit flash: a wash that maps a transparent texel to transparent black.
+    const std::string path = std::string(SOLVANE_SOURCE_DIR) + "/assets/shaders/wash.fsh";
+    std::ifstream in(path, std::ios::binary);
+    const std::string fsh((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(fsh.empty()) << path;
+    engine::RefPtr<engine::ShaderProgram> wash(
+        engine::ShaderProgram::createLinked(engine::ProgramCache::standardVertexSource(), fsh));
+    ASSERT_NE(wash.get(), nullptr);
+    wash->setUniform(wash->uniformLocation("saturation"), 0.05f);
+    wash->setUniform(wash->uniformLocation("wash"), 0.6f);
+    wash->setUniform(wash->uniformLocation("vibrance"), 0.5f);
+    // A part on a larger transparent canvas, as the enemies' clips draw them.
+    constexpr int w = 32, h = 32;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
+    for (int y = 10; y < 18; ++y) {
+        for (int x = 6; x < 15; ++x) {
+            unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+            p[0] = static_cast<unsigned char>(20 * x);
+            p[1] = 180;
+            p[2] = static_cast<unsigned char>(12 * y);
+            p[3] = static_cast<unsigned char>(x == 6 ? 120 : 255);
+        }
+    }
+    auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
+    Sprite* sprite = Sprite::create(engine::Texture::create(image.get()));
+    ASSERT_NE(sprite, nullptr);
+    scene()->addChild(engine::GradientLayer::create(Color4B(30, 60, 90, 255), Color4B(200, 150, 100, 255)));
+    scene()->addChild(sprite);
+    sprite->setProgram(wash.get());
+    sprite->setPosition(360.4f, 700.2f);
+    sprite->setScale(14.0f);
+    sprite->setRotation(12.0f);
+    engine::FillMeter::setEnabled(true);
+    const auto drawn = [&](bool keeps, std::vector<unsigned char>& frame) {
+        wash->setKeepsTransparentTexels(keeps);
+        engine::FillMeter::reset();
+        frames();
+        frame = frame_;
+        return engine::FillMeter::pixels();
+    };
+    std::vector<unsigned char> whole, trimmed, none;
+    sprite->setVisible(false);
+    const double background = drawn(false, none);
+    sprite->setVisible(true);
+    const double wholeFill = drawn(false, whole) - background;
+    const double trimmedFill = drawn(true, trimmed) - background;
+    engine::FillMeter::setEnabled(false);
+    // The canvas is 32 x 32 texels, the part 9 x 8 of them: the box around it is far smaller.
+    EXPECT_GT(wholeFill, 0.0);
+    EXPECT_LT(trimmedFill, 0.35 * wholeFill) << "the transparent canvas is not filled";
+    EXPECT_GT(trimmedFill, 0.0);
+    ASSERT_EQ(whole.size(), trimmed.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differing += std::abs(whole[i] - trimmed[i]) > kRounding ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
 }
 
 TEST_F(SpriteGl, ColorLayerAndGradientFill) {
