@@ -232,7 +232,6 @@ void VyrEngineScene::gradeInOnePass(float t, float taps) {
     engine::Sprite* sprite = blurTexture_->sprite();
     const engine::Texture* texture = sprite->texture();
     engine::ShaderProgram* program = gradingProgram_.get();
-    program->use();
     program->setUniform(program->uniformLocation("blurSize"), taps / static_cast<float>(texture->pixelWidth()),
                         taps / static_cast<float>(texture->pixelHeight()));
     program->setUniform(program->uniformLocation("substract"), 0.0f, 0.0f, 0.0f, 0.0f);

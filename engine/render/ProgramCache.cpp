@@ -55,12 +55,13 @@ void main() {
 struct Standard {
     const char* key;
     const char* fragment;
+    bool keepsTransparentTexels;  // texel x vertex colour, nothing added
 };
 const Standard kStandard[] = {
-    {ProgramCache::kPositionTextureColor, kTextureColor},
-    {ProgramCache::kPositionColor, kColor},
-    {ProgramCache::kPositionTextureA8Color, kTextureA8Color},
-    {ProgramCache::kPositionTextureColorAlphaTest, kAlphaTest},
+    {ProgramCache::kPositionTextureColor, kTextureColor, true},
+    {ProgramCache::kPositionColor, kColor, false},
+    {ProgramCache::kPositionTextureA8Color, kTextureA8Color, false},
+    {ProgramCache::kPositionTextureColorAlphaTest, kAlphaTest, false},
 };
 }  // namespace
 
@@ -81,6 +82,7 @@ ShaderProgram* ProgramCache::find(const std::string& key) {
             ShaderProgram* program = ShaderProgram::createLinked(kVertex, standard.fragment);
             if (!program) return nullptr;
             program->builtFromSources = false;
+            program->setKeepsTransparentTexels(standard.keepsTransparentTexels);
             add(program, key);
             return program;
         }

@@ -10,6 +10,15 @@
 namespace engine {
 
 namespace {
+// The value kept for `location` among one-float uniforms, null when none is; const or not as they are.
+template <typename Floats>
+auto keptAt(Floats& floats, GLint location) -> decltype(&floats.front().second) {
+    for (auto& kept : floats) {
+        if (kept.first == location) return &kept.second;
+    }
+    return nullptr;
+}
+
 // Every live program, so a context loss can rebuild even those the cache does not hold.
 std::vector<ShaderProgram*>& livePrograms() {
     static std::vector<ShaderProgram*>* programs = new std::vector<ShaderProgram*>;
@@ -171,11 +180,10 @@ void ShaderProgram::setUniform(GLint location, float x) {
     if (location < 0 || !linked_) return;
     use();
     glUniform1f(location, x);
-    auto kept = std::find_if(floats_.begin(), floats_.end(), [location](const auto& f) { return f.first == location; });
-    if (kept == floats_.end()) {
-        floats_.emplace_back(location, x);
+    if (float* kept = keptAt(floats_, location)) {
+        *kept = x;
     } else {
-        kept->second = x;
+        floats_.emplace_back(location, x);
     }
 }
 
@@ -193,9 +201,8 @@ ShaderProgram* ShaderProgram::programToDraw() const {
         for (const auto& resting : resting_) restingLocations_.push_back(uniformLocation(resting.first));
     }
     for (std::size_t i = 0; i < resting_.size(); ++i) {
-        const GLint location = restingLocations_[i];
-        auto kept = std::find_if(floats_.begin(), floats_.end(), [location](const auto& f) { return f.first == location; });
-        if (location < 0 || kept == floats_.end() || kept->second != resting_[i].second) return self;
+        const float* kept = restingLocations_[i] < 0 ? nullptr : keptAt(floats_, restingLocations_[i]);
+        if (!kept || *kept != resting_[i].second) return self;
     }
     return standIn_.get();
 }

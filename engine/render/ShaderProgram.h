@@ -62,8 +62,9 @@ public:
 
     /// Declares that, whatever its uniforms, the program draws transparent black wherever the
     /// texel times the vertex colour is transparent black, and an alpha equal to that product's:
-    /// its sprites then skip their transparent margins and vertex-transparent draws as the
-    /// standard program's do (`Sprite`). False until declared; the owner of the source knows it.
+    /// its sprites then skip their transparent margins and vertex-transparent draws (`Sprite`).
+    /// False until declared; the owner of the source knows it (the program cache declares the
+    /// standard textured program).
     void setKeepsTransparentTexels(bool keeps) { keepsTransparentTexels_ = keeps; }
     bool keepsTransparentTexels() const { return keepsTransparentTexels_; }
 

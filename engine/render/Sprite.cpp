@@ -231,8 +231,8 @@ bool Sprite::drawsWithStandardProgram() const {
 
 bool Sprite::zeroTexelsDrawNothing() const {
     // Depth and stencil would still be written; other programs may ignore the vertex colour.
-    if (!blend_.keepsDestinationUnderZero() || GLState::depthOrStencilTestEnabled()) return false;
-    return drawsWithStandardProgram() || (program_ && program_->programToDraw()->keepsTransparentTexels());
+    return blend_.keepsDestinationUnderZero() && !GLState::depthOrStencilTestEnabled() && program_ &&
+           program_->programToDraw()->keepsTransparentTexels();
 }
 
 Sprite::Coverage Sprite::contentCoverage(const Mat4& mvp, int box[4]) const {

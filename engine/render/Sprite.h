@@ -104,9 +104,9 @@ private:
     bool drawsWithStandardProgram() const;
     /// True when drawing would leave every pixel as it is (an invisible quad under the standard program).
     bool drawsNothing() const;
-    /// True when zero texels leave the frame as it is: the standard program or one that keeps
-    /// transparent texels (`ShaderProgram::keepsTransparentTexels`), a blend that keeps the
-    /// destination under a zero source, and neither depth nor stencil written.
+    /// True when zero texels leave the frame as it is: a program that keeps transparent texels
+    /// (`ShaderProgram::keepsTransparentTexels`, the standard one among them), a blend that keeps
+    /// the destination under a zero source, and neither depth nor stencil written.
     bool zeroTexelsDrawNothing() const;
     enum class Coverage { Whole, Part, None };
     /// How much of the quad can reach the texture's content texels under `mvp`; for a part, the
