@@ -233,6 +233,11 @@ void AbstractAnimatedScene::updateOverlay() {
     overlay->setOpacity(static_cast<std::uint8_t>(static_cast<unsigned>(slow * 55.0f + 55.0f + fast * 20.0f)));
 }
 
+void AbstractAnimatedScene::visit(const engine::Mat4& parentModelView) {
+    if (depthLayers.size() > 0 && isVisible() && isDrawEnabled()) depthLayers.apply(*this, transform(parentModelView));
+    QuillanMenuScene::visit(parentModelView);
+}
+
 float AbstractAnimatedScene::computeStep() const {
     float step = isPlaying() ? ActorStage::TIMESCALE : 0.0001f;
     if (step == 1.0f && ActorStage::current()) {

@@ -4,6 +4,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/base/Point.h"
+#include "engine/render/CoverCuller.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 #include "state/GameTypes.h"
 
@@ -70,6 +71,12 @@ public:
     /// The overlay's flicker for the current clock, 55 to 130; nothing without an overlay.
     virtual void updateOverlay();
 
+    /// A layer whose pixels under later layers' opaque rows are left out of its draws; the
+    /// scrollers add their tiles and movers.
+    void addDepthLayer(engine::Sprite* layer) { depthLayers.add(layer); }
+    /// Finds what the depth layers' opaque rows hide for this drawing, then draws.
+    void visit(const engine::Mat4& parentModelView) override;
+
     /// Advances the clock by this frame's step; the argument is ignored.
     void update(float dt) override;
     void onEnterTransitionDidFinish() override;
@@ -112,5 +119,6 @@ public:
     void hideMarkers();
 
 private:
+    engine::CoverCuller depthLayers;
     AnimatedMenuScene* buildDeathClip(const std::string& zipName, bool parkAtLastFrame);
 };

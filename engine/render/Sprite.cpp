@@ -305,23 +305,43 @@ bool Sprite::uniformColourQuad(Quad& solid) const {
     return true;
 }
 
-bool Sprite::coversOpaquely() const {
+bool Sprite::opaqueTexelsReplace() const {
     // Blending an opaque source under these pairs gives the source: blending off gives the same
     // pixels without reading the frame.
-    if (!texture_->isOpaque() || (blend_ != Blend::premultiplied() && blend_ != Blend::normal()) ||
-        !drawsWithStandardProgram()) {
-        return false;
-    }
+    if ((blend_ != Blend::premultiplied() && blend_ != Blend::normal()) || !drawsWithStandardProgram()) return false;
     for (const Vertex* v : {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr}) {
         if (v->color.a != 255) return false;
     }
     return true;
 }
 
+bool Sprite::coversOpaquely() const { return texture_->isOpaque() && opaqueTexelsReplace(); }
+
 bool Sprite::opaqueWindowBox(const Mat4& modelView, int box[4]) const {
-    if (!texture_ || !texture_->isValid() || isInBatch() || !coversOpaquely()) return false;
+    if (!texture_ || !texture_->isValid() || isInBatch() || !opaqueTexelsReplace()) return false;
+    const Rect& rows = texture_->opaqueRows();
+    if (rows.size.height <= 0) return false;
     for (const Node* node = this; node; node = node->parent()) {
         if (!node->isVisible() || !node->isDrawEnabled()) return false;
+    }
+    Vertex corners[4] = {quad_.bl, quad_.br, quad_.tl, quad_.tr};
+    if (!texture_->isOpaque()) {
+        // Only the part of the quad mapped to the opaque rows, a texel in from where they meet
+        // other rows: linear filtering mixes the texels on both sides of a sample.
+        const Vertex &bl = quad_.bl, &br = quad_.br, &tl = quad_.tl, &tr = quad_.tr;
+        if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x || bl.v != br.v || tl.v != tr.v ||
+            bl.u != tl.u || br.u != tr.u || bl.y == tl.y || bl.v == tl.v || bl.z != 0 || tl.z != 0) {
+            return false;
+        }
+        const float ph = static_cast<float>(texture_->pixelHeight());
+        const float first = rows.origin.y + (rows.origin.y > 0.0f ? 1.0f : 0.0f);
+        const float end = rows.origin.y + rows.size.height - (rows.origin.y + rows.size.height < ph ? 1.0f : 0.0f);
+        const float v0 = std::max(first / ph, std::min(bl.v, tl.v));
+        const float v1 = std::min(end / ph, std::max(bl.v, tl.v));
+        if (v0 >= v1) return false;
+        const auto yAt = [&](float v) { return bl.y + (v - bl.v) / (tl.v - bl.v) * (tl.y - bl.y); };
+        corners[0].y = corners[1].y = yAt(v0);
+        corners[2].y = corners[3].y = yAt(v1);
     }
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -329,10 +349,9 @@ bool Sprite::opaqueWindowBox(const Mat4& modelView, int box[4]) const {
     WindowBox window(mvp, viewport);
     // The corners on the window: two x values and two y values, or not a rectangle.
     float xs[4], ys[4];
-    const Vertex* corners[4] = {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr};
     for (int i = 0; i < 4; ++i) {
-        if (!window.toWindow(corners[i]->x, corners[i]->y, corners[i]->z, xs[i], ys[i])) return false;
-        window.add(corners[i]->x, corners[i]->y, corners[i]->z);
+        if (!window.toWindow(corners[i].x, corners[i].y, corners[i].z, xs[i], ys[i])) return false;
+        window.add(corners[i].x, corners[i].y, corners[i].z);
     }
     constexpr float kSlack = 0.01f;
     const bool upright = std::fabs(xs[0] - xs[2]) < kSlack && std::fabs(xs[1] - xs[3]) < kSlack &&
@@ -343,15 +362,50 @@ bool Sprite::opaqueWindowBox(const Mat4& modelView, int box[4]) const {
     return window.innerPixels(box) == WindowBox::Result::Box;
 }
 
+void Sprite::setCoveredForNextDraw(const int box[4]) {
+    hasCovered_ = box != nullptr;
+    if (box) std::copy(box, box + 4, covered_);
+}
+
+bool Sprite::leaveOutCovered(const Mat4& mvp, Coverage& coverage, int box[4]) const {
+    int drawn[4] = {0, 0, 0, 0};
+    if (coverage == Coverage::Part) {
+        std::copy(box, box + 4, drawn);
+    } else {
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        WindowBox window(mvp, viewport);
+        for (const Vertex* v : {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr}) {
+            if (!window.add(v->x, v->y, v->z)) return true;
+        }
+        if (window.pixels(drawn) != WindowBox::Result::Box) return true;
+    }
+    if (glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+        GLint scissor[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_SCISSOR_BOX, scissor);
+        if (!WindowBox::intersect(drawn, scissor)) return false;
+    }
+    int left[4] = {drawn[0], drawn[1], drawn[2], drawn[3]};
+    if (!WindowBox::leaveOut(left, covered_)) return false;
+    if (std::equal(left, left + 4, drawn) && coverage == Coverage::Whole) return true;
+    std::copy(left, left + 4, box);
+    coverage = Coverage::Part;
+    return true;
+}
+
 void Sprite::draw() {
+    // Covered pixels hold for the draw they were set for only.
+    const bool covered = hasCovered_;
+    hasCovered_ = false;
     if (!texture_ || !texture_->isValid() || isInBatch()) return;
     // Invisible press areas cover the whole window; skipping them saves a full-screen fill.
     if (drawsNothing()) return;
     const Mat4 mvp = VertexDrawer::mvpFor(modelViewMatrix());
     // Art drawn on a larger transparent canvas: only the box around its content is filled.
     int box[4] = {0, 0, 0, 0};
-    const Coverage coverage = contentCoverage(mvp, box);
+    Coverage coverage = contentCoverage(mvp, box);
     if (coverage == Coverage::None || (coverage == Coverage::Whole && missesViewport(mvp))) return;
+    if (covered && !leaveOutCovered(mvp, coverage, box)) return;
     Quad solid;
     const bool asColour = uniformColourQuad(solid);
     const Blend blend = coversOpaquely() ? Blend(Blend::kOne, Blend::kZero) : blend_;

@@ -88,10 +88,14 @@ public:
     /// True when a `SpriteBatch` ancestor draws this sprite.
     bool isInBatch() const;
     /// The window pixels (x, y, width, height) this sprite's next draw surely replaces, for a draw
-    /// under `modelView` now: false unless it and its ancestors are shown, it draws opaque (an
-    /// opaque texture at full opacity, the standard program and blend) and its quad stays an
-    /// axis-aligned rectangle on the window. What is drawn earlier under that box never shows.
+    /// under `modelView` now: false unless it and its ancestors are shown, it draws opaque pixels
+    /// there (the texture's opaque rows at full opacity, the standard program and blend) and its
+    /// quad stays an axis-aligned rectangle on the window. What is drawn earlier under that box
+    /// never shows.
     bool opaqueWindowBox(const Mat4& modelView, int box[4]) const;
+    /// For the next draw only: window pixels (x, y, width, height) that draws later in the frame
+    /// paint over opaquely, so the draw leaves them out where what remains is one box; null for none.
+    void setCoveredForNextDraw(const int box[4]);
 
 protected:
     /// Rebuilds positions and texture coordinates from the rect, offset and flips.
@@ -118,12 +122,21 @@ private:
     /// colour: true with `solid`, the quad in that colour for the colour program, which samples
     /// nothing and costs a software rasteriser far less per pixel.
     bool uniformColourQuad(Quad& solid) const;
+    /// True when fully opaque texels come out as themselves: the standard program at full vertex
+    /// alpha, under a blend that then keeps only the source.
+    bool opaqueTexelsReplace() const;
     /// True when the standard program draws fully opaque pixels under a blend that then keeps
     /// only the source, so blending can be off.
     bool coversOpaquely() const;
+    /// Cuts the covered pixels set for this draw from what it fills (`box` when `coverage` is a
+    /// part, else the quad's window box, each within the scissor box in force): false when
+    /// nothing is left to draw.
+    bool leaveOutCovered(const Mat4& mvp, Coverage& coverage, int box[4]) const;
 
     RefPtr<Texture> texture_;
     RefPtr<ShaderProgram> program_;
+    int covered_[4] = {0, 0, 0, 0};
+    bool hasCovered_ = false;
     Rect rect_;
     bool rotated_ = false;
     Point frameOffset_;

@@ -187,12 +187,14 @@ void Texture::findContentTexels(const void* pixels, PixelFormat format) {
     contentTexels_ = Rect(0, 0, static_cast<float>(w), static_cast<float>(h));
     uniform_ = false;
     opaque_ = format == PixelFormat::RGB888 || format == PixelFormat::RGB565;
+    opaqueRows_ = opaque_ ? contentTexels_ : Rect();
     if (format != PixelFormat::RGBA8888) return;
     const auto* bytes = static_cast<const unsigned char*>(pixels);
     const std::size_t texels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     std::size_t solid = 0;
     while (solid < texels && bytes[solid * 4 + 3] == 255) ++solid;
     opaque_ = solid == texels;
+    findOpaqueRows(bytes);
     std::size_t same = 1;
     while (same < texels && std::memcmp(bytes + same * 4, bytes, 4) == 0) ++same;
     if (same == texels) {
@@ -227,6 +229,26 @@ void Texture::findContentTexels(const void* pixels, PixelFormat format) {
     y1 = std::min(h, y1 + 2);
     contentTexels_ = Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
                           static_cast<float>(y1 - y0));
+}
+
+void Texture::findOpaqueRows(const unsigned char* bytes) {
+    const int w = pixelWidth_, h = pixelHeight_;
+    int bestFirst = 0, bestCount = 0, first = 0;
+    for (int y = 0; y <= h; ++y) {
+        bool solid = y < h;
+        if (solid) {
+            const unsigned char* row = bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+            for (int x = 0; x < w && solid; ++x) solid = row[static_cast<std::size_t>(x) * 4 + 3] == 255;
+        }
+        if (solid) continue;
+        if (y - first > bestCount) {
+            bestFirst = first;
+            bestCount = y - first;
+        }
+        first = y + 1;
+    }
+    opaqueRows_ = bestCount > 0 ? Rect(0, static_cast<float>(bestFirst), static_cast<float>(w), static_cast<float>(bestCount))
+                                : Rect();
 }
 
 bool Texture::uploadImage(const Image& image) {
@@ -324,6 +346,7 @@ Texture* Texture::createRenderTarget(int pixelWidth, int pixelHeight, PixelForma
     // Drawing fills it later.
     texture->uniform_ = false;
     texture->opaque_ = false;
+    texture->opaqueRows_ = Rect();
     texture->contentTexels_ = Rect(0, 0, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
     texture->autorelease();
     return texture;

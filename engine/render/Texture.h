@@ -71,6 +71,10 @@ public:
     const Color4B& uniformTexel() const { return uniformTexel_; }
     /// True when every texel is fully opaque; false when the pixels are not known.
     bool isOpaque() const { return opaque_; }
+    /// The longest run of whole rows (texels, from the top) in which every texel is fully opaque,
+    /// as a box across the texture's width; the whole texture when it is opaque, empty when no
+    /// row is or the pixels are not known.
+    const Rect& opaqueRows() const { return opaqueRows_; }
 
     void setFiltering(Filter filter);
     Filter filtering() const { return filter_; }
@@ -113,6 +117,7 @@ private:
     bool uploadRaw(const void* pixels, PixelFormat format, int pixelWidth, int pixelHeight);
     bool renderText();
     void findContentTexels(const void* pixels, PixelFormat format);
+    void findOpaqueRows(const unsigned char* rgba);
     void applyFiltering();
     void deleteName();
 
@@ -126,6 +131,7 @@ private:
     Filter filter_ = Filter::Linear;
     Source source_ = Source::None;
     Rect contentTexels_;
+    Rect opaqueRows_;
     bool uniform_ = false;
     bool opaque_ = false;
     Color4B uniformTexel_;

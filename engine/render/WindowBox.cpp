@@ -27,6 +27,36 @@ bool WindowBox::intersect(int box[4], const int other[4]) {
     return false;
 }
 
+bool WindowBox::leaveOut(int box[4], const int other[4]) {
+    int x0 = box[0], y0 = box[1], x1 = box[0] + box[2], y1 = box[1] + box[3];
+    const int ox0 = other[0], oy0 = other[1], ox1 = other[0] + other[2], oy1 = other[1] + other[3];
+    if (ox0 >= ox1 || oy0 >= oy1 || ox1 <= x0 || ox0 >= x1 || oy1 <= y0 || oy0 >= y1) return x0 < x1 && y0 < y1;
+    const bool acrossX = ox0 <= x0 && ox1 >= x1, acrossY = oy0 <= y0 && oy1 >= y1;
+    if (acrossX && acrossY) {
+        box[2] = box[3] = 0;
+        return false;
+    }
+    if (acrossX) {
+        // A band over the bottom or the top; one in the middle leaves two boxes, so nothing.
+        if (oy0 <= y0) {
+            y0 = oy1;
+        } else if (oy1 >= y1) {
+            y1 = oy0;
+        }
+    } else if (acrossY) {
+        if (ox0 <= x0) {
+            x0 = ox1;
+        } else if (ox1 >= x1) {
+            x1 = ox0;
+        }
+    }
+    box[0] = x0;
+    box[1] = y0;
+    box[2] = x1 - x0;
+    box[3] = y1 - y0;
+    return true;
+}
+
 bool WindowBox::toWindow(float x, float y, float z, float& windowX, float& windowY) const {
     const float* m = m_;
     const float w = m[3] * x + m[7] * y + m[11] * z + m[15];

@@ -26,6 +26,9 @@ public:
 
     /// Cuts `box` (x, y, width, height) to `other`; false, with no area left, when they do not meet.
     static bool intersect(int box[4], const int other[4]);
+    /// Cuts from `box` the part inside `other` where what is left is one box (`other` reaches
+    /// across a whole side of it); false, with no area left, when `other` holds all of it.
+    static bool leaveOut(int box[4], const int other[4]);
 
 private:
     static Result toBox(int x0, int y0, int x1, int y1, int box[4]);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -23,7 +24,10 @@
 #include "battle/PlanetEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Object.h"
+#include "engine/render/CoverCuller.h"
+#include "engine/render/FillMeter.h"
 #include "engine/render/Image.h"
+#include "engine/render/ScissorNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "foundation/EaseUtil.h"
@@ -427,6 +431,63 @@ TEST_F(LocationScenesGl, RocksTakeTurnsBetweenTheDepthLayersAndTheTracksNeverSha
         // 600 battle frames play 1200 (840 in the desert) clip frames: about ten loops of 120.
         EXPECT_GE(frontChanges, 10) << c.location;
     }
+}
+
+TEST_F(LocationScenesGl, SidewaysLocationsLeaveOutWhatTheirSolidRowsHideAndLookTheSame) {
+    struct Case {
+        LocationNS::Location location;
+        const char* name;
+        double saved;  // screens a frame at least
+    };
+    const Case cases[] = {
+        {LocationNS::HORIZONTAL_GRASS, "meadow", 0.3},
+        {LocationNS::HORIZONTAL_JUNGLE, "jungle", 0.0},
+        {LocationNS::HORIZONTAL_CITY, "city", 0.0},
+        {LocationNS::HORIZONTAL_ARCTIC, "arctic", 0.0},
+        {LocationNS::HORIZONTAL_LAIR, "lair", 0.0},
+    };
+    engine::FillMeter::setEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Drawn as the battle draws it: clipped to the band between the HUD's bars.
+        engine::ScissorNode* band = engine::ScissorNode::create();
+        band->setWindowBox(0, 440, 720, 705);
+        scene()->addChild(band);
+        engine::RefPtr<AbstractAnimatedScene> background = make<AbstractAnimatedScene>(c.location);
+        ASSERT_TRUE(background);
+        band->addChild(background.get());
+        frames(2);
+        double whole = 0.0, culled = 0.0;
+        std::size_t differing = 0;
+        engine::Director& director = engine::Director::shared();
+        const float delta = director.fixedDelta();
+        for (int step = 0; step < 12; ++step) {
+            steps(background.get(), 7);
+            engine::CoverCuller::setEnabled(false);
+            engine::FillMeter::reset();
+            director.setFixedDelta(delta);
+            frames();
+            whole += engine::FillMeter::pixels();
+            const std::vector<unsigned char> reference = frame_;
+            // The same picture again: the snow and other clocked motion held still.
+            engine::CoverCuller::setEnabled(true);
+            engine::FillMeter::reset();
+            director.setFixedDelta(1e-7f);
+            frames();
+            culled += engine::FillMeter::pixels();
+            for (std::size_t i = 0; i < reference.size(); ++i) {
+                differing += std::abs(reference[i] - frame_[i]) > 1 ? 1 : 0;
+            }
+        }
+        director.setFixedDelta(delta);
+        EXPECT_EQ(differing, 0u);
+        EXPECT_LE(culled, whole);
+        EXPECT_GE((whole - culled) / 12.0 / (720.0 * 1280.0), c.saved);
+        band->removeFromParentAndCleanup(true);
+        frames(1);
+    }
+    engine::CoverCuller::setEnabled(true);
+    engine::FillMeter::setEnabled(false);
 }
 
 struct Probe {

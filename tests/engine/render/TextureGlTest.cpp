@@ -135,6 +135,48 @@ TEST_F(TextureGl, ContentTexelsBoxTheSetTexels) {
     engine::AutoreleasePool::shared().drain();
 }
 
+TEST_F(TextureGl, OpaqueRowsAreTheLongestRunOfRowsWhoseEveryTexelIsOpaque) {
+    constexpr int w = 10, h = 12;
+    // Rows listed are fully opaque; a texel (x, y) listed apart has alpha 254.
+    auto texels = [](std::vector<int> opaqueRows, std::vector<std::pair<int, int>> nearly) {
+        std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
+        for (int y : opaqueRows) {
+            for (int x = 0; x < w; ++x) {
+                unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+                p[0] = 200;
+                p[3] = 255;
+            }
+        }
+        for (auto [x, y] : nearly) pixels[static_cast<size_t>((y * w + x) * 4 + 3)] = 254;
+        return pixels;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> rows;
+        std::vector<std::pair<int, int>> nearly;
+        engine::Rect opaque;
+    };
+    const Case cases[] = {
+        {"every row", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {}, engine::Rect(0, 0, w, h)},
+        {"a band over the lower rows", {7, 8, 9, 10, 11}, {}, engine::Rect(0, 7, w, 5)},
+        {"the longer of two runs", {1, 2, 5, 6, 7}, {}, engine::Rect(0, 5, w, 3)},
+        {"a run broken by one texel short of opaque", {2, 3, 4, 5, 6, 7, 8, 9}, {{9, 5}}, engine::Rect(0, 6, w, 4)},
+        {"no opaque row", {}, {}, engine::Rect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture* texture = Texture::create(texels(c.rows, c.nearly).data(), PixelFormat::RGBA8888, w, h);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->opaqueRows(), c.opaque);
+        EXPECT_EQ(texture->isOpaque(), c.opaque.size.height == h);
+    }
+    const std::vector<unsigned char> rgb(w * h * 3, 9);
+    EXPECT_EQ(Texture::create(rgb.data(), PixelFormat::RGB888, w, h)->opaqueRows(), engine::Rect(0, 0, w, h));
+    EXPECT_EQ(Texture::createRenderTarget(w, h, PixelFormat::RGBA8888)->opaqueRows(), engine::Rect())
+        << "what a target holds is not known";
+    engine::AutoreleasePool::shared().drain();
+}
+
 TEST_F(TextureGl, TopImageRowIsTextureRowZero) {
     std::vector<unsigned char> png = gltest::quadrantPNG(16, 16);
     engine::RefPtr<Texture> texture(Texture::createFromEncoded(png.data(), png.size()));

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/base/Create.h"
+#include "engine/core/Layer.h"
+#include "engine/render/CoverCuller.h"
+#include "engine/render/FillMeter.h"
+#include "engine/render/ScissorNode.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "tests/engine/render/GlSceneFixture.h"
+
+namespace {
+
+using engine::CoverCuller;
+using engine::Point;
+using engine::Sprite;
+
+// A layer that culls its registered sprites as its visit begins, as a location does.
+class CullingLayer : public engine::Layer {
+public:
+    static CullingLayer* create() {
+        return engine::create(new (std::nothrow) CullingLayer, [](CullingLayer* layer) { return layer->init(); });
+    }
+    void visit(const engine::Mat4& parentModelView) override {
+        culler.apply(*this, transform(parentModelView));
+        engine::Layer::visit(parentModelView);
+    }
+    CoverCuller culler;
+};
+
+// Every texel a different colour, so a sample taken from the wrong place shows.
+engine::Texture* patterned(int w, int h, int firstOpaqueRow, unsigned char seed) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w * h * 4), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &pixels[static_cast<std::size_t>((y * w + x) * 4)];
+            // Above the opaque rows: a ragged edge of clear, half-clear and solid texels.
+            const unsigned char a = y >= firstOpaqueRow ? 255 : static_cast<unsigned char>((x * 37 + y * 11) % 3 * 127);
+            p[0] = static_cast<unsigned char>((x * 29 + seed) % 256 * a / 255);
+            p[1] = static_cast<unsigned char>((y * 23 + seed * 3) % 256 * a / 255);
+            p[2] = static_cast<unsigned char>((x * y + seed) % 256 * a / 255);
+            p[3] = a;
+        }
+    }
+    return engine::Texture::create(pixels.data(), engine::PixelFormat::RGBA8888, w, h);
+}
+
+engine::Texture* solid(unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
+    const std::vector<unsigned char> png = gltest::solidPNG(8, 8, r, g, b, a);
+    return engine::Texture::createFromEncoded(png.data(), png.size());
+}
+
+// A sprite of the texture scaled by (sx, sy) about its centre at (x, y).
+Sprite* placed(engine::Texture* texture, float sx, float sy, float x, float y) {
+    Sprite* sprite = Sprite::create(texture);
+    if (!sprite) return nullptr;
+    sprite->setScaleX(sx);
+    sprite->setScaleY(sy);
+    sprite->setPosition(x, y);
+    return sprite;
+}
+
+class CoverCullerGl : public gltest::SceneFixture {
+protected:
+    void TearDown() override {
+        CoverCuller::setEnabled(true);
+        engine::FillMeter::setEnabled(false);
+        engine::TextureCache::shared().removeAll();
+        SceneFixture::TearDown();
+    }
+    // The frame and its fill, with the culler on or off.
+    double draw(bool culling, std::vector<unsigned char>& pixels) {
+        CoverCuller::setEnabled(culling);
+        engine::FillMeter::setEnabled(true);
+        engine::FillMeter::reset();
+        frames();
+        pixels = frame_;
+        return engine::FillMeter::pixels();
+    }
+};
+
+TEST_F(CoverCullerGl, LayersBehindSolidRowsLeaveThemOutAndDrawTheSamePixels) {
+    struct Case {
+        const char* name;
+        float gap;             // between the two hill tiles, in window pixels
+        std::uint8_t opacity;  // of the hills
+        bool flipped;          // the hills upside down: their solid rows at the top
+        bool clipped;          // the hills under a scissor node of their own
+        bool culled;
+    };
+    const Case cases[] = {
+        {"solid rows across the window", 0.0f, 255, false, false, true},
+        {"upside down, over the top", 0.0f, 255, true, false, true},
+        {"a gap between the tiles", 30.0f, 255, false, false, false},
+        {"the hills see-through", 0.0f, 254, false, false, false},
+        {"the hills clipped on their own", 0.0f, 255, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CullingLayer* layer = CullingLayer::create();
+        scene()->addChild(layer);
+        engine::Node* hillsParent = layer;
+        if (c.clipped) {
+            engine::ScissorNode* clip = engine::ScissorNode::create();
+            clip->setWindowBox(0, 0, 720, 1280);
+            layer->addChild(clip);
+            hillsParent = clip;
+        }
+        // Back to front: an opaque sky, a see-through cloud, two hill tiles (the second mirrored,
+        // as a strip's are), a see-through bird over the hills.
+        Sprite* sky = placed(patterned(16, 16, 0, 7), 45.0f, 80.0f, 360.0f, 640.0f);
+        Sprite* cloud = placed(solid(250, 250, 250, 128), 40.0f, 40.0f, 300.0f, 200.0f);
+        Sprite* hills[2] = {Sprite::create(patterned(24, 20, 8, 90)), Sprite::create(patterned(24, 20, 8, 90))};
+        const float tile = 24.0f * 17.3f;
+        for (int i = 0; i < 2; ++i) {
+            hills[i]->setScaleX(i == 0 ? 17.3f : -17.3f);
+            hills[i]->setScaleY(17.3f);
+            hills[i]->setFlipY(c.flipped);
+            hills[i]->setOpacity(c.opacity);
+            hills[i]->setPosition(190.37f + static_cast<float>(i) * (tile - 2.0f + c.gap), c.flipped ? 1129.4f : 150.6f);
+        }
+        Sprite* bird = placed(solid(20, 20, 200, 128), 10.0f, 10.0f, 400.0f, c.flipped ? 1130.0f : 150.0f);
+        for (Sprite* sprite : {sky, cloud, hills[0], hills[1], bird}) {
+            ASSERT_NE(sprite, nullptr);
+            (sprite == hills[0] || sprite == hills[1] ? hillsParent : layer)->addChild(sprite);
+            layer->culler.add(sprite);
+        }
+        std::vector<unsigned char> whole, culled;
+        frames();  // the director's first frame of a new scene is not yet the settled picture
+        const double wholeFill = draw(false, whole);
+        const double culledFill = draw(true, culled);
+        ASSERT_EQ(whole.size(), culled.size());
+        // Where a draw is cut, the rasteriser may round a pixel on the cut edge a unit apart.
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) differing += std::abs(whole[i] - culled[i]) > 1 ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
+        if (c.culled) {
+            // The solid rows, about 12 x 17.3 high less a texel at their edge, hide the sky's
+            // end, and the right way up the cloud's lower part too.
+            EXPECT_LT(culledFill, wholeFill - 720.0 * 150.0 - (c.flipped ? 0.0 : 320.0 * 100.0));
+        } else {
+            EXPECT_EQ(culledFill, wholeFill);
+        }
+        layer->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(CoverCullerGl, ASpriteAwayFromTheAncestorOrOffIsLeftWhole) {
+    CullingLayer* layer = CullingLayer::create();
+    scene()->addChild(layer);
+    Sprite* sky = placed(solid(10, 100, 200, 255), 90.0f, 160.0f, 360.0f, 640.0f);
+    Sprite* ground = placed(solid(10, 200, 10, 255), 90.0f, 40.0f, 360.0f, 160.0f);
+    ASSERT_NE(sky, nullptr);
+    ASSERT_NE(ground, nullptr);
+    layer->addChild(sky);
+    layer->addChild(ground);
+    layer->culler.add(sky);
+    layer->culler.add(ground);
+    std::vector<unsigned char> pixels;
+    const double whole = draw(false, pixels);
+    EXPECT_NEAR(draw(true, pixels), whole - 720.0 * 320.0, 720.0 * 2) << "the ground hides the sky's lower quarter";
+    // Once the sky leaves the layer, the layer's visit no longer knows where it draws.
+    sky->removeFromParentAndCleanup(false);
+    scene()->addChild(sky, -1);
+    EXPECT_EQ(draw(true, pixels), whole);
+    sky->removeFromParentAndCleanup(false);
+    layer->addChild(sky, -1);
+    EXPECT_LT(draw(true, pixels), whole);
+    // A covered box is for the draw it was found for: off, the next frame is whole again.
+    EXPECT_EQ(draw(false, pixels), whole);
+}
+
+}  // namespace
