@@ -336,6 +336,11 @@ void GLView::swap() {
     if (!window_) return;
     if (frameEndHandler_) frameEndHandler_();
     if (fbo_ && presentsFramebuffer_) presentFramebuffer();
+    // The offscreen driver's swap draws nothing: unflushed, a software rasteriser would gather
+    // frames and let a later frame's opaque fill drop earlier ones undrawn, so a headless run
+    // would cost less than a shown window and draw differently with frames skipped. Flushed, each
+    // frame is drawn on its own, as a window's swap has it.
+    if (!presentsFramebuffer_) glFlush();
     SDL_GL_SwapWindow(window_);
     bindFrame();
 }
