@@ -318,12 +318,17 @@ bool Sprite::opaqueTexelsReplace() const {
 bool Sprite::coversOpaquely() const { return texture_->isOpaque() && opaqueTexelsReplace(); }
 
 bool Sprite::opaqueWindowBox(const Mat4& modelView, int box[4]) const {
-    if (!texture_ || !texture_->isValid() || isInBatch() || !opaqueTexelsReplace()) return false;
-    const Rect& rows = texture_->opaqueRows();
-    if (rows.size.height <= 0) return false;
+    if (!texture_ || !texture_->isValid() || isInBatch()) return false;
     for (const Node* node = this; node; node = node->parent()) {
         if (!node->isVisible() || !node->isDrawEnabled()) return false;
     }
+    return opaqueBox(VertexDrawer::mvpFor(modelView), box);
+}
+
+bool Sprite::opaqueBox(const Mat4& mvp, int box[4]) const {
+    if (!opaqueTexelsReplace()) return false;
+    const Rect& rows = texture_->opaqueRows();
+    if (rows.size.height <= 0) return false;
     Vertex corners[4] = {quad_.bl, quad_.br, quad_.tl, quad_.tr};
     if (!texture_->isOpaque()) {
         // Only the part of the quad mapped to the opaque rows, a texel in from where they meet
@@ -345,7 +350,6 @@ bool Sprite::opaqueWindowBox(const Mat4& modelView, int box[4]) const {
     }
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const Mat4 mvp = VertexDrawer::mvpFor(modelView);
     WindowBox window(mvp, viewport);
     // The corners on the window: two x values and two y values, or not a rectangle.
     float xs[4], ys[4];
@@ -367,18 +371,22 @@ void Sprite::setCoveredForNextDraw(const int box[4]) {
     if (box) std::copy(box, box + 4, covered_);
 }
 
+bool Sprite::quadWindowBox(const Mat4& mvp, int box[4]) const {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    WindowBox window(mvp, viewport);
+    for (const Vertex* v : {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr}) {
+        if (!window.add(v->x, v->y, v->z)) return false;
+    }
+    return window.pixels(box) == WindowBox::Result::Box;
+}
+
 bool Sprite::leaveOutCovered(const Mat4& mvp, Coverage& coverage, int box[4]) const {
     int drawn[4] = {0, 0, 0, 0};
     if (coverage == Coverage::Part) {
         std::copy(box, box + 4, drawn);
-    } else {
-        GLint viewport[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        WindowBox window(mvp, viewport);
-        for (const Vertex* v : {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr}) {
-            if (!window.add(v->x, v->y, v->z)) return true;
-        }
-        if (window.pixels(drawn) != WindowBox::Result::Box) return true;
+    } else if (!quadWindowBox(mvp, drawn)) {
+        return true;
     }
     if (glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
         GLint scissor[4] = {0, 0, 0, 0};
@@ -408,7 +416,16 @@ void Sprite::draw() {
     if (covered && !leaveOutCovered(mvp, coverage, box)) return;
     Quad solid;
     const bool asColour = uniformColourQuad(solid);
-    const Blend blend = coversOpaquely() ? Blend(Blend::kOne, Blend::kZero) : blend_;
+    const Blend opaque(Blend::kOne, Blend::kZero);
+    const Blend blend = coversOpaquely() ? opaque : blend_;
+    // Art solid across a band of its rows (ground below its ragged edge) draws that band with
+    // blending off, which a software rasteriser fills without reading the frame; the same pixels.
+    int band[4] = {0, 0, 0, 0};
+    bool split = !asColour && blend != opaque && opaqueBox(mvp, band) && band[3] >= kSplitRows;
+    if (split && coverage == Coverage::Whole) {
+        split = quadWindowBox(mvp, box);
+        if (split) coverage = Coverage::Part;
+    }
     if (asColour) {
         VertexDrawer::prepare(ProgramCache::shared().find(ProgramCache::kPositionColor), mvp, 0, blend);
     } else {
@@ -421,11 +438,22 @@ void Sprite::draw() {
         glGetIntegerv(GL_SCISSOR_BOX, outer);
         if (!WindowBox::intersect(box, outer)) return;
     }
-    if (coverage == Coverage::Part) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(box[0], box[1], box[2], box[3]);
+    if (coverage == Coverage::Part) glEnable(GL_SCISSOR_TEST);
+    if (split) {
+        // Below the band, the band, above it: each row of the box drawn once.
+        const int y0 = box[1], y1 = box[1] + box[3];
+        const int b0 = std::clamp(band[1], y0, y1), b1 = std::clamp(band[1] + band[3], y0, y1);
+        const int parts[3][2] = {{y0, b0}, {b0, b1}, {b1, y1}};
+        for (int i = 0; i < 3; ++i) {
+            if (parts[i][1] <= parts[i][0]) continue;
+            VertexDrawer::prepare(program_.get(), mvp, texture_->name(), i == 1 ? opaque : blend);
+            glScissor(box[0], parts[i][0], box[2], parts[i][1] - parts[i][0]);
+            VertexDrawer::drawQuads(&quad_, 1);
+        }
+    } else {
+        if (coverage == Coverage::Part) glScissor(box[0], box[1], box[2], box[3]);
+        VertexDrawer::drawQuads(asColour ? &solid : &quad_, 1);
     }
-    VertexDrawer::drawQuads(asColour ? &solid : &quad_, 1);
     if (outerScissor) {
         glScissor(outer[0], outer[1], outer[2], outer[3]);
     } else if (coverage == Coverage::Part) {

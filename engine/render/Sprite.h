@@ -128,6 +128,12 @@ private:
     /// True when the standard program draws fully opaque pixels under a blend that then keeps
     /// only the source, so blending can be off.
     bool coversOpaquely() const;
+    /// `opaqueWindowBox` for a draw under `mvp`, whether or not the sprite is shown.
+    bool opaqueBox(const Mat4& mvp, int box[4]) const;
+    /// The window pixels the quad can reach under `mvp`; false when it has no such box.
+    bool quadWindowBox(const Mat4& mvp, int box[4]) const;
+    /// Solid rows fewer than this on the window are drawn with the rest, not apart.
+    static constexpr int kSplitRows = 16;
     /// Cuts the covered pixels set for this draw from what it fills (`box` when `coverage` is a
     /// part, else the quad's window box, each within the scissor box in force): false when
     /// nothing is left to draw.
