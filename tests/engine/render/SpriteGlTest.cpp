@@ -389,7 +389,327 @@ TEST_F(SpriteGl, TransparentMarginsAreNotFilledAndChangeNoPixel) {
         ASSERT_EQ(frame_.size(), whole.size());
         std::size_t differing = 0;
         for (std::size_t i = 0; i < whole.size(); ++i) differing += std::abs(whole[i] - frame_[i]) > kRounding ? 1 : 0;
-                EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(differing, 0u);
+        EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    }
+}
+
+TEST_F(SpriteGl, AnEffectProgramKeepingTransparentTexelsSkipsTheMarginsAndChangesNoPixel) {
+    // The enemies' hit flash: a wash that maps a transparent texel to transparent black.
+    const std::string path = std::string(SOLVANE_SOURCE_DIR) + "/assets/shaders/wash.fsh";
+    std::ifstream in(path, std::ios::binary);
+    const std::string fsh((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(fsh.empty()) << path;
+    engine::RefPtr<engine::ShaderProgram> wash(
+        engine::ShaderProgram::createLinked(engine::ProgramCache::standardVertexSource(), fsh));
+    ASSERT_NE(wash.get(), nullptr);
+    wash->setUniform(wash->uniformLocation("saturation"), 0.05f);
+    wash->setUniform(wash->uniformLocation("wash"), 0.6f);
+    wash->setUniform(wash->uniformLocation("vibrance"), 0.5f);
+    // A part on a larger transparent canvas, as the enemies' clips draw them.
+    constexpr int w = 32, h = 32;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
+    for (int y = 10; y < 18; ++y) {
+        for (int x = 6; x < 15; ++x) {
+            unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+            p[0] = static_cast<unsigned char>(20 * x);
+            p[1] = 180;
+            p[2] = static_cast<unsigned char>(12 * y);
+            p[3] = static_cast<unsigned char>(x == 6 ? 120 : 255);
+        }
+    }
+    auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
+    Sprite* sprite = Sprite::create(engine::Texture::create(image.get()));
+    ASSERT_NE(sprite, nullptr);
+    scene()->addChild(engine::GradientLayer::create(Color4B(30, 60, 90, 255), Color4B(200, 150, 100, 255)));
+    scene()->addChild(sprite);
+    sprite->setProgram(wash.get());
+    sprite->setPosition(360.4f, 700.2f);
+    sprite->setScale(14.0f);
+    sprite->setRotation(12.0f);
+    engine::FillMeter::setEnabled(true);
+    const auto drawn = [&](bool keeps, std::vector<unsigned char>& frame) {
+        wash->setKeepsTransparentTexels(keeps);
+        engine::FillMeter::reset();
+        frames();
+        frame = frame_;
+        return engine::FillMeter::pixels();
+    };
+    std::vector<unsigned char> whole, trimmed, none;
+    sprite->setVisible(false);
+    const double background = drawn(false, none);
+    sprite->setVisible(true);
+    const double wholeFill = drawn(false, whole) - background;
+    const double trimmedFill = drawn(true, trimmed) - background;
+    engine::FillMeter::setEnabled(false);
+    // The canvas is 32 x 32 texels, the part 9 x 8 of them: the box around it is far smaller.
+    EXPECT_GT(wholeFill, 0.0);
+    EXPECT_LT(trimmedFill, 0.35 * wholeFill) << "the transparent canvas is not filled";
+    EXPECT_GT(trimmedFill, 0.0);
+    ASSERT_EQ(whole.size(), trimmed.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differing += std::abs(whole[i] - trimmed[i]) > kRounding ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(SpriteGl, ColorLayerAndGradientFill) {
+    engine::ColorLayer* layer = engine::ColorLayer::create(Color4B(255, 0, 0, 255), 200, 100);
+    ASSERT_NE(layer, nullptr);
+    layer->setPosition(10, 10);
+    scene()->addChild(layer);
+    engine::ColorLayer* half = engine::ColorLayer::create(Color4B(0, 255, 0, 128), 100, 100);
+    half->setPosition(300, 10);
+    scene()->addChild(half);
+    frames();
+    EXPECT_TRUE(rgbNear(atGL(100, 50), 255, 0, 0));
+    EXPECT_TRUE(rgbNear(atGL(215, 50), 0, 0, 0));
+    EXPECT_TRUE(rgbNear(atGL(350, 50), 0, 128, 0));
+    EXPECT_EQ(layer->anchorPoint(), Point(0, 0));
+    engine::ColorLayer* full = engine::ColorLayer::create(Color4B(1, 2, 3, 4));
+    EXPECT_EQ(full->contentSize(), engine::Size(720, 1280));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpriteGl, TwoDAndThreeDProjectionsGiveTheSamePixelsForFlatContent) {
+    std::vector<unsigned char> png = gltest::quadrantPNG(16, 16);
+    Sprite* sprite = Sprite::create(engine::Texture::createFromEncoded(png.data(), png.size()));
+    sprite->setScale(12);
+    sprite->setRotation(30);
+    sprite->setPosition(300, 700);
+    scene()->addChild(sprite);
+    frames();
+    const std::vector<unsigned char> flat = frame_;
+    engine::Director::shared().setProjection(engine::Director::Projection::ThreeD);
+    frames();
+    engine::Director::shared().setProjection(engine::Director::Projection::TwoD);
+    int differing = 0;
+    for (size_t i = 0; i < flat.size(); ++i) differing += std::abs(flat[i] - frame_[i]) > 8 ? 1 : 0;
+    EXPECT_LT(differing, 200);  // at most a few edge pixels
+    EXPECT_TRUE(rgbNear(atGL(300, 700), flat[static_cast<size_t>(((1279 - 700) * 720 + 300) * 4)],
+                        flat[static_cast<size_t>(((1279 - 700) * 720 + 300) * 4 + 1)],
+                        flat[static_cast<size_t>(((1279 - 700) * 720 + 300) * 4 + 2)]));
+}
+
+}  // namespace
+
+#include "engine/render/GradientLayer.h"
+
+namespace {
+
+TEST_F(SpriteGl, GradientRunsFromStartAtTheTopToEndAtTheBottom) {
+    engine::GradientLayer* gradient =
+        engine::GradientLayer::create(Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255));
+    ASSERT_NE(gradient, nullptr);
+    gradient->setContentSize(engine::Size(720, 1280));
+    scene()->addChild(gradient);
+    frames();
+    EXPECT_TRUE(rgbNear(atGL(360, 1279), 255, 0, 0, 4));
+    EXPECT_TRUE(rgbNear(atGL(360, 640), 128, 0, 128, 4));
+    EXPECT_TRUE(rgbNear(atGL(360, 0), 0, 0, 255, 4));
+    // Sideways, and multiplied into what is below with (DST_COLOR, ONE_MINUS_SRC_ALPHA).
+    gradient->setVector(engine::Point(1, 0));
+    gradient->setStartColor(Color3B(255, 255, 255));
+    gradient->setEndColor(Color3B(0, 0, 0));
+    gradient->setBlend(Blend(Blend::kDstColor, Blend::kOneMinusSrcAlpha));
+    engine::ColorLayer* under = engine::ColorLayer::create(Color4B(200, 100, 50, 255));
+    scene()->addChild(under, -1);
+    frames();
+    EXPECT_TRUE(rgbNear(atGL(0, 640), 200, 100, 50, 4));
+    EXPECT_TRUE(rgbNear(atGL(360, 640), 100, 50, 25, 4));
+    EXPECT_TRUE(rgbNear(atGL(719, 640), 0, 0, 0, 4));
+}
+
+// A texture of one colour is drawn as that colour, and an opaque one without blending: both
+// must give the pixels of the sampled, blended draw, within the rasteriser's rounding. Each texture has a twin whose last
+// column differs, which keeps the twin on the sampled, blended path; the frames are compared
+// away from that column.
+TEST_F(SpriteGl, OneColourAndOpaqueTexturesDrawTheSamePixelsAsTheSampledBlendedDraw) {
+    constexpr int w = 12, h = 10;
+    const auto texture = [&](bool noise, unsigned char alpha, bool twin) {
+        std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+                p[0] = static_cast<unsigned char>(noise ? (x * 37 + y * 11) % 256 : 60);
+                p[1] = static_cast<unsigned char>(noise ? (x * 5 + y * 53) % 256 : 120);
+                p[2] = 200;
+                p[3] = twin && x == w - 1 ? static_cast<unsigned char>(alpha - 1) : alpha;
+            }
+        }
+        auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
+        return engine::RefPtr<engine::Texture>(engine::Texture::create(image.get()));
+    };
+    struct Case {
+        const char* name;
+        bool noise;
+        unsigned char alpha;
+        Color3B tint;
+        std::uint8_t opacity;
+        Blend blend;
+        bool fewerBlended;  // the fast draw blends fewer pixels than its twin
+    };
+    const Case cases[] = {
+        {"one translucent colour", false, 150, Color3B(255, 255, 255), 255, Blend::premultiplied(), false},
+        {"one colour, tinted and faded", false, 150, Color3B(200, 100, 50), 128, Blend::premultiplied(), false},
+        {"one opaque colour", false, 255, Color3B(255, 255, 255), 255, Blend::premultiplied(), true},
+        {"opaque texels, premultiplied", true, 255, Color3B(255, 255, 255), 255, Blend::premultiplied(), true},
+        {"opaque texels, tinted, straight alpha", true, 255, Color3B(90, 200, 255), 255, Blend::normal(), true},
+        {"opaque texels, faded", true, 255, Color3B(255, 255, 255), 100, Blend::premultiplied(), false},
+    };
+    scene()->addChild(engine::GradientLayer::create(Color4B(30, 60, 90, 255), Color4B(200, 150, 100, 200)));
+    Sprite* sprite = Sprite::create(texture(false, 255, false).get());
+    ASSERT_NE(sprite, nullptr);
+    scene()->addChild(sprite);
+    sprite->setPosition(341.3f, 655.6f);
+    sprite->setScale(23.7f);
+    sprite->setRotation(7.0f);
+    engine::FillMeter::setEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> drawn[2];
+        double blended[2] = {0, 0};
+        for (int twin = 0; twin < 2; ++twin) {
+            engine::RefPtr<engine::Texture> made = texture(c.noise, c.alpha, twin == 1);
+            EXPECT_EQ(made->isUniform(), !c.noise && twin == 0);
+            EXPECT_EQ(made->isOpaque(), c.alpha == 255 && twin == 0);
+            sprite->setTexture(made.get());
+            sprite->setBlend(c.blend);
+            sprite->setColor(c.tint);
+            sprite->setOpacity(c.opacity);
+            engine::FillMeter::reset();
+            frames();
+            blended[twin] = engine::FillMeter::blendedPixels();
+            drawn[twin] = frame_;
+        }
+        if (c.fewerBlended) {
+            EXPECT_LT(blended[0], blended[1] - 40000.0);
+        } else {
+            EXPECT_EQ(blended[0], blended[1]);
+        }
+        // The twin's last column lands right of x = 420 under this scale and turn.
+        std::size_t differing = 0;
+        int firstX = 720;
+        for (int y = 0; y < 1280; ++y) {
+            for (int x = 0; x < 720; ++x) {
+                const std::size_t i = static_cast<std::size_t>((y * 720 + x) * 4);
+                for (int k = 0; k < 4; ++k) {
+                    if (std::abs(drawn[0][i + k] - drawn[1][i + k]) <= kRounding) continue;
+                    firstX = std::min(firstX, x);
+                    if (x < 420) ++differing;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0u) << firstX;
+        EXPECT_NE(at(300, 640).r, at(20, 640).r) << "the sprite is inside the compared part";
+    }
+    engine::FillMeter::setEnabled(false);
+}
+
+// The meter counts the window pixels inside the viewport and the scissor box.
+TEST_F(SpriteGl, FillMeterCountsCoveredWindowPixels) {
+    struct Case {
+        const char* name;
+        Point position;
+        float rotation;
+        bool scissor;
+        double pixels;
+    };
+    // A 200 x 100 opaque-free quad; the window is 720 x 1280.
+    const Case cases[] = {
+        {"inside", Point(360, 640), 0.0f, false, 20000.0},
+        {"half out on the left", Point(0, 640), 0.0f, false, 10000.0},
+        {"turned a quarter", Point(360, 640), 90.0f, false, 20000.0},
+        {"turned, corner out below", Point(360, 0), 45.0f, false, 10000.0},
+        {"cut by a scissor box of 50 x 1280", Point(360, 640), 0.0f, true, 5000.0},
+        {"outside", Point(1000, 640), 0.0f, false, 0.0},
+    };
+    Sprite* sprite = Sprite::create(solid(255, 0, 0, 128, 2));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScaleX(100.0f);
+    sprite->setScaleY(50.0f);
+    scene()->addChild(sprite);
+    engine::FillMeter::setEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprite->setPosition(c.position);
+        sprite->setRotation(c.rotation);
+        if (c.scissor) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(335, 0, 50, 1280);
+        }
+        engine::FillMeter::reset();
+        frames();
+        glDisable(GL_SCISSOR_TEST);
+        EXPECT_NEAR(engine::FillMeter::pixels(), c.pixels, 2.0);
+        EXPECT_NEAR(engine::FillMeter::blendedPixels(), c.pixels, 2.0);
+    }
+    engine::FillMeter::setEnabled(false);
+    engine::FillMeter::reset();
+    frames();
+    EXPECT_EQ(engine::FillMeter::pixels(), 0.0) << "off, nothing is counted";
+}
+
+TEST_F(SpriteGl, SolidRowsDrawUnblendedAndChangeNoPixel) {
+    // Ground below a ragged edge: rows 0-5 clear, half-clear and solid by turns, 6-19 solid.
+    constexpr int w = 24, h = 20;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+            const int a = y >= 6 ? 255 : (x + y) % 3 * 127;
+            p[0] = static_cast<unsigned char>((x * 29 + 40) % 256 * a / 255);
+            p[1] = static_cast<unsigned char>((y * 23 + 90) % 256 * a / 255);
+            p[2] = static_cast<unsigned char>((x * y) % 256 * a / 255);
+            p[3] = static_cast<unsigned char>(a);
+        }
+    }
+    auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
+    engine::Texture* texture = engine::Texture::create(image.get());
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->opaqueRows(), engine::Rect(0, 6, w, 14));
+    scene()->addChild(engine::GradientLayer::create(Color4B(30, 60, 90, 255), Color4B(200, 150, 100, 255)));
+    Sprite* sprite = Sprite::create(texture);
+    scene()->addChild(sprite);
+    // The same drawing through a program of the same sources that the sprite does not know as
+    // the standard one: drawn whole and blended.
+    engine::RefPtr<engine::ShaderProgram> same(engine::ShaderProgram::createLinked(
+        engine::ProgramCache::standardVertexSource(), engine::ProgramCache::positionTextureColorFragmentSource()));
+    ASSERT_TRUE(same);
+    struct Case {
+        const char* name;
+        float scaleX, scaleY;
+        bool flipY;
+    };
+    const Case cases[] = {
+        {"magnified", 17.3f, 13.7f, false},
+        {"mirrored", -21.1f, 9.4f, false},
+        {"upside down", 21.1f, 9.4f, true},
+        {"mirrored and upside down", -21.1f, 9.4f, true},
+    };
+    engine::FillMeter::setEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprite->setScaleX(c.scaleX);
+        sprite->setScaleY(c.scaleY);
+        sprite->setFlipY(c.flipY);
+        sprite->setPosition(361.37f, 640.6f);
+        sprite->setProgram(same.get());
+        engine::FillMeter::reset();
+        frames();
+        const double wholeBlended = engine::FillMeter::blendedPixels();
+        const std::vector<unsigned char> whole = frame_;
+        sprite->setProgram(nullptr);
+        engine::FillMeter::reset();
+        frames();
+        // The solid rows, less a texel at their edge, are no longer blended.
+        EXPECT_LT(engine::FillMeter::blendedPixels(), wholeBlended - 12.0 * std::fabs(c.scaleY * c.scaleX) * w * 0.9);
+        ASSERT_EQ(frame_.size(), whole.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) differing += std::abs(whole[i] - frame_[i]) > kRounding ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
         EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
     }
     engine::FillMeter::setEnabled(false);
