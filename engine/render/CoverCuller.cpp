@@ -35,13 +35,11 @@ CoverCuller::CoverCuller() = default;
 
 CoverCuller::~CoverCuller() = default;
 
-void CoverCuller::clear() { sprites_.clear(); }
-
 void CoverCuller::add(Sprite* sprite) {
     if (sprite) sprites_.emplace_back(sprite);
 }
 
-bool CoverCuller::place(const Node& ancestor, const Mat4& ancestorModelView, Entry& entry) const {
+bool CoverCuller::place(const Node& ancestor, const Mat4& ancestorModelView, Entry& entry) {
     const Node* chain[kMaxDepth];
     int depth = 0;
     for (const Node* node = entry.sprite; node != &ancestor; node = node->parent()) {
@@ -64,15 +62,7 @@ bool CoverCuller::place(const Node& ancestor, const Mat4& ancestorModelView, Ent
         modelView = modelView * Mat4::fromAffine(node->nodeToParentTransform());
     }
     entry.occludes = entry.sprite->opaqueWindowBox(modelView, entry.opaque);
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const Mat4 mvp = VertexDrawer::mvpFor(modelView);  // the box reads it in place
-    WindowBox window(mvp, viewport);
-    const Quad& quad = entry.sprite->quad();
-    for (const Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
-        if (!window.add(v->x, v->y, v->z)) return entry.occludes;
-    }
-    if (window.pixels(entry.drawn) != WindowBox::Result::Box) entry.drawn[2] = entry.drawn[3] = 0;
+    if (!entry.sprite->quadWindowBox(VertexDrawer::mvpFor(modelView), entry.drawn)) entry.drawn[2] = entry.drawn[3] = 0;
     return true;
 }
 
@@ -115,8 +105,6 @@ void CoverCuller::bandsAfter(std::size_t target, const int clip[4]) {
 }
 
 void CoverCuller::setEnabled(bool enabled) { g_enabled = enabled; }
-
-bool CoverCuller::enabled() { return g_enabled; }
 
 void CoverCuller::apply(const Node& ancestor, const Mat4& ancestorModelView) {
     if (!g_enabled) {

@@ -32,7 +32,6 @@ public:
     /// Takes part in `apply`; a sprite not under the ancestor then, or under a node that clips or
     /// has a camera on the way, is left alone.
     void add(Sprite* sprite);
-    void clear();
     std::size_t size() const { return sprites_.size(); }
 
     /// Call as the ancestor's visit begins, with the model-view its children are drawn under
@@ -42,7 +41,6 @@ public:
 
     /// Off, `apply` leaves every draw whole: a switch for comparing pictures. On from the start.
     static void setEnabled(bool enabled);
-    static bool enabled();
 
 private:
     struct Entry {
@@ -58,14 +56,13 @@ private:
         int y0, y1;
     };
 
-    bool place(const Node& ancestor, const Mat4& ancestorModelView, Entry& entry) const;
+    static bool place(const Node& ancestor, const Mat4& ancestorModelView, Entry& entry);
     /// The bands across `clip` the occluders drawn after `entries_[target]` cover, joined where they meet.
     void bandsAfter(std::size_t target, const int clip[4]);
 
     std::vector<RefPtr<Sprite>> sprites_;
     // Kept between calls so a frame allocates nothing.
     std::vector<Entry> entries_;
-    std::vector<std::pair<int, int>> spans_;
     std::vector<std::pair<Band, std::pair<int, int>>> rows_;
     std::vector<Band> bands_;
 };

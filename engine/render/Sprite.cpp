@@ -235,6 +235,13 @@ bool Sprite::zeroTexelsDrawNothing() const {
            program_->programToDraw()->keepsTransparentTexels();
 }
 
+bool Sprite::uprightInNodeAndTexture() const {
+    const Vertex &bl = quad_.bl, &br = quad_.br, &tl = quad_.tl, &tr = quad_.tr;
+    return bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x && bl.v == br.v && tl.v == tr.v &&
+           bl.u == tl.u && br.u == tr.u && bl.x != br.x && bl.y != tl.y && bl.u != br.u && bl.v != tl.v &&
+           bl.z == 0 && br.z == 0 && tl.z == 0 && tr.z == 0;
+}
+
 Sprite::Coverage Sprite::contentCoverage(const Mat4& mvp, int box[4]) const {
     const Rect& content = texture_->contentTexels();
     const float pw = static_cast<float>(texture_->pixelWidth());
@@ -242,14 +249,8 @@ Sprite::Coverage Sprite::contentCoverage(const Mat4& mvp, int box[4]) const {
     if (content.origin.x <= 0 && content.origin.y <= 0 && content.size.width >= pw && content.size.height >= ph) {
         return Coverage::Whole;
     }
-    // The quad as this class builds it (or a caller kept it): an axis-aligned rect in both node
-    // and texture space, u along x and v along y.
-    const Vertex &bl = quad_.bl, &br = quad_.br, &tl = quad_.tl, &tr = quad_.tr;
-    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x || bl.v != br.v || tl.v != tr.v ||
-        bl.u != tl.u || br.u != tr.u || bl.x == br.x || bl.y == tl.y || bl.u == br.u || bl.v == tl.v ||
-        bl.z != 0 || br.z != 0 || tl.z != 0 || tr.z != 0) {
-        return Coverage::Whole;
-    }
+    if (!uprightInNodeAndTexture()) return Coverage::Whole;
+    const Vertex &bl = quad_.bl, &br = quad_.br, &tl = quad_.tl;
     if (!zeroTexelsDrawNothing()) return Coverage::Whole;
     // The part of the quad's texture range that holds content, back in node space.
     const float cu0 = content.origin.x / pw, cu1 = (content.origin.x + content.size.width) / pw;
@@ -333,11 +334,8 @@ bool Sprite::opaqueBox(const Mat4& mvp, int box[4]) const {
     if (!texture_->isOpaque()) {
         // Only the part of the quad mapped to the opaque rows, a texel in from where they meet
         // other rows: linear filtering mixes the texels on both sides of a sample.
-        const Vertex &bl = quad_.bl, &br = quad_.br, &tl = quad_.tl, &tr = quad_.tr;
-        if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x || bl.v != br.v || tl.v != tr.v ||
-            bl.u != tl.u || br.u != tr.u || bl.y == tl.y || bl.v == tl.v || bl.z != 0 || tl.z != 0) {
-            return false;
-        }
+        if (!uprightInNodeAndTexture()) return false;
+        const Vertex &bl = quad_.bl, &tl = quad_.tl;
         const float ph = static_cast<float>(texture_->pixelHeight());
         const float first = rows.origin.y + (rows.origin.y > 0.0f ? 1.0f : 0.0f);
         const float end = rows.origin.y + rows.size.height - (rows.origin.y + rows.size.height < ph ? 1.0f : 0.0f);

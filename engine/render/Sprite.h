@@ -96,6 +96,9 @@ public:
     /// For the next draw only: window pixels (x, y, width, height) that draws later in the frame
     /// paint over opaquely, so the draw leaves them out where what remains is one box; null for none.
     void setCoveredForNextDraw(const int box[4]);
+    /// The window pixels the quad can reach under `mvp`; false when it has no such box (it lies
+    /// wholly outside the viewport or reaches behind the eye).
+    bool quadWindowBox(const Mat4& mvp, int box[4]) const;
 
 protected:
     /// Rebuilds positions and texture coordinates from the rect, offset and flips.
@@ -122,6 +125,9 @@ private:
     /// colour: true with `solid`, the quad in that colour for the colour program, which samples
     /// nothing and costs a software rasteriser far less per pixel.
     bool uniformColourQuad(Quad& solid) const;
+    /// True when the quad is as this class builds it (or a caller kept it): an axis-aligned
+    /// rectangle of some size in both node and texture space, u along x and v along y, at z 0.
+    bool uprightInNodeAndTexture() const;
     /// True when fully opaque texels come out as themselves: the standard program at full vertex
     /// alpha, under a blend that then keeps only the source.
     bool opaqueTexelsReplace() const;
@@ -130,8 +136,6 @@ private:
     bool coversOpaquely() const;
     /// `opaqueWindowBox` for a draw under `mvp`, whether or not the sprite is shown.
     bool opaqueBox(const Mat4& mvp, int box[4]) const;
-    /// The window pixels the quad can reach under `mvp`; false when it has no such box.
-    bool quadWindowBox(const Mat4& mvp, int box[4]) const;
     /// Solid rows fewer than this on the window are drawn with the rest, not apart.
     static constexpr int kSplitRows = 16;
     /// Cuts the covered pixels set for this draw from what it fills (`box` when `coverage` is a
