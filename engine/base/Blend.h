@@ -18,6 +18,7 @@ struct Blend {
     static constexpr unsigned kOneMinusDstAlpha = 0x0305;
     static constexpr unsigned kDstColor = 0x0306;
     static constexpr unsigned kOneMinusDstColor = 0x0307;
+    static constexpr unsigned kConstantColor = 0x8001;
 
     constexpr Blend() = default;
     constexpr Blend(unsigned source, unsigned destination) : src(source), dst(destination) {}

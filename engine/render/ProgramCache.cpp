@@ -27,6 +27,13 @@ void main() {
 }
 )";
 
+const char* kTexture = R"(varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 const char* kColor = R"(varying vec4 v_color;
 void main() {
     gl_FragColor = v_color;
@@ -59,6 +66,7 @@ struct Standard {
 };
 const Standard kStandard[] = {
     {ProgramCache::kPositionTextureColor, kTextureColor, true},
+    {ProgramCache::kPositionTexture, kTexture, true},
     {ProgramCache::kPositionColor, kColor, false},
     {ProgramCache::kPositionTextureA8Color, kTextureA8Color, false},
     {ProgramCache::kPositionTextureColorAlphaTest, kAlphaTest, false},

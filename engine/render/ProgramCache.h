@@ -11,13 +11,15 @@ namespace engine {
 
 /// The shared programs by key: the standard ones and whatever the game adds.
 ///
-/// Standard keys: "ShaderPositionTextureColor" (texture × vertex colour),
+/// Standard keys: "ShaderPositionTextureColor" (texture × vertex colour), "ShaderPositionTexture"
+/// (the texture alone, which the drawer puts in for the first where every vertex is white),
 /// "ShaderPositionColor" (vertex colour only), "ShaderPositionTextureA8Color" (alpha-only
 /// glyph textures) and "ShaderPositionTextureColorAlphaTest" (discards texels whose alpha is at
 /// or below the uniform `u_alphaValue`).
 class ProgramCache {
 public:
     static constexpr const char* kPositionTextureColor = "ShaderPositionTextureColor";
+    static constexpr const char* kPositionTexture = "ShaderPositionTexture";
     static constexpr const char* kPositionColor = "ShaderPositionColor";
     static constexpr const char* kPositionTextureA8Color = "ShaderPositionTextureA8Color";
     static constexpr const char* kPositionTextureColorAlphaTest = "ShaderPositionTextureColorAlphaTest";

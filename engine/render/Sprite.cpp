@@ -318,6 +318,26 @@ bool Sprite::opaqueTexelsReplace() const {
 
 bool Sprite::coversOpaquely() const { return texture_->isOpaque() && opaqueTexelsReplace(); }
 
+bool Sprite::weightedAdditiveDraw(Texture*& weighted, Quad& white, float constant[4]) {
+    if (blend_ != Blend::additive() || !drawsWithStandardProgram()) return false;
+    const Color4B& c = quad_.bl.color;
+    for (const Vertex* corner : {&quad_.br, &quad_.tl, &quad_.tr}) {
+        if (corner->color != c) return false;
+    }
+    if ((c.r & c.g & c.b & c.a) == 255) return false;  // white draws with the texture alone already
+    if (!weighted_) weighted_ = std::make_unique<AlphaWeightedTexture>();
+    weighted = weighted_->of(texture_.get());
+    if (!weighted) return false;
+    const float alpha = static_cast<float>(c.a) / (255.0f * 255.0f);
+    constant[0] = static_cast<float>(c.r) * alpha;
+    constant[1] = static_cast<float>(c.g) * alpha;
+    constant[2] = static_cast<float>(c.b) * alpha;
+    constant[3] = static_cast<float>(c.a) * alpha;
+    white = quad_;
+    white.bl.color = white.br.color = white.tl.color = white.tr.color = Color4B(255, 255, 255, 255);
+    return true;
+}
+
 bool Sprite::opaqueWindowBox(const Mat4& modelView, int box[4]) const {
     if (!texture_ || !texture_->isValid() || isInBatch()) return false;
     for (const Node* node = this; node; node = node->parent()) {
@@ -424,8 +444,15 @@ void Sprite::draw() {
         split = quadWindowBox(mvp, box);
         if (split) coverage = Coverage::Part;
     }
+    Texture* weighted = nullptr;
+    Quad white;
+    float constant[4] = {0, 0, 0, 0};
+    const bool asWeighted = !asColour && !split && weightedAdditiveDraw(weighted, white, constant);
     if (asColour) {
         VertexDrawer::prepare(ProgramCache::shared().find(ProgramCache::kPositionColor), mvp, 0, blend);
+    } else if (asWeighted) {
+        VertexDrawer::prepare(program_.get(), mvp, weighted->name(), Blend(Blend::kConstantColor, Blend::kOne));
+        glBlendColor(constant[0], constant[1], constant[2], constant[3]);
     } else {
         VertexDrawer::prepare(program_.get(), mvp, texture_->name(), blend);
     }
@@ -450,7 +477,7 @@ void Sprite::draw() {
         }
     } else {
         if (coverage == Coverage::Part) glScissor(box[0], box[1], box[2], box[3]);
-        VertexDrawer::drawQuads(asColour ? &solid : &quad_, 1);
+        VertexDrawer::drawQuads(asColour ? &solid : asWeighted ? &white : &quad_, 1);
     }
     if (outerScissor) {
         glScissor(outer[0], outer[1], outer[2], outer[3]);

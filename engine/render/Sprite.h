@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Blend.h"
@@ -8,6 +9,7 @@
 #include "engine/base/Rect.h"
 #include "engine/core/Node.h"
 #include "engine/core/RGBA.h"
+#include "engine/render/AlphaWeightedTexture.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
@@ -142,6 +144,10 @@ private:
     /// part, else the quad's window box, each within the scissor box in force): false when
     /// nothing is left to draw.
     bool leaveOutCovered(const Mat4& mvp, Coverage& coverage, int box[4]) const;
+    /// An additive draw of one colour that is not white, through the standard program: true with
+    /// the texture weighted by its alpha (`AlphaWeightedTexture`), `white` (the quad, white) and
+    /// `constant` (the colour times its alpha) for a draw under (CONSTANT_COLOR, ONE), the same sum.
+    bool weightedAdditiveDraw(Texture*& weighted, Quad& white, float constant[4]);
 
     RefPtr<Texture> texture_;
     RefPtr<ShaderProgram> program_;
@@ -157,6 +163,7 @@ private:
     bool opacityModifyRGB_ = false;
     Blend blend_ = Blend::normal();
     Quad quad_;
+    std::unique_ptr<AlphaWeightedTexture> weighted_;
 };
 
 }  // namespace engine

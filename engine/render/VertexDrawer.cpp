@@ -41,6 +41,34 @@ const Quad* fitToViewport(const Quad* quads, std::size_t& count) {
     return g_fitted.data();
 }
 
+// The prepared program, and the texture-only one that may stand in for it (its mvp set once).
+bool g_whiteStandInEnabled = true;
+ShaderProgram* g_program = nullptr;
+ShaderProgram* g_whiteStandIn = nullptr;
+bool g_standInHasMvp = false;
+
+bool allWhite(const Vertex* vertices, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Color4B& c = vertices[i].color;
+        if ((c.r & c.g & c.b & c.a) != 255) return false;
+    }
+    return true;
+}
+
+// A white vertex colour changes no texel, but the software rasteriser interpolates and multiplies
+// it at every pixel: the texture alone fills a screen two to four times faster, with the same
+// pixels. So draws whose every vertex is white use the texture-only program.
+void useProgramFor(const Vertex* vertices, std::size_t count) {
+    if (!g_program) return;
+    if (!g_whiteStandIn || !allWhite(vertices, count)) {
+        g_program->use();
+        return;
+    }
+    g_whiteStandIn->use();
+    if (!g_standInHasMvp) g_whiteStandIn->setBuiltins(g_mvp.m);
+    g_standInHasMvp = true;
+}
+
 bool g_heatMap = std::getenv("SOLVANE_OVERDRAW") != nullptr;
 // Whether the last prepared draw would have blended, for the heat map's colour.
 bool g_heatBlended = false;
@@ -101,6 +129,8 @@ Mat4 VertexDrawer::mvpFor(const Mat4& modelView) { return MatrixStack::projectio
 
 void VertexDrawer::setOverdrawHeatMap(bool enabled) { g_heatMap = enabled; }
 
+void VertexDrawer::setWhiteStandIn(bool enabled) { g_whiteStandInEnabled = enabled; }
+
 bool VertexDrawer::overdrawHeatMap() { return g_heatMap; }
 
 void VertexDrawer::prepare(ShaderProgram* program, const Mat4& mvp, GLuint texture, const Blend& blend) {
@@ -109,10 +139,20 @@ void VertexDrawer::prepare(ShaderProgram* program, const Mat4& mvp, GLuint textu
         program = ProgramCache::shared().find(ProgramCache::kPositionColor);
         texture = 0;
     }
+    g_program = nullptr;
+    g_whiteStandIn = nullptr;
+    g_standInHasMvp = false;
     if (program) {
         program = program->programToDraw();
+        // Looked up first: the first lookup builds the program, which may leave it in use.
+        ProgramCache& cache = ProgramCache::shared();
+        if (!g_heatMap && g_whiteStandInEnabled && program == cache.find(ProgramCache::kPositionTextureColor)) {
+            g_whiteStandIn = cache.find(ProgramCache::kPositionTexture);
+            if (g_whiteStandIn && !g_whiteStandIn->isLinked()) g_whiteStandIn = nullptr;
+        }
         program->use();
         program->setBuiltins(mvp.m);
+        g_program = program;
     }
     GLState::bindTexture2D(texture);
     if (g_heatMap) {
@@ -127,6 +167,7 @@ void VertexDrawer::prepare(ShaderProgram* program, const Mat4& mvp, GLuint textu
 void VertexDrawer::drawVertices(GLenum mode, const Vertex* vertices, std::size_t count) {
     if (!vertices || count == 0) return;
     if (FillMeter::enabled()) FillMeter::addTriangles(mode, g_mvp, vertices, count, GLState::blending());
+    useProgramFor(vertices, count);
     pointAttributes(g_heatMap ? heatVertices(vertices, count) : vertices);
     glDrawArrays(mode, 0, static_cast<GLsizei>(count));
     GLState::addDrawCalls(1);
@@ -138,6 +179,7 @@ void VertexDrawer::drawQuads(const Quad* quads, std::size_t count) {
     quads = fitToViewport(quads, count);
     if (count == 0) return;
     if (g_heatMap) quads = reinterpret_cast<const Quad*>(heatVertices(&quads[0].bl, count * 4));
+    useProgramFor(&quads[0].bl, count * 4);
     // 16-bit indices reach 16384 quads a call.
     constexpr std::size_t kMaxPerCall = 16384;
     for (std::size_t first = 0; first < count; first += kMaxPerCall) {
@@ -156,6 +198,12 @@ void VertexDrawer::drawBufferedQuads(GLuint buffer, std::size_t count, const Qua
     if (g_heatMap && copy) {
         drawQuads(copy, count);
         return;
+    }
+    // Without the quads in memory their colours are unknown: the prepared program draws them.
+    if (copy) {
+        useProgramFor(&copy[0].bl, count * 4);
+    } else if (g_program) {
+        g_program->use();
     }
     constexpr std::size_t kMaxPerCall = 16384;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);

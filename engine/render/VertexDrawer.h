@@ -30,6 +30,11 @@ public:
     /// The model-view-projection for a node's model-view under the current projection.
     static Mat4 mvpFor(const Mat4& modelView);
 
+    /// Whether draws of the texture × colour program whose every vertex is white use the
+    /// texture-only program ("ShaderPositionTexture"), which a software rasteriser fills several
+    /// times faster with the same pixels. On unless switched off (tests compare the two).
+    static void setWhiteStandIn(bool enabled);
+
     /// A development view of overdraw: every draw adds a flat colour instead of its pixels (red
     /// for blended draws, green for opaque ones, 1/8 of full each), so a screenshot shows where
     /// the fill goes. On from the start when SOLVANE_OVERDRAW is set; the frame's clear is black.

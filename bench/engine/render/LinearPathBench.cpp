@@ -14,10 +14,13 @@
 
 // One 720 x 1280 quad into a framebuffer object, in each combination of the software rasteriser's
 // fast-path conditions: target and texture byte order, a stencil attached, filter, blend, a 1.3x
-// stretch, textured or the vertex colour alone. Mesa 22.3's llvmpipe takes its 8-bit rectangle
+// stretch, the vertex colour alone, texture x vertex colour or the texture alone (the program
+// white draws get, `VertexDrawer::setWhiteStandIn`). Mesa 22.3's llvmpipe takes its 8-bit rectangle
 // path only into a BGRA target without depth or stencil, and for a textured quad only from a BGRA
 // texture through a program in high precision, its sampler included (the engine's default): in
-// medium precision the shader is lowered to 16-bit floats, which the path refuses. One core:
+// medium precision the shader is lowered to 16-bit floats, which the path refuses. Even there it
+// interpolates the vertex colour at every pixel: the texture alone fills two to four times faster.
+// One core:
 // `LP_NUM_THREADS=0 taskset -c N solvane_bench --benchmark_filter=LinearPath`.
 namespace {
 
@@ -35,7 +38,8 @@ GLuint makeTexture(bool bgra, int w, int h, bool linear) {
     return name;
 }
 
-// Args: BGRA target, BGRA texture, stencil attached, linear filter, premultiplied blend, 1.3x, textured.
+// Args: BGRA target, BGRA texture, stencil attached, linear filter, premultiplied blend, 1.3x,
+// textured (0 the vertex colour alone, 1 texture x vertex colour, 2 the texture alone).
 void BM_LinearPathQuad(benchmark::State& state) {
     if (!startBenchDirector()) {
         state.SkipWithError("no GL view");
@@ -43,7 +47,7 @@ void BM_LinearPathQuad(benchmark::State& state) {
     }
     const bool targetBgra = state.range(0) != 0, textureBgra = state.range(1) != 0, stencil = state.range(2) != 0;
     const bool linear = state.range(3) != 0, blend = state.range(4) != 0, scaled = state.range(5) != 0;
-    const bool textured = state.range(6) != 0;
+    const bool textured = state.range(6) != 0, textureAlone = state.range(6) == 2;
     constexpr int kW = 720, kH = 1280;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -75,7 +79,9 @@ void BM_LinearPathQuad(benchmark::State& state) {
     const GLuint texture = makeTexture(textureBgra, texW, texH, linear);
     // Untextured: the vertex colour alone, as the colour layers draw.
     engine::ShaderProgram* program = engine::ProgramCache::shared().find(
-        textured ? engine::ProgramCache::kPositionTextureColor : engine::ProgramCache::kPositionColor);
+        textureAlone ? engine::ProgramCache::kPositionTexture
+        : textured   ? engine::ProgramCache::kPositionTextureColor
+                     : engine::ProgramCache::kPositionColor);
     if (!program) {
         state.SkipWithError("no program");
         return;
@@ -123,7 +129,7 @@ void BM_LinearPathQuad(benchmark::State& state) {
 }
 BENCHMARK(BM_LinearPathQuad)
     ->ArgNames({"bgra_target", "bgra_texture", "stencil", "linear", "blend", "scaled", "textured"})
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include "engine/render/GradientLayer.h"
 #include "engine/render/Image.h"
 #include "engine/render/ProgramCache.h"
+#include "engine/render/ScissorNode.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/VertexDrawer.h"
 #include "tests/engine/render/GlSceneFixture.h"
 
 namespace {
@@ -606,6 +608,138 @@ TEST_F(SpriteGl, OneColourAndOpaqueTexturesDrawTheSamePixelsAsTheSampledBlendedD
         EXPECT_NE(at(300, 640).r, at(20, 640).r) << "the sprite is inside the compared part";
     }
     engine::FillMeter::setEnabled(false);
+}
+
+// A white sprite draws with the texture-only program, the pixels it would have drawn with the
+// texture x colour one; anything tinted or faded, alone or in a batch, keeps the colour.
+TEST_F(SpriteGl, WhiteDrawsUseTheTextureOnlyProgramWithTheSamePixels) {
+    constexpr int w = 16, h = 16;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4));
+    for (int i = 0; i < w * h; ++i) {
+        pixels[static_cast<size_t>(i * 4)] = static_cast<unsigned char>(i * 37 % 256);
+        pixels[static_cast<size_t>(i * 4 + 1)] = static_cast<unsigned char>(i * 11 % 256);
+        pixels[static_cast<size_t>(i * 4 + 2)] = 180;
+        pixels[static_cast<size_t>(i * 4 + 3)] = static_cast<unsigned char>(i % 3 == 0 ? 255 : 60 + i % 190);
+    }
+    auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
+    engine::RefPtr<engine::Texture> texture(engine::Texture::create(image.get()));
+    ASSERT_TRUE(texture);
+    engine::ShaderProgram* textureOnly = engine::ProgramCache::shared().find(engine::ProgramCache::kPositionTexture);
+    engine::ShaderProgram* withColour = engine::ProgramCache::shared().find(engine::ProgramCache::kPositionTextureColor);
+    ASSERT_TRUE(textureOnly && withColour);
+    struct Case {
+        const char* name;
+        bool batched;
+        Color3B tint;  // of the last sprite
+        std::uint8_t opacity;
+        Blend blend;
+        bool standsIn;
+    };
+    const Case cases[] = {
+        {"white, premultiplied", false, Color3B(255, 255, 255), 255, Blend::premultiplied(), true},
+        {"white, straight alpha", false, Color3B(255, 255, 255), 255, Blend::normal(), true},
+        {"white, additive", false, Color3B(255, 255, 255), 255, Blend::additive(), true},
+        {"tinted", false, Color3B(255, 200, 255), 255, Blend::premultiplied(), false},
+        {"faded", false, Color3B(255, 255, 255), 254, Blend::premultiplied(), false},
+        {"white batch", true, Color3B(255, 255, 255), 255, Blend::premultiplied(), true},
+        {"batch with one tinted sprite", true, Color3B(100, 255, 255), 255, Blend::premultiplied(), false},
+    };
+    scene()->addChild(engine::GradientLayer::create(Color4B(30, 60, 90, 255), Color4B(200, 150, 100, 255)));
+    frames();
+    const std::vector<unsigned char> background = frame_;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Node* holder = c.batched ? static_cast<engine::Node*>(engine::SpriteBatch::create(texture.get(), 3))
+                                         : engine::Node::create();
+        ASSERT_NE(holder, nullptr);
+        scene()->addChild(holder);
+        std::vector<Sprite*> sprites;
+        for (int i = 0; i < (c.batched ? 3 : 1); ++i) {
+            Sprite* sprite = Sprite::create(texture.get());
+            ASSERT_NE(sprite, nullptr);
+            holder->addChild(sprite);
+            sprite->setPosition(200.3f + 150.0f * static_cast<float>(i), 640.6f);
+            sprite->setScale(9.3f);
+            sprite->setRotation(11.0f);
+            sprite->setBlend(c.blend);
+            sprites.push_back(sprite);
+        }
+        sprites.back()->setColor(c.tint);
+        sprites.back()->setOpacity(c.opacity);
+        std::vector<unsigned char> drawn[2];
+        for (int standIn = 0; standIn < 2; ++standIn) {
+            engine::VertexDrawer::setWhiteStandIn(standIn == 1);
+            frames();
+            drawn[standIn] = frame_;
+            const GLuint last = engine::GLState::currentProgram();
+            EXPECT_EQ(last == textureOnly->id(), standIn == 1 && c.standsIn);
+            EXPECT_EQ(last == withColour->id(), standIn == 0 || !c.standsIn);
+        }
+        engine::VertexDrawer::setWhiteStandIn(true);
+        std::size_t differing = 0, changed = 0;
+        for (std::size_t i = 0; i < drawn[0].size(); ++i) {
+            if (std::abs(drawn[0][i] - drawn[1][i]) > kRounding) ++differing;
+            if (std::abs(drawn[1][i] - background[i]) > kRounding) ++changed;
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_GT(changed, 20000u) << "the sprites drew";
+        holder->removeFromParentAndCleanup(true);
+    }
+}
+
+// An additive sprite of one tinted, faded colour adds texel x colour x their alphas, as the
+// blend (SRC_ALPHA, ONE) does, though it draws a copy of its texture weighted by its alpha with
+// the texture-only program; first drawn under a small scissor box, the copy is still whole.
+TEST_F(SpriteGl, AFadedAdditiveSpriteAddsWhatTheAdditiveBlendAdds) {
+    constexpr int w = 32, h = 24;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4));
+    for (int i = 0; i < w * h; ++i) {
+        pixels[static_cast<size_t>(i * 4)] = static_cast<unsigned char>(120 + i * 7 % 136);
+        pixels[static_cast<size_t>(i * 4 + 1)] = static_cast<unsigned char>(i * 13 % 256);
+        pixels[static_cast<size_t>(i * 4 + 2)] = 230;
+        pixels[static_cast<size_t>(i * 4 + 3)] = static_cast<unsigned char>(i * 29 % 256);
+    }
+    auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
+    engine::RefPtr<engine::Texture> texture(engine::Texture::create(image.get()));
+    ASSERT_TRUE(texture);
+    constexpr int bg[3] = {40, 20, 60};
+    scene()->addChild(engine::ColorLayer::create(Color4B(bg[0], bg[1], bg[2], 255)));
+    engine::ScissorNode* clip = engine::ScissorNode::create();
+    scene()->addChild(clip);
+    clip->setWindowBox(100, 100, 4, 4);
+    Sprite* sprite = Sprite::create(texture.get());
+    ASSERT_NE(sprite, nullptr);
+    clip->addChild(sprite);
+    sprite->setAnchorPoint(Point(0, 0));
+    sprite->setPosition(100, 100);  // texel for pixel: the sum is checked texel by texel
+    sprite->setBlend(Blend::additive());
+    sprite->setColor(Color3B(255, 180, 90));
+    sprite->setOpacity(140);
+    frames();
+    sprite->retain();
+    sprite->removeFromParentAndCleanup(false);
+    scene()->addChild(sprite);
+    sprite->release();
+    frames();
+    EXPECT_EQ(engine::GLState::currentProgram(),
+              engine::ProgramCache::shared().find(engine::ProgramCache::kPositionTexture)->id());
+    // Premultiplied texel t, vertex colour c = (tint x opacity, opacity): bg + (t.rgb x c.rgb) x (t.a x c.a).
+    const int tint[3] = {255, 180, 90}, opacity = 140;
+    int worst = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* t = &pixels[static_cast<size_t>((y * w + x) * 4)];
+            const double a = t[3] / 255.0, ca = opacity / 255.0;
+            const gltest::Rgba got = atGL(100 + x, 100 + h - 1 - y);
+            const int drawn[3] = {got.r, got.g, got.b};
+            for (int k = 0; k < 3; ++k) {
+                const double premultiplied = t[k] * a, colour = tint[k] / 255.0 * ca;
+                const double expected = std::min(255.0, bg[k] + premultiplied * colour * a * ca);
+                worst = std::max(worst, static_cast<int>(std::lround(std::fabs(drawn[k] - expected))));
+            }
+        }
+    }
+    EXPECT_LE(worst, 2);
 }
 
 // The meter counts the window pixels inside the viewport and the scissor box.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/base/Object.h"
+
+namespace engine {
+
+class RenderTexture;
+class Texture;
+
+/// A copy of a texture with every texel times its own alpha, (r·a, g·a, b·a, a·a), for the sprite
+/// that draws additively (SRC_ALPHA, ONE) in one colour c: it adds (t·c)·(t.a·c.a), which is
+/// (t·t.a)·(c·c.a), so it can draw this copy white under (CONSTANT_COLOR, ONE) with c·c.a as the
+/// constant. A white draw takes the texture-only program, which a software rasteriser fills
+/// about twice as fast as one that interpolates a colour.
+///
+/// Made on the GPU the first time it is asked for (the source copied into a target of its size,
+/// then scaled by its own alpha), again for another source or after a context loss.
+class AlphaWeightedTexture {
+public:
+    AlphaWeightedTexture();
+    ~AlphaWeightedTexture();
+    AlphaWeightedTexture(const AlphaWeightedTexture&) = delete;
+    AlphaWeightedTexture& operator=(const AlphaWeightedTexture&) = delete;
+
+    /// The weighted copy of `source`, the same size and texture coordinates; null when it cannot
+    /// be made (no valid source, no framebuffer of its size).
+    Texture* of(Texture* source);
+
+private:
+    RefPtr<Texture> source_;
+    RefPtr<RenderTexture> target_;
+};
+
+}  // namespace engine
