@@ -12,11 +12,12 @@
 
 namespace {
 
-// Fill a frame in window screens, all draws and the blended ones. The frame fills 3.57 screens,
-// 2.57 blended, today (5.2 before the location was cut to the band between the HUD's bars).
-constexpr double kFillScreensBar = 3.75;
-constexpr double kBlendedScreensBar = 2.75;
-// The live textures of the first battle: 50 MB today, most of it the location's layers.
+// Fill a frame in window screens, all draws and the blended ones. The sharp frame fills 2.73
+// screens, 1.73 blended, today (5.2 before the location was cut to the band between the HUD's
+// bars, 3.57 before the layers' hidden rows were left out).
+constexpr double kFillScreensBar = 2.9;
+constexpr double kBlendedScreensBar = 1.9;
+// The live textures of the first battle: 79 MB today, most of it the location's layers.
 constexpr double kTextureMegabytesBar = 96.0;
 
 class BattleFrameCostGl : public BattleScreenFixture {
