@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Mat4.h"
+#include "engine/render/AlphaWeightedTexture.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/render/GlTestSupport.h"
@@ -73,6 +74,32 @@ TEST(ContextLossGl, EveryTextureKindComesBackWithTheSamePixels) {
     glVertexAttribPointer(engine::kAttribPosition, 3, GL_FLOAT, GL_FALSE, 0, positions);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     EXPECT_TRUE(gltest::near(gltest::pixelAt(5, 1275), {0, 255, 255, 255}));
+    engine::TextureCache::shared().removeAll();
+}
+
+
+// The copy weighted by alpha lives in a render target, which a lost context takes: asked again,
+// it is made again from the reloaded source, with the same texels.
+TEST(ContextLossGl, AnAlphaWeightedCopyIsMadeAgainAfterALoss) {
+    ASSERT_NE(gltest::view(), nullptr);
+    gltest::TempFolder folder;
+    std::string file = folder.write("quadrants.png", gltest::quadrantPNG(8, 8));
+    engine::RefPtr<Texture> source(engine::TextureCache::shared().load(file));
+    ASSERT_TRUE(source);
+    engine::AlphaWeightedTexture weighted;
+    Texture* copy = weighted.of(source.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(weighted.of(source.get()), copy) << "made once for its source";
+    const std::vector<unsigned char> before = drawn(copy);
+    ASSERT_TRUE(gltest::view()->recreateContext());
+    engine::GLState::invalidate();
+    engine::ProgramCache::shared().reloadDefaults();
+    engine::TextureCache::shared().reloadAll();
+    EXPECT_FALSE(copy->isValid());
+    Texture* again = weighted.of(source.get());
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isValid());
+    EXPECT_EQ(drawn(again), before);
     engine::TextureCache::shared().removeAll();
 }
 
