@@ -50,8 +50,12 @@ void settle(engine::Scene* scene, int frames) {
 // without a GL view. The library's start-up popups (consent, cloud save) are not wired: the
 // benches draw the fight and the screens themselves.
 bool startPlayer(benchmark::State& state, double stage, long heroLevel) {
-    // The player's game: no development labels, nor the backdrops a popup opened alone gets.
+    // The player's game: no development labels (the pages' translation ids among them), tools or
+    // extra crates, nor the backdrops a popup opened alone gets.
     DebugManager::DEBUG_ENABLED = false;
+    DebugManager::DEBUG_LANGUAGE_IDS = false;
+    DebugManager::DEBUG_SHOW_DEV_TOOLS = false;
+    DebugManager::DEBUG_MORE_CRATES = false;
     setUpBattleBenchPlayer(stage, heroLevel);
     if (!startBenchDirector()) {
         state.SkipWithError("no offscreen GL view");
