@@ -333,6 +333,7 @@ bool Sprite::weightedAdditiveDraw(Texture*& weighted, Quad& white, float constan
     constant[1] = static_cast<float>(c.g) * alpha;
     constant[2] = static_cast<float>(c.b) * alpha;
     constant[3] = static_cast<float>(c.a) * alpha;
+    if (!weighted_->keepsPixelsUnder(std::max({constant[0], constant[1], constant[2]}))) return false;
     white = quad_;
     white.bl.color = white.br.color = white.tl.color = white.tr.color = Color4B(255, 255, 255, 255);
     return true;

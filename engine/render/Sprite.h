@@ -146,7 +146,8 @@ private:
     bool leaveOutCovered(const Mat4& mvp, Coverage& coverage, int box[4]) const;
     /// An additive draw of one colour that is not white, through the standard program: true with
     /// the texture weighted by its alpha (`AlphaWeightedTexture`), `white` (the quad, white) and
-    /// `constant` (the colour times its alpha) for a draw under (CONSTANT_COLOR, ONE), the same sum.
+    /// `constant` (the colour times its alpha) for a draw under (CONSTANT_COLOR, ONE), the same sum,
+    /// when the texture is smooth enough for that to keep every pixel (`keepsPixelsUnder`).
     bool weightedAdditiveDraw(Texture*& weighted, Quad& white, float constant[4]);
 
     RefPtr<Texture> texture_;

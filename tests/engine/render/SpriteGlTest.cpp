@@ -688,58 +688,73 @@ TEST_F(SpriteGl, WhiteDrawsUseTheTextureOnlyProgramWithTheSamePixels) {
 }
 
 // An additive sprite of one tinted, faded colour adds texel x colour x their alphas, as the
-// blend (SRC_ALPHA, ONE) does, though it draws a copy of its texture weighted by its alpha with
-// the texture-only program; first drawn under a small scissor box, the copy is still whole.
+// blend (SRC_ALPHA, ONE) does. A smooth texture (a light's gradient) gets there through a copy
+// weighted by its alpha, drawn with the texture-only program; first drawn under a small scissor
+// box, the copy is still whole. One whose colour and alpha jump together between texels (a hard
+// ring) would come out otherwise between them, magnified, so it keeps its own draw.
 TEST_F(SpriteGl, AFadedAdditiveSpriteAddsWhatTheAdditiveBlendAdds) {
     constexpr int w = 32, h = 24;
-    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4));
-    for (int i = 0; i < w * h; ++i) {
-        pixels[static_cast<size_t>(i * 4)] = static_cast<unsigned char>(120 + i * 7 % 136);
-        pixels[static_cast<size_t>(i * 4 + 1)] = static_cast<unsigned char>(i * 13 % 256);
-        pixels[static_cast<size_t>(i * 4 + 2)] = 230;
-        pixels[static_cast<size_t>(i * 4 + 3)] = static_cast<unsigned char>(i * 29 % 256);
-    }
-    auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
-    engine::RefPtr<engine::Texture> texture(engine::Texture::create(image.get()));
-    ASSERT_TRUE(texture);
-    constexpr int bg[3] = {40, 20, 60};
-    scene()->addChild(engine::ColorLayer::create(Color4B(bg[0], bg[1], bg[2], 255)));
-    engine::ScissorNode* clip = engine::ScissorNode::create();
-    scene()->addChild(clip);
-    clip->setWindowBox(100, 100, 4, 4);
-    Sprite* sprite = Sprite::create(texture.get());
-    ASSERT_NE(sprite, nullptr);
-    clip->addChild(sprite);
-    sprite->setAnchorPoint(Point(0, 0));
-    sprite->setPosition(100, 100);  // texel for pixel: the sum is checked texel by texel
-    sprite->setBlend(Blend::additive());
-    sprite->setColor(Color3B(255, 180, 90));
-    sprite->setOpacity(140);
-    frames();
-    sprite->retain();
-    sprite->removeFromParentAndCleanup(false);
-    scene()->addChild(sprite);
-    sprite->release();
-    frames();
-    EXPECT_EQ(engine::GLState::currentProgram(),
-              engine::ProgramCache::shared().find(engine::ProgramCache::kPositionTexture)->id());
-    // Premultiplied texel t, vertex colour c = (tint x opacity, opacity): bg + (t.rgb x c.rgb) x (t.a x c.a).
-    const int tint[3] = {255, 180, 90}, opacity = 140;
-    int worst = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* t = &pixels[static_cast<size_t>((y * w + x) * 4)];
-            const double a = t[3] / 255.0, ca = opacity / 255.0;
-            const gltest::Rgba got = atGL(100 + x, 100 + h - 1 - y);
-            const int drawn[3] = {got.r, got.g, got.b};
-            for (int k = 0; k < 3; ++k) {
-                const double premultiplied = t[k] * a, colour = tint[k] / 255.0 * ca;
-                const double expected = std::min(255.0, bg[k] + premultiplied * colour * a * ca);
-                worst = std::max(worst, static_cast<int>(std::lround(std::fabs(drawn[k] - expected))));
+    const auto pixelsOf = [&](bool smooth) {
+        std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+                const bool on = (x / 2 + y / 2) % 2 == 0;
+                p[0] = static_cast<unsigned char>(smooth ? 120 + x * 4 : 255);
+                p[1] = static_cast<unsigned char>(smooth ? y * 8 : 200);
+                p[2] = 230;
+                p[3] = static_cast<unsigned char>(smooth ? 40 + x * 5 + y * 2 : on ? 255 : 0);
             }
         }
+        return pixels;
+    };
+    constexpr int bg[3] = {40, 20, 60};
+    scene()->addChild(engine::ColorLayer::create(Color4B(bg[0], bg[1], bg[2], 255)));
+    const GLuint textureOnly = engine::ProgramCache::shared().find(engine::ProgramCache::kPositionTexture)->id();
+    for (bool smooth : {true, false}) {
+        SCOPED_TRACE(smooth ? "smooth" : "hard");
+        const std::vector<unsigned char> pixels = pixelsOf(smooth);
+        auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
+        engine::RefPtr<engine::Texture> texture(engine::Texture::create(image.get()));
+        ASSERT_TRUE(texture);
+        engine::ScissorNode* clip = engine::ScissorNode::create();
+        scene()->addChild(clip);
+        clip->setWindowBox(100, 100, 4, 4);
+        Sprite* sprite = Sprite::create(texture.get());
+        ASSERT_NE(sprite, nullptr);
+        clip->addChild(sprite);
+        sprite->setAnchorPoint(Point(0, 0));
+        sprite->setPosition(100, 100);  // texel for pixel: the sum is checked texel by texel
+        sprite->setBlend(Blend::additive());
+        sprite->setColor(Color3B(255, 180, 90));
+        sprite->setOpacity(140);
+        frames();
+        sprite->retain();
+        sprite->removeFromParentAndCleanup(false);
+        scene()->addChild(sprite);
+        sprite->release();
+        frames();
+        EXPECT_EQ(engine::GLState::currentProgram() == textureOnly, smooth);
+        // Premultiplied texel t, vertex colour c = (tint x opacity, opacity): bg + (t.rgb x c.rgb) x (t.a x c.a).
+        const int tint[3] = {255, 180, 90}, opacity = 140;
+        int worst = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* t = &pixels[static_cast<size_t>((y * w + x) * 4)];
+                const double a = t[3] / 255.0, ca = opacity / 255.0;
+                const gltest::Rgba got = atGL(100 + x, 100 + h - 1 - y);
+                const int drawn[3] = {got.r, got.g, got.b};
+                for (int k = 0; k < 3; ++k) {
+                    const double premultiplied = t[k] * a, colour = tint[k] / 255.0 * ca;
+                    const double expected = std::min(255.0, bg[k] + premultiplied * colour * a * ca);
+                    worst = std::max(worst, static_cast<int>(std::lround(std::fabs(drawn[k] - expected))));
+                }
+            }
+        }
+        EXPECT_LE(worst, 2);
+        sprite->removeFromParentAndCleanup(true);
+        clip->removeFromParentAndCleanup(true);
     }
-    EXPECT_LE(worst, 2);
 }
 
 // The meter counts the window pixels inside the viewport and the scissor box.
