@@ -18,7 +18,7 @@ class Texture;
 ///
 /// The sums are the same texel for texel; between texels the copy's filtering interpolates the
 /// product where the sprite's interpolated colour and alpha multiply, which parts where colour and
-/// alpha step together between neighbours (a hard ring magnified). `step` bounds that: a sprite
+/// alpha step together between neighbours (a hard ring magnified). The largest such step bounds that: a sprite
 /// takes the copy only where the bound keeps its pixels within a unit.
 class AlphaWeightedTexture {
 public:
@@ -30,15 +30,14 @@ public:
     /// The weighted copy of `source`, the same size and texture coordinates; null when it cannot
     /// be made (no valid source, no framebuffer of its size).
     Texture* of(Texture* source);
-    /// For the last copy made, the largest product of the steps of colour (the largest channel's)
-    /// and alpha between two neighbouring texels of the source, 0 to 255 x 255.
-    int step() const { return step_; }
     /// Whether a draw of the copy under a blend constant whose largest channel is `constant`
     /// (0 to 1) keeps every pixel within a unit of the sprite's own additive draw.
     bool keepsPixelsUnder(float constant) const;
 
 private:
     RefPtr<Texture> source_;
+    // For the last copy made, the largest product of the steps of colour (the largest channel's)
+    // and alpha between two neighbouring texels of the source, 0 to 255 x 255.
     int step_ = 255 * 255;
     RefPtr<RenderTexture> target_;
 };

@@ -288,15 +288,18 @@ bool Sprite::missesViewport(const Mat4& mvp) const {
     return window.pixels(box) == WindowBox::Result::Empty;
 }
 
+bool Sprite::oneVertexColour() const {
+    const Color4B& c = quad_.bl.color;
+    return quad_.br.color == c && quad_.tl.color == c && quad_.tr.color == c;
+}
+
 bool Sprite::uniformColourQuad(Quad& solid) const {
     if (!texture_->isUniform() ||
         !drawsWithStandardProgram()) {
         return false;
     }
+    if (!oneVertexColour()) return false;
     const Color4B& v = quad_.bl.color;
-    for (const Vertex* corner : {&quad_.br, &quad_.tl, &quad_.tr}) {
-        if (corner->color != v) return false;
-    }
     // What the standard program makes of the texel and the vertex colour, rounded as GL rounds.
     const Color4B& t = texture_->uniformTexel();
     const auto times = [](int a, int b) { return static_cast<std::uint8_t>((a * b + 127) / 255); };
@@ -320,11 +323,9 @@ bool Sprite::coversOpaquely() const { return texture_->isOpaque() && opaqueTexel
 
 bool Sprite::weightedAdditiveDraw(Texture*& weighted, Quad& white, float constant[4]) {
     if (blend_ != Blend::additive() || !drawsWithStandardProgram()) return false;
+    if (!oneVertexColour()) return false;
     const Color4B& c = quad_.bl.color;
-    for (const Vertex* corner : {&quad_.br, &quad_.tl, &quad_.tr}) {
-        if (corner->color != c) return false;
-    }
-    if ((c.r & c.g & c.b & c.a) == 255) return false;  // white draws with the texture alone already
+    if (c == Color4B(255, 255, 255, 255)) return false;  // white draws with the texture alone already
     if (!weighted_) weighted_ = std::make_unique<AlphaWeightedTexture>();
     weighted = weighted_->of(texture_.get());
     if (!weighted) return false;

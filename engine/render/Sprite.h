@@ -127,6 +127,8 @@ private:
     /// colour: true with `solid`, the quad in that colour for the colour program, which samples
     /// nothing and costs a software rasteriser far less per pixel.
     bool uniformColourQuad(Quad& solid) const;
+    /// True when the four corners share one vertex colour.
+    bool oneVertexColour() const;
     /// True when the quad is as this class builds it (or a caller kept it): an axis-aligned
     /// rectangle of some size in both node and texture space, u along x and v along y, at z 0.
     bool uprightInNodeAndTexture() const;

@@ -48,9 +48,9 @@ ShaderProgram* g_whiteStandIn = nullptr;
 bool g_standInHasMvp = false;
 
 bool allWhite(const Vertex* vertices, std::size_t count) {
+    const Color4B white(255, 255, 255, 255);
     for (std::size_t i = 0; i < count; ++i) {
-        const Color4B& c = vertices[i].color;
-        if ((c.r & c.g & c.b & c.a) != 255) return false;
+        if (vertices[i].color != white) return false;
     }
     return true;
 }
@@ -146,7 +146,7 @@ void VertexDrawer::prepare(ShaderProgram* program, const Mat4& mvp, GLuint textu
         program = program->programToDraw();
         // Looked up first: the first lookup builds the program, which may leave it in use.
         ProgramCache& cache = ProgramCache::shared();
-        if (!g_heatMap && g_whiteStandInEnabled && program == cache.find(ProgramCache::kPositionTextureColor)) {
+        if (g_whiteStandInEnabled && program == cache.find(ProgramCache::kPositionTextureColor)) {
             g_whiteStandIn = cache.find(ProgramCache::kPositionTexture);
             if (g_whiteStandIn && !g_whiteStandIn->isLinked()) g_whiteStandIn = nullptr;
         }
