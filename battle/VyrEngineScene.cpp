@@ -11,6 +11,7 @@
 #include "engine/base/Color4F.h"
 #include "engine/base/Mat4.h"
 #include "engine/core/Director.h"
+#include "engine/render/CoverCuller.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Sprite.h"
@@ -314,9 +315,22 @@ void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
     gradedClip_->clearWindowBox();
     int band[4] = {0, 0, 0, 0};
     if (bandBetweenHudBars(parentModelView, band)) gradedClip_->setWindowBox(band[0], band[1], band[2], band[3]);
+    // The sharp layers drawn next hide the copy under their opaque parts.
+    sharpOccluders_.clear();
+    const engine::Mat4 sceneModelView = transform(parentModelView);
+    for (const engine::RefPtr<engine::Node>& child : children()) {
+        engine::CoverCuller::opaqueSpritesUnder(*child, sceneModelView, sharpOccluders_);
+    }
     const engine::Point position = this->position();
     setPosition(engine::Point(position.x, position.y * 0.5f));
-    gradedClip_->visit(transform(parentModelView));
+    const engine::Mat4 copyModelView = transform(parentModelView);
+    engine::Sprite* copy = gradedTexture_->sprite();
+    copyCuller_.cutBefore(*copy,
+                          copyModelView * engine::Mat4::fromAffine(gradedClip_->nodeToParentTransform()) *
+                              engine::Mat4::fromAffine(gradedTexture_->nodeToParentTransform()) *
+                              engine::Mat4::fromAffine(copy->nodeToParentTransform()),
+                          sharpOccluders_);
+    gradedClip_->visit(copyModelView);
     setPosition(position);
     engine::Scene::visit(parentModelView);
     for (engine::Node* layer : treated) layer->setVisible(true);

@@ -4,6 +4,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/render/CoverCuller.h"
 #include "engine/render/ScissorNode.h"
 
 namespace engine {
@@ -108,6 +109,9 @@ private:
     engine::RefPtr<engine::ShaderProgram> gradingProgram_;
     /// Holds the graded texture: where sharp opaque bars cover the window, it is not drawn.
     engine::RefPtr<engine::ScissorNode> gradedClip_;
+    /// Leaves the stretched copy out under the sharp layers' opaque parts (a popup's plate).
+    engine::CoverCuller copyCuller_;
+    std::vector<engine::CoverCuller::Drawn> sharpOccluders_;
     float blurAmount_ = 0.0f;
     bool layersHidden_ = false;
     int hideCounter_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -14,14 +15,16 @@ class Sprite;
 
 /// Leaves out of a drawing what opaque sprites drawn later in it paint over.
 ///
-/// Layers of a scene stack up: a sky, hills whose lower rows are solid, a field solid below its
-/// edge. A software rasteriser pays for every pixel of each, and what a later opaque part
-/// replaces costs without showing. Given the sprites that may hide one another under one
-/// ancestor, `apply` finds the bands across the clip box that the opaque parts of later ones
-/// cover (`Sprite::opaqueWindowBox`, tiles side by side joined into one band) and hands each
-/// sprite the band over its top or bottom for its next draw (`Sprite::setCoveredForNextDraw`).
-/// The picture stays the same, but for a unit of rounding where the rasteriser starts a cut
-/// draw's edge afresh.
+/// Layers of a scene stack up: a sky, hills whose curved tops are solid below, a field solid
+/// below its edge. A software rasteriser pays for every pixel of each, and what a later opaque
+/// part replaces costs without showing. Given the sprites that may hide one another under one
+/// ancestor, `apply` gathers, column by column across the clip box, what the opaque parts of the
+/// later ones cover (`Sprite::opaqueWindowBoxes`), cuts from each column of a sprite's box its
+/// clear rows (`Sprite::contentWindowBoxes`) and the covered rows over its bottom and its top,
+/// and hands it the few boxes that hold the rest for its next draw (`Sprite::setPiecesForNextDraw`):
+/// neighbouring columns share a box where keeping them apart would save less than another draw
+/// costs. The picture stays the same, but for a unit or two of rounding where the rasteriser
+/// starts a cut draw's edge afresh.
 class CoverCuller {
 public:
     CoverCuller();
@@ -36,35 +39,82 @@ public:
 
     /// Call as the ancestor's visit begins, with the model-view its children are drawn under
     /// (`Node::transform` of its parent's): boxes are in pixels of the viewport then in force,
-    /// the band across the scissor box in force, or the viewport's.
+    /// the columns across the scissor box in force, or the viewport's.
     void apply(const Node& ancestor, const Mat4& ancestorModelView);
+
+    /// A sprite drawn with its model-view, for `cutBefore`.
+    using Drawn = std::pair<Sprite*, Mat4>;
+    /// For one draw outside the list made before every draw of `occluders` (a picture of the whole
+    /// window under a popup, a panel under its buttons): `target`'s next draw under `modelView`
+    /// leaves out the largest boxes they cover opaquely (a plate, a row of buttons) and what they
+    /// cover over the edges of the rows between, in the viewport in force.
+    void cutBefore(Sprite& target, const Mat4& modelView, const std::vector<Drawn>& occluders);
+    /// The shown sprites under `node` (itself too) whose textures have opaque parts, each with the
+    /// model-view it is drawn under, appended to `out`; a clip or a camera on the way leaves out
+    /// what is under it.
+    static void opaqueSpritesUnder(Node& node, const Mat4& parentModelView, std::vector<Drawn>& out);
+    /// `opaqueSpritesUnder` for the siblings `node`'s parent draws after it; `parentModelView` is
+    /// the parent's model-view. None when the siblings are not yet in their drawing order.
+    static void opaqueSpritesAfter(Node& node, const Mat4& parentModelView, std::vector<Drawn>& out);
 
     /// Off, `apply` leaves every draw whole: a switch for comparing pictures. On from the start.
     static void setEnabled(bool enabled);
 
+    /// Boxes start and end on blocks of this many columns, a pixel wide each.
+    static constexpr int kBlock = 16;
+    /// What another draw costs, in pixels filled: boxes stay apart only where that saves more.
+    static constexpr long kPiecePixels = 2048;
+
 private:
+    using Box = std::array<int, 4>;
     struct Entry {
         Sprite* sprite = nullptr;
         /// Where the ancestor's visit draws it: the z and the place among its siblings of each
         /// node on the way down.
         std::vector<std::pair<int, std::size_t>> key;
         int drawn[4] = {0, 0, 0, 0};
-        int opaque[4] = {0, 0, 0, 0};
-        bool occludes = false;
+        std::vector<Box> opaque;
+        /// Where its draw can change a pixel (`Sprite::contentWindowBoxes`), or its drawn box.
+        std::vector<Box> content;
     };
-    struct Band {
+    /// Rows [y0, y1) of a column that later opaque pixels cover.
+    struct Span {
         int y0, y1;
+    };
+    static constexpr int kSpans = 4;
+    struct Column {
+        Span spans[kSpans];
+        int count = 0;
+    };
+    struct Piece {
+        int x0, x1, y0, y1;  // y0 >= y1 when nothing of it is drawn
     };
 
     static bool place(const Node& ancestor, const Mat4& ancestorModelView, Entry& entry);
-    /// The bands across `clip` the occluders drawn after `entries_[target]` cover, joined where they meet.
-    void bandsAfter(std::size_t target, const int clip[4]);
+    /// Adds an occluder's box to the columns it spans whole.
+    void cover(const Box& box);
+    /// The pieces of `drawn` within `content` the covered columns leave, into `pieces_`: false when
+    /// they leave it whole.
+    bool piecesOf(const int drawn[4], const std::vector<Box>& content);
 
     std::vector<RefPtr<Sprite>> sprites_;
     // Kept between calls so a frame allocates nothing.
     std::vector<Entry> entries_;
-    std::vector<std::pair<Band, std::pair<int, int>>> rows_;
-    std::vector<Band> bands_;
+    std::vector<std::size_t> order_;
+    std::vector<Column> columns_;
+    std::vector<Piece> blocks_;
+    std::vector<Span> contentRows_;
+    std::vector<long> best_;
+    std::vector<std::size_t> from_;
+    std::vector<Box> pieces_;
+    std::vector<Box> opaque_;
+    std::vector<Box> holes_;
+    std::vector<Span> bands_;
+    std::vector<Box> stripe_;
+    std::vector<Box> cut_;
+    /// At most this many rows of holes a `cutBefore`.
+    static constexpr std::size_t kBands = 3;
+    int clip_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace engine

@@ -370,6 +370,10 @@ bool Sprite::opaqueBox(const Mat4& mvp, int box[4]) const {
     }
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
+    return innerWindowBox(mvp, viewport, corners, box);
+}
+
+bool Sprite::innerWindowBox(const Mat4& mvp, const int viewport[4], const Vertex corners[4], int box[4]) {
     WindowBox window(mvp, viewport);
     // The corners on the window: two x values and two y values, or not a rectangle.
     float xs[4], ys[4];
@@ -386,9 +390,83 @@ bool Sprite::opaqueBox(const Mat4& mvp, int box[4]) const {
     return window.innerPixels(box) == WindowBox::Result::Box;
 }
 
-void Sprite::setCoveredForNextDraw(const int box[4]) {
-    hasCovered_ = box != nullptr;
-    if (box) std::copy(box, box + 4, covered_);
+bool Sprite::opaqueWindowBoxes(const Mat4& modelView, std::vector<std::array<int, 4>>& boxes) const {
+    if (!texture_ || !texture_->isValid() || isInBatch() || !opaqueTexelsReplace()) return false;
+    for (const Node* node = this; node; node = node->parent()) {
+        if (!node->isVisible() || !node->isDrawEnabled()) return false;
+    }
+    const Mat4 mvp = VertexDrawer::mvpFor(modelView);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const std::size_t before = boxes.size();
+    int box[4] = {0, 0, 0, 0};
+    if (texture_->isOpaque()) {
+        if (opaqueBox(mvp, box)) boxes.push_back({box[0], box[1], box[2], box[3]});
+        return boxes.size() > before;
+    }
+    if (!uprightInNodeAndTexture()) return false;
+    const Vertex &bl = quad_.bl, &br = quad_.br, &tl = quad_.tl;
+    const float pw = static_cast<float>(texture_->pixelWidth());
+    const float ph = static_cast<float>(texture_->pixelHeight());
+    const float uMin = std::min(bl.u, br.u), uMax = std::max(bl.u, br.u);
+    const float vMin = std::min(bl.v, tl.v), vMax = std::max(bl.v, tl.v);
+    const auto xAt = [&](float u) { return bl.x + (u - bl.u) / (br.u - bl.u) * (br.x - bl.x); };
+    const auto yAt = [&](float v) { return bl.y + (v - bl.v) / (tl.v - bl.v) * (tl.y - bl.y); };
+    for (const Rect& slab : texture_->opaqueSlabs()) {
+        // A slab holds the columns beside it, so half a texel past its sides; across its rows, a
+        // texel in from where they meet rows that are not solid.
+        const float u0 = std::max((slab.origin.x - 0.5f) / pw, uMin);
+        const float u1 = std::min((slab.origin.x + slab.size.width + 0.5f) / pw, uMax);
+        const float top = slab.origin.y, bottom = slab.origin.y + slab.size.height;
+        const float v0 = std::max((top + (top > 0.0f ? 1.0f : 0.0f)) / ph, vMin);
+        const float v1 = std::min((bottom - (bottom < ph ? 1.0f : 0.0f)) / ph, vMax);
+        if (u0 >= u1 || v0 >= v1) continue;
+        Vertex corners[4] = {bl, br, tl, quad_.tr};
+        corners[0].x = corners[2].x = xAt(u0);
+        corners[1].x = corners[3].x = xAt(u1);
+        corners[0].y = corners[1].y = yAt(v0);
+        corners[2].y = corners[3].y = yAt(v1);
+        if (innerWindowBox(mvp, viewport, corners, box)) boxes.push_back({box[0], box[1], box[2], box[3]});
+    }
+    return boxes.size() > before;
+}
+
+bool Sprite::contentWindowBoxes(const Mat4& mvp, std::vector<std::array<int, 4>>& boxes) const {
+    if (!texture_ || !texture_->isValid() || !uprightInNodeAndTexture() || !zeroTexelsDrawNothing()) return false;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const Vertex &bl = quad_.bl, &br = quad_.br, &tl = quad_.tl;
+    const float pw = static_cast<float>(texture_->pixelWidth());
+    const float ph = static_cast<float>(texture_->pixelHeight());
+    const float uMin = std::min(bl.u, br.u), uMax = std::max(bl.u, br.u);
+    const float vMin = std::min(bl.v, tl.v), vMax = std::max(bl.v, tl.v);
+    const auto xAt = [&](float u) { return bl.x + (u - bl.u) / (br.u - bl.u) * (br.x - bl.x); };
+    const auto yAt = [&](float v) { return bl.y + (v - bl.v) / (tl.v - bl.v) * (tl.y - bl.y); };
+    for (const Rect& slab : texture_->contentSlabs()) {
+        const float u0 = std::max(slab.origin.x / pw, uMin);
+        const float u1 = std::min((slab.origin.x + slab.size.width) / pw, uMax);
+        const float v0 = std::max(slab.origin.y / ph, vMin);
+        const float v1 = std::min((slab.origin.y + slab.size.height) / ph, vMax);
+        if (u0 >= u1 || v0 >= v1) continue;
+        WindowBox window(mvp, viewport);
+        for (const float u : {u0, u1}) {
+            for (const float v : {v0, v1}) {
+                if (!window.add(xAt(u), yAt(v))) return false;
+            }
+        }
+        int box[4] = {0, 0, 0, 0};
+        switch (window.pixels(box)) {
+            case WindowBox::Result::Box: boxes.push_back({box[0], box[1], box[2], box[3]}); break;
+            case WindowBox::Result::Empty: break;
+            case WindowBox::Result::Unbounded: return false;
+        }
+    }
+    return true;
+}
+
+void Sprite::setPiecesForNextDraw(const std::vector<std::array<int, 4>>* pieces) {
+    hasPieces_ = pieces != nullptr;
+    if (pieces) pieces_ = *pieces;
 }
 
 bool Sprite::quadWindowBox(const Mat4& mvp, int box[4]) const {
@@ -401,30 +479,23 @@ bool Sprite::quadWindowBox(const Mat4& mvp, int box[4]) const {
     return window.pixels(box) == WindowBox::Result::Box;
 }
 
-bool Sprite::leaveOutCovered(const Mat4& mvp, Coverage& coverage, int box[4]) const {
-    int drawn[4] = {0, 0, 0, 0};
-    if (coverage == Coverage::Part) {
-        std::copy(box, box + 4, drawn);
-    } else if (!quadWindowBox(mvp, drawn)) {
-        return true;
-    }
+void Sprite::keepPieces(const int drawn[4], std::vector<std::array<int, 4>>& boxes) const {
+    int within[4] = {drawn[0], drawn[1], drawn[2], drawn[3]};
     if (glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
         GLint scissor[4] = {0, 0, 0, 0};
         glGetIntegerv(GL_SCISSOR_BOX, scissor);
-        if (!WindowBox::intersect(drawn, scissor)) return false;
+        if (!WindowBox::intersect(within, scissor)) return;
     }
-    int left[4] = {drawn[0], drawn[1], drawn[2], drawn[3]};
-    if (!WindowBox::leaveOut(left, covered_)) return false;
-    if (std::equal(left, left + 4, drawn) && coverage == Coverage::Whole) return true;
-    std::copy(left, left + 4, box);
-    coverage = Coverage::Part;
-    return true;
+    for (const std::array<int, 4>& piece : pieces_) {
+        int box[4] = {piece[0], piece[1], piece[2], piece[3]};
+        if (WindowBox::intersect(box, within)) boxes.push_back({box[0], box[1], box[2], box[3]});
+    }
 }
 
 void Sprite::draw() {
-    // Covered pixels hold for the draw they were set for only.
-    const bool covered = hasCovered_;
-    hasCovered_ = false;
+    // Pieces hold for the draw they were set for only.
+    const bool pieced = hasPieces_;
+    hasPieces_ = false;
     if (!texture_ || !texture_->isValid() || isInBatch()) return;
     // Invisible press areas cover the whole window; skipping them saves a full-screen fill.
     if (drawsNothing()) return;
@@ -433,7 +504,17 @@ void Sprite::draw() {
     int box[4] = {0, 0, 0, 0};
     Coverage coverage = contentCoverage(mvp, box);
     if (coverage == Coverage::None || (coverage == Coverage::Whole && missesViewport(mvp))) return;
-    if (covered && !leaveOutCovered(mvp, coverage, box)) return;
+    // The window boxes drawn, each scissored, when the draw is not whole.
+    static std::vector<std::array<int, 4>> boxes;
+    boxes.clear();
+    int drawn[4] = {box[0], box[1], box[2], box[3]};
+    if (pieced && (coverage == Coverage::Part || quadWindowBox(mvp, drawn))) {
+        keepPieces(drawn, boxes);
+        if (boxes.empty()) return;
+        coverage = Coverage::Part;
+    } else if (coverage == Coverage::Part) {
+        boxes.push_back({box[0], box[1], box[2], box[3]});
+    }
     Quad solid;
     const bool asColour = uniformColourQuad(solid);
     const Blend opaque(Blend::kOne, Blend::kZero);
@@ -444,7 +525,10 @@ void Sprite::draw() {
     bool split = !asColour && blend != opaque && opaqueBox(mvp, band) && band[3] >= kSplitRows;
     if (split && coverage == Coverage::Whole) {
         split = quadWindowBox(mvp, box);
-        if (split) coverage = Coverage::Part;
+        if (split) {
+            coverage = Coverage::Part;
+            boxes.push_back({box[0], box[1], box[2], box[3]});
+        }
     }
     Texture* weighted = nullptr;
     Quad white;
@@ -458,32 +542,40 @@ void Sprite::draw() {
     } else {
         VertexDrawer::prepare(program_.get(), mvp, texture_->name(), blend);
     }
-    // Inside an owner's scissor box, the content box is cut by it and the owner's box restored after.
-    const bool outerScissor = coverage == Coverage::Part && glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    const Quad* drawnQuad = asColour ? &solid : asWeighted ? &white : &quad_;
+    if (coverage == Coverage::Whole) {
+        VertexDrawer::drawQuads(drawnQuad, 1);
+        return;
+    }
+    // Inside an owner's scissor box, each box is cut by it and the owner's box restored after.
+    const bool outerScissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
     GLint outer[4] = {0, 0, 0, 0};
     if (outerScissor) {
         glGetIntegerv(GL_SCISSOR_BOX, outer);
-        if (!WindowBox::intersect(box, outer)) return;
+    } else {
+        glEnable(GL_SCISSOR_TEST);
     }
-    if (coverage == Coverage::Part) glEnable(GL_SCISSOR_TEST);
-    if (split) {
+    for (std::array<int, 4>& piece : boxes) {
+        if (outerScissor && !WindowBox::intersect(piece.data(), outer)) continue;
+        if (!split) {
+            glScissor(piece[0], piece[1], piece[2], piece[3]);
+            VertexDrawer::drawQuads(drawnQuad, 1);
+            continue;
+        }
         // Below the band, the band, above it: each row of the box drawn once.
-        const int y0 = box[1], y1 = box[1] + box[3];
+        const int y0 = piece[1], y1 = piece[1] + piece[3];
         const int b0 = std::clamp(band[1], y0, y1), b1 = std::clamp(band[1] + band[3], y0, y1);
         const int parts[3][2] = {{y0, b0}, {b0, b1}, {b1, y1}};
         for (int i = 0; i < 3; ++i) {
             if (parts[i][1] <= parts[i][0]) continue;
             VertexDrawer::prepare(program_.get(), mvp, texture_->name(), i == 1 ? opaque : blend);
-            glScissor(box[0], parts[i][0], box[2], parts[i][1] - parts[i][0]);
+            glScissor(piece[0], parts[i][0], piece[2], parts[i][1] - parts[i][0]);
             VertexDrawer::drawQuads(&quad_, 1);
         }
-    } else {
-        if (coverage == Coverage::Part) glScissor(box[0], box[1], box[2], box[3]);
-        VertexDrawer::drawQuads(asColour ? &solid : asWeighted ? &white : &quad_, 1);
     }
     if (outerScissor) {
         glScissor(outer[0], outer[1], outer[2], outer[3]);
-    } else if (coverage == Coverage::Part) {
+    } else {
         glDisable(GL_SCISSOR_TEST);
     }
 }

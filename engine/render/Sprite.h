@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Blend.h"
 #include "engine/base/Color3B.h"
@@ -95,9 +97,20 @@ public:
     /// quad stays an axis-aligned rectangle on the window. What is drawn earlier under that box
     /// never shows.
     bool opaqueWindowBox(const Mat4& modelView, int box[4]) const;
-    /// For the next draw only: window pixels (x, y, width, height) that draws later in the frame
-    /// paint over opaquely, so the draw leaves them out where what remains is one box; null for none.
-    void setCoveredForNextDraw(const int box[4]);
+    /// The window boxes (x, y, width, height) this sprite's next draw surely replaces, slab by slab
+    /// of its texture's opaque columns (`Texture::opaqueSlabs`), appended to `boxes`, under the same
+    /// conditions as `opaqueWindowBox`: false, with none appended, when there are none.
+    bool opaqueWindowBoxes(const Mat4& modelView, std::vector<std::array<int, 4>>& boxes) const;
+    /// The window boxes (x, y, width, height) outside which this sprite's next draw under `mvp`
+    /// leaves every pixel as it is, slab by slab of its texture's content (`Texture::contentSlabs`),
+    /// appended to `boxes`: false, with none appended, when they cannot be told apart from the
+    /// quad's box (a quad not upright, a program or blend that draws zero texels).
+    bool contentWindowBoxes(const Mat4& mvp, std::vector<std::array<int, 4>>& boxes) const;
+    /// For the next draw only: the window boxes (x, y, width, height; disjoint) it fills, what it
+    /// would draw elsewhere being painted over opaquely later in the frame. An empty list draws
+    /// nothing; null draws the whole.
+    void setPiecesForNextDraw(const std::vector<std::array<int, 4>>* pieces);
+    bool hasPiecesForNextDraw() const { return hasPieces_; }
     /// The window pixels the quad can reach under `mvp`; false when it has no such box (it lies
     /// wholly outside the viewport or reaches behind the eye).
     bool quadWindowBox(const Mat4& mvp, int box[4]) const;
@@ -142,10 +155,11 @@ private:
     bool opaqueBox(const Mat4& mvp, int box[4]) const;
     /// Solid rows fewer than this on the window are drawn with the rest, not apart.
     static constexpr int kSplitRows = 16;
-    /// Cuts the covered pixels set for this draw from what it fills (`box` when `coverage` is a
-    /// part, else the quad's window box, each within the scissor box in force): false when
-    /// nothing is left to draw.
-    bool leaveOutCovered(const Mat4& mvp, Coverage& coverage, int box[4]) const;
+    /// The window pixels surely inside the quad whose corners are `corners` under `mvp` and
+    /// `viewport`, when they make an axis-aligned rectangle on the window.
+    static bool innerWindowBox(const Mat4& mvp, const int viewport[4], const Vertex corners[4], int box[4]);
+    /// The pieces set for this draw within `drawn` and the scissor box in force, into `boxes`.
+    void keepPieces(const int drawn[4], std::vector<std::array<int, 4>>& boxes) const;
     /// An additive draw of one colour that is not white, through the standard program: true with
     /// the texture weighted by its alpha (`AlphaWeightedTexture`), `white` (the quad, white) and
     /// `constant` (the colour times its alpha) for a draw under (CONSTANT_COLOR, ONE), the same sum,
@@ -154,8 +168,8 @@ private:
 
     RefPtr<Texture> texture_;
     RefPtr<ShaderProgram> program_;
-    int covered_[4] = {0, 0, 0, 0};
-    bool hasCovered_ = false;
+    std::vector<std::array<int, 4>> pieces_;
+    bool hasPieces_ = false;
     Rect rect_;
     bool rotated_ = false;
     Point frameOffset_;

@@ -188,6 +188,9 @@ void Texture::findContentTexels(const void* pixels, PixelFormat format) {
     uniform_ = false;
     opaque_ = format == PixelFormat::RGB888 || format == PixelFormat::RGB565;
     opaqueRows_ = opaque_ ? contentTexels_ : Rect();
+    opaqueSlabs_.clear();
+    if (opaque_) opaqueSlabs_.push_back(contentTexels_);
+    contentSlabs_.assign(1, contentTexels_);
     if (format != PixelFormat::RGBA8888) return;
     const auto* bytes = static_cast<const unsigned char*>(pixels);
     const std::size_t texels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
@@ -195,6 +198,12 @@ void Texture::findContentTexels(const void* pixels, PixelFormat format) {
     while (solid < texels && bytes[solid * 4 + 3] == 255) ++solid;
     opaque_ = solid == texels;
     findOpaqueRows(bytes);
+    if (opaque_) {
+        opaqueSlabs_.push_back(contentTexels_);
+    } else {
+        findOpaqueSlabs(bytes);
+        findContentSlabs(bytes);
+    }
     std::size_t same = 1;
     while (same < texels && std::memcmp(bytes + same * 4, bytes, 4) == 0) ++same;
     if (same == texels) {
@@ -249,6 +258,60 @@ void Texture::findOpaqueRows(const unsigned char* bytes) {
     }
     opaqueRows_ = bestCount > 0 ? Rect(0, static_cast<float>(bestFirst), static_cast<float>(w), static_cast<float>(bestCount))
                                 : Rect();
+}
+
+void Texture::findOpaqueSlabs(const unsigned char* bytes) {
+    const int w = pixelWidth_, h = pixelHeight_;
+    for (int c0 = 0; c0 < w; c0 += kOpaqueSlab) {
+        const int c1 = std::min(w, c0 + kOpaqueSlab);
+        // The columns a filtered sample across [c0 - 1/2, c1 + 1/2] can read: neighbouring slabs
+        // share half a texel on each side, so their boxes on the window meet.
+        const int x0 = std::max(0, c0 - 1), x1 = std::min(w - 1, c1 + 1);
+        int bestFirst = 0, bestCount = 0, first = 0;
+        for (int y = 0; y <= h; ++y) {
+            bool solid = y < h;
+            if (solid) {
+                const unsigned char* row = bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+                for (int x = x0; x <= x1 && solid; ++x) solid = row[static_cast<std::size_t>(x) * 4 + 3] == 255;
+            }
+            if (solid) continue;
+            if (y - first > bestCount) {
+                bestFirst = first;
+                bestCount = y - first;
+            }
+            first = y + 1;
+        }
+        if (bestCount > 0) {
+            opaqueSlabs_.emplace_back(static_cast<float>(c0), static_cast<float>(bestFirst),
+                                      static_cast<float>(c1 - c0), static_cast<float>(bestCount));
+        }
+    }
+}
+
+void Texture::findContentSlabs(const unsigned char* bytes) {
+    const int w = pixelWidth_, h = pixelHeight_;
+    contentSlabs_.clear();
+    for (int c0 = 0; c0 < w; c0 += kOpaqueSlab) {
+        const int c1 = std::min(w, c0 + kOpaqueSlab);
+        const int x0 = std::max(0, c0 - 1), x1 = std::min(w - 1, c1 + 1);
+        const auto set = [&](int y) {
+            const unsigned char* row = bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+            for (int x = x0; x <= x1; ++x) {
+                const unsigned char* p = row + static_cast<std::size_t>(x) * 4;
+                if ((p[0] | p[1] | p[2] | p[3]) != 0) return true;
+            }
+            return false;
+        };
+        int first = 0;
+        while (first < h && !set(first)) ++first;
+        if (first == h) continue;
+        int last = h - 1;
+        while (!set(last)) --last;
+        first = std::max(0, first - 1);
+        last = std::min(h, last + 2);
+        contentSlabs_.emplace_back(static_cast<float>(c0), static_cast<float>(first), static_cast<float>(c1 - c0),
+                                   static_cast<float>(last - first));
+    }
 }
 
 bool Texture::uploadImage(const Image& image) {
@@ -347,7 +410,9 @@ Texture* Texture::createRenderTarget(int pixelWidth, int pixelHeight, PixelForma
     texture->uniform_ = false;
     texture->opaque_ = false;
     texture->opaqueRows_ = Rect();
+    texture->opaqueSlabs_.clear();
     texture->contentTexels_ = Rect(0, 0, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+    texture->contentSlabs_.assign(1, texture->contentTexels_);
     texture->autorelease();
     return texture;
 }

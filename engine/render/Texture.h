@@ -75,6 +75,20 @@ public:
     /// as a box across the texture's width; the whole texture when it is opaque, empty when no
     /// row is or the pixels are not known.
     const Rect& opaqueRows() const { return opaqueRows_; }
+    /// The texture's columns in slabs `kOpaqueSlab` texels wide, each with the longest run of rows
+    /// in which its texels and the two columns either side are fully opaque: a box of texels (from
+    /// the top) that a linearly filtered sample anywhere across the slab's width and half a texel
+    /// past its sides reads opaque, so the slabs overlap where they meet. Ragged
+    /// art (a hill's curved top) keeps most of its solid part this way where few whole rows are.
+    /// Slabs without such a row are left out; the whole texture when it is opaque, none when the
+    /// pixels are not known.
+    static constexpr int kOpaqueSlab = 16;
+    const std::vector<Rect>& opaqueSlabs() const { return opaqueSlabs_; }
+    /// The same slabs, each with the rows outside which its texels and the columns beside it are
+    /// all zero, widened by a texel as `contentTexels` is: a sample across the slab outside them
+    /// reads zero. Slabs of zero texels are left out; one box of the whole texture when the pixels
+    /// are not known.
+    const std::vector<Rect>& contentSlabs() const { return contentSlabs_; }
 
     void setFiltering(Filter filter);
     Filter filtering() const { return filter_; }
@@ -118,6 +132,8 @@ private:
     bool renderText();
     void findContentTexels(const void* pixels, PixelFormat format);
     void findOpaqueRows(const unsigned char* rgba);
+    void findOpaqueSlabs(const unsigned char* rgba);
+    void findContentSlabs(const unsigned char* rgba);
     void applyFiltering();
     void deleteName();
 
@@ -132,6 +148,8 @@ private:
     Source source_ = Source::None;
     Rect contentTexels_;
     Rect opaqueRows_;
+    std::vector<Rect> opaqueSlabs_;
+    std::vector<Rect> contentSlabs_;
     bool uniform_ = false;
     bool opaque_ = false;
     Color4B uniformTexel_;

@@ -15,10 +15,12 @@
 #include "engine/files/ZipArchive.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
+#include "engine/render/CoverCuller.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/VertexDrawer.h"
 #include "engine/text/BitmapFontLabel.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
@@ -1317,4 +1319,40 @@ void QuillanMenuScene::calculateFontFix(ItemInfo* item, engine::Dictionary* dict
 
 void QuillanMenuScene::calculateFontFixOld(engine::Dictionary* dictionary) {
     calculateFontFix(getItemInfoByName(DictionaryUtil::stringValueForKey("name", dictionary)), dictionary);
+}
+
+void QuillanMenuScene::visit(const engine::Mat4& parentModelView) {
+    if (isVisible() && isDrawEnabled() && firstLayer_ && firstLayer_->parent() == this) {
+        leaveOutCoveredPlates(parentModelView);
+    }
+    engine::Layer::visit(parentModelView);
+}
+
+void QuillanMenuScene::leaveOutCoveredPlates(const engine::Mat4& parentModelView) {
+    // One frame's scratch, shared: layouts draw one at a time.
+    static engine::CoverCuller culler;
+    static std::vector<engine::CoverCuller::Drawn> occluders;
+    engine::Mat4 layerModelView;
+    bool placed = false;
+    for (const engine::RefPtr<engine::Node>& child : firstLayer_->children()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+        // A location's own culler may have cut it already.
+        if (!sprite || !sprite->isVisible() || sprite->hasPiecesForNextDraw() || !sprite->texture() ||
+            sprite->texture()->opaqueSlabs().empty()) {
+            continue;
+        }
+        if (!placed) {
+            layerModelView = firstLayer_->transform(transform(parentModelView));
+            placed = true;
+        }
+        const engine::Mat4 modelView = sprite->transform(layerModelView);
+        int box[4] = {0, 0, 0, 0};
+        if (!sprite->quadWindowBox(engine::VertexDrawer::mvpFor(modelView), box) ||
+            static_cast<long>(box[2]) * box[3] < PLATE_PIXELS) {
+            continue;
+        }
+        occluders.clear();
+        engine::CoverCuller::opaqueSpritesAfter(*sprite, layerModelView, occluders);
+        culler.cutBefore(*sprite, modelView, occluders);
+    }
 }

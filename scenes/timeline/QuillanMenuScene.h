@@ -198,6 +198,9 @@ public:
     virtual void onTextFieldAdded(ItemInfo* item) {}
     long getPixelArea() const { return pixelArea_; }
     engine::Layer* getFirstLayer() const { return firstLayer_; }
+    /// Leaves the first layer's large opaque pictures (a popup's plate, a bar's background) out
+    /// under the opaque parts drawn over them in the layer, then draws.
+    void visit(const engine::Mat4& parentModelView) override;
     engine::Layer* getCurrentLayer() const { return currentLayer_; }
 
     // Buttons
@@ -259,6 +262,9 @@ private:
     static void moveNode(engine::Node* node, engine::Node* newParent);
     static void sortByTimelineDepth(std::vector<engine::Node*>& nodes, bool allPasses);
     QuillanMenuScene* liveDelegate();
+    void leaveOutCoveredPlates(const engine::Mat4& parentModelView);
+    /// Pictures drawing fewer window pixels than this are drawn whole.
+    static constexpr long PLATE_PIXELS = 16384;
 
     int initMarker_ = 0;
     std::string zippedMenuName_;

@@ -12,11 +12,12 @@
 
 namespace {
 
-// Fill a frame in window screens, all draws and the blended ones. The sharp frame fills 2.73
-// screens, 1.73 blended, today (5.2 before the location was cut to the band between the HUD's
-// bars, 3.57 before the layers' hidden rows were left out).
-constexpr double kFillScreensBar = 2.9;
-constexpr double kBlendedScreensBar = 1.9;
+// Fill a frame in window screens, all draws and the blended ones. The sharp frame fills 2.44
+// screens, 1.53 blended, today (5.2 before the location was cut to the band between the HUD's
+// bars, 3.57 before the layers' hidden rows were left out, 2.73 before their hidden and clear
+// columns and the HUD's bar under its buttons were).
+constexpr double kFillScreensBar = 2.5;
+constexpr double kBlendedScreensBar = 1.7;
 // The live textures of the first battle: 79 MB today, most of it the location's layers.
 constexpr double kTextureMegabytesBar = 96.0;
 
@@ -75,7 +76,7 @@ TEST_F(BattleFrameCostGl, TheBlurredLocationIsNotDrawnUnderTheSharpHudsBars) {
         blended += layer.blendedPixels / screen / kFrames;
     }
     engine::FillMeter::reset();
-    EXPECT_GT(copied, 0.5) << "the location between the bars, through the copy's clip";
+    EXPECT_GT(copied, 0.3) << "the location between the bars, through the copy's clip, around the banner's plate";
     EXPECT_LT(copied, 0.9) << "the bars cover a fifth of the window";
     EXPECT_EQ(blended, 0.0) << "the copy holds the clear colour under it and replaces the window's pixels";
 }

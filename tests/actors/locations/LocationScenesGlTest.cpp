@@ -433,18 +433,18 @@ TEST_F(LocationScenesGl, RocksTakeTurnsBetweenTheDepthLayersAndTheTracksNeverSha
     }
 }
 
-TEST_F(LocationScenesGl, SidewaysLocationsLeaveOutWhatTheirSolidRowsHideAndLookTheSame) {
+TEST_F(LocationScenesGl, SidewaysLocationsLeaveOutWhatTheirOpaquePartsHideAndLookTheSame) {
     struct Case {
         LocationNS::Location location;
         const char* name;
         double saved;  // screens a frame at least
     };
     const Case cases[] = {
-        {LocationNS::HORIZONTAL_GRASS, "meadow", 0.3},
-        {LocationNS::HORIZONTAL_JUNGLE, "jungle", 0.0},
-        {LocationNS::HORIZONTAL_CITY, "city", 0.0},
-        {LocationNS::HORIZONTAL_ARCTIC, "arctic", 0.0},
-        {LocationNS::HORIZONTAL_LAIR, "lair", 0.0},
+        {LocationNS::HORIZONTAL_GRASS, "meadow", 0.8},
+        {LocationNS::HORIZONTAL_JUNGLE, "jungle", 0.8},
+        {LocationNS::HORIZONTAL_CITY, "city", 0.9},
+        {LocationNS::HORIZONTAL_ARCTIC, "arctic", 0.75},
+        {LocationNS::HORIZONTAL_LAIR, "lair", 0.7},
     };
     engine::FillMeter::setEnabled(true);
     for (const Case& c : cases) {
@@ -475,8 +475,10 @@ TEST_F(LocationScenesGl, SidewaysLocationsLeaveOutWhatTheirSolidRowsHideAndLookT
             director.setFixedDelta(1e-7f);
             frames();
             culled += engine::FillMeter::pixels();
+            // Where layers cut into boxes stack, the rasteriser's rounding at their edges can add
+            // up to two units; a layer left out where it shows differs by far more.
             for (std::size_t i = 0; i < reference.size(); ++i) {
-                differing += std::abs(reference[i] - frame_[i]) > 1 ? 1 : 0;
+                differing += std::abs(reference[i] - frame_[i]) > 2 ? 1 : 0;
             }
         }
         director.setFixedDelta(delta);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -92,15 +93,20 @@ TEST_F(CoverCullerGl, LayersBehindSolidRowsLeaveThemOutAndDrawTheSamePixels) {
         std::uint8_t opacity;  // of the hills
         bool flipped;          // the hills upside down: their solid rows at the top
         bool clipped;          // the hills under a scissor node of their own
-        bool culled;
+        double saved;  // at least, in pixels; none when zero
     };
+    // The solid rows, about 12 x 17.3 high less a texel at their edge, hide the sky's end, and
+    // the right way up the cloud's lower part too; through a gap between the tiles the sky's end
+    // shows, and is drawn there.
+    const double skyEnd = 720.0 * 150.0, cloudEnd = 320.0 * 100.0;
     const Case cases[] = {
-        {"solid rows across the window", 0.0f, 255, false, false, true},
-        {"upside down, over the top", 0.0f, 255, true, false, true},
-        {"a gap between the tiles", 30.0f, 255, false, false, false},
-        {"the hills see-through", 0.0f, 254, false, false, false},
-        {"the hills clipped on their own", 0.0f, 255, false, true, false},
+        {"solid rows across the window", 0.0f, 255, false, false, skyEnd + cloudEnd},
+        {"upside down, over the top", 0.0f, 255, true, false, skyEnd},
+        {"a gap between the tiles", 30.0f, 255, false, false, skyEnd * 0.9 + cloudEnd},
+        {"the hills see-through", 0.0f, 254, false, false, 0.0},
+        {"the hills clipped on their own", 0.0f, 255, false, true, 0.0},
     };
+    double savedAcross = 0.0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CullingLayer* layer = CullingLayer::create();
@@ -140,15 +146,138 @@ TEST_F(CoverCullerGl, LayersBehindSolidRowsLeaveThemOutAndDrawTheSamePixels) {
         std::size_t differing = 0;
         for (std::size_t i = 0; i < whole.size(); ++i) differing += std::abs(whole[i] - culled[i]) > 1 ? 1 : 0;
         EXPECT_EQ(differing, 0u);
-        if (c.culled) {
-            // The solid rows, about 12 x 17.3 high less a texel at their edge, hide the sky's
-            // end, and the right way up the cloud's lower part too.
-            EXPECT_LT(culledFill, wholeFill - 720.0 * 150.0 - (c.flipped ? 0.0 : 320.0 * 100.0));
+        if (c.saved > 0.0) {
+            EXPECT_LT(culledFill, wholeFill - c.saved);
+            if (c.gap > 0.0f) {
+                EXPECT_LT(wholeFill - culledFill, savedAcross) << "the sky behind the gap is drawn";
+            } else if (!c.flipped) {
+                savedAcross = wholeFill - culledFill;
+            }
         } else {
             EXPECT_EQ(culledFill, wholeFill);
         }
         layer->removeFromParentAndCleanup(true);
     }
+}
+
+// A texture of `w` x `h` texels, opaque where `solid` holds, half-clear where `half` does, zero
+// elsewhere, every texel a different colour.
+template <typename Solid, typename Half>
+engine::Texture* shaped(int w, int h, Solid solid, Half half) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w * h * 4), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &pixels[static_cast<std::size_t>((y * w + x) * 4)];
+            const unsigned char a = solid(x, y) ? 255 : half(x, y) ? 128 : 0;
+            p[0] = static_cast<unsigned char>((x * 29 + y * 7) % 256 * a / 255);
+            p[1] = static_cast<unsigned char>((y * 23) % 256 * a / 255);
+            p[2] = static_cast<unsigned char>((x * y) % 256 * a / 255);
+            p[3] = a;
+        }
+    }
+    return engine::Texture::create(pixels.data(), engine::PixelFormat::RGBA8888, w, h);
+}
+
+TEST_F(CoverCullerGl, RaggedArtLeavesOutColumnByColumnWhatIsCoveredOrClear) {
+    CullingLayer* layer = CullingLayer::create();
+    scene()->addChild(layer);
+    // Back to front: an opaque sky; a see-through wedge, clear above its diagonal; a hill solid
+    // below a dome (rows 40 down at its middle, 110 at its sides), the window's lower half.
+    Sprite* sky = placed(patterned(16, 16, 0, 7), 45.0f, 80.0f, 360.0f, 640.0f);
+    Sprite* wedge = Sprite::create(shaped(
+        64, 64, [](int, int) { return false; }, [](int x, int y) { return x < y; }));
+    const auto dome = [](int x) { return 40 + (x - 90) * (x - 90) * 70 / (90 * 90); };
+    Sprite* hill = Sprite::create(shaped(
+        180, 160, [&](int x, int y) { return y >= dome(x); }, [&](int x, int y) { return y >= dome(x) - 6; }));
+    ASSERT_NE(sky, nullptr);
+    ASSERT_NE(wedge, nullptr);
+    ASSERT_NE(hill, nullptr);
+    wedge->setScale(6.0f);
+    wedge->setPosition(300.0f, 1000.0f);
+    hill->setScale(4.0f);
+    hill->setPosition(360.0f, 320.0f);
+    for (Sprite* sprite : {sky, wedge, hill}) {
+        layer->addChild(sprite);
+        layer->culler.add(sprite);
+    }
+    std::vector<unsigned char> whole, culled;
+    frames();
+    const double wholeFill = draw(false, whole);
+    const double culledFill = draw(true, culled);
+    ASSERT_EQ(whole.size(), culled.size());
+    std::size_t differing = 0;
+    // A draw cut into boxes rounds a pixel on a box's edge a unit or two apart where the texels
+    // beside each other differ as much as these.
+    for (std::size_t i = 0; i < whole.size(); ++i) differing += std::abs(whole[i] - culled[i]) > 2 ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    // Under the hill's solid rows (110 down, x 4) the sky is left out whole rows at a time; under
+    // its dome too, in columns, less what a block and a texel at each edge keep; the wedge's clear
+    // half is not drawn.
+    const double underRows = 720.0 * (160 - 110 - 1) * 4.0;
+    const double underDome = 720.0 * 4.0 * (110 - 40) * 2.0 / 3.0;
+    const double wedgeClear = 384.0 * 384.0 / 2.0;
+    EXPECT_LT(culledFill, wholeFill - underRows - 0.8 * underDome - 0.8 * wedgeClear);
+}
+
+// A layer that draws a picture of the whole window first, then what is over it, and leaves the
+// picture out under the opaque parts of what follows, as the battle does under a popup.
+class PlateLayer : public engine::Layer {
+public:
+    static PlateLayer* create() {
+        return engine::create(new (std::nothrow) PlateLayer, [](PlateLayer* layer) { return layer->init(); });
+    }
+    void visit(const engine::Mat4& parentModelView) override {
+        const engine::Mat4 modelView = transform(parentModelView);
+        occluders.clear();
+        if (picture) {
+            CoverCuller::opaqueSpritesAfter(*picture, modelView, occluders);
+            culler.cutBefore(*picture, picture->transform(modelView), occluders);
+        }
+        engine::Layer::visit(parentModelView);
+    }
+    CoverCuller culler;
+    Sprite* picture = nullptr;
+    std::vector<CoverCuller::Drawn> occluders;
+};
+
+TEST_F(CoverCullerGl, APictureUnderPlatesIsDrawnAroundThem) {
+    PlateLayer* layer = PlateLayer::create();
+    scene()->addChild(layer);
+    Sprite* picture = placed(patterned(16, 16, 0, 3), 45.0f, 80.0f, 360.0f, 640.0f);
+    // A plate with round corners across the middle; a row of three buttons lower down, solid
+    // discs (their pictures four slabs wide); a see-through veil that hides nothing.
+    const auto roundRect = [](int x, int y) {
+        const int dx = std::max({0, 8 - x, x - 55}), dy = std::max({0, 8 - y, y - 23});
+        return dx * dx + dy * dy <= 64;
+    };
+    Sprite* plate = placed(shaped(64, 32, roundRect, [](int, int) { return false; }), 10.0f, 6.0f, 360.0f, 700.0f);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(plate, nullptr);
+    layer->addChild(picture);
+    layer->addChild(plate);
+    for (int i = 0; i < 3; ++i) {
+        Sprite* button = placed(shaped(
+            64, 64, [](int x, int y) { return (x - 32) * (x - 32) + (y - 32) * (y - 32) <= 900; },
+            [](int, int) { return false; }), 2.0f, 2.0f, 140.0f + 220.0f * static_cast<float>(i), 250.0f);
+        ASSERT_NE(button, nullptr);
+        layer->addChild(button);
+    }
+    Sprite* veil = placed(solid(0, 0, 0, 100), 90.0f, 30.0f, 360.0f, 640.0f);
+    ASSERT_NE(veil, nullptr);
+    layer->addChild(veil);
+    layer->picture = picture;
+    std::vector<unsigned char> whole, culled;
+    frames();
+    const double wholeFill = draw(false, whole);
+    const double culledFill = draw(true, culled);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differing += std::abs(whole[i] - culled[i]) > 1 ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    // Not drawn under: the plate's middle slabs, 320 wide, their full height less a texel at each
+    // edge; the middle slabs of each disc, 64 wide and 46 texels high.
+    EXPECT_LT(culledFill, wholeFill - 0.9 * (320.0 * 180.0 + 3 * 64.0 * 92.0));
+    // Off, the picture is whole again.
+    EXPECT_EQ(draw(false, whole), wholeFill);
 }
 
 TEST_F(CoverCullerGl, ASpriteAwayFromTheAncestorOrOffIsLeftWhole) {

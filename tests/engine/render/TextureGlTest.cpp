@@ -177,6 +177,39 @@ TEST_F(TextureGl, OpaqueRowsAreTheLongestRunOfRowsWhoseEveryTexelIsOpaque) {
     engine::AutoreleasePool::shared().drain();
 }
 
+TEST_F(TextureGl, SlabsHoldTheRowsAFilteredSampleReadsOpaqueOrSet) {
+    // Steps of ground, solid below rows 4, 8 and 12 in three slabs' columns, then clear columns.
+    constexpr int slab = Texture::kOpaqueSlab, w = slab * 5, h = 20;
+    const auto top = [](int x) { return x < slab ? 4 : x < 2 * slab ? 8 : x < 3 * slab ? 12 : h; };
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+            if (y >= top(x)) p[1] = p[3] = 255;
+        }
+    }
+    Texture* texture = Texture::create(pixels.data(), PixelFormat::RGBA8888, w, h);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->opaqueRows(), engine::Rect()) << "no row is solid across";
+    // A slab reads the two columns either side: each is as low as the lower step beside it.
+    // The third's neighbours past its edge are clear, so it has none.
+    const std::vector<engine::Rect> opaque = {engine::Rect(0, 8, slab, 12), engine::Rect(slab, 12, slab, 8)};
+    EXPECT_EQ(texture->opaqueSlabs(), opaque);
+    // Set rows a texel wider than the texels, as the content box; the fourth slab reaches the
+    // step beside it, the fifth reads nothing.
+    const std::vector<engine::Rect> content = {engine::Rect(0, 3, slab, 17), engine::Rect(slab, 3, slab, 17),
+                                               engine::Rect(2 * slab, 7, slab, 13), engine::Rect(3 * slab, 11, slab, 9)};
+    EXPECT_EQ(texture->contentSlabs(), content);
+    const std::vector<unsigned char> rgb(w * h * 3, 9);
+    Texture* solid = Texture::create(rgb.data(), PixelFormat::RGB888, w, h);
+    EXPECT_EQ(solid->opaqueSlabs(), std::vector<engine::Rect>{engine::Rect(0, 0, w, h)});
+    EXPECT_EQ(solid->contentSlabs(), std::vector<engine::Rect>{engine::Rect(0, 0, w, h)});
+    Texture* target = Texture::createRenderTarget(w, h, PixelFormat::RGBA8888);
+    EXPECT_TRUE(target->opaqueSlabs().empty()) << "what a target holds is not known";
+    EXPECT_EQ(target->contentSlabs(), std::vector<engine::Rect>{engine::Rect(0, 0, w, h)});
+    engine::AutoreleasePool::shared().drain();
+}
+
 TEST_F(TextureGl, TopImageRowIsTextureRowZero) {
     std::vector<unsigned char> png = gltest::quadrantPNG(16, 16);
     engine::RefPtr<Texture> texture(Texture::createFromEncoded(png.data(), png.size()));
