@@ -109,6 +109,9 @@ public:
     /// Takes the draw order, then (when visible and drawn) applies `transform`, visits the
     /// children with z < 0, calls `draw`, then visits the rest.
     virtual void visit(const Mat4& parentModelView);
+    /// False for a node whose visit draws its children elsewhere or not at all (into a texture of
+    /// its own, as instances of other nodes): what they would cover on the window is not known.
+    virtual bool drawsChildrenInPlace() const { return true; }
     /// Visits under the top of the shared model-view stack.
     void visit();
     /// Called as a drawn node's visit begins and ends (its children in between), for meters that

@@ -248,8 +248,8 @@ void CoverCuller::cutBefore(Sprite& target, const Mat4& modelView, const std::ve
 }
 
 void CoverCuller::opaqueSpritesUnder(Node& node, const Mat4& parentModelView, std::vector<Drawn>& out) {
-    if (!node.isVisible() || !node.isDrawEnabled() || node.hasCameraMatrix() || dynamic_cast<ScissorNode*>(&node) ||
-        dynamic_cast<ClipNode*>(&node)) {
+    if (!node.isVisible() || !node.isDrawEnabled() || node.hasCameraMatrix() || !node.drawsChildrenInPlace() ||
+        dynamic_cast<ScissorNode*>(&node) || dynamic_cast<ClipNode*>(&node)) {
         return;
     }
     const Mat4 modelView = parentModelView * Mat4::fromAffine(node.nodeToParentTransform());

@@ -390,10 +390,28 @@ bool Sprite::innerWindowBox(const Mat4& mvp, const int viewport[4], const Vertex
     return window.innerPixels(box) == WindowBox::Result::Box;
 }
 
+namespace {
+
+// Where an upright quad (`Sprite::uprightInNodeAndTexture`) puts texture coordinates in node space.
+struct UprightMapping {
+    UprightMapping(const Quad& quad, const Texture& texture)
+        : bl(quad.bl), br(quad.br), tl(quad.tl),
+          pw(static_cast<float>(texture.pixelWidth())), ph(static_cast<float>(texture.pixelHeight())),
+          uMin(std::min(bl.u, br.u)), uMax(std::max(bl.u, br.u)),
+          vMin(std::min(bl.v, tl.v)), vMax(std::max(bl.v, tl.v)) {}
+    float xAt(float u) const { return bl.x + (u - bl.u) / (br.u - bl.u) * (br.x - bl.x); }
+    float yAt(float v) const { return bl.y + (v - bl.v) / (tl.v - bl.v) * (tl.y - bl.y); }
+    const Vertex &bl, &br, &tl;
+    float pw, ph, uMin, uMax, vMin, vMax;
+};
+
+}  // namespace
+
 bool Sprite::opaqueWindowBoxes(const Mat4& modelView, std::vector<std::array<int, 4>>& boxes) const {
-    if (!texture_ || !texture_->isValid() || isInBatch() || !opaqueTexelsReplace()) return false;
+    if (!texture_ || !texture_->isValid() || isInBatch() || !drawsItsQuad() || !opaqueTexelsReplace()) return false;
     for (const Node* node = this; node; node = node->parent()) {
         if (!node->isVisible() || !node->isDrawEnabled()) return false;
+        if (node != this && !node->drawsChildrenInPlace()) return false;
     }
     const Mat4 mvp = VertexDrawer::mvpFor(modelView);
     GLint viewport[4] = {0, 0, 0, 0};
@@ -405,27 +423,21 @@ bool Sprite::opaqueWindowBoxes(const Mat4& modelView, std::vector<std::array<int
         return boxes.size() > before;
     }
     if (!uprightInNodeAndTexture()) return false;
-    const Vertex &bl = quad_.bl, &br = quad_.br, &tl = quad_.tl;
-    const float pw = static_cast<float>(texture_->pixelWidth());
-    const float ph = static_cast<float>(texture_->pixelHeight());
-    const float uMin = std::min(bl.u, br.u), uMax = std::max(bl.u, br.u);
-    const float vMin = std::min(bl.v, tl.v), vMax = std::max(bl.v, tl.v);
-    const auto xAt = [&](float u) { return bl.x + (u - bl.u) / (br.u - bl.u) * (br.x - bl.x); };
-    const auto yAt = [&](float v) { return bl.y + (v - bl.v) / (tl.v - bl.v) * (tl.y - bl.y); };
+    const UprightMapping map(quad_, *texture_);
     for (const Rect& slab : texture_->opaqueSlabs()) {
         // A slab holds the columns beside it, so half a texel past its sides; across its rows, a
         // texel in from where they meet rows that are not solid.
-        const float u0 = std::max((slab.origin.x - 0.5f) / pw, uMin);
-        const float u1 = std::min((slab.origin.x + slab.size.width + 0.5f) / pw, uMax);
+        const float u0 = std::max((slab.origin.x - 0.5f) / map.pw, map.uMin);
+        const float u1 = std::min((slab.origin.x + slab.size.width + 0.5f) / map.pw, map.uMax);
         const float top = slab.origin.y, bottom = slab.origin.y + slab.size.height;
-        const float v0 = std::max((top + (top > 0.0f ? 1.0f : 0.0f)) / ph, vMin);
-        const float v1 = std::min((bottom - (bottom < ph ? 1.0f : 0.0f)) / ph, vMax);
+        const float v0 = std::max((top + (top > 0.0f ? 1.0f : 0.0f)) / map.ph, map.vMin);
+        const float v1 = std::min((bottom - (bottom < map.ph ? 1.0f : 0.0f)) / map.ph, map.vMax);
         if (u0 >= u1 || v0 >= v1) continue;
-        Vertex corners[4] = {bl, br, tl, quad_.tr};
-        corners[0].x = corners[2].x = xAt(u0);
-        corners[1].x = corners[3].x = xAt(u1);
-        corners[0].y = corners[1].y = yAt(v0);
-        corners[2].y = corners[3].y = yAt(v1);
+        Vertex corners[4] = {quad_.bl, quad_.br, quad_.tl, quad_.tr};
+        corners[0].x = corners[2].x = map.xAt(u0);
+        corners[1].x = corners[3].x = map.xAt(u1);
+        corners[0].y = corners[1].y = map.yAt(v0);
+        corners[2].y = corners[3].y = map.yAt(v1);
         if (innerWindowBox(mvp, viewport, corners, box)) boxes.push_back({box[0], box[1], box[2], box[3]});
     }
     return boxes.size() > before;
@@ -435,23 +447,17 @@ bool Sprite::contentWindowBoxes(const Mat4& mvp, std::vector<std::array<int, 4>>
     if (!texture_ || !texture_->isValid() || !uprightInNodeAndTexture() || !zeroTexelsDrawNothing()) return false;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const Vertex &bl = quad_.bl, &br = quad_.br, &tl = quad_.tl;
-    const float pw = static_cast<float>(texture_->pixelWidth());
-    const float ph = static_cast<float>(texture_->pixelHeight());
-    const float uMin = std::min(bl.u, br.u), uMax = std::max(bl.u, br.u);
-    const float vMin = std::min(bl.v, tl.v), vMax = std::max(bl.v, tl.v);
-    const auto xAt = [&](float u) { return bl.x + (u - bl.u) / (br.u - bl.u) * (br.x - bl.x); };
-    const auto yAt = [&](float v) { return bl.y + (v - bl.v) / (tl.v - bl.v) * (tl.y - bl.y); };
+    const UprightMapping map(quad_, *texture_);
     for (const Rect& slab : texture_->contentSlabs()) {
-        const float u0 = std::max(slab.origin.x / pw, uMin);
-        const float u1 = std::min((slab.origin.x + slab.size.width) / pw, uMax);
-        const float v0 = std::max(slab.origin.y / ph, vMin);
-        const float v1 = std::min((slab.origin.y + slab.size.height) / ph, vMax);
+        const float u0 = std::max(slab.origin.x / map.pw, map.uMin);
+        const float u1 = std::min((slab.origin.x + slab.size.width) / map.pw, map.uMax);
+        const float v0 = std::max(slab.origin.y / map.ph, map.vMin);
+        const float v1 = std::min((slab.origin.y + slab.size.height) / map.ph, map.vMax);
         if (u0 >= u1 || v0 >= v1) continue;
         WindowBox window(mvp, viewport);
         for (const float u : {u0, u1}) {
             for (const float v : {v0, v1}) {
-                if (!window.add(xAt(u), yAt(v))) return false;
+                if (!window.add(map.xAt(u), map.yAt(v))) return false;
             }
         }
         int box[4] = {0, 0, 0, 0};

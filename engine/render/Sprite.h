@@ -116,6 +116,9 @@ public:
     bool quadWindowBox(const Mat4& mvp, int box[4]) const;
 
 protected:
+    /// False for a sprite whose draw is not its quad in its colours (feathered edges, a label's
+    /// passes): its opaque texels tell nothing of the window.
+    virtual bool drawsItsQuad() const { return true; }
     /// Rebuilds positions and texture coordinates from the rect, offset and flips.
     void updateQuad();
 

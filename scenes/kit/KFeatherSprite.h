@@ -27,6 +27,8 @@ public:
     void setTextureRect(const engine::Rect& rect, bool rotated = false,
                         const engine::Size& untrimmedSize = engine::Size()) override;
     void draw() override;
+    /// Its strip of vertices, not its quad, is what it draws.
+    bool drawsItsQuad() const override { return false; }
 
     int getVertexCount() const { return vertexCount_; }
     /// Vertex i of the strip (0-based), or null outside it.

@@ -16,6 +16,7 @@
 /// draw and for 16 draws after a texture was lost.
 class KFlatNode : public engine::Node {
 public:
+    bool drawsChildrenInPlace() const override { return false; }
     /// Texture sides are kept within these sizes (points).
     static constexpr float MIN_TEXTURE_SIZE = 16.0f;
     static constexpr float MAX_TEXTURE_SIZE = 1024.0f;

@@ -10,6 +10,7 @@
 /// own transform relative to this node, in the order it was added.
 class KInstancingNode : public engine::Node {
 public:
+    bool drawsChildrenInPlace() const override { return false; }
     static KInstancingNode* create();
     ~KInstancingNode() override;
     bool init() override;

@@ -38,6 +38,8 @@ public:
     void _updateTexture();
 
     void draw() override;
+    /// A pending text renders at its draw, after the frame has asked what it covers.
+    bool drawsItsQuad() const override { return false; }
 
     /// The font size of the last rendering (the stored size unless it shrank).
     float renderedFontSize() const { return renderedFontSize_; }
