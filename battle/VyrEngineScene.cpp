@@ -325,10 +325,7 @@ void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
     setPosition(engine::Point(position.x, position.y * 0.5f));
     const engine::Mat4 copyModelView = transform(parentModelView);
     engine::Sprite* copy = gradedTexture_->sprite();
-    copyCuller_.cutBefore(*copy,
-                          copyModelView * engine::Mat4::fromAffine(gradedClip_->nodeToParentTransform()) *
-                              engine::Mat4::fromAffine(gradedTexture_->nodeToParentTransform()) *
-                              engine::Mat4::fromAffine(copy->nodeToParentTransform()),
+    copyCuller_.cutBefore(*copy, copy->transform(gradedTexture_->transform(gradedClip_->transform(copyModelView))),
                           sharpOccluders_);
     gradedClip_->visit(copyModelView);
     setPosition(position);

@@ -252,7 +252,7 @@ void CoverCuller::opaqueSpritesUnder(Node& node, const Mat4& parentModelView, st
         dynamic_cast<ScissorNode*>(&node) || dynamic_cast<ClipNode*>(&node)) {
         return;
     }
-    const Mat4 modelView = parentModelView * Mat4::fromAffine(node.nodeToParentTransform());
+    const Mat4 modelView = node.transform(parentModelView);
     auto* sprite = dynamic_cast<Sprite*>(&node);
     if (sprite && sprite->texture() && !sprite->texture()->opaqueSlabs().empty()) out.emplace_back(sprite, modelView);
     for (const RefPtr<Node>& child : node.children()) opaqueSpritesUnder(*child, modelView, out);

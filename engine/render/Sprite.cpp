@@ -340,12 +340,17 @@ bool Sprite::weightedAdditiveDraw(Texture*& weighted, Quad& white, float constan
     return true;
 }
 
-bool Sprite::opaqueWindowBox(const Mat4& modelView, int box[4]) const {
-    if (!texture_ || !texture_->isValid() || isInBatch()) return false;
+bool Sprite::drawnAsItsQuadInPlace() const {
+    if (!texture_ || !texture_->isValid() || isInBatch() || !drawsItsQuad()) return false;
     for (const Node* node = this; node; node = node->parent()) {
         if (!node->isVisible() || !node->isDrawEnabled()) return false;
+        if (node != this && !node->drawsChildrenInPlace()) return false;
     }
-    return opaqueBox(VertexDrawer::mvpFor(modelView), box);
+    return true;
+}
+
+bool Sprite::opaqueWindowBox(const Mat4& modelView, int box[4]) const {
+    return drawnAsItsQuadInPlace() && opaqueBox(VertexDrawer::mvpFor(modelView), box);
 }
 
 bool Sprite::opaqueBox(const Mat4& mvp, int box[4]) const {
@@ -408,11 +413,7 @@ struct UprightMapping {
 }  // namespace
 
 bool Sprite::opaqueWindowBoxes(const Mat4& modelView, std::vector<std::array<int, 4>>& boxes) const {
-    if (!texture_ || !texture_->isValid() || isInBatch() || !drawsItsQuad() || !opaqueTexelsReplace()) return false;
-    for (const Node* node = this; node; node = node->parent()) {
-        if (!node->isVisible() || !node->isDrawEnabled()) return false;
-        if (node != this && !node->drawsChildrenInPlace()) return false;
-    }
+    if (!drawnAsItsQuadInPlace() || !opaqueTexelsReplace()) return false;
     const Mat4 mvp = VertexDrawer::mvpFor(modelView);
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);

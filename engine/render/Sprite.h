@@ -92,10 +92,10 @@ public:
     /// True when a `SpriteBatch` ancestor draws this sprite.
     bool isInBatch() const;
     /// The window pixels (x, y, width, height) this sprite's next draw surely replaces, for a draw
-    /// under `modelView` now: false unless it and its ancestors are shown, it draws opaque pixels
-    /// there (the texture's opaque rows at full opacity, the standard program and blend) and its
-    /// quad stays an axis-aligned rectangle on the window. What is drawn earlier under that box
-    /// never shows.
+    /// under `modelView` now: false unless it is drawn as its quad in place (`drawnAsItsQuadInPlace`),
+    /// it draws opaque pixels there (the texture's opaque rows at full opacity, the standard program
+    /// and blend) and its quad stays an axis-aligned rectangle on the window. What is drawn earlier
+    /// under that box never shows.
     bool opaqueWindowBox(const Mat4& modelView, int box[4]) const;
     /// The window boxes (x, y, width, height) this sprite's next draw surely replaces, slab by slab
     /// of its texture's opaque columns (`Texture::opaqueSlabs`), appended to `boxes`, under the same
@@ -156,6 +156,9 @@ private:
     bool coversOpaquely() const;
     /// `opaqueWindowBox` for a draw under `mvp`, whether or not the sprite is shown.
     bool opaqueBox(const Mat4& mvp, int box[4]) const;
+    /// True when the next frame draws this sprite as its quad where its transform puts it: it and
+    /// its ancestors are shown, none draws its children elsewhere, it is not in a batch.
+    bool drawnAsItsQuadInPlace() const;
     /// Solid rows fewer than this on the window are drawn with the rest, not apart.
     static constexpr int kSplitRows = 16;
     /// The window pixels surely inside the quad whose corners are `corners` under `mvp` and

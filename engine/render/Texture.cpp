@@ -241,13 +241,21 @@ void Texture::findContentTexels(const void* pixels, PixelFormat format) {
 }
 
 void Texture::findOpaqueRows(const unsigned char* bytes) {
+    const int w = pixelWidth_;
+    int first = 0, count = 0;
+    longestOpaqueRun(bytes, 0, w - 1, first, count);
+    opaqueRows_ = count > 0 ? Rect(0, static_cast<float>(first), static_cast<float>(w), static_cast<float>(count)) : Rect();
+}
+
+void Texture::longestOpaqueRun(const unsigned char* bytes, int x0, int x1, int& bestFirst, int& bestCount) const {
     const int w = pixelWidth_, h = pixelHeight_;
-    int bestFirst = 0, bestCount = 0, first = 0;
+    bestFirst = bestCount = 0;
+    int first = 0;
     for (int y = 0; y <= h; ++y) {
         bool solid = y < h;
         if (solid) {
             const unsigned char* row = bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
-            for (int x = 0; x < w && solid; ++x) solid = row[static_cast<std::size_t>(x) * 4 + 3] == 255;
+            for (int x = x0; x <= x1 && solid; ++x) solid = row[static_cast<std::size_t>(x) * 4 + 3] == 255;
         }
         if (solid) continue;
         if (y - first > bestCount) {
@@ -256,31 +264,16 @@ void Texture::findOpaqueRows(const unsigned char* bytes) {
         }
         first = y + 1;
     }
-    opaqueRows_ = bestCount > 0 ? Rect(0, static_cast<float>(bestFirst), static_cast<float>(w), static_cast<float>(bestCount))
-                                : Rect();
 }
 
 void Texture::findOpaqueSlabs(const unsigned char* bytes) {
-    const int w = pixelWidth_, h = pixelHeight_;
+    const int w = pixelWidth_;
     for (int c0 = 0; c0 < w; c0 += kOpaqueSlab) {
         const int c1 = std::min(w, c0 + kOpaqueSlab);
         // The columns a filtered sample across [c0 - 1/2, c1 + 1/2] can read: neighbouring slabs
         // share half a texel on each side, so their boxes on the window meet.
-        const int x0 = std::max(0, c0 - 1), x1 = std::min(w - 1, c1 + 1);
-        int bestFirst = 0, bestCount = 0, first = 0;
-        for (int y = 0; y <= h; ++y) {
-            bool solid = y < h;
-            if (solid) {
-                const unsigned char* row = bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
-                for (int x = x0; x <= x1 && solid; ++x) solid = row[static_cast<std::size_t>(x) * 4 + 3] == 255;
-            }
-            if (solid) continue;
-            if (y - first > bestCount) {
-                bestFirst = first;
-                bestCount = y - first;
-            }
-            first = y + 1;
-        }
+        int bestFirst = 0, bestCount = 0;
+        longestOpaqueRun(bytes, std::max(0, c0 - 1), std::min(w - 1, c1 + 1), bestFirst, bestCount);
         if (bestCount > 0) {
             opaqueSlabs_.emplace_back(static_cast<float>(c0), static_cast<float>(bestFirst),
                                       static_cast<float>(c1 - c0), static_cast<float>(bestCount));

@@ -132,6 +132,8 @@ private:
     bool renderText();
     void findContentTexels(const void* pixels, PixelFormat format);
     void findOpaqueRows(const unsigned char* rgba);
+    /// The longest run of rows in which texels x0..x1 (inclusive) are all fully opaque.
+    void longestOpaqueRun(const unsigned char* rgba, int x0, int x1, int& first, int& count) const;
     void findOpaqueSlabs(const unsigned char* rgba);
     void findContentSlabs(const unsigned char* rgba);
     void applyFiltering();

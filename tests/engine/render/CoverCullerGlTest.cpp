@@ -75,6 +75,12 @@ protected:
         engine::TextureCache::shared().removeAll();
         SceneFixture::TearDown();
     }
+    // How many bytes of two frames of one size lie more than `units` apart.
+    static std::size_t bytesApart(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int units) {
+        std::size_t apart = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) apart += std::abs(a[i] - b[i]) > units ? 1 : 0;
+        return apart;
+    }
     // The frame and its fill, with the culler on or off.
     double draw(bool culling, std::vector<unsigned char>& pixels) {
         CoverCuller::setEnabled(culling);
@@ -143,9 +149,7 @@ TEST_F(CoverCullerGl, LayersBehindSolidRowsLeaveThemOutAndDrawTheSamePixels) {
         const double culledFill = draw(true, culled);
         ASSERT_EQ(whole.size(), culled.size());
         // Where a draw is cut, the rasteriser may round a pixel on the cut edge a unit apart.
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < whole.size(); ++i) differing += std::abs(whole[i] - culled[i]) > 1 ? 1 : 0;
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(bytesApart(whole, culled, 1), 0u);
         if (c.saved > 0.0) {
             EXPECT_LT(culledFill, wholeFill - c.saved);
             if (c.gap > 0.0f) {
@@ -205,11 +209,9 @@ TEST_F(CoverCullerGl, RaggedArtLeavesOutColumnByColumnWhatIsCoveredOrClear) {
     const double wholeFill = draw(false, whole);
     const double culledFill = draw(true, culled);
     ASSERT_EQ(whole.size(), culled.size());
-    std::size_t differing = 0;
     // A draw cut into boxes rounds a pixel on a box's edge a unit or two apart where the texels
     // beside each other differ as much as these.
-    for (std::size_t i = 0; i < whole.size(); ++i) differing += std::abs(whole[i] - culled[i]) > 2 ? 1 : 0;
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(bytesApart(whole, culled, 2), 0u);
     // Under the hill's solid rows (110 down, x 4) the sky is left out whole rows at a time; under
     // its dome too, in columns, less what a block and a texel at each edge keep; the wedge's clear
     // half is not drawn.
@@ -270,9 +272,8 @@ TEST_F(CoverCullerGl, APictureUnderPlatesIsDrawnAroundThem) {
     frames();
     const double wholeFill = draw(false, whole);
     const double culledFill = draw(true, culled);
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < whole.size(); ++i) differing += std::abs(whole[i] - culled[i]) > 1 ? 1 : 0;
-    EXPECT_EQ(differing, 0u);
+    ASSERT_EQ(whole.size(), culled.size());
+    EXPECT_EQ(bytesApart(whole, culled, 1), 0u);
     // Not drawn under: the plate's middle slabs, 320 wide, their full height less a texel at each
     // edge; the middle slabs of each disc, 64 wide and 46 texels high.
     EXPECT_LT(culledFill, wholeFill - 0.9 * (320.0 * 180.0 + 3 * 64.0 * 92.0));
