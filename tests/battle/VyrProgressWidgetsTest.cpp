@@ -14,6 +14,10 @@
 #include "foundation/BigNumber.h"
 #include "foundation/FileUtil.h"
 #include "foundation/LocalisationInfo.h"
+#include "foundation/StringUtil.h"
+#include "state/VyrBalancingManager.h"
+#include "state/VyrGameManager.h"
+#include "tests/foundation/LanguageTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
 namespace {
@@ -198,6 +202,28 @@ TEST_F(VyrProgressWidgetsGl, TheLevelWidgetShowsTheAreaCountAndBossIconAndEasesI
     EXPECT_FALSE(widget->getChildByName("boss_icon")->isVisible());
     EXPECT_TRUE(widget->getChildByName("next_level_icon")->isVisible());
     EXPECT_NEAR(bar->scaleX(), 6.0f / 11.0f, 1e-5f) << "at once";
+}
+
+TEST_F(VyrProgressWidgetsGl, TheEnemyCountReadsInThePlayersLanguage) {
+    struct Case {
+        const char* language;
+        const char* format;
+    };
+    const Case cases[] = {{"en", "%d of %d"}, {"fr", "%d sur %d"}, {"ja", "%d / %d"}};
+    setStage(6);
+    const int enemies = VyrBalancingManager::getNumEnemiesByStage(6);
+    const int position = VyrGameManager::sharedManager()->getPositionInStage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        speakAsDevice(c.language);
+        engine::RefPtr<VyrLevelProgress> widget(VyrLevelProgress::create());
+        ASSERT_TRUE(widget);
+        EXPECT_EQ(menuTextOf(widget.get(), "progress_txt"), fs(c.format, position, enemies));
+        VyrLevelProgress::releaseInstance();
+    }
+    ApplicationUtil::resetForTesting();
+    GameConfig::resetFontOverrideForTesting();
+    LanguageManager::destroyForTesting();
 }
 
 }  // namespace

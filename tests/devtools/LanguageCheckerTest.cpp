@@ -16,6 +16,7 @@
 #include "screens/shop/VyrAddCrateFullPopup.h"
 #include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "screens/shop/VyrSkipQuestPopup.h"
+#include "shell/LibraryStartup.h"
 #include "tests/foundation/LanguageTestSupport.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
@@ -27,6 +28,8 @@ protected:
     void SetUp() override {
         PlayerStateFixture::SetUp();
         setUpScreens();
+        // The registered screens built as the game builds them, so the walk reads their texts.
+        LibraryStartup::wireLayers();
         VyrTutorial::setEventSinkForTesting([](const std::string&, const std::map<std::string, std::string>&) {});
         logging_ = LanguageManager::LOGCSV;
         LanguageManager::LOGCSV = true;
