@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/RGBA.h"
+#include "engine/render/Sprite.h"
 #include "screens/progression/VyrTutorial.h"
 
 // What a player sees of a tutorial's lit hole: the control it lights is drawn, and the
