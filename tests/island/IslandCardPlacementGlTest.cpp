@@ -44,11 +44,6 @@ TEST_P(IslandCardPlacementGl, TheCardOpensInsideTheVisibleWindow) {
     // The margins the battle's HUD records on the 720 x 1280 phone.
     VyrHud::TOP_MARGIN = 135.0f;
     VyrHud::BOTTOM_MARGIN = 440.0f;
-    // Close up, as the player looks at the island once its tutorial is done.
-    if (GetParam().underTopBar > 0.0f) {
-        page->setZoom(IslandEngine::ZOOM_CLOSE, true);
-        steps(1);
-    }
     const engine::Size window = engine::Director::shared().winSize();
     const float top = window.height - VyrHud::TOP_MARGIN;
     engine::Node* picked = nullptr;
@@ -64,13 +59,9 @@ TEST_P(IslandCardPlacementGl, TheCardOpensInsideTheVisibleWindow) {
     }
     ASSERT_NE(picked, nullptr) << "an item stands in the window";
     if (GetParam().underTopBar > 0.0f) {
-        // The map moves under the camera: the map layer's shift in its parent's points.
-        engine::Node* map = page->getMapLayer();
-        const float foot = picked->parent()->nodeToWorld(picked->position()).y;
-        const float unit = map->parent()->nodeToWorld(engine::Point(0.0f, 1.0f)).y - map->parent()->nodeToWorld(engine::Point()).y;
-        ASSERT_GT(unit, 0.0f);
-        page->lookAt(engine::Point() - map->position() - engine::Point(0.0f, (top - GetParam().underTopBar - foot) / unit));
-        steps(1);
+        // Close up, as the player looks at the island once its tutorial is done.
+        picked = bringHighestItemUnderTopBar(page, GetParam().underTopBar);
+        ASSERT_NE(picked, nullptr);
         ASSERT_NEAR(picked->parent()->nodeToWorld(picked->position()).y, top - GetParam().underTopBar, 2.0f)
             << "the camera holds the item under the top bar";
     }
