@@ -60,6 +60,7 @@
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
 #include "tests/devtools/AllScreensLayoutChecks.h"
+#include "tests/screens/progression/SpotlightChecks.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
@@ -262,15 +263,7 @@ protected:
 
     // Visible, not faded out, and not shrunk to nothing (a timeline keeps texts it has not
     // brought in yet at scale 0).
-    static bool shows(const engine::Node* node) {
-        for (; node; node = node->parent()) {
-            if (!node->isVisible() || node->scaleX() == 0.0f || node->scaleY() == 0.0f) return false;
-            if (const auto* rgba = dynamic_cast<const engine::RGBA*>(node)) {
-                if (rgba->opacity() == 0) return false;
-            }
-        }
-        return true;
-    }
+    static bool shows(const engine::Node* node) { return spotlight::shows(node); }
 
     void collect(engine::Node* node, std::vector<ShownText>& texts) const {
         if (!node || !node->isVisible()) return;
