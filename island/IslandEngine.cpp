@@ -639,6 +639,7 @@ void IslandEngine::updateView() {
     updateOverlay();
     updateParticles();
     updateInterface();
+    keepBubbleInWindow();
     keepBubbleClearOfPanel();
     updateOptimisations();
 }

@@ -59,6 +59,8 @@
 #include "shell/LibraryStartup.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
+#include "tests/devtools/AllScreensLayoutChecks.h"
+#include "tests/screens/progression/SpotlightChecks.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
@@ -261,15 +263,7 @@ protected:
 
     // Visible, not faded out, and not shrunk to nothing (a timeline keeps texts it has not
     // brought in yet at scale 0).
-    static bool shows(const engine::Node* node) {
-        for (; node; node = node->parent()) {
-            if (!node->isVisible() || node->scaleX() == 0.0f || node->scaleY() == 0.0f) return false;
-            if (const auto* rgba = dynamic_cast<const engine::RGBA*>(node)) {
-                if (rgba->opacity() == 0) return false;
-            }
-        }
-        return true;
-    }
+    static bool shows(const engine::Node* node) { return spotlight::shows(node); }
 
     void collect(engine::Node* node, std::vector<ShownText>& texts) const {
         if (!node || !node->isVisible()) return;
@@ -513,6 +507,7 @@ protected:
             }
         }
         for (const ShownText* text : unseen) fault(id, language, "hidden", text->name);
+        for (const auto& finding : AllScreensLayoutChecks::findings(root)) fault(id, language, finding.first, finding.second);
         for (std::size_t i = 0; i < inked.size(); ++i) {
             for (std::size_t j = i + 1; j < inked.size(); ++j) {
                 const Box meet = Box::meet(inked[i]->ink, inked[j]->ink);
@@ -637,7 +632,9 @@ protected:
                                    VyrLanguageCheckerPage::prepareInputs(id);
                                    return AbstractScene::createAbstractSceneByName(id);
                                }, id == PageIdNS::PRESTIGE ? lookAtPrestige
-                                  : id == PageIdNS::CRATE_QUIZ_POPUP ? lookAtQuiz : std::function<void(const Looker&)>(),
+                                  : id == PageIdNS::CRATE_QUIZ_POPUP ? lookAtQuiz
+                                  : id == PageIdNS::PRE_RUN_POPUP ? [id](const Looker& look) { AllScreensLayoutChecks::lookAtWithTutorial(id, look, settle); }
+                                  : std::function<void(const Looker&)>(),
                                id == PageIdNS::ENGINE ? kBattleSettleFrames : kSettleFrames});
         }
         const auto add = [&screens](const std::string& id, std::function<engine::Scene*()> build) {
@@ -657,6 +654,12 @@ protected:
                 return AbstractScene::createAbstractSceneByName(PageIdNS::DIALOGUE);
             });
         }
+        // Screens the player reaches some way in: the page after a prestige with its tutorial, and
+        // the island's card of an item under the top bar.
+        screens.push_back({"sunmere.prestigeComplete", AllScreensLayoutChecks::prestigeCompletePage,
+                           [](const Looker& look) { AllScreensLayoutChecks::lookAtPrestigeTutorial(look, settle); }});
+        screens.push_back({"islandEngine.itemCard", [] { return AbstractScene::createAbstractSceneByName(PageIdNS::ISLAND_ENGINE); },
+                           [](const Looker& look) { AllScreensLayoutChecks::lookAtTopItemCard(look, settle); }});
         // The battle's own popups over it: the quest card where the battle drops it, and every
         // tutorial step by step.
         screens.push_back({"VyrQuestDropDown", battleScene, [](const Looker& look) {
