@@ -436,13 +436,14 @@ public final class GameActivity {
         return false;
     }
 
-    /** Why the package's central directory cannot be read; null when it can. */
+    /** Says on the console why a damaged file is refused and what to do; the start's exit status. */
     private static int refuseDamaged(String what, String path, String damage, String option) {
         System.err.println("solvane: the " + what + " " + path + " is damaged (" + damage + "); rebuild it or give another with "
                            + option);
         return 1;
     }
 
+    /** Why the package's central directory cannot be read; null when it can. */
     static String packageDamage(String path) {
         try (ZipFile zip = new ZipFile(path)) {
             java.util.Enumeration<? extends ZipEntry> entries = zip.entries();
