@@ -73,7 +73,7 @@ TEST_F(VyrContentManagerNet, ANewerVersionListBringsNewerCopiesThatAreThenRead) 
     EXPECT_TRUE(manager->getIsUpToDate("gatcha_rates.csv"));
     EXPECT_TRUE(manager->isReady());
     EXPECT_FALSE(fileExists(folders.cache + "gatcha_rates.csv.tmp"));
-    EXPECT_FALSE(fileExists(folders.cache + "__temp.zip")) << "the accepted archives stay in the cache";
+    EXPECT_FALSE(fileExists(folders.cache + "__temp.zip")) << "the archive of an accepted download was left in the cache";
 }
 
 TEST_F(VyrContentManagerNet, ABrokenDownloadKeepsThePreviousCopyAndItsNote) {

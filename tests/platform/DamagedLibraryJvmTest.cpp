@@ -13,8 +13,8 @@
 namespace {
 
 // A damaged game library is refused before the VM loads it, saying why, as a damaged package is:
-// loading a truncated one would kill the VM in the dynamic loader. Each start has no core file
-// and writes any VM crash report into the test's folder.
+// loading a truncated one would kill the VM in the dynamic loader. Each start has no core file,
+// writes any VM crash report into the test's folder and keeps no performance data.
 class DamagedLibraryJvm : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -27,8 +27,8 @@ protected:
 
     CommandRun start(const std::string& javaOptions, const std::string& arguments) {
         return runCommand("ulimit -c 0; cd '" + data + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" + SOLVANE_JAVA +
-                          "' -XX:ErrorFile='" + data + "/hs_err_%p.log' " + javaOptions + " -jar '" + SOLVANE_JAR + "' " +
-                          arguments + " --headless --unpaced --frames 1 --data '" + data + "/run' 2>&1");
+                          "' -XX:-UsePerfData -XX:ErrorFile='" + data + "/hs_err_%p.log' " + javaOptions + " -jar '" +
+                          SOLVANE_JAR + "' " + arguments + " --headless --unpaced --frames 1 --data '" + data + "/run' 2>&1");
     }
     // Where the library's last loaded segment ends in the file.
     std::size_t loadedEnd() const {
