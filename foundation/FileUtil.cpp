@@ -266,6 +266,27 @@ FileData FileUtil::getFileDataFromZip(const char* zipPath, const char* entryName
     return readZipEntry(zipPath, entryName);
 }
 
+bool FileUtil::inflatesWithin(std::size_t inflated, std::size_t archiveSize, std::size_t limit) {
+    constexpr std::size_t kMiB = 1024 * 1024;
+    return inflated <= limit && (inflated <= kMiB || inflated / MAX_INFLATION_RATIO <= archiveSize);
+}
+
+FileData FileUtil::getBoundedFileDataFromZip(const char* zipPath, const char* entryName, std::size_t limit,
+                                             bool* oversized) {
+    if (oversized) *oversized = false;
+    if (!isAbsolute(zipPath)) return FileData();
+    long inflated = 0;
+    if (!hasFileDataFromZip(zipPath, entryName, &inflated)) return FileData();
+    const long archiveSize = getFileSize(zipPath);
+    if (!inflatesWithin(static_cast<std::size_t>(inflated), static_cast<std::size_t>(archiveSize), limit)) {
+        engine::log(engine::LogPriority::Warn, "FileUtil: refusing %s of %s, which inflates to %ld bytes from %ld",
+                    entryName, zipPath, inflated, archiveSize);
+        if (oversized) *oversized = true;
+        return FileData();
+    }
+    return getFileDataFromZip(zipPath, entryName);
+}
+
 engine::Dictionary* FileUtil::dictionaryWithData(const unsigned char* bytes, std::size_t length) {
     if (!bytes || length == 0) return nullptr;
     return engine::Dictionary::fromPlistData(reinterpret_cast<const char*>(bytes), length);

@@ -83,6 +83,17 @@ public:
     /// The uncompressed bytes of one entry of an archive on disk (an absolute path); empty when
     /// the archive or entry is missing, damaged, or larger than `FileData::MAX_SIZE`.
     static FileData getFileDataFromZip(const char* zipPath, const char* entryName);
+    /// Past 1 MiB, an entry may inflate to at most this many times its archive's size.
+    static constexpr std::size_t MAX_INFLATION_RATIO = 200;
+    /// Whether an entry recorded at `inflated` bytes may be inflated from an archive of
+    /// `archiveSize` bytes: at most `limit`, and past 1 MiB at most `MAX_INFLATION_RATIO` times
+    /// the archive. Asked before inflating: a small archive may claim hundreds of megabytes.
+    static bool inflatesWithin(std::size_t inflated, std::size_t archiveSize, std::size_t limit);
+    /// The entry, as `getFileDataFromZip` reads it, when its recorded size passes `inflatesWithin`
+    /// against the archive's size on disk; empty otherwise, and `oversized` (when given) tells a
+    /// refusal for size from a missing or damaged entry.
+    static FileData getBoundedFileDataFromZip(const char* zipPath, const char* entryName, std::size_t limit,
+                                              bool* oversized);
 
     /// Parses property-list XML held in memory into a dictionary (autoreleased); null when
     /// malformed.

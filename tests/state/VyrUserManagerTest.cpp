@@ -265,6 +265,16 @@ TEST_F(PlayerMigration, VersionTwoWithEnoughDiamondsLosesFiveHundred) {
     EXPECT_EQ(user()->getTotalDiamonds(), 300);
 }
 
+// Five hundred or more, counting the purchased shards, loses five hundred; less keeps its balance.
+TEST_F(PlayerMigration, VersionTwoTakesBackDiamondsFromFiveHundredOn) {
+    struct Case { const char* balance; std::int64_t after; };
+    for (const Case& c : {Case{"499", 499}, Case{"500", 0}, Case{"501", 1}}) {
+        writeSave(std::string(R"({"balancing_version":2,"user_diamonds":")") + c.balance + "\"}");
+        restart()->firstRun();
+        EXPECT_EQ(user()->getTotalDiamonds(), c.after) << c.balance;
+    }
+}
+
 TEST_F(PlayerMigration, VersionOneKeepsPowersAndDiamondsButResetsHeroLevels) {
     writeSave(R"({"balancing_version":1,"ability_level_101":3,"user_diamonds":"800","gladion_level_3":"40"})");
     restart()->firstRun();

@@ -120,7 +120,9 @@ void TestServer::writeFixture(const std::string& path, const std::string& bytes)
 bool TestServer::writePythonZip(const std::string& path, const Entries& entries) {
     std::string full = path[0] == '/' ? path : shared().root() + "/" + path;
     makeFolders(full);
-    static const std::string scratch = makeTempFolder();
+    // The entries' bytes go through files of a folder of this call's own, removed once zipped.
+    const std::string scratch = makeTempFolder();
+    if (scratch.empty()) return false;
     std::string command = "python3 '" + serverScript() + "' zip '" + full + "'";
     int index = 0;
     for (const auto& entry : entries) {
@@ -128,7 +130,9 @@ bool TestServer::writePythonZip(const std::string& path, const Entries& entries)
         std::ofstream(source, std::ios::binary) << entry.second;
         command += " '" + entry.first + "=" + source + "'";
     }
-    return run(command);
+    const bool zipped = run(command);
+    run("rm -rf '" + scratch + "'");
+    return zipped;
 }
 
 std::vector<std::string> TestServer::requestsWithPrefix(const std::string& prefix) const {
