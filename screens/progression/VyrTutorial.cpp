@@ -823,7 +823,8 @@ int VyrTutorial::updateDoubleDamage(int) {
     QuillanMenuScene* hud = ScreenBattleLink::hud();
     if (step == 0) {
         if (level > 4) {
-            showMessage("Tavo\u2019s Portrait shows his level.", "", true);
+            // Its own key: the step's plain key holds the level-up instruction, which would be wrong here.
+            showMessage("Tavo\u2019s Portrait shows his level.", "level", true);
             setFocus(hudButtonCenter("gladion1_btn"), true);
         } else {
             topUpCreditsForUpgrade(GladionNS::TAVO);
