@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/ui/TouchCover.h"
 
 namespace engine {
 
@@ -81,7 +82,10 @@ MenuItem* Menu::itemAt(const Point& worldPoint) const {
     const auto& kids = children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(it->get());
-        if (item && item->isVisible() && item->isEnabled() && item->hitTest(worldPoint)) return item;
+        if (item && item->isVisible() && item->isEnabled() && item->hitTest(worldPoint)) {
+            // Under another layer's picture, or clipped away, it is not what the finger meets.
+            return TouchCover::reaches(*item, worldPoint) ? item : nullptr;
+        }
     }
     return nullptr;
 }

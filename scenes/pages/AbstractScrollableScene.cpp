@@ -15,6 +15,7 @@
 #include "engine/input/TouchSet.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/TouchCover.h"
 #include "foundation/StringUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "foundation/DebugManager.h"
@@ -196,7 +197,11 @@ void AbstractScrollableScene::updateTouching() {
             if (!button->isEnabled() || !button->isVisible()) continue;
             const engine::Point local = button->worldToNode(touchStart_);
             const engine::Size size = button->contentSize();
-            if (local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height) hit = button.get();
+            // A button under the HUD's bars or a popup, or clipped away, is not what the finger met.
+            if (local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height &&
+                engine::TouchCover::reaches(*button, touchStart_)) {
+                hit = button.get();
+            }
         }
         if (hit) {
             pressedButton_ = hit;
