@@ -90,9 +90,14 @@ MenuItem* Menu::itemAt(const Point& worldPoint) const {
     return nullptr;
 }
 
+MenuItem* Menu::itemClaimedAt(const Point& worldPoint) const {
+    if (!isRunning() || !enabled_ || !touchEnabled_ || !onScreen()) return nullptr;
+    return itemAt(worldPoint);
+}
+
 bool Menu::claimTouch(Touch* touch) {
-    if (!touch || tracked_ || !isRunning() || !enabled_ || !onScreen()) return false;
-    MenuItem* item = itemAt(touch->location());
+    if (!touch || tracked_) return false;
+    MenuItem* item = itemClaimedAt(touch->location());
     if (!item) return false;
     tracked_ = touch;
     selected_ = item;

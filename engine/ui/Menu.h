@@ -36,6 +36,9 @@ public:
     /// The item a finger meets at a world point, or null: the topmost item hit, when nothing
     /// another layer drew covers it there and no clip leaves it out (`TouchCover`).
     MenuItem* itemAt(const Point& worldPoint) const;
+    /// The item a new touch at a world point would select, or null: `itemAt` while the menu takes
+    /// touches at all (running, enabled, touch-enabled and shown).
+    MenuItem* itemClaimedAt(const Point& worldPoint) const;
     MenuItem* selectedItem() const { return selected_.get(); }
     /// GL location of the touch that last ended on an item of any menu (what a handler asks to
     /// tell a tap on a panel from a tap beside it).

@@ -59,6 +59,7 @@
 #include "shell/LibraryStartup.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
+#include "tests/devtools/AllScreensTapChecks.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
@@ -513,6 +514,11 @@ protected:
             }
         }
         for (const ShownText* text : unseen) fault(id, language, "hidden", text->name);
+        drawAgain();
+        AllScreensTapChecks::tapEveryControl(root, engine::Director::shared().runningScene(),
+                                             [&](const std::string& check, const std::string& object) {
+                                                 fault(id, language, check, object);
+                                             });
         for (std::size_t i = 0; i < inked.size(); ++i) {
             for (std::size_t j = i + 1; j < inked.size(); ++j) {
                 const Box meet = Box::meet(inked[i]->ink, inked[j]->ink);
