@@ -12,12 +12,6 @@
 
 namespace {
 
-struct Takers {
-    std::vector<engine::MenuItem*> controls;
-    std::vector<engine::Menu*> menus;
-    std::vector<AbstractScrollableScene*> lists;
-};
-
 // Shown to the player: visible all the way up and not shrunk to nothing.
 bool shows(const engine::Node* node) {
     for (; node; node = node->parent()) {
@@ -26,7 +20,9 @@ bool shows(const engine::Node* node) {
     return true;
 }
 
-void gather(engine::Node* node, Takers& found) {
+}  // namespace
+
+void AllScreensTapChecks::gather(engine::Node* node, Takers& found) {
     if (!node || !node->isVisible()) return;
     if (auto* item = dynamic_cast<engine::MenuItem*>(node)) found.controls.push_back(item);
     if (auto* menu = dynamic_cast<engine::Menu*>(node)) found.menus.push_back(menu);
@@ -34,11 +30,19 @@ void gather(engine::Node* node, Takers& found) {
     for (const auto& child : node->children()) gather(child.get(), found);
 }
 
+namespace {
+
 std::string nameOf(const engine::Node* node) { return node->name().empty() ? std::string("(unnamed)") : node->name(); }
 
-// The control a new touch at a world point goes to, as the dispatcher hands it out: the menus in
-// the order they are offered touches, then the lists that test their buttons.
-engine::MenuItem* takerAt(const engine::Point& point, const Takers& takers) {
+}  // namespace
+
+engine::MenuItem* AllScreensTapChecks::takerAt(const engine::Point& point, engine::Node* scene) {
+    Takers takers;
+    gather(scene, takers);
+    return takerAt(point, takers);
+}
+
+engine::MenuItem* AllScreensTapChecks::takerAt(const engine::Point& point, const Takers& takers) {
     for (engine::ClaimingTouchHandler* handler : engine::Director::shared().touchDispatcher().claimingHandlers()) {
         auto* menu = dynamic_cast<engine::Menu*>(handler);
         if (!menu || std::find(takers.menus.begin(), takers.menus.end(), menu) == takers.menus.end()) continue;
@@ -49,8 +53,6 @@ engine::MenuItem* takerAt(const engine::Point& point, const Takers& takers) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 void AllScreensTapChecks::tapEveryControl(engine::Node* root, engine::Node* scene, const Report& report) {
     if (!root || !scene) return;

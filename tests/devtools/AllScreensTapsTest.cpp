@@ -15,6 +15,7 @@
 #include "foundation/NumberUtil.h"
 #include "scenes/pages/AbstractScrollableScene.h"
 #include "screens/progression/VyrTutorial.h"
+#include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "screens/shop/VyrShopPage.h"
 #include "shell/LibraryStartup.h"
 #include "tests/devtools/AllScreensTapChecks.h"
@@ -58,6 +59,36 @@ TEST_F(AllScreensTapsGl, TheShopsTabBarKeepsItsTapsFromThePacksBeneath) {
     std::string list;
     for (const std::string& fault : found) list += "\n  " + fault;
     EXPECT_TRUE(found.empty()) << list;
+}
+
+// A popup over the shop scrolled to its crates: the popup's controls keep their taps, and a tap
+// anywhere over the shop while it shows presses nothing of the shop (the popup's click block
+// takes it).
+TEST_F(AllScreensTapsGl, APopupOverTheScrolledShopTakesEveryTapOverIt) {
+    engine::Director::shared().runScene(VyrShopPage::scene());
+    steps(60);
+    auto* shop = running<VyrShopPage>();
+    ASSERT_NE(shop, nullptr);
+    shop->scrollTarget = shop->scrollMax;
+    steps(60);
+    VyrBuyWithIAPPopup* popup = VyrBuyWithIAPPopup::open(engine::Director::shared().runningScene(), IAPPopupSourceTypeNS::CRATE, "", 50);
+    ASSERT_NE(popup, nullptr);
+    steps(60);
+    const std::vector<std::string> found = tapThroughs();
+    std::string list;
+    for (const std::string& fault : found) list += "\n  " + fault;
+    EXPECT_TRUE(found.empty()) << list;
+    const engine::Size window = engine::Director::shared().winSize();
+    int shown = 0;
+    for (const auto& button : shop->getButtons()) {
+        const engine::Rect box = worldBox(button.get());
+        const engine::Point middle(box.midX(), box.midY());
+        if (middle.x < 0 || middle.y < 0 || middle.x > window.width || middle.y > window.height) continue;
+        ++shown;
+        engine::MenuItem* taker = AllScreensTapChecks::takerAt(middle, engine::Director::shared().runningScene());
+        EXPECT_TRUE(taker != button.get()) << button->name() << " is pressed through the popup";
+    }
+    EXPECT_GT(shown, 0) << "some of the shop's buttons lie in the window";
 }
 
 // A made-up page: a list's button, half under a bar of another page holding a disabled tab. The
