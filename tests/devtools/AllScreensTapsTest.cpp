@@ -1,15 +1,16 @@
-// The all-screens walk's tap check on the shop as the game shows it and on a made-up page: a
-// control on top whose tap reaches a control of another page beneath is a fault.
+// Taps on the shop as the game shows it, under the HUD's tab bar and under a popup, and the
+// all-screens walk's tap check on it and on a made-up page: a control on top whose tap reaches a
+// control of another page beneath is a fault.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "battle/VyrHud.h"
 #include "engine/core/Director.h"
 #include "engine/render/ColorLayer.h"
-#include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "foundation/NumberUtil.h"
@@ -18,6 +19,7 @@
 #include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "screens/shop/VyrShopPage.h"
 #include "shell/LibraryStartup.h"
+#include "state/VyrUserManager.h"
 #include "tests/devtools/AllScreensTapChecks.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
@@ -48,17 +50,65 @@ protected:
         });
         return found;
     }
+    // A control that does nothing, centred at a point of the menu.
+    static engine::MenuItem* control(engine::Menu* menu, const std::string& name, const engine::Size& size,
+                                     const engine::Point& at) {
+        engine::MenuItem* made = engine::MenuItem::create([](engine::MenuItem*) {});
+        made->setContentSize(size);
+        made->setPosition(at);
+        made->setName(name);
+        menu->addChild(made);
+        return made;
+    }
+    static void expectNoTapThrough() {
+        std::string list;
+        for (const std::string& fault : tapThroughs()) list += "\n  " + fault;
+        EXPECT_TRUE(list.empty()) << "tapped control>control beneath that takes the touch:" << list;
+    }
+    // A tap at window points from the top, released a frame later as a quick finger is; true when
+    // the shop asked the store for a pack in the frames after it.
+    static bool tapStartsPurchase(VyrShopPage* shop, float x, float y) {
+        engine::InputQueue& input = engine::Director::shared().inputQueue();
+        input.injectTouch(0, engine::TouchPhase::Began, x, y);
+        steps(1);
+        input.injectTouch(0, engine::TouchPhase::Ended, x, y);
+        bool asked = false;
+        for (int frame = 0; frame < 40; ++frame) {
+            steps(1);
+            asked = asked || shop->getPleaseWait().isShown();
+        }
+        return asked;
+    }
 };
+
+// The tab bar lies over the bottom of the list: a tap on a locked tab (recycling, crates, island)
+// lands on the bar, not on the pack scrolled beneath it, and buys nothing.
+TEST_F(AllScreensTapsGl, ATapOnALockedTabOfTheShopBuysNothingBeneathIt) {
+    engine::Director& director = engine::Director::shared();
+    director.runScene(VyrShopPage::scene());
+    steps(90);
+    auto* shop = running<VyrShopPage>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(running<VyrHud>(), nullptr) << "the tab bar shows over the shop";
+    const std::size_t shown = director.runningScene()->children().size();
+    const std::int64_t diamonds = VyrUserManager::sharedManager()->getTotalDiamonds();
+    for (const float x : {225.0f, 420.0f, 630.0f}) {
+        SCOPED_TRACE(x);
+        EXPECT_FALSE(tapStartsPurchase(shop, x, 1210.0f));
+        EXPECT_EQ(director.runningScene()->children().size(), shown) << "no buying popup opened";
+        EXPECT_EQ(running<VyrShopPage>(), shop);
+    }
+    EXPECT_EQ(VyrUserManager::sharedManager()->getTotalDiamonds(), diamonds);
+    // The same pack where it shows above the bar still sells.
+    EXPECT_TRUE(tapStartsPurchase(shop, 190.0f, 900.0f));
+}
 
 // The shop's packs scroll on under the tab bar: its locked tabs lie over a pack's buy button.
 TEST_F(AllScreensTapsGl, TheShopsTabBarKeepsItsTapsFromThePacksBeneath) {
     engine::Director::shared().runScene(VyrShopPage::scene());
     steps(90);
     ASSERT_NE(running<VyrShopPage>(), nullptr);
-    const std::vector<std::string> found = tapThroughs();
-    std::string list;
-    for (const std::string& fault : found) list += "\n  " + fault;
-    EXPECT_TRUE(found.empty()) << list;
+    expectNoTapThrough();
 }
 
 // A popup over the shop scrolled to its crates: the popup's controls keep their taps, and a tap
@@ -74,10 +124,7 @@ TEST_F(AllScreensTapsGl, APopupOverTheScrolledShopTakesEveryTapOverIt) {
     VyrBuyWithIAPPopup* popup = VyrBuyWithIAPPopup::open(engine::Director::shared().runningScene(), IAPPopupSourceTypeNS::CRATE, "", 50);
     ASSERT_NE(popup, nullptr);
     steps(60);
-    const std::vector<std::string> found = tapThroughs();
-    std::string list;
-    for (const std::string& fault : found) list += "\n  " + fault;
-    EXPECT_TRUE(found.empty()) << list;
+    expectNoTapThrough();
     const engine::Size window = engine::Director::shared().winSize();
     int shown = 0;
     for (const auto& button : shop->getButtons()) {
@@ -101,11 +148,7 @@ TEST_F(AllScreensTapsGl, ALockedTabOverAListsButtonIsCheckedAndPassesWhenTheBarT
     scene->addChild(list);
     engine::Menu* listMenu = engine::Menu::create();
     list->addChild(listMenu);
-    engine::MenuItem* buy = engine::MenuItem::create([](engine::MenuItem*) {});
-    buy->setContentSize(engine::Size(300, 200));
-    buy->setPosition(360, 150);
-    buy->setName("buy_btn");
-    listMenu->addChild(buy);
+    engine::MenuItem* buy = control(listMenu, "buy_btn", engine::Size(300, 200), engine::Point(360, 150));
     list->addAsAButton(buy, listMenu, engine::Point(), "buy_btn");
 
     engine::Node* bar = engine::Node::create();
@@ -114,12 +157,7 @@ TEST_F(AllScreensTapsGl, ALockedTabOverAListsButtonIsCheckedAndPassesWhenTheBarT
     bar->addChild(engine::ColorLayer::create(engine::Color4B(20, 20, 20, 255), 720, 120));
     engine::Menu* tabs = engine::Menu::create();
     bar->addChild(tabs);
-    engine::MenuItem* tab = engine::MenuItem::create([](engine::MenuItem*) {});
-    tab->setContentSize(engine::Size(100, 100));
-    tab->setPosition(360, 60);
-    tab->setName("crates_btn");
-    tab->setEnabled(false);
-    tabs->addChild(tab);
+    control(tabs, "crates_btn", engine::Size(100, 100), engine::Point(360, 60))->setEnabled(false);
     engine::Director::shared().runScene(scene);
     steps(3);
     const engine::Rect box = worldBox(buy);
@@ -127,7 +165,7 @@ TEST_F(AllScreensTapsGl, ALockedTabOverAListsButtonIsCheckedAndPassesWhenTheBarT
     ASSERT_GT(box.maxY(), 140.0f);
     EXPECT_EQ(list->buttonAt(engine::Point(box.midX(), box.minY() + 5.0f)), nullptr) << "under the bar the button takes nothing";
     EXPECT_EQ(list->buttonAt(engine::Point(box.midX(), box.maxY() - 5.0f)), buy) << "above it, it does";
-    EXPECT_TRUE(tapThroughs().empty());
+    expectNoTapThrough();
 }
 
 }  // namespace
