@@ -168,7 +168,12 @@ AbstractScene* AbstractScene::create() { return createInitialisedPage<AbstractSc
 
 engine::Scene* AbstractScene::scene() { return sceneWithPage<AbstractScene>(); }
 
-AbstractScene::AbstractScene() { installPageStateHooks(); }
+AbstractScene::AbstractScene() {
+    installPageStateHooks();
+    // Each page, popup and HUD stacks as one layer: what it draws takes the touches there from
+    // what lies beneath it.
+    setTouchLayer(true);
+}
 
 AbstractScene::~AbstractScene() = default;
 

@@ -61,6 +61,7 @@
 #include "state/VyrUserManager.h"
 #include "tests/devtools/AllScreensLayoutChecks.h"
 #include "tests/screens/progression/SpotlightChecks.h"
+#include "tests/devtools/AllScreensTapChecks.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
@@ -508,6 +509,11 @@ protected:
         }
         for (const ShownText* text : unseen) fault(id, language, "hidden", text->name);
         for (const auto& finding : AllScreensLayoutChecks::findings(root)) fault(id, language, finding.first, finding.second);
+        drawAgain();
+        AllScreensTapChecks::tapEveryControl(root, engine::Director::shared().runningScene(),
+                                             [&](const std::string& check, const std::string& object) {
+                                                 fault(id, language, check, object);
+                                             });
         for (std::size_t i = 0; i < inked.size(); ++i) {
             for (std::size_t j = i + 1; j < inked.size(); ++j) {
                 const Box meet = Box::meet(inked[i]->ink, inked[j]->ink);
