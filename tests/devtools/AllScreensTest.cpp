@@ -59,6 +59,7 @@
 #include "shell/LibraryStartup.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
+#include "tests/devtools/AllScreensTextChecks.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
@@ -526,6 +527,12 @@ protected:
                 }
             }
         }
+        std::vector<std::pair<TextLabel*, std::string>> placed;
+        for (const ShownText* text : inked) placed.emplace_back(text->label, text->name);
+        AllScreensTextChecks(width(), height(), [this] { drawAgain(); return shot_; },
+                             [&](const std::string& check, const std::string& object, const std::string& note) {
+                                 fault(id, language, check, object, note);
+                             }).look(root, placed, whole);
     }
 
     // Lets the screen's entrance play, drawn only at its end, where the look begins.
