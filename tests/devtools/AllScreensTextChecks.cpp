@@ -71,7 +71,34 @@ std::string nameOf(const engine::Node* node) {
     return "(unnamed)";
 }
 
+// The height of one line of the label's font at the size it rendered at.
+float lineHeight(const TextLabel* label) {
+    const float size = label->renderedFontSize() > 0.0f ? label->renderedFontSize() : label->fontSize();
+    engine::TTFLabel* line = engine::TTFLabel::create("X", label->fontName(), size);
+    return line ? line->contentSize().height : 0.0f;
+}
+
 }  // namespace
+
+// A layout's text renders unbounded below its frame's width, so its texture is its whole text; a
+// text bound in height is laid out again without the bound.
+double AllScreensTextChecks::linesNeeded(const TextLabel* label) {
+    const engine::Size frame = label->dimensions();
+    const float line = lineHeight(label);
+    if (frame.width <= 0.0f || line <= 0.0f) return 0.0;
+    if (frame.height <= 0.0f) return std::round(label->contentSize().height / line);
+    const float size = label->renderedFontSize() > 0.0f ? label->renderedFontSize() : label->fontSize();
+    engine::TTFLabel* whole = engine::TTFLabel::create(label->string(), label->fontName(), size, engine::Size(frame.width, 0.0f),
+                                                       label->horizontalAlignment());
+    return whole ? std::round(whole->contentSize().height / line) : 0.0;
+}
+
+double AllScreensTextChecks::linesHeld(const TextLabel* label) {
+    const float line = lineHeight(label);
+    const float frame = label->dimensions().height > 0.0f ? label->dimensions().height : label->shrinkHeight;
+    if (line <= 0.0f || frame <= 0.0f) return 1e9;
+    return std::max(1.0, std::floor(frame / line + 0.25));
+}
 
 long AllScreensTextChecks::Box::area() const {
     return right < left || bottom < top ? 0 : static_cast<long>(right - left + 1) * (bottom - top + 1);
@@ -181,6 +208,16 @@ void AllScreensTextChecks::lookAt(TextLabel* label, const std::string& name, lon
         inkBox.bottom = std::max(inkBox.bottom, i / width_);
     }
     const std::string shownText = label->string();
+
+    // Cut: a text of several lines needs more of them, laid out at the width it wraps to, than
+    // its frame holds, so the last ones run past it (its frame's picture ends there).
+    const bool lines = label->shrinkMode == TextLabel::SHRINK_MULTI_LINE || label->dimensions().height > 0.0f;
+    const double needed = lines ? linesNeeded(label) : 0.0, room = lines ? linesHeld(label) : 0.0;
+    if (needed > room + 0.5) {
+        std::ostringstream note;
+        note << needed << " lines in room for " << room << ": " << shownText;
+        fault_("cut", name, note.str());
+    }
 
     // Readable: enough of its pixels stand apart from what they cover.
     std::size_t distinct = 0;

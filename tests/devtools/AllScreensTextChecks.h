@@ -1,6 +1,7 @@
 // How a screen's texts sit against the pictures round them, looked at in the drawn frame: a text
 // that runs off the picture behind it (its bubble, panel, button or plate), a text a picture drawn
-// later covers in part, and a text too close in colour to what is under it to read.
+// later covers in part, a text whose last lines its own frame cuts off, and a text too close in
+// colour to what is under it to read.
 #pragma once
 
 #include <functional>
@@ -57,6 +58,9 @@ private:
     std::vector<int> changed(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) const;
     std::vector<unsigned char> drawnWithout(const std::vector<engine::Node*>& hidden) const;
     int lineThrough(const std::vector<unsigned char>& shot, const Box& box) const;
+    /// The lines its text takes at its frame's width, and the lines its frame's height holds.
+    static double linesNeeded(const TextLabel* label);
+    static double linesHeld(const TextLabel* label);
     static long long orderOf(const engine::Node* node);
 
     int width_, height_;

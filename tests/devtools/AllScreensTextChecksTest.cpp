@@ -98,4 +98,29 @@ TEST_F(AllScreensTextChecksGl, EachKindIsFoundWhereThePlayerSeesIt) {
     }
 }
 
+// A text of several lines that needs more of them than its frame holds runs past it, even where
+// its last lines are drawn in a colour that hides them on what lies below the frame.
+TEST_F(AllScreensTextChecksGl, ATextNeedingMoreLinesThanItsFrameHoldsIsCut) {
+    ASSERT_NE(gltest::view(), nullptr);
+    for (const float frame : {60.0f, 400.0f}) {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(engine::ColorLayer::create(engine::Color4B(30, 36, 80, 255), 720.0f, 1280.0f), 0);
+        TextLabel* text = TextLabel::create("TAP THE ICON OVER THE BOSS TO FIGHT IT, THEN TAP IT AGAIN TO CONTINUE.",
+                                            "Futura Std Condensed", 30.0f, engine::Size(300.0f, 0.0f));
+        ASSERT_NE(text, nullptr);
+        text->shrinkMode = TextLabel::SHRINK_MULTI_LINE;
+        text->shrinkHeight = frame;
+        text->setPosition(engine::Point(360.0f, 640.0f));
+        scene->addChild(text, 1);
+        engine::Director::shared().runScene(scene);
+        std::vector<std::string> found;
+        AllScreensTextChecks checks(
+            720, 1280, [scene] { return drawn(scene); },
+            [&found](const std::string& check, const std::string&, const std::string&) { found.push_back(check); });
+        checks.look(scene, {{text, "info_txt"}}, drawn(scene));
+        const bool cut = std::find(found.begin(), found.end(), "cut") != found.end();
+        EXPECT_EQ(cut, frame < 100.0f) << "a frame " << frame << " points tall";
+    }
+}
+
 }  // namespace
