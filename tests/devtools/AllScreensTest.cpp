@@ -599,6 +599,14 @@ protected:
             settle(kSettleFrames);
         }
         look(PageIdNS::PRESTIGE, scene);
+        // And with the reward tiers reached, each showing its share under its badge.
+        QuillanMenuScene* totalizer = page ? page->getTotalizer() : nullptr;
+        if (!totalizer) return;
+        for (const std::string tier : {"1", "2", "3"}) {
+            totalizer->hideChildByName("bubble_" + tier);
+            totalizer->showChildrenByName({"bg_" + tier, "item_" + tier, "item_" + tier + "_txt"});
+        }
+        look(PageIdNS::PRESTIGE + std::string(".tiers"), scene);
     }
 
     // The quiz as it asks, then after a wrong answer, where it waits with its panel and OK.
