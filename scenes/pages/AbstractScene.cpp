@@ -417,6 +417,12 @@ bool AbstractScene::triggerHudBack() {
     return true;
 }
 
+bool AbstractScene::hudShowsBack() {
+    AbstractScene* hud = getOverlay(PageIdNS::HUD);
+    engine::Node* back = hud ? hud->getChildByName("back_btn") : nullptr;
+    return back && back->isVisible();
+}
+
 void AbstractScene::checkResize(float) {
     const engine::Size now = engine::Director::shared().winSize();
     if (now.width == windowSize_.width && now.height == windowSize_.height) return;

@@ -179,10 +179,16 @@ void VyrCratesPage::onResize() {
         item->applyFrame(currentFrame());
         fixPositionForNode(node);
     }
+    hideOwnBack();
+}
+
+void VyrCratesPage::hideOwnBack() {
+    if (hudShowsBack()) hideChildrenByName({"back_btn", "back_txt", "back_txt_bg"});
 }
 
 void VyrCratesPage::onEnterTransitionDidFinish() {
     AbstractScene::onEnterTransitionDidFinish();
+    hideOwnBack();
     setTouchEnabled(true);
     if (isTutorial) return;
     VyrCrateManager* crates = VyrCrateManager::sharedManager();

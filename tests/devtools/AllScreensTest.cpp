@@ -62,6 +62,7 @@
 #include "tests/devtools/AllScreensLayoutChecks.h"
 #include "tests/screens/progression/SpotlightChecks.h"
 #include "tests/devtools/AllScreensTapChecks.h"
+#include "tests/devtools/AllScreensTextChecks.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
@@ -527,6 +528,12 @@ protected:
                 }
             }
         }
+        std::vector<std::pair<TextLabel*, std::string>> placed;
+        for (const ShownText* text : inked) placed.emplace_back(text->label, text->name);
+        AllScreensTextChecks(width(), height(), [this] { drawAgain(); return shot_; },
+                             [&](const std::string& check, const std::string& object, const std::string& note) {
+                                 fault(id, language, check, object, note);
+                             }).look(root, placed, whole);
     }
 
     // Lets the screen's entrance play, drawn only at its end, where the look begins.
@@ -593,6 +600,14 @@ protected:
             settle(kSettleFrames);
         }
         look(PageIdNS::PRESTIGE, scene);
+        // And with the reward tiers reached, each showing its share under its badge.
+        QuillanMenuScene* totalizer = page ? page->getTotalizer() : nullptr;
+        if (!totalizer) return;
+        for (const std::string tier : {"1", "2", "3"}) {
+            totalizer->hideChildByName("bubble_" + tier);
+            totalizer->showChildrenByName({"bg_" + tier, "item_" + tier, "item_" + tier + "_txt"});
+        }
+        look(PageIdNS::PRESTIGE + std::string(".tiers"), scene);
     }
 
     // The quiz as it asks, then after a wrong answer, where it waits with its panel and OK.
