@@ -82,11 +82,20 @@ void* realloc(void* block, std::size_t size) noexcept {
         __libc_free(block);
         return nullptr;
     }
-    // Counted out first: the old block may be gone once the call returns. When it fails the old
-    // block stays and counts again.
-    uncounted(block);
+    // The old block's size is read first: it may be gone once the call returns. A block that
+    // moved was held beside its copy, so the copy counts before the old block goes; one that
+    // failed to grow stays as it was.
+    const bool on = g_on.load(std::memory_order_relaxed);
+    const long long before = on ? static_cast<long long>(malloc_usable_size(block)) : 0;
     void* moved = __libc_realloc(block, size);
-    counted(moved ? moved : block);
+    if (!moved || !on) return moved;
+    if (moved == block) {
+        g_live.fetch_sub(before, std::memory_order_relaxed);
+        counted(moved);
+    } else {
+        counted(moved);
+        g_live.fetch_sub(before, std::memory_order_relaxed);
+    }
     return moved;
 }
 

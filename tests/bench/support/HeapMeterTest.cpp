@@ -87,6 +87,26 @@ TEST(HeapMeter, ReallocCountsTheBlockAtItsNewSize) {
     HeapMeter::stop();
 }
 
+// A block that cannot grow where it is moves: for a moment it is held beside its copy.
+TEST(HeapMeter, AReallocThatMovesPeaksAtTheBlockAndItsCopy) {
+    constexpr std::size_t kSmall = 64 * 1024;
+    constexpr std::size_t kGrown = 120 * 1024;
+    HeapMeter::start();
+    void* block = escape(std::malloc(kSmall));
+    void* neighbour = escape(std::malloc(kSmall));  // keeps the block from growing in place
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(neighbour, nullptr);
+    const std::size_t held = HeapMeter::liveBytes();
+    void* grown = escape(std::realloc(block, kGrown));
+    ASSERT_NE(grown, nullptr);
+    ASSERT_NE(grown, block) << "the block grew in place";
+    EXPECT_GE(HeapMeter::peakBytes(), held + kGrown);
+    EXPECT_LT(HeapMeter::liveBytes(), held + kGrown) << "the old block is given back";
+    std::free(grown);
+    std::free(neighbour);
+    HeapMeter::stop();
+}
+
 TEST(HeapMeter, OnlyBlocksTakenWhileOnCountAndTheCountNeverReadsBelowZero) {
     void* before = escape(std::malloc(kBlock));
     HeapMeter::start();
