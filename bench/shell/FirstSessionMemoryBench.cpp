@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/support/AllowedCores.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/PeakResident.h"
+#include "tests/support/TempFolder.h"
 
 // Peak resident memory of the whole game (the real jar on the real library, headless, with the
-// game's JVM options) through the first session, with every core and on one core (taskset). The
+// game's JVM options) through the first session, with every core and on one core (taskset, the first core the bench itself may run on). The
 // baseline in the same run is the boot alone: the JVM, the driver and the library at rest.
 // Run: build/bench/solvane_bench --benchmark_filter=PeakMemory
 namespace {
@@ -17,13 +19,13 @@ namespace {
 // reports the peak as "peak_rss_mb" (the iteration's time is the run's wall time).
 void runForPeak(benchmark::State& state, const std::string& arguments) {
     const bool oneCore = state.range(0) == 1;
-    const std::string data = "/tmp/solvane_bench_memory_" + std::to_string(getpid());
+    const std::string data = testenv::tempRoot() + "solvane_bench_memory_" + std::to_string(getpid());
     const std::string jar = SOLVANE_JAR;
     const std::string options = jar.substr(0, jar.rfind('/') + 1) + "jvm.options";
     long peak = 0;
     for (auto _ : state) {
         const CommandRun run = runCommand("rm -rf '" + data + "' && mkdir -p '" + data + "/data/files' && ALSOFT_DRIVERS=null " +
-                                          "SDL_VIDEODRIVER=offscreen " + (oneCore ? "taskset -c 0 " : "") + "'" +
+                                          "SDL_VIDEODRIVER=offscreen " + (oneCore ? "taskset -c " + std::to_string(AllowedCores::first()) + " " : std::string()) + "'" +
                                           SOLVANE_JAVA + "' @'" + options + "' -Dsolvane.country=GB -jar '" + jar +
                                           "' --library '" + SOLVANE_LIBRARY + "' --package '" + SOLVANE_PACKAGE_ZIP +
                                           "' --headless --unpaced --seed 1 --data '" + data + "/data' " + arguments + " 2>&1");
@@ -45,7 +47,7 @@ BENCHMARK(BM_BootPeakMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSe
 // The whole first session as the FirstBossE2e test plays it: the story, the first battle tapped,
 // the bosses, the first prestige, the island and the second run, each start a process of its own.
 void BM_FirstSessionPeakMemory(benchmark::State& state) {
-    const std::string data = "/tmp/solvane_bench_memory_out_" + std::to_string(getpid());
+    const std::string data = testenv::tempRoot() + "solvane_bench_memory_out_" + std::to_string(getpid());
     runForPeak(state, "--skip-intro 0 --script '" + std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e/first_boss.script' --out '" +
                           data + "'");
     std::system(("rm -rf '" + data + "'").c_str());
