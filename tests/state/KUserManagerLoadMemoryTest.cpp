@@ -75,7 +75,7 @@ std::size_t writeLargeSave(const std::string& path) {
 
 TEST(UserStoreLoadMemory, ALargeSaveIsNeverHeldWholeBesideItsTree) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizers' shadow memory hides the load's own";
+    GTEST_SKIP() << "a sanitizer's shadow memory hides the load's own";
 #endif
     FreshFolders folders;
     KUserManager::resetForTesting();
