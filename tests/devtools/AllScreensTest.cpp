@@ -65,6 +65,7 @@
 #include "tests/devtools/AllScreensTextChecks.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
+#include "tests/support/MissingEnvironment.h"
 
 namespace {
 
@@ -759,7 +760,7 @@ TEST_P(AllScreensGl, EveryScreenShowsOnlyCleanTextsInPlace) {
     const std::vector<std::string> languages = packagedLanguages();
     ASSERT_FALSE(languages.empty()) << "the package ships at least English";
     if (std::find(languages.begin(), languages.end(), look.language) == languages.end()) {
-        GTEST_SKIP() << "the package ships no " << look.language;
+        SKIP_FOR_MISSING_ENVIRONMENT(std::string("the package ships no ") + look.language);
     }
     const std::vector<Screen> screens = walkedScreens();
     ASSERT_GT(screens.size(), 40u) << "the walk reaches the registered screens and the others";

@@ -316,6 +316,19 @@ TEST_F(PlayerMigration, AnUnreadableLegacyInventoryIsDeletedWithoutShards) {
     EXPECT_EQ(VyrAbilityManager::sharedManager()->getShards(104), 0);
 }
 
+// A legacy list longer than any player's gems is set aside unread: no shard comes of it.
+TEST_F(PlayerMigration, ALegacyInventoryPastItsBoundIsSetAsideWithoutShards) {
+    const std::string inventory = folders.writable + "_inventory.json";
+    std::string text = R"({"powerGems":[{"powerGem_id":104}],"pad":")";
+    text += std::string(VyrInventoryManager::MAX_FILE_BYTES + 1 - text.size() - 2, 'x') + "\"}";
+    ASSERT_EQ(text.size(), VyrInventoryManager::MAX_FILE_BYTES + 1);
+    writeWholeFile(inventory, text);
+    VyrInventoryManager::sharedManager();
+    EXPECT_FALSE(fileExists(inventory));
+    EXPECT_EQ(readWholeFile(inventory + ".unreadable"), text);
+    EXPECT_EQ(VyrAbilityManager::sharedManager()->getShards(104), 0);
+}
+
 // ----- Settings, rank and experience -----
 
 class PlayerSettings : public PlayerStateFixture {};

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 std::string serverScript() { return std::string(SOLVANE_SOURCE_DIR) + "/tests/support/solvane_test_server.py"; }
@@ -45,11 +47,7 @@ int portFrom(const std::string& line, const std::string& name) {
 
 }  // namespace
 
-std::string TestServer::makeTempFolder() {
-    char pattern[] = "/tmp/solvane-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? std::string(made) + "/" : std::string();
-}
+std::string TestServer::makeTempFolder() { return testenv::makeProcessTempFolder("solvane-test"); }
 
 TestServer& TestServer::shared() {
     static TestServer* server = nullptr;
