@@ -253,6 +253,8 @@ TEST_F(AppLoaderTest, AWriteThatFailsOnAnUpToDateCopyMakesTheNextStartInstallEve
 TEST_F(AppLoaderTest, AFolderThatIsNotPlainlyTheGamesOwnIsNeverEmptied) {
     const std::string cache = testenv::makeTempFolder("install-check");
     ASSERT_FALSE(cache.empty());
+    ASSERT_EQ(std::string::npos, StringUtil::toLowerCase(cache).find("solvane"))
+        << cache << " is named for the game, so it is not a foreign folder; run with another TMPDIR";
     FileUtil::setCachePath(cache);
     const std::string foreign = cache + "__installed/";
     mkdir(foreign.c_str(), 0755);
