@@ -25,8 +25,10 @@
 #include "foundation/BigNumber.h"
 #include "foundation/DebugManager.h"
 #include "foundation/LanguageManager.h"
+#include "foundation/NumberUtil.h"
 #include "scenes/kit/ParticleSystem.h"
 #include "scenes/pages/AbstractScene.h"
+#include "scenes/timeline/AnimatedMenuScene.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 #include "tests/engine/render/GlTestSupport.h"
 #include "tests/battle/BattleScreenFixture.h"
@@ -248,5 +250,51 @@ TEST_P(VerticalTrackScreenGl, NoHeroCoversTheEnemy) {
 INSTANTIATE_TEST_SUITE_P(MuddyAndDesertTracks, VerticalTrackScreenGl,
                          ::testing::Values(LocationNS::VERTICAL_DIRT, LocationNS::VERTICAL_DESERT,
                                            LocationNS::VERTICAL_DOWN_DESERT));
+
+// A returning player two hours away: the welcome-back popup (a plain menu here, holding its click
+// block) opens over the intro clip on the battle's first frame.
+class PlanetEngineWelcomeBackGl : public BattleScreenFixture {
+protected:
+    void SetUp() override {
+        BattleScreenFixture::SetUp();
+        PlanetEngine::Peers peers;
+        peers.createIdleEarningsPopup = [](bool) { return static_cast<engine::Node*>(QuillanMenuScene::create()); };
+        PlanetEngine::setPeers(peers);
+    }
+    void TearDown() override {
+        PlanetEngine::setPeers({});
+        BattleScreenFixture::TearDown();
+    }
+};
+
+// The clip races round from its "loop" label back to frame 1 for as long as the popup waits, so it
+// never plays out to uncover the battle under the popup. Ticked by the page and by its own
+// scheduled update at once, it ran two frames a tick, stepped over the label and stood on its last
+// frame.
+TEST_F(PlanetEngineWelcomeBackGl, WhileThePopupWaitsTheIntroLoopsAndTheBattleStaysHidden) {
+    setHeroLevel(1, 3);
+    NumberUtil::setFixedTime(kNow - 7200);
+    user()->updateLastSaveTimestamp();
+    NumberUtil::setFixedTime(kNow);
+    scene_ = PlanetEngine::scene();
+    ASSERT_NE(PlanetEngine::INSTANCE, nullptr);
+    engine::Director::shared().runScene(scene_.get());
+    PlanetEngine* page = PlanetEngine::INSTANCE;
+    for (int frame = 0; frame < 3 && !page->isWaiting(); ++frame) engine::Director::shared().stepFrame();
+    ASSERT_TRUE(page->isWaiting()) << "the popup opened on the battle's first frame";
+    int wraps = 0;
+    int previous = 0;
+    for (int frame = 1; frame <= 400; ++frame) {
+        engine::Director::shared().stepFrame();
+        ASSERT_TRUE(page->isWaiting()) << "frame " << frame;
+        AnimatedMenuScene* clip = page->getFForward();
+        ASSERT_NE(clip, nullptr) << "frame " << frame;
+        const int shown = clip->currentFrame();
+        wraps += shown < previous ? 1 : 0;
+        ASSERT_LE(shown, clip->getFrameByLabel("loop")) << "frame " << frame;
+        previous = shown;
+    }
+    EXPECT_GE(wraps, 2) << "the clip kept looping";
+}
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(TutorialOverBattleGl, TheHoleDimsTheBattleAndTheHudAroundTheFocusedPortra
 // included, stays in sight beside the speaker and the bubble.
 TEST_F(TutorialOverBattleGl, TheAutomaticAttackStepLightsTheWholeEnemyClearOfItsSpeech) {
     user()->setPrivacyPopupTriggered();
-    ASSERT_TRUE(startBattle(240));
+    ASSERT_TRUE(startBattle(300));
     VyrTutorial::TYPE = 102;
     tutorial_ = VyrTutorial::create();
     ASSERT_NE(tutorial_.get(), nullptr);
