@@ -32,6 +32,7 @@
 #include "engine/input/TouchSet.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScissorNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
@@ -181,6 +182,7 @@ bool IslandEngine::init() {
     nearestArea_ = -1;
 
     worldRoot_ = engine::Node::create();
+    mapClip_ = engine::ScissorNode::create();
     mapLayer_ = engine::Node::create();
     lowResLayer_ = engine::Node::create();
     tileLayer_ = engine::Node::create();
@@ -240,7 +242,8 @@ bool IslandEngine::init() {
         if (layer) mapLayer_->addChild(layer);
     }
     worldRoot_->addChild(mapLayer_.get());
-    addChild(worldRoot_.get());
+    mapClip_->addChild(worldRoot_.get());
+    addChild(mapClip_.get());
     addChild(orbTemplateLayer_.get());
 
     if (!isTutorial_) {
@@ -522,7 +525,7 @@ void IslandEngine::buildAmbience() {
     const float w = size.width;
     const float h = size.height;
     ambientDustLayer_ = engine::Node::create();
-    addChild(ambientDustLayer_.get());
+    mapClip_->addChild(ambientDustLayer_.get());
     dustEmitters_.assign(3, {});
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
@@ -562,15 +565,17 @@ void IslandEngine::buildAmbience() {
         }
         cloudFlatNode_->addChild(clouds);
         cloudFlatNode_->setExactSize(2560.0f, 2560.0f, 512.0f, 512.0f);
+        // The clouds ring the island: the view mostly sees the clear middle.
+        cloudFlatNode_->setTrimmedToContent(true);
         cloudFlatNode_->setPosition(w / 2.0f, h / 2.0f);
-        addChild(cloudFlatNode_.get());
+        mapClip_->addChild(cloudFlatNode_.get());
     }
     overlaySprite_ = engine::Sprite::create("overlay2.png");
     if (overlaySprite_) {
         overlaySprite_->setBlend(engine::Blend::additive());
         overlaySprite_->setPosition(w / 2.0f, h / 2.0f);
         setSize(overlaySprite_.get(), h * 1.22f * 0.8f, h * 1.22f);
-        addChild(overlaySprite_.get());
+        mapClip_->addChild(overlaySprite_.get());
     }
 }
 

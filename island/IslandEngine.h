@@ -15,6 +15,7 @@ namespace engine {
 class Node;
 class RenderTexture;
 class Scene;
+class ScissorNode;
 class Sprite;
 class SpriteBatch;
 class Touch;
@@ -86,6 +87,10 @@ public:
     void keyLeftClicked() override {}
     void keyRightClicked() override {}
     void onResize() override;
+    /// Draws the map, its clouds and its haze only between the HUD's opaque bars.
+    void visit(const engine::Mat4& parentModelView) override;
+    /// Whether this page draws before `sibling`, a child of the same parent.
+    bool drawnBefore(const engine::Node& sibling) const;
 
     // States.
     void setState(int state);
@@ -197,6 +202,8 @@ private:
 
     engine::RefPtr<engine::Node> hud_;
     engine::RefPtr<engine::Node> worldRoot_;
+    /// Holds the map and the layers over it up to the interface.
+    engine::RefPtr<engine::ScissorNode> mapClip_;
     engine::RefPtr<engine::Node> mapLayer_;
     engine::RefPtr<engine::Node> lowResLayer_;
     engine::RefPtr<engine::Node> tileLayer_;

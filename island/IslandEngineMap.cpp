@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "battle/PlanetEngine.h"
+#include "battle/VyrHud.h"
 #include "engine/actions/CallWithNode.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/EaseOut.h"
@@ -31,6 +32,7 @@
 #include "engine/input/TouchSet.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScissorNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
@@ -80,6 +82,28 @@ using namespace IslandEngineParts;
 
 // ---------------------------------------------------------------------------------------------
 // Map view
+
+bool IslandEngine::drawnBefore(const engine::Node& sibling) const {
+    if (sibling.zOrder() != zOrder()) return sibling.zOrder() > zOrder();
+    // Equal z draws in the order held.
+    for (const auto& child : parent()->children()) {
+        if (child.get() == this) return true;
+        if (child.get() == &sibling) return false;
+    }
+    return false;
+}
+
+void IslandEngine::visit(const engine::Mat4& parentModelView) {
+    // The HUD's opaque bars, drawn after the page, hide the map's every layer under them.
+    mapClip_->clearWindowBox();
+    auto* hud = static_cast<VyrHud*>(hud_.get());
+    int band[4] = {0, 0, 0, 0};
+    if (hud && parent() && hud->parent() == parent() && drawnBefore(*hud) &&
+        hud->bandBetweenBars(parentModelView * engine::Mat4::fromAffine(parent()->worldToNodeTransform()), band)) {
+        mapClip_->setWindowBox(band[0], band[1], band[2], band[3]);
+    }
+    AbstractScene::visit(parentModelView);
+}
 
 void IslandEngine::updateTiles() {
     if (!probeTile_) {
