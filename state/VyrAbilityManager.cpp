@@ -356,6 +356,9 @@ void VyrAbilityManager::activateAbility(int ability) {
     const bool affordable = player()->getTotalDiamonds() >= price;
     if (!DebugManager::check(affordable && getLevel(ability) <= 0, "activation unaffordable or repeated")) return;
     incrementAbility(ability);
+    // The shards that filled the power are spent on it: left in place, the next start's repair would
+    // pay them out again as diamonds.
+    removeShards(ability, getShards(ability));
     player()->removeFromTotalDiamonds(price, "power_upgrade");
 }
 

@@ -112,6 +112,23 @@ TEST_F(Powers, SavedShardsBeyondWhatAPowerHoldsBecomeDiamonds) {
     EXPECT_EQ(user()->getTotalDiamonds(), 6 + 9);
 }
 
+TEST_F(Powers, APowerUnlockedFromItsShardsPaysNoDiamondsAtTheNextStart) {
+    // Filled from a crate, then unlocked: the shards are spent, so a restart's repair finds nothing.
+    powers()->addShards(104, VyrAbilityManager::SHARDS_NEEDED, false);
+    user()->addToTotalDiamonds(5, "");
+    powers()->activateAbility(104);
+    EXPECT_EQ(powers()->getLevel(104), 1);
+    EXPECT_EQ(powers()->getShards(104), 0);
+    EXPECT_EQ(user()->getTotalDiamonds(), 0);
+    user()->setNeedsFlush();
+    user()->flushIfNecessary();
+    restart();
+    EXPECT_EQ(powers()->getLevel(104), 1);
+    EXPECT_EQ(user()->getTotalDiamonds(), 0);
+    restart();
+    EXPECT_EQ(user()->getTotalDiamonds(), 0);
+}
+
 TEST_F(Powers, LockingAPowerAgainLeavesNoPassiveEffectRunning) {
     powers()->setLevel(202, 3);
     EXPECT_FALSE(powers()->getIsActive(202));
