@@ -58,6 +58,7 @@
 #include "scenes/kit/KFlatNode.h"
 #include "scenes/kit/KInstancingNode.h"
 #include "scenes/kit/KSpriteNode.h"
+#include "scenes/kit/KTrimmedNode.h"
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/kit/ParticleSystem.h"
 #include "scenes/kit/TextLabel.h"
@@ -187,7 +188,8 @@ bool IslandEngine::init() {
     lowResLayer_ = engine::Node::create();
     tileLayer_ = engine::Node::create();
     hutLayer_ = engine::Node::create();
-    cloudShadowLayer_ = engine::Node::create();
+    // Cloud shadows are mostly clear texels: they fill only around their shapes.
+    cloudShadowLayer_ = KTrimmedNode::create();
     lowResTextureLayer_ = engine::Node::create();
     bigPlanetoidLayer_ = engine::Node::create();
     smallPlanetoidLayer_ = engine::Node::create();
@@ -241,6 +243,11 @@ bool IslandEngine::init() {
                                 smallPlanetoidLayer_.get(), markerLayer_.get()}) {
         if (layer) mapLayer_->addChild(layer);
     }
+    const std::pair<engine::Node*, const char*> names[] = {
+        {lowResLayer_.get(), "lowRes"}, {tileLayer_.get(), "tiles"}, {cloudShadowLayer_.get(), "cloudShadows"},
+        {hutLayer_.get(), "huts"}, {lowResTextureLayer_.get(), "lowResItems"}, {bigPlanetoidLayer_.get(), "bigOrbs"},
+        {smallPlanetoidLayer_.get(), "smallOrbs"}, {markerLayer_.get(), "markers"}};
+    for (const auto& named : names) named.first->setName(named.second);
     worldRoot_->addChild(mapLayer_.get());
     mapClip_->addChild(worldRoot_.get());
     addChild(mapClip_.get());
@@ -270,9 +277,10 @@ bool IslandEngine::init() {
     cameraTarget_ = Point();
     mapLayer_->setPosition(Point());
 
-    if (engine::Sprite* low = engine::Sprite::create("island_low.png")) {
-        setSize(low, 5120.0f, 5120.0f);
-        lowResLayer_->addChild(low);
+    lowResSprite_ = engine::Sprite::create("island_low.png");
+    if (lowResSprite_) {
+        setSize(lowResSprite_.get(), 5120.0f, 5120.0f);
+        lowResLayer_->addChild(lowResSprite_.get());
     }
     buildMap();
     buildAmbience();

@@ -117,6 +117,9 @@ public:
     void updateTiles();
     KAsyncSprite* createTileIfNecessary(int column, int row);
     void updateTileEdges();
+    /// The low-detail map's next draw leaves out what the loaded tiles, drawn over it, paint
+    /// opaquely; `modelView` is the page's own.
+    void cutLowResUnderTiles(const engine::Mat4& modelView);
     void redrawLowResMap();
     void updateOptimisations();
     void updateOptimisationForNode(engine::Node* node, int id, float margin);
@@ -233,6 +236,8 @@ private:
     engine::RefPtr<QuillanMenuScene> infoBubble_;
     engine::RefPtr<QuillanMenuScene> refundPopup_;
     engine::RefPtr<engine::RenderTexture> lowResTexture_;
+    /// The low-detail map shown while the tiles load.
+    engine::RefPtr<engine::Sprite> lowResSprite_;
     std::map<int, engine::RefPtr<KAsyncSprite>> tilesByKey_;
     std::vector<engine::Point> dragVelocities_;
     std::vector<std::vector<engine::RefPtr<ParticleSystem>>> dustEmitters_;

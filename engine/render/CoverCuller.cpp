@@ -179,6 +179,8 @@ bool CoverCuller::piecesOf(const int drawn[4], const std::vector<Box>& content) 
 
 void CoverCuller::setEnabled(bool enabled) { g_enabled = enabled; }
 
+bool CoverCuller::isEnabled() { return g_enabled; }
+
 void CoverCuller::cutBefore(Sprite& target, const Mat4& modelView, const std::vector<Drawn>& occluders) {
     target.setPiecesForNextDraw(nullptr);
     if (!g_enabled || occluders.empty()) return;

@@ -64,6 +64,8 @@ public:
 
     /// Off, `apply` leaves every draw whole: a switch for comparing pictures. On from the start.
     static void setEnabled(bool enabled);
+    /// Whether culling is on; other cuts of a draw (a map under its tiles) follow the same switch.
+    static bool isEnabled();
 
     /// Boxes start and end on blocks of this many columns, a pixel wide each.
     static constexpr int kBlock = 16;
