@@ -143,6 +143,9 @@ public:
     /// Greys a tab ("recycle_btn", "crates_btn", "island_btn") and shows its padlock, or restores it.
     void showTabLocked(const std::string& tab, bool locked);
     void refreshTabLocks();
+    /// The tab of the page this HUD is over: disabled, since its page is open, yet drawn open and
+    /// without the locked tab's tooltip.
+    void setPageTab(const std::string& tab);
     void swapFightButtonIfNeeded();
     void applyNextAdventure();
     void applyTabRules();
@@ -239,6 +242,7 @@ private:
     bool backsJoined_ = false;
     bool navigationLocked_ = false;
     bool fightImagesSwapped_ = false;
+    std::string pageTab_;
     bool lowLook_ = false;
     float shakeAmount_ = 0.0f;
     int cachedHeroCount_ = -1;

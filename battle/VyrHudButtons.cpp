@@ -226,8 +226,13 @@ void VyrHud::setButtonEnabledByName(const std::string& name, bool enabled) {
 void VyrHud::refreshTabLocks() {
     for (const char* tab : {"recycle_btn", "crates_btn", "island_btn"}) {
         engine::ImageButton* button = getButtonByName(tab);
-        showTabLocked(tab, button && !button->isEnabled());
+        showTabLocked(tab, button && !button->isEnabled() && tab != pageTab_);
     }
+}
+
+void VyrHud::setPageTab(const std::string& tab) {
+    pageTab_ = tab;
+    setButtonEnabledByName(tab, false);
 }
 
 void VyrHud::showTabLocked(const std::string& tab, bool locked) {

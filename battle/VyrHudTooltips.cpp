@@ -136,7 +136,9 @@ bool VyrHud::showLockedTabTooltip(const engine::Point& point) {
         {"island_btn", "hud.tooltip.lockedSunmere", "SUNMERE OPENS AFTER YOUR FIRST PRESTIGE"}};
     for (int i = 0; i < 3; ++i) {
         engine::ImageButton* button = getButtonByName(tabs[i].button);
-        if (!button || button->isEnabled() || !button->isVisible() || !NodeUtil::hitTest(button, point)) continue;
+        if (!button || button->isEnabled() || tabs[i].button == pageTab_ || !button->isVisible() || !NodeUtil::hitTest(button, point)) {
+            continue;
+        }
         const int id = 30 + i;
         if (tooltipId_ == id && tooltip_ && !tooltip_->isTooltipClosing()) {
             closeTooltip();

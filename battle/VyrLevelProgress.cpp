@@ -102,7 +102,10 @@ void VyrLevelProgress::refresh() {
     const int position = VyrGameManager::sharedManager()->getPositionInStage();
     if (position != shownPosition_) {
         shownPosition_ = position;
-        setStringForText(std::to_string(position) + " of " + std::to_string(enemies), "progress_txt");
+        const std::string text = LanguageManager::sharedManager()->getText("levelProgress.position_txt", "[x] of [y]");
+        setStringForText(StringUtil::replace(StringUtil::replace(text, "[x]", std::to_string(position)), "[y]",
+                                             std::to_string(enemies)),
+                         "progress_txt");
     }
     const int boss = VyrBalancingManager::isBossStage(static_cast<long>(stage)) ? 1 : 0;
     if (boss != shownBossStage_) {

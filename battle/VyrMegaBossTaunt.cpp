@@ -191,9 +191,9 @@ void VyrMegaBossTaunt::showMessage(const std::string& text, bool upperCase) {
 void VyrMegaBossTaunt::onMenuItemPressed(engine::Node* sender) {
     auto* name = sender ? dynamic_cast<engine::String*>(sender->userObject()) : nullptr;
     if (!name || name->str() != "tap") return;
-    const int waited = framesSinceTap_;
-    framesSinceTap_ = 0;
-    if (waited < TAP_WAIT_FRAMES || !timelineAtEnd() || closeCountdown_ > 0) return;
+    // Any press closes it, whenever it shows: a wait that each tap restarted kept it open for as
+    // long as the player kept tapping.
+    if (closeCountdown_ > 0) return;
     close();
 }
 
@@ -219,7 +219,6 @@ void VyrMegaBossTaunt::keyBackClicked() {
 }
 
 void VyrMegaBossTaunt::update(float dt) {
-    ++framesSinceTap_;
     QuillanMenuScene::update(dt);
     if (closeCountdown_ <= 0) return;
     ++closeCountdown_;

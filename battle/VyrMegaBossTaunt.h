@@ -13,7 +13,7 @@ class ImageButton;
 }
 
 /// The mega boss's taunt over the battle: the villain's portrait with a speech bubble; a tap
-/// anywhere closes it once the bubble has settled.
+/// anywhere, or the back key, closes it at any time.
 ///
 /// Which line it says depends on the moment the battle sets just before creating it (the first
 /// area after a prestige, arriving at the mega-boss stage, facing the mega boss) and on the mega
@@ -21,9 +21,8 @@ class ImageButton;
 /// or line shows the getting-close fallback. Facing the boss also picks Solvane's reply, which
 /// the battle stores for the mega-boss tutorial.
 ///
-/// Life cycle: open (timeline playing, taps ignored) -> ready (timeline at its end, 30 frames
-/// since opening or the last tap) -> closing (the battle is told at once; bubble and text fade)
-/// -> removed two frames later.
+/// Life cycle: open (timeline playing, then at its end) -> closing at the first press (the battle
+/// is told at once; bubble and text fade) -> removed two frames later.
 class VyrMegaBossTaunt : public QuillanMenuScene {
 public:
     /// The moment, set by the battle just before `create`; `init` copies and clears them.
@@ -35,8 +34,6 @@ public:
 
     static constexpr const char* TAUNT_FILE = "megaboss-taunts.csv";
     static constexpr const char* LAYOUT = "VyrMegaBossTauntTemplate.zip";
-    /// Frames a tap must wait after the popup opened or after the previous tap.
-    static constexpr int TAP_WAIT_FRAMES = 30;
 
     /// Autoreleased; null when `init` fails.
     static VyrMegaBossTaunt* create();
@@ -66,7 +63,6 @@ public:
     bool isNearBoss() const { return nearBoss_; }
     bool isFacingBoss() const { return facingBoss_; }
     int getCloseCountdown() const { return closeCountdown_; }
-    int getFramesSinceTap() const { return framesSinceTap_; }
     engine::ImageButton* getTapButton() const { return tapButton_; }
     /// The text `init` shows: the chosen taunt, or the getting-close fallback when the taunt holds
     /// fewer than 3 characters.
@@ -98,5 +94,4 @@ private:
     LocalisationInfo facingBossFallback_;
     std::string shownMessage_;
     int closeCountdown_ = 0;
-    int framesSinceTap_ = 0;
 };

@@ -56,6 +56,7 @@ const Text kOfferNames[] = {{"dualPowerOfferNames.0001", "Blazing Heart!"},  {"d
                             {"dualPowerOfferNames.0005", "Heart of the Storm!"}, {"dualPowerOfferNames.0006", "Furious Frost!"},
                             {"dualPowerOfferNames.0007", "Flame and Ice!"}};
 const Text kScattered[] = {{"levelProgress.progress_txt", "PROGRESS: [x]"},
+                           {"levelProgress.position_txt", "[x] of [y]"},
                            {"mainGameHud.dpsString", "DPS: [x]"},
                            {"pallet_interface.carbonBank_title", "CARBON BANK"},
                            {"pallet_interface.openNow_txt", "OPEN NOW!"},

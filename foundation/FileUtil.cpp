@@ -75,13 +75,18 @@ FileData readZipEntry(const char* zipPath, const std::string& entry) {
     return FileData::copyOf(bytes.data(), bytes.size());
 }
 
-FileData readDiskFile(const char* path, const char* mode) {
+// The whole file; one longer than limit is not read, and `over` (when given) says so.
+FileData readDiskFile(const char* path, const char* mode, std::size_t limit = FileData::MAX_SIZE,
+                      bool* over = nullptr) {
+    if (over) *over = false;
     FILE* file = std::fopen(path, mode);
     if (!file) return FileData();
     FileData data;
     if (std::fseek(file, 0, SEEK_END) == 0) {
         long length = std::ftell(file);
-        if (length > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+        if (length > 0 && static_cast<unsigned long>(length) > limit) {
+            if (over) *over = true;
+        } else if (length > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
             data = FileData::allocate(static_cast<std::size_t>(length));
             if (!data.empty()) data.truncate(std::fread(data.data(), 1, data.size(), file));
         }
@@ -240,7 +245,10 @@ void FileUtil::invalidatePath(const std::string& path) {
     missing().erase(path);
 }
 
-FileData FileUtil::getFileData(const char* path, const char* mode) {
+FileData FileUtil::getFileData(const char* path, const char* mode) { return readWithin(path, mode, FileData::MAX_SIZE, nullptr); }
+
+FileData FileUtil::readWithin(const char* path, const char* mode, std::size_t limit, bool* over) {
+    if (over) *over = false;
     if (!path || !mode) return FileData();
     {
         std::lock_guard<std::mutex> lock(missingMutex());
@@ -248,7 +256,7 @@ FileData FileUtil::getFileData(const char* path, const char* mode) {
     }
     FileData data;
     if (isAbsolute(path)) {
-        data = readDiskFile(path, mode);
+        data = readDiskFile(path, mode, limit, over);
     } else {
         std::vector<unsigned char> bytes;
         if (GameFiles::readPackageEntry(path, bytes)) data = FileData::copyOf(bytes.data(), bytes.size());
@@ -260,10 +268,57 @@ FileData FileUtil::getFileData(const char* path, const char* mode) {
     return data;
 }
 
+FileData FileUtil::getLocalFileData(const std::string& path, std::size_t maxBytes) {
+    bool over = false;
+    FileData data = readWithin(path.c_str(), "rb", maxBytes, &over);
+    if (over) {
+        setAside(path, "it is " + std::to_string(getFileSize(path)) + " bytes, past the " + std::to_string(maxBytes) +
+                           " it may hold");
+    }
+    return data;
+}
+
+bool FileUtil::setAside(const std::string& path, const std::string& why) {
+    const std::string target = path + SET_ASIDE_SUFFIX;
+    const bool moved = std::rename(path.c_str(), target.c_str()) == 0;
+    invalidatePath(path);
+    invalidatePath(target);
+    state().nameSizes.clear();
+    if (moved) {
+        engine::log(engine::LogPriority::Warn, "%s is set aside as %s: %s", fileNameOf(path).c_str(),
+                    fileNameOf(target).c_str(), why.c_str());
+    } else {
+        engine::log(engine::LogPriority::Warn, "%s is left unread (%s) and could not be set aside", fileNameOf(path).c_str(),
+                    why.c_str());
+    }
+    return moved;
+}
+
 FileData FileUtil::getFileDataFromZip(const char* zipPath, const char* entryName) {
     // A relative path names an asset inside the package, which is not an archive on disk.
     if (!isAbsolute(zipPath) || !entryName) return FileData();
     return readZipEntry(zipPath, entryName);
+}
+
+bool FileUtil::inflatesWithin(std::size_t inflated, std::size_t archiveSize, std::size_t limit) {
+    constexpr std::size_t kMiB = 1024 * 1024;
+    return inflated <= limit && (inflated <= kMiB || inflated / MAX_INFLATION_RATIO <= archiveSize);
+}
+
+FileData FileUtil::getBoundedFileDataFromZip(const char* zipPath, const char* entryName, std::size_t limit,
+                                             bool* oversized) {
+    if (oversized) *oversized = false;
+    if (!isAbsolute(zipPath)) return FileData();
+    long inflated = 0;
+    if (!hasFileDataFromZip(zipPath, entryName, &inflated)) return FileData();
+    const long archiveSize = getFileSize(zipPath);
+    if (!inflatesWithin(static_cast<std::size_t>(inflated), static_cast<std::size_t>(archiveSize), limit)) {
+        engine::log(engine::LogPriority::Warn, "FileUtil: refusing %s of %s, which inflates to %ld bytes from %ld",
+                    entryName, zipPath, inflated, archiveSize);
+        if (oversized) *oversized = true;
+        return FileData();
+    }
+    return getFileDataFromZip(zipPath, entryName);
 }
 
 engine::Dictionary* FileUtil::dictionaryWithData(const unsigned char* bytes, std::size_t length) {
@@ -427,7 +482,7 @@ void FileUtil::storeDeviceSpecificFlag(int flag) {
 
 int FileUtil::getDeviceSpecificFlagValue(int flag) {
     if (flag != 1) return -1;
-    return std::atoi(getFileData((getWritablePath(true) + "_deviceSpecficFlags.txt").c_str(), "rb").toString().c_str());
+    return std::atoi(getLocalFileData(getWritablePath(true) + "_deviceSpecficFlags.txt", MAX_NOTE_BYTES).toString().c_str());
 }
 
 bool FileUtil::LocationPermissionCheckedOnce() { return getDeviceSpecificFlagValue(1) == 1; }

@@ -80,9 +80,32 @@ public:
     /// The whole file: absolute paths from disk, other paths from the package entry "assets/"
     /// followed by the path. Empty when missing or empty; a miss is remembered until a write.
     static FileData getFileData(const char* path, const char* mode);
+    /// A file of the game's own beside the save (a note, a flag, a store of due times, a legacy
+    /// list) from disk, whole when it holds at most maxBytes. A longer one is no file the game
+    /// wrote: it is set aside (`setAside`) and reads as missing, so it is never taken into memory.
+    /// Never for the player's save, which is read whatever its size.
+    static FileData getLocalFileData(const std::string& path, std::size_t maxBytes);
+    /// Moves a local file the game cannot use out of its way, to its name followed by
+    /// `SET_ASIDE_SUFFIX` (an earlier copy set aside is replaced), and logs why. Answers whether
+    /// it was moved.
+    static bool setAside(const std::string& path, const std::string& why);
+    static constexpr const char* SET_ASIDE_SUFFIX = ".unreadable";
+    /// Room for a one-line note: a version number, an install mark, a flag.
+    static constexpr std::size_t MAX_NOTE_BYTES = 4096;
     /// The uncompressed bytes of one entry of an archive on disk (an absolute path); empty when
     /// the archive or entry is missing, damaged, or larger than `FileData::MAX_SIZE`.
     static FileData getFileDataFromZip(const char* zipPath, const char* entryName);
+    /// Past 1 MiB, an entry may inflate to at most this many times its archive's size.
+    static constexpr std::size_t MAX_INFLATION_RATIO = 200;
+    /// Whether an entry recorded at `inflated` bytes may be inflated from an archive of
+    /// `archiveSize` bytes: at most `limit`, and past 1 MiB at most `MAX_INFLATION_RATIO` times
+    /// the archive. Asked before inflating: a small archive may claim hundreds of megabytes.
+    static bool inflatesWithin(std::size_t inflated, std::size_t archiveSize, std::size_t limit);
+    /// The entry, as `getFileDataFromZip` reads it, when its recorded size passes `inflatesWithin`
+    /// against the archive's size on disk; empty otherwise, and `oversized` (when given) tells a
+    /// refusal for size from a missing or damaged entry.
+    static FileData getBoundedFileDataFromZip(const char* zipPath, const char* entryName, std::size_t limit,
+                                              bool* oversized);
 
     /// Parses property-list XML held in memory into a dictionary (autoreleased); null when
     /// malformed.
@@ -135,6 +158,8 @@ public:
     static void resetForTesting();
 
 private:
+    /// `getFileData` of a file of at most limit bytes; `over` tells a longer one on disk.
+    static FileData readWithin(const char* path, const char* mode, std::size_t limit, bool* over);
     static void buildIndex();
     static void noteWritten(const std::string& path);
 };

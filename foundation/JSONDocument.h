@@ -6,6 +6,7 @@
 #include "foundation/JSONValue.h"
 
 class JSONObject;
+class MappedFile;
 
 /// A parsed JSON tree that owns its root: the tree goes when the document does, so a caller of
 /// the reader never deletes anything. Move-only; an empty document (a text that did not parse)
@@ -19,6 +20,9 @@ public:
     /// `SimpleJSON::Parse` of the text.
     static JSONDocument parse(const char* text);
     static JSONDocument parse(const std::string& text) { return parse(text.c_str()); }
+    /// `parse` of a mapped file's text, giving its pages back as the reader leaves them behind:
+    /// a large file is never held whole beside its tree.
+    static JSONDocument parse(MappedFile& file);
     /// As `parse`, kept only when the text is a JSON object (`JSONUtil::getJSONFromString`).
     static JSONDocument parseObject(const std::string& text);
 

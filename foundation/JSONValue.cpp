@@ -681,6 +681,9 @@ thread_local std::string t_text;
 struct JSONValue::Reader {
     JSONArena& arena;
     const char* const end;
+    const JSONReadProgress* const progress;
+    // Where progress is told next: past the end when nobody asks.
+    const char* nextReport;
     long values = 0;
     long objects = 0;
 
@@ -704,6 +707,11 @@ struct JSONValue::Reader {
         return value;
     }
 
+    __attribute__((noinline)) void report(const char* at) {
+        progress->reached(progress->context, at);
+        nextReport = static_cast<std::size_t>(end - at) > JSONReadProgress::STEP_BYTES ? at + JSONReadProgress::STEP_BYTES
+                                                                                     : end + 1;
+    }
     JSONValue* value(const char** cursor, int depth);
     JSONValue* number(const char** cursor);
     JSONValue* array(const char** cursor, int depth);
@@ -717,9 +725,13 @@ struct JSONValue::Reader {
 JSONValue* JSONValue::Parse(const char** cursor) {
     if (!cursor || !*cursor) return malformed("JSON: no text");
     // Knowing where the text ends lets strings be scanned a word at a time.
-    const std::size_t length = std::strlen(*cursor);
+    return Parse(cursor, std::strlen(*cursor), nullptr);
+}
+
+JSONValue* JSONValue::Parse(const char** cursor, std::size_t length, const JSONReadProgress* progress) {
+    if (!cursor || !*cursor) return malformed("JSON: no text");
     auto arena = std::make_shared<JSONArena>(length);
-    Reader reader{*arena, *cursor + length};
+    Reader reader{*arena, *cursor + length, progress, progress ? *cursor : *cursor + length + 1};
     JSONValue* parsed = reader.value(cursor, 0);
     arena->countMade(reader.values, reader.objects);
     t_entries.trim();
@@ -857,6 +869,7 @@ JSONValue* JSONValue::Reader::array(const char** cursor, int depth) {
         JSONValue* item = value(&p, depth);
         if (!item) return fail(nullptr);
         items.push(item);
+        if (depth == 1 && p >= nextReport) report(p);
         SimpleJSON::SkipWhitespace(&p);
         if (*p == ']') {
             JSONValue* result = make(TYPE_ARRAY);
@@ -922,6 +935,7 @@ JSONValue* JSONValue::Reader::object(const char** cursor, int depth) {
         entry.second = value(&p, depth);
         if (!entry.second) return fail(nullptr);
         entries.push(entry);
+        if (depth == 1 && p >= nextReport) report(p);
         SimpleJSON::SkipWhitespace(&p);
         const bool last = *p == '}';
         if (!last && (*p != ',' || p[1] == 0)) return fail(malformed("JSON: malformed object"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/JSONObject.h"
+#include "foundation/JSONReadProgress.h"
 
 /// One node of a JSON tree: null, text, bool, number (a double, never NaN), array or object.
 /// `SimpleJSON` is the reader's and writer's front door.
@@ -105,6 +106,9 @@ public:
     /// nothing left behind. Nesting deeper than `MAX_DEPTH` levels is malformed.
     static JSONValue* Parse(const char** cursor);
     static constexpr int MAX_DEPTH = 512;
+    /// `Parse` of a text whose length is known (a NUL follows it), telling progress (may be null)
+    /// how far it has come.
+    static JSONValue* Parse(const char** cursor, std::size_t length, const JSONReadProgress* progress);
 
     /// The live count of values, for development diagnostics.
     static long globalCount();

@@ -55,20 +55,13 @@ std::string doubledQuotes(const std::string& text) {
     return result;
 }
 
-// The key of a text node: the first attributes of its enclosing elements, outermost first.
-std::string keyFor(xmlNodePtr textNode) {
-    std::string key;
-    int levels = 0;
-    for (xmlNodePtr element = textNode->parent; element && levels < 256; element = element->parent, ++levels) {
-        if (element->type != XML_ELEMENT_NODE) break;
-        if (std::strncmp(reinterpret_cast<const char*>(element->name), "data", 4) == 0) break;
-        xmlAttrPtr first = element->properties;
-        if (!first || !first->children || !first->children->content || !*first->children->content) break;
-        key = xmlText(first->children->content) + "." + key;
-    }
-    if (key.size() < 5) return "";
-    key.pop_back();
-    return key;
+// An element's part of a key: its first attribute, or empty when it has none; "data" elements
+// (the pack's root) and other nodes have none either.
+std::string idOf(xmlNodePtr node) {
+    if (node->type != XML_ELEMENT_NODE || std::strncmp(reinterpret_cast<const char*>(node->name), "data", 4) == 0) return "";
+    xmlAttrPtr first = node->properties;
+    if (!first || !first->children || !first->children->content) return "";
+    return xmlText(first->children->content);
 }
 
 }  // namespace
@@ -228,20 +221,51 @@ int LanguageManager::parse(const unsigned char* bytes, std::size_t length) {
 }
 
 void LanguageManager::applyTexts(void* rootNode) {
+    // A text's key joins the ids of its enclosing elements, outermost first, up to the nearest one
+    // without an id. Each element's key is made once, from its parent's, as the walk descends;
+    // keys past the bounds are marked, not built, so the walk stays linear in the pack's size.
+    struct Pending {
+        xmlNodePtr node;
+        std::string parentKey;  // the key of a text directly inside the node's parent
+        std::size_t depth;      // ids in parentKey; past MAX_KEY_DEPTH when it is out of bounds
+    };
+    const std::size_t outOfBounds = MAX_KEY_DEPTH + 1;
+    std::size_t skipped = 0;
     // Depth first, each node before its children; libxml2 caps the nesting depth it accepts.
-    std::vector<xmlNodePtr> pending;
-    if (rootNode) pending.push_back(static_cast<xmlNodePtr>(rootNode));
+    std::vector<Pending> pending;
+    if (rootNode) pending.push_back({static_cast<xmlNodePtr>(rootNode), "", 0});
     while (!pending.empty()) {
-        xmlNodePtr node = pending.back();
+        Pending item = std::move(pending.back());
         pending.pop_back();
-        if (node->next) pending.push_back(node->next);
-        if (node->children) pending.push_back(node->children);
-        if (node->type != XML_TEXT_NODE && node->type != XML_CDATA_SECTION_NODE) continue;
-        std::string key = keyFor(node);
-        std::string content = xmlText(node->content);
-        if (xmlIsBlankNode(node) && (content.empty() || key.empty())) continue;
-        texts_[key] = toLineFeeds(content);
-        packKeys_[key] = 2;
+        xmlNodePtr node = item.node;
+        if (node->next) pending.push_back({node->next, item.parentKey, item.depth});
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+            if (item.depth == outOfBounds) {
+                ++skipped;
+                continue;
+            }
+            // Keys of fewer than four characters are no key.
+            const std::string key = item.parentKey.size() < 4 ? std::string() : item.parentKey;
+            std::string content = xmlText(node->content);
+            if (xmlIsBlankNode(node) && (content.empty() || key.empty())) continue;
+            texts_[key] = toLineFeeds(content);
+            packKeys_[key] = 2;
+            continue;
+        }
+        if (!node->children) continue;
+        const std::string id = idOf(node);
+        if (id.empty()) {
+            pending.push_back({node->children, "", 0});
+        } else if (item.depth == outOfBounds || item.depth + 1 > MAX_KEY_DEPTH ||
+                   item.parentKey.size() + 1 + id.size() > MAX_KEY_LENGTH) {
+            pending.push_back({node->children, "", outOfBounds});
+        } else {
+            pending.push_back({node->children, item.parentKey.empty() ? id : item.parentKey + "." + id, item.depth + 1});
+        }
+    }
+    if (skipped > 0) {
+        engine::log(engine::LogPriority::Warn, "language: skipped %zu texts nested past %zu ids or %zu bytes of key", skipped,
+                    MAX_KEY_DEPTH, MAX_KEY_LENGTH);
     }
 }
 
@@ -271,7 +295,15 @@ std::string LanguageManager::writablePack(bool migrated) {
 }
 
 bool LanguageManager::parseArchive(const std::string& archivePath) {
-    FileData pack = FileUtil::getFileDataFromZip(archivePath.c_str(), getLanguageFileName("xml").c_str());
+    bool oversized = false;
+    FileData pack =
+        FileUtil::getBoundedFileDataFromZip(archivePath.c_str(), getLanguageFileName("xml").c_str(), MAX_PACK_SIZE, &oversized);
+    const std::string writable = FileUtil::getWritablePath(true);
+    if (oversized && archivePath.compare(0, writable.size(), writable) == 0) {
+        // Read at every start otherwise; the packaged pack stands in for it.
+        engine::log(engine::LogPriority::Warn, "language: deleting the oversized pack %s", archivePath.c_str());
+        FileUtil::removeFile(archivePath);
+    }
     return !pack.empty() && parse(pack.data(), pack.size()) == 1;
 }
 

@@ -49,6 +49,12 @@ public:
     bool isGDPRLocale(const std::string& country);
 
     // Packs.
+    /// The largest pack XML an archive may inflate to (the packaged packs are tens of kilobytes);
+    /// a larger one, or one at an absurd ratio to its archive, is refused before inflating.
+    static constexpr std::size_t MAX_PACK_SIZE = 2u * 1024u * 1024u;
+    /// Keys of more ids, or longer, than any pack holds: their texts are skipped.
+    static constexpr std::size_t MAX_KEY_DEPTH = 8;
+    static constexpr std::size_t MAX_KEY_LENGTH = 256;
     /// 1 when the bytes are a readable pack (its texts applied when it is newer), else 0.
     /// Never loads the network, a DTD or external entities.
     int parse(const unsigned char* bytes, std::size_t length);

@@ -84,7 +84,9 @@ void appendUtf8(std::string& out, unsigned codePoint) {
 
 }  // namespace
 
-JSONValue* SimpleJSON::Parse(const char* text) {
+JSONValue* SimpleJSON::Parse(const char* text) { return Parse(text, text ? std::strlen(text) : 0, nullptr); }
+
+JSONValue* SimpleJSON::Parse(const char* text, std::size_t length, const JSONReadProgress* progress) {
     if (!text) {
         DebugManager::check(false, "JSON: no text");
         return nullptr;
@@ -94,7 +96,7 @@ JSONValue* SimpleJSON::Parse(const char* text) {
         DebugManager::check(false, "JSON: empty text");
         return nullptr;
     }
-    JSONValue* value = JSONValue::Parse(&p);
+    JSONValue* value = JSONValue::Parse(&p, length - static_cast<std::size_t>(p - text), progress);
     if (!value) return nullptr;
     if (SkipWhitespace(&p)) {
         delete value;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/JSONReadProgress.h"
+
 class JSONValue;
 
 /// The JSON reader and writer. Stateless; safe for outside input: any malformed text, including
@@ -14,6 +16,9 @@ public:
     /// The whole text as one value, owned by the caller; null when the text is null, empty,
     /// malformed, or holds anything but white space after the value.
     static JSONValue* Parse(const char* text);
+    /// As above, for a text of a known length followed by a NUL, telling progress (may be null)
+    /// how far the reader has come.
+    static JSONValue* Parse(const char* text, std::size_t length, const JSONReadProgress* progress);
     /// The value's JSON text; "" for null.
     static std::string Stringify(const JSONValue* value);
 

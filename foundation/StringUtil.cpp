@@ -561,7 +561,7 @@ bool StringUtil::isPListPath(const std::string& path) { return hasExtension(path
 bool StringUtil::isJSONPath(const std::string& path) { return hasExtension(path, false, {".json"}); }
 
 std::string StringUtil::getString(const std::string& name) {
-    return FileUtil::getFileData(notePath(name).c_str(), "rb").toString();
+    return FileUtil::getLocalFileData(notePath(name), FileUtil::MAX_NOTE_BYTES).toString();
 }
 
 bool StringUtil::writeString(const std::string& text, const std::string& name) {

@@ -384,18 +384,11 @@ void VyrContentManager::storeDownload(const std::string& name, const std::string
     if (!checkFileData(bytes, body.size(), kTempArchive, false)) return;
     std::string archive = FileUtil::getWritablePath(false) + kTempArchive;
     removeItemAtPath(archive);
-    if (!FileUtil::writeFileDataToDisk(archive.c_str(), body.data(), static_cast<long>(body.size()))) return;
-    // Sized before inflating: a small archive may claim an entry of hundreds of megabytes.
-    long inflated = 0;
-    if (!FileUtil::hasFileDataFromZip(archive.c_str(), name.c_str(), &inflated)) return;
-    const std::size_t claimed = static_cast<std::size_t>(inflated);
-    if (claimed > maxInflatedSize(name) || (claimed > kMiB && claimed / MAX_INFLATION_RATIO > body.size())) {
-        engine::log(engine::LogPriority::Warn, "content: refusing %s, which inflates to %ld bytes from %zu", name.c_str(),
-                    inflated, body.size());
-        removeItemAtPath(archive);
-        return;
-    }
-    FileData entry = FileUtil::getFileDataFromZip(archive.c_str(), name.c_str());
+    const bool written = FileUtil::writeFileDataToDisk(archive.c_str(), body.data(), static_cast<long>(body.size()));
+    // Sized before inflating; once its entry is read, the archive has served its purpose.
+    FileData entry = written ? FileUtil::getBoundedFileDataFromZip(archive.c_str(), name.c_str(), maxInflatedSize(name), nullptr)
+                             : FileData();
+    removeItemAtPath(archive);
     if (entry.empty() || !checkFileData(entry.data(), entry.size(), name, false)) return;
     std::string suffix = url.substr(std::min(url.size(), url.find_last_of('.')));
     int version = suffix.compare(0, 2, ".r") == 0 ? std::atoi(suffix.c_str() + 2) : 0;

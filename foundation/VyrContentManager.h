@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "foundation/FileUtil.h"
 
 class HttpClient;
 class HttpResponse;
@@ -47,7 +48,7 @@ public:
     /// cache is deleted instead of read.
     static std::size_t maxInflatedSize(const std::string& name);
     /// Past 1 MiB, an archive may inflate to at most this many times its own size.
-    static constexpr std::size_t MAX_INFLATION_RATIO = 200;
+    static constexpr std::size_t MAX_INFLATION_RATIO = FileUtil::MAX_INFLATION_RATIO;
     /// Keeps the safe characters, new lines and the extra characters; the others are dropped or
     /// written as ".".
     static std::string stringToSafeString(const std::string& text, bool drop, const std::string& extra);

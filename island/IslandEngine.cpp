@@ -652,6 +652,7 @@ void IslandEngine::updateView() {
     updateOverlay();
     updateParticles();
     updateInterface();
+    keepBubbleInWindow();
     keepBubbleClearOfPanel();
     updateOptimisations();
 }

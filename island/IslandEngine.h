@@ -181,6 +181,9 @@ private:
     void updateView();
     /// The prestige-point panel steps aside while the item bubble stands under it.
     void keepBubbleClearOfPanel();
+    /// The item bubble stands over its item, or under it where the HUD's top bar would hide it,
+    /// and slides sideways into the window.
+    void keepBubbleInWindow();
     engine::Node* jumpZoomForFocus(bool close);
     void runCamera();
     void runDrag();
@@ -234,6 +237,9 @@ private:
     engine::RefPtr<engine::Node> selectedNode_;
     engine::RefPtr<engine::Node> lastHarvested_;
     engine::RefPtr<QuillanMenuScene> infoBubble_;
+    // Where the bubble stands over the selected item, and its tail's place in the layout.
+    engine::Point bubbleAnchor_;
+    engine::Point bubbleTail_;
     engine::RefPtr<QuillanMenuScene> refundPopup_;
     engine::RefPtr<engine::RenderTexture> lowResTexture_;
     /// The low-detail map shown while the tiles load.

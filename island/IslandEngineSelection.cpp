@@ -315,6 +315,10 @@ void IslandEngine::doSelectNode(engine::Node* node) {
             bubble->setVisible(false);
             markerLayer_->addChild(bubble);
             infoBubble_ = bubble;
+            if (engine::Node* tail = bubble->getChildByName("bubble_tail")) {
+                bubble->disableTimelineControlForChild(tail);
+                bubbleTail_ = tail->position();
+            }
         }
     }
     const int id = getItemIdByNode(node);
@@ -355,7 +359,8 @@ void IslandEngine::doSelectNode(engine::Node* node) {
     }
     QuillanMenuScene* bubble = infoBubble_.get();
     bubble->stopAllActions();
-    bubble->setPosition(node->position() + Point(0.0f, node->contentSize().height * node->scaleY()));
+    bubbleAnchor_ = node->position() + Point(0.0f, node->contentSize().height * node->scaleY());
+    bubble->setPosition(bubbleAnchor_);
     bubble->setVisible(true);
     const int state = getItemState(node);
     bubble->gotoAndStop(state == IslandItemStateNS::Dead ? 1 : 2);
@@ -504,4 +509,46 @@ void IslandEngine::keepBubbleClearOfPanel() {
     const bool covered = shown && worldRect(infoBubble_->getChildByName("bubble_bg")).intersectsRect(worldRect(panel));
     // The same balance shows on the HUD's prestige line, so nothing is lost while the panel hides.
     for (const char* name : {"pp_panel", "PP_amount_txt", "DPSBonus_txt"}) toggleChildByName(name, !covered);
+}
+
+void IslandEngine::keepBubbleInWindow() {
+    QuillanMenuScene* bubble = infoBubble_.get();
+    engine::Node* item = selectedNode_.get();
+    if (!bubble || !bubble->isVisible() || !item || !item->parent()) return;
+    engine::Node* card = bubble->getChildByName("bubble_bg");
+    engine::Node* tail = bubble->getChildByName("bubble_tail");
+    if (!card || !bubble->parent()) return;
+    bubble->setPosition(bubbleAnchor_);
+    if (tail) tail->setPosition(bubbleTail_);
+    const engine::Size window = engine::Director::shared().winSize();
+    // What the HUD leaves of the window: under its top bar, over its lower panel.
+    const float top = window.height - std::max(0.0f, VyrHud::TOP_MARGIN);
+    const float bottom = std::clamp(VyrHud::BOTTOM_MARGIN, 0.0f, top);
+    engine::Rect box = worldRect(card);
+    if (tail) box = box.unionWith(worldRect(tail));
+    // World points to the bubble's parent's, along each axis.
+    const engine::Point origin = bubble->parent()->nodeToWorld(Point());
+    const engine::Point unit = bubble->parent()->nodeToWorld(Point(1.0f, 1.0f)) - origin;
+    if (!(unit.x > 0.0f) || !(unit.y > 0.0f)) return;
+    float dx = 0.0f, dy = 0.0f;
+    if (box.maxY() > top) {
+        // Under the item instead, the tail on the card's upper edge pointing up at it.
+        const float itemBottom = item->parent()->nodeToWorld(item->position()).y;
+        const float tailHeight = tail ? worldRect(tail).size.height : 0.0f;
+        const float flipped = itemBottom - tailHeight - worldRect(card).maxY();
+        if (worldRect(card).minY() + flipped >= bottom) {
+            dy = flipped;
+            if (tail) tail->setPositionY(2.0f * card->positionY() - bubbleTail_.y);
+        } else {
+            dy = top - box.maxY();
+        }
+    } else if (box.minY() < bottom) {
+        dy = std::min(bottom - box.minY(), top - box.maxY());
+    }
+    if (box.minX() < 0.0f) {
+        dx = -box.minX();
+    } else if (box.maxX() > window.width) {
+        dx = window.width - box.maxX();
+    }
+    bubble->setPosition(bubbleAnchor_ + Point(dx / unit.x, dy / unit.y));
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/files/ZipArchive.h"
 #include "foundation/FileUtil.h"
 #include "foundation/HttpClient.h"
 #include "foundation/HttpRequest.h"
@@ -123,6 +124,17 @@ std::string VyrCloudSaveManager::readZip(const std::string& fileName) const {
     return FileUtil::getFileData((zipFolder() + fileName).c_str(), "rb").toString();
 }
 
+bool VyrCloudSaveManager::isRestorable(const std::string& path) {
+    if (static_cast<std::size_t>(FileUtil::getFileSize(path)) + UUID_LENGTH > MAX_DOWNLOAD_BYTES) return false;
+    engine::ZipArchive archive;
+    // A copy that is no archive is sent and refused by the server, as it always was.
+    if (!archive.open(path)) return true;
+    for (const engine::ZipArchive::Entry& entry : archive.listing()) {
+        if (entry.size > MAX_RESTORED_BYTES) return false;
+    }
+    return true;
+}
+
 std::int64_t VyrCloudSaveManager::lastRequestTime(const std::string& kind) const {
     auto it = lastRequestTimes_.find(kind);
     return it == lastRequestTimes_.end() ? 0 : it->second;
@@ -223,6 +235,8 @@ void VyrCloudSaveManager::post(const std::string& path, const std::string& body,
     if (!cookie.empty()) request->setCookie(cookie);
     request->setTag(tag);
     request->setTimeoutForRead(READ_TIMEOUT_SECONDS);
+    // A restore takes what an upload may send; the other replies are an id or an interval.
+    request->setMaxBodySize(tag == kDownloadTag ? MAX_DOWNLOAD_BYTES : HttpClient::MAX_SMALL_BODY_SIZE);
     request->setResponseCallback(this, download ? httpresponse_selector(VyrCloudSaveManager::onDownloaded)
                                                 : httpresponse_selector(VyrCloudSaveManager::onUploaded));
     HttpClient::sharedManager()->send(request);
@@ -299,6 +313,17 @@ void VyrCloudSaveManager::uploadToCloud(const std::string& name) {
     changeCountAtUpload_ = changeCount_;
     status_ = CloudSaveStatusNS::Uploading;
     const std::string fileName = name.empty() ? getLocalZipFileName() + ".zip" : name;
+    if (!isRestorable(zipFolder() + fileName)) {
+        // A copy that no restore could take back is never sent: the upload fails here as a
+        // failed reply would, and the local save stays as it is.
+        engine::log(engine::LogPriority::Warn, "cloud save: %s (%ld bytes) is past what a restore takes; not sent",
+                    fileName.c_str(), FileUtil::getFileSize(zipFolder() + fileName));
+        CLOUDSAVE_LAST_ERROR = ERROR_FAILED;
+        status_ = CloudSaveStatusNS::Failed;
+        FileUtil::removeFile(zipFolder() + fileName);
+        backOff();
+        return;
+    }
     const std::string body = readZip(fileName);
     PlatformHost& host = PlatformHost::get();
     const std::string cookie =
@@ -360,7 +385,9 @@ void VyrCloudSaveManager::downloadFromCloud(const std::string& id) {
     std::string body = id;
     if (host.getProgressAmount() > kBackupProgress || host.getIntValueForKey("number_of_purchases") >= 1) {
         saveToLocal(BACKUP_NAME);
-        body += readZip(std::string(BACKUP_NAME) + ".zip");
+        const std::string backup = std::string(BACKUP_NAME) + ".zip";
+        // The server keeps the backup as a cloud copy: one past the bound is left out.
+        if (isRestorable(zipFolder() + backup)) body += readZip(backup);
     }
     post("/php/download.php", body, std::string(), kDownloadTag, true);
 }

@@ -29,7 +29,8 @@ public:
     static constexpr int ERROR_FAILED = 2;
     static constexpr int ERROR_UNREADABLE = 3;
     static constexpr int ERROR_NOT_FOUND = 4;
-    /// A downloaded copy larger than this is unreadable: saves are far smaller.
+    /// A downloaded copy larger than this is unreadable: saves are far smaller. The download's
+    /// reply may be this long, and an upload whose copy would not fit it is not sent.
     static constexpr std::size_t MAX_DOWNLOAD_BYTES = 16u * 1024u * 1024u;
     /// A downloaded save that inflates past this is unreadable too, refused before inflating.
     static constexpr std::size_t MAX_RESTORED_BYTES = 16u * 1024u * 1024u;
@@ -107,6 +108,9 @@ private:
     void start();
     std::string zipFolder() const;
     std::string readZip(const std::string& fileName) const;
+    /// Whether a restore would take the zip copy at path back: its reply within
+    /// `MAX_DOWNLOAD_BYTES` and no entry inflating past `MAX_RESTORED_BYTES`.
+    static bool isRestorable(const std::string& path);
     void post(const std::string& path, const std::string& body, const std::string& cookie, const std::string& tag,
               bool download);
     void backOff();

@@ -45,7 +45,7 @@ std::string VyrNotificationsManager::filePath() { return FileUtil::getWritablePa
 void VyrNotificationsManager::clearValues() { JSONUtil::deleteJSONObjectAndChildren(this); }
 
 void VyrNotificationsManager::load() {
-    FileData data = FileUtil::getFileData(filePath().c_str(), "rb");
+    FileData data = FileUtil::getLocalFileData(filePath(), MAX_FILE_BYTES);
     if (data.empty()) {
         loaded_ = true;
         return;

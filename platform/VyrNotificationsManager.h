@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@
 class VyrNotificationsManager final : public JSONObject {
 public:
     static const char* const FILE_NAME;
+    /// The store holds a due time for each of a few reminders; a longer file is set aside.
+    static constexpr std::size_t MAX_FILE_BYTES = 64u * 1024u;
     static const char* const CRATE_READY_REMINDER;
     static const char* const FIRST_REWARD_REMINDER;
     static const char* const SECOND_REWARD_REMINDER;

@@ -335,6 +335,8 @@ void registerCrateScreens() {
     PageRegistry::bindClass("VyrGachaDropRatePopup", &createAbstractScene<VyrGachaDropRatePopup>);
 
     VyrCrateManager::setRevealReceiver(&handToCrateRewardPopup);
+    // The kind the language checker shows in the unlock popup names a slot that holds no crate.
+    VyrCrateManager::setLanguageCheckerCrate([] { return static_cast<int>(VyrUnlockCratePopup::CRATETYPE); });
 
     PlanetEngine::Peers battlePeers = PlanetEngine::peers();
     battlePeers.createAddCratePopup = [](CrateTypeNS::CrateType type, bool tutorial) -> engine::Node* {

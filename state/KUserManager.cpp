@@ -13,6 +13,7 @@
 #include "foundation/JSONDocument.h"
 #include "foundation/JSONUtil.h"
 #include "foundation/JSONValue.h"
+#include "foundation/MappedFile.h"
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 
@@ -128,11 +129,13 @@ std::string KUserManager::getUserFilePath() { return FileUtil::getWritablePath(t
 
 void KUserManager::initJSON() {
     if (loaded_) return;
-    std::string text;
-    if (!readWholeFile(getUserFilePath(), text) || text.empty()) {
+    // Mapped, not read: the pages of text the reader has passed go back while the rest is read,
+    // so a large save is not held twice (as text and as tree) at the load's peak.
+    MappedFile file(getUserFilePath());
+    if (!file.readable() || file.empty()) {
         loaded_ = true;
     } else {
-        JSONDocument root = JSONDocument::parse(text);
+        JSONDocument root = JSONDocument::parse(file);
         if (root.object()) {
             takeEntriesOf(*root.object());
             loaded_ = true;

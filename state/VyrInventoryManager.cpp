@@ -36,7 +36,7 @@ void VyrInventoryManager::initJSON() {
     if (done_) return;
     done_ = true;
     const std::string path = FileUtil::getWritablePath(true) + INVENTORY_FILE_NAME;
-    const std::string text = JSONUtil::getJSONStringFromDisk(path);
+    const std::string text = FileUtil::getLocalFileData(path, MAX_FILE_BYTES).toString();
     if (text.empty()) return;
     std::vector<int> gems;
     std::unique_ptr<JSONValue> root(JSONUtil::getJSONFromString(text));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/FileUtil.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ struct LargeArchive {
     std::vector<std::string> names;
 
     LargeArchive() {
-        char pattern[] = "/tmp/solvane-zipbench-XXXXXX";
-        if (!mkdtemp(pattern)) return;
-        path = std::string(pattern) + "/large.zip";
+        const std::string folder = testenv::makeProcessTempFolder("solvane-zipbench");
+        if (folder.empty()) return;
+        path = folder + "large.zip";
         zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
         if (!zip) return;
         const std::string body(200, 'x');
@@ -40,10 +41,6 @@ struct LargeArchive {
             names.push_back(name);
         }
         zipClose(zip, nullptr);
-    }
-    ~LargeArchive() {
-        std::remove(path.c_str());
-        rmdir(path.substr(0, path.rfind('/')).c_str());
     }
 };
 

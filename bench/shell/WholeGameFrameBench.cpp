@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/CommandRun.h"
+#include "tests/support/TempFolder.h"
 
 // The whole game's frame, headless and unpaced at 720 x 1280: the real jar calls the real library
 // through JNI once a frame, which runs the page and renders it on the offscreen driver. The
@@ -16,7 +17,7 @@ namespace {
 // Runs the game `frames` frames from a fresh data folder with the given options and reports the
 // activity's own mean frame time from frame 61 on. The device reports a country, as phones do.
 void runWholeGame(benchmark::State& state, const std::string& options, int frames) {
-    const std::string data = "/tmp/solvane_bench_" + std::to_string(getpid());
+    const std::string data = testenv::tempRoot() + "solvane_bench_" + std::to_string(getpid());
     const std::string marker = "frames 61 to " + std::to_string(frames) + ": ";
     double totalMillis = 0.0;
     int runs = 0;
@@ -56,7 +57,7 @@ BENCHMARK(BM_WholeGameFrameFirstBattle)->Iterations(3)->UseManualTime()->Unit(be
 // its own. Reports the process CPU a frame of the longest start ("cpu_ms", every thread of the
 // game), its wall time a frame, and the highest peak resident memory of any start ("peak_rss_mb").
 void BM_WholeGamePlayerScriptFirstSession(benchmark::State& state) {
-    const std::string data = "/tmp/solvane_bench_script_" + std::to_string(getpid());
+    const std::string data = testenv::tempRoot() + "solvane_bench_script_" + std::to_string(getpid());
     const std::string script = std::string(SOLVANE_SOURCE_DIR) + "/tests/e2e/first_session.script";
     for (auto _ : state) {
         const CommandRun run = runCommand("rm -rf '" + data + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" +

@@ -21,12 +21,15 @@ namespace {
 
 void BM_UserStoreLoad(benchmark::State& state) {
     JSONBenchDocuments::writeSavedStateFile();
+    bool loaded = false;
     for (auto _ : state) {
         KUserManager::resetForTesting();
         KUserManager* store = KUserManager::sharedManager();
         benchmark::DoNotOptimize(store);
+        loaded = store->contains("credits");
     }
     KUserManager::resetForTesting();
+    if (!loaded) state.SkipWithError("the saved state did not load");
     const double size = static_cast<double>(JSONBenchDocuments::text(JSONBenchDocuments::SAVED_STATE).size());
     state.SetBytesProcessed(static_cast<int64_t>(static_cast<double>(state.iterations()) * size));
 }

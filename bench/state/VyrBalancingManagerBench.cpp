@@ -16,13 +16,12 @@
 #include "state/VyrGameManager.h"
 #include "state/VyrLocationManager.h"
 #include "state/VyrUserManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 void setUpStage10000() {
-    char folder[] = "/tmp/solvane-rules-bench-XXXXXX";
-    const char* made = mkdtemp(folder);
-    const std::string base = made ? std::string(made) + "/" : std::string("/tmp/");
+    const std::string base = testenv::makeProcessTempFolder("solvane-rules-bench");
     FileUtil::setWriteablePath(base);
     FileUtil::setCachePath(base);
     FileUtil::setAsyncWriter(nullptr);

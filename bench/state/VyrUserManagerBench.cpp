@@ -15,7 +15,9 @@
 #include "foundation/JSONValue.h"
 #include "foundation/SimpleJSON.h"
 #include "foundation/StringUtil.h"
+#include "state/KUserManager.h"
 #include "state/VyrUserManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -87,30 +89,37 @@ void fillLateGame(VyrUserManager* player) {
     player->updateLastSaveTimestamp();
 }
 
-class LateGameSave {
-public:
-    LateGameSave() {
-        char pattern[] = "/tmp/solvane-bench-XXXXXX";
-        const char* folder = mkdtemp(pattern);
-        FileUtil::setWriteablePath(std::string(folder ? folder : "/tmp") + "/");
-        FileUtil::setCachePath(std::string(folder ? folder : "/tmp") + "/");
-        FileUtil::setAsyncWriter(&measureWrite);
-        player = VyrUserManager::sharedManager();
-        fillLateGame(player);
-        player->flushIfNecessary();
-        bytes = g_written;
-    }
+// The late-game player in the shared store, set up afresh by each bench: another bench's set-up
+// may since have reset the shared managers, moved the folders or replaced the writer.
+// Well below the 200 KB it writes, well above a new player's save.
+constexpr std::size_t kLateGameBytes = 100000;
+
+struct LateGameSave {
     VyrUserManager* player = nullptr;
     std::size_t bytes = 0;
 };
 
-LateGameSave& lateGame() {
-    static LateGameSave save;
+LateGameSave setUpLateGame() {
+    const std::string folder = testenv::makeProcessTempFolder("solvane-bench");
+    FileUtil::setWriteablePath(folder);
+    FileUtil::setCachePath(folder);
+    FileUtil::setAsyncWriter(&measureWrite);
+    KUserManager::resetForTesting();
+    LateGameSave save;
+    save.player = VyrUserManager::sharedManager();
+    fillLateGame(save.player);
+    g_written = 0;
+    save.player->flushIfNecessary();
+    save.bytes = g_written;
     return save;
 }
 
 void BM_PlayerStateSavePoint(benchmark::State& state) {
-    LateGameSave& save = lateGame();
+    const LateGameSave save = setUpLateGame();
+    if (save.bytes < kLateGameBytes) {
+        state.SkipWithError("the late-game save did not come out whole");
+        return;
+    }
     for (auto _ : state) {
         save.player->setNeedsFlush();
         save.player->flushIfNecessary();
@@ -122,8 +131,12 @@ void BM_PlayerStateSavePoint(benchmark::State& state) {
 BENCHMARK(BM_PlayerStateSavePoint)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayerStatePlainSerialisation(benchmark::State& state) {
-    LateGameSave& save = lateGame();
+    const LateGameSave save = setUpLateGame();
     std::unique_ptr<JSONValue> tree(SimpleJSON::Parse(save.player->getUserFileJSONString().c_str()));
+    if (save.bytes < kLateGameBytes || !tree) {
+        state.SkipWithError("the late-game save did not come out whole");
+        return;
+    }
     std::size_t size = 0;
     for (auto _ : state) {
         std::string text = SimpleJSON::Stringify(tree.get());

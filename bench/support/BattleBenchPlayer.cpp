@@ -13,11 +13,10 @@
 #include "state/VyrCharacterManager.h"
 #include "state/VyrGameManager.h"
 #include "state/VyrUserManager.h"
+#include "tests/support/TempFolder.h"
 
 void setUpBattleBenchPlayer(double stage, long heroLevel) {
-    char folder[] = "/tmp/solvane-battle-bench-XXXXXX";
-    const char* made = mkdtemp(folder);
-    const std::string base = made ? std::string(made) + "/" : std::string("/tmp/");
+    const std::string base = testenv::makeProcessTempFolder("solvane-battle-bench");
     FileUtil::setWriteablePath(base);
     FileUtil::setCachePath(base);
     FileUtil::setBundlePath(std::string(SOLVANE_PACKAGE_DIR) + "/");

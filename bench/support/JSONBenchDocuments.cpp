@@ -12,6 +12,7 @@
 #include "foundation/JSONValue.h"
 #include "foundation/SimpleJSON.h"
 #include "state/KUserManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -83,14 +84,10 @@ const std::string& JSONBenchDocuments::text(Kind kind) {
 }
 
 const std::string& JSONBenchDocuments::folder() {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/solvane-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        std::string folder = made ? std::string(made) + "/" : std::string("/tmp/");
-        FileUtil::setWriteablePath(folder);
-        FileUtil::setCachePath(folder);
-        return folder;
-    }();
+    static const std::string path = testenv::makeProcessTempFolder("solvane-bench");
+    // Every time: another bench's set-up may have moved the folders since.
+    FileUtil::setWriteablePath(path);
+    FileUtil::setCachePath(path);
     return path;
 }
 

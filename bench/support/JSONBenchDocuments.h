@@ -19,8 +19,8 @@ public:
     static const std::string& text(Kind kind);
     static const char* name(Kind kind);
 
-    /// A writable folder of its own (with a trailing slash), made on first use and set as the
-    /// file layer's writable and cache folder.
+    /// A writable folder of its own (with a trailing slash), made on first use, removed when the
+    /// run ends and set as the file layer's writable and cache folder at every call.
     static const std::string& folder();
     /// Writes the saved state as the user store's file in `folder()`; answers its path.
     static std::string writeSavedStateFile();

@@ -43,6 +43,11 @@ public:
     int drawOrder() const { return drawOrder_; }
     /// The next value the visit counter hands out.
     static int nextDrawOrder();
+    /// Marks the root of one stacked page for touches (a page, a popup, a HUD over them): what
+    /// another such layer draws over a control takes its touches there, what the control's own
+    /// layer draws over it (a caption, a badge) does not (`TouchCover`). Off at creation.
+    void setTouchLayer(bool layer) { touchLayer_ = layer; }
+    bool isTouchLayer() const { return touchLayer_; }
 
     // Geometry (the setters are virtual so that batched nodes can mark their quads dirty)
     virtual void setPosition(const Point& position);
@@ -232,6 +237,7 @@ private:
     int drawOrder_ = 0;
     bool visible_ = true;
     bool drawEnabled_ = true;
+    bool touchLayer_ = false;
     bool running_ = false;
     bool reorderDirty_ = false;
     mutable bool transformDirty_ = true;

@@ -42,6 +42,8 @@ public:
     /// stay swallowed until they end.
     void removeClaimingHandler(ClaimingTouchHandler* handler, bool cancelClaims);
     bool hasClaimingHandler(const ClaimingTouchHandler* handler) const;
+    /// The claiming handlers in the order a new touch is offered to them (newest first).
+    const std::vector<ClaimingTouchHandler*>& claimingHandlers() const { return claiming_; }
 
     /// Delivers one phase. Began reports for a live id and later phases for an unknown id are
     /// ignored. `viewHeight` (points) turns view locations into GL locations.

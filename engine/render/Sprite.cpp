@@ -471,6 +471,33 @@ bool Sprite::contentWindowBoxes(const Mat4& mvp, std::vector<std::array<int, 4>>
     return true;
 }
 
+bool Sprite::paintsAt(const Point& nodePoint) const {
+    if (drawsNothing()) return false;
+    float x0 = quad_.bl.x, x1 = quad_.bl.x, y0 = quad_.bl.y, y1 = quad_.bl.y;
+    for (const Vertex* v : {&quad_.br, &quad_.tl, &quad_.tr}) {
+        x0 = std::min(x0, v->x);
+        x1 = std::max(x1, v->x);
+        y0 = std::min(y0, v->y);
+        y1 = std::max(y1, v->y);
+    }
+    if (nodePoint.x < x0 || nodePoint.x > x1 || nodePoint.y < y0 || nodePoint.y > y1) return false;
+    // A label's passes or a feathered strip reach past the texels: the whole quad counts.
+    if (!drawsItsQuad() || !texture_ || !texture_->isValid() || !uprightInNodeAndTexture() || !zeroTexelsDrawNothing()) {
+        return true;
+    }
+    const UprightMapping map(quad_, *texture_);
+    const float u = map.bl.u + (nodePoint.x - map.bl.x) / (map.br.x - map.bl.x) * (map.br.u - map.bl.u);
+    const float v = map.bl.v + (nodePoint.y - map.bl.y) / (map.tl.y - map.bl.y) * (map.tl.v - map.bl.v);
+    const Point texel(u * map.pw, v * map.ph);
+    for (const Rect& slab : texture_->contentSlabs()) {
+        if (texel.x >= slab.origin.x && texel.x <= slab.origin.x + slab.size.width && texel.y >= slab.origin.y &&
+            texel.y <= slab.origin.y + slab.size.height) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Sprite::setPiecesForNextDraw(const std::vector<std::array<int, 4>>* pieces) {
     hasPieces_ = pieces != nullptr;
     if (pieces) pieces_ = *pieces;

@@ -114,6 +114,10 @@ public:
     /// The window pixels the quad can reach under `mvp`; false when it has no such box (it lies
     /// wholly outside the viewport or reaches behind the eye).
     bool quadWindowBox(const Mat4& mvp, int box[4]) const;
+    /// True when a draw would change what shows at `nodePoint` (node space): the point lies on the
+    /// quad, the quad is not invisible and, on an upright quad, the texel there lies in the content
+    /// of its texture (`Texture::contentSlabs`), so clear margins and holes of the art paint nothing.
+    bool paintsAt(const Point& nodePoint) const;
 
 protected:
     /// False for a sprite whose draw is not its quad in its colours (feathered edges, a label's

@@ -20,6 +20,23 @@ bool breaksAnywhere(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+// Japanese and Chinese line breaking: closing marks, small kana and the long-vowel mark never
+// begin a line, and opening brackets never end one, so each keeps to its neighbour.
+bool neverStartsALine(char32_t c) {
+    static const std::u32string marks =
+        U"\u3001\u3002\uFF0C\uFF0E\uFF01\uFF1F\uFF1A\uFF1B\uFF09\u300D\u300F\u3011\u3009\u300B\u3015\uFF5D"
+        U"\u30FC\u30FB\u2026\u2025\u3005\u309D\u309E\u30FD\u30FE"
+        U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E\u3095\u3096"
+        U"\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6"
+        U"!?),.:;";
+    return marks.find(c) != std::u32string::npos;
+}
+
+bool neverEndsALine(char32_t c) {
+    static const std::u32string marks = U"\u300C\u300E\uFF08\u3010\u3008\u300A\u3014\uFF5B(";
+    return marks.find(c) != std::u32string::npos;
+}
+
 struct Run {
     TTF_Font* font;
     std::string utf8;
@@ -90,12 +107,16 @@ std::vector<std::vector<char32_t>> breakLines(const Layout& layout, const std::v
             lines.push_back(paragraph);
             continue;
         }
-        // Units: a word, a run of spaces, or one character of a script that breaks anywhere.
+        // Units: a word, a run of spaces, or one character of a script that breaks anywhere, with
+        // the marks that may not stand at a line's start or end kept to their neighbour.
         std::vector<std::vector<char32_t>> units;
         for (char32_t c : paragraph) {
             bool space = isSpace(c);
             bool alone = breaksAnywhere(c);
-            if (units.empty() || alone || breaksAnywhere(units.back().back()) || isSpace(units.back().back()) != space) {
+            bool kept = !units.empty() && !space && !isSpace(units.back().back()) &&
+                        (neverStartsALine(c) || neverEndsALine(units.back().back()));
+            if (!kept &&
+                (units.empty() || alone || breaksAnywhere(units.back().back()) || isSpace(units.back().back()) != space)) {
                 units.emplace_back();
             }
             units.back().push_back(c);

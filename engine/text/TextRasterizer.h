@@ -16,7 +16,8 @@ namespace engine {
 /// Lays out and rasterises UTF-8 text with the font cache.
 ///
 /// `\n` starts a line; with a width, words wrap at spaces, a word longer than the width breaks
-/// between glyphs and CJK text may break after any character. Lines align left, centre or
+/// between glyphs and CJK text may break after any character but before a closing mark or after
+/// an opening bracket. Lines align left, centre or
 /// right within the width, and the block aligns top, centre or bottom within the height.
 /// Glyphs the font lacks are taken from the fallback chain.
 class TextRasterizer {

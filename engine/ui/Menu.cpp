@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/ui/TouchCover.h"
 
 namespace engine {
 
@@ -81,14 +82,22 @@ MenuItem* Menu::itemAt(const Point& worldPoint) const {
     const auto& kids = children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(it->get());
-        if (item && item->isVisible() && item->isEnabled() && item->hitTest(worldPoint)) return item;
+        if (item && item->isVisible() && item->isEnabled() && item->hitTest(worldPoint)) {
+            // Under another layer's picture, or clipped away, it is not what the finger meets.
+            return TouchCover::reaches(*item, worldPoint) ? item : nullptr;
+        }
     }
     return nullptr;
 }
 
+MenuItem* Menu::itemClaimedAt(const Point& worldPoint) const {
+    if (!isRunning() || !enabled_ || !touchEnabled_ || !onScreen()) return nullptr;
+    return itemAt(worldPoint);
+}
+
 bool Menu::claimTouch(Touch* touch) {
-    if (!touch || tracked_ || !isRunning() || !enabled_ || !onScreen()) return false;
-    MenuItem* item = itemAt(touch->location());
+    if (!touch || tracked_) return false;
+    MenuItem* item = itemClaimedAt(touch->location());
     if (!item) return false;
     tracked_ = touch;
     selected_ = item;

@@ -13,7 +13,8 @@ namespace engine {
 /// A container of menu items that takes touches before any layer, one touch at a time.
 ///
 /// It claims a touch when it is running, enabled and touch-enabled, it and all its ancestors are
-/// visible, and an item is hit; the claimed touch never reaches layers. Items are tested
+/// visible, and an item is hit where no other layer's picture covers it; the claimed touch never
+/// reaches layers. Items are tested
 /// last-added first; hidden or disabled items are skipped, transparent or undrawn ones are not.
 /// Tracking: began selects, moving onto another item moves the selection, ended unselects and
 /// activates, cancelled (or touch switched off mid-track) unselects. Position (0,0), anchor (0,0).
@@ -32,8 +33,12 @@ public:
     bool isTouchEnabled() const { return touchEnabled_; }
     /// Stacks the items top to bottom, centred on the menu's origin, `padding` apart.
     void arrangeVertically(float padding = 5.0f);
-    /// The item under a world point, or null.
+    /// The item a finger meets at a world point, or null: the topmost item hit, when nothing
+    /// another layer drew covers it there and no clip leaves it out (`TouchCover`).
     MenuItem* itemAt(const Point& worldPoint) const;
+    /// The item a new touch at a world point would select, or null: `itemAt` while the menu takes
+    /// touches at all (running, enabled, touch-enabled and shown).
+    MenuItem* itemClaimedAt(const Point& worldPoint) const;
     MenuItem* selectedItem() const { return selected_.get(); }
     /// GL location of the touch that last ended on an item of any menu (what a handler asks to
     /// tell a tap on a panel from a tap beside it).

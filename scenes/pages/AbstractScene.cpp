@@ -168,7 +168,12 @@ AbstractScene* AbstractScene::create() { return createInitialisedPage<AbstractSc
 
 engine::Scene* AbstractScene::scene() { return sceneWithPage<AbstractScene>(); }
 
-AbstractScene::AbstractScene() { installPageStateHooks(); }
+AbstractScene::AbstractScene() {
+    installPageStateHooks();
+    // Each page, popup and HUD stacks as one layer: what it draws takes the touches there from
+    // what lies beneath it.
+    setTouchLayer(true);
+}
 
 AbstractScene::~AbstractScene() = default;
 
@@ -410,6 +415,12 @@ bool AbstractScene::triggerHudBack() {
     if (!back || !back->isEnabled()) return false;
     back->activate();
     return true;
+}
+
+bool AbstractScene::hudShowsBack() {
+    AbstractScene* hud = getOverlay(PageIdNS::HUD);
+    engine::Node* back = hud ? hud->getChildByName("back_btn") : nullptr;
+    return back && back->isVisible();
 }
 
 void AbstractScene::checkResize(float) {

@@ -187,6 +187,9 @@ public:
     QuillanMenuScene* getTutorial();
     /// Presses the HUD's enabled "back_btn"; false when there is none.
     bool triggerHudBack();
+    /// True when the HUD laid over this page shows its back button, which then is the page's one
+    /// way back: the page keeps its own back button out of sight.
+    bool hudShowsBack();
 
     // Resize
     /// Scheduled every 1/120 s: a changed window size is recorded, the layout re-positioned and

@@ -15,6 +15,7 @@
 #include "engine/input/TouchSet.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/TouchCover.h"
 #include "foundation/StringUtil.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "foundation/DebugManager.h"
@@ -191,13 +192,7 @@ void AbstractScrollableScene::updateTouching() {
         dragOffset_ = toPage(touchStart_) - (stripNode ? stripNode->position() : engine::Point());
     }
     if (touchFrames_ == kButtonTestFrame && stripNode && !buttons_.empty()) {
-        engine::MenuItem* hit = nullptr;
-        for (const auto& button : buttons_) {
-            if (!button->isEnabled() || !button->isVisible()) continue;
-            const engine::Point local = button->worldToNode(touchStart_);
-            const engine::Size size = button->contentSize();
-            if (local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height) hit = button.get();
-        }
+        engine::MenuItem* hit = buttonAt(touchStart_);
         if (hit) {
             pressedButton_ = hit;
             hit->select();
@@ -231,6 +226,21 @@ void AbstractScrollableScene::updateTouching() {
         }
         if (touchFrames_ <= 2) g_speedX = g_speedY = 0.0f;
     }
+}
+
+engine::MenuItem* AbstractScrollableScene::buttonAt(const engine::Point& worldPoint) const {
+    engine::MenuItem* hit = nullptr;
+    for (const auto& button : buttons_) {
+        if (!button->isEnabled() || !button->isVisible()) continue;
+        const engine::Point local = button->worldToNode(worldPoint);
+        const engine::Size size = button->contentSize();
+        // A button under the HUD's bars or a popup, or clipped away, is not what the finger met.
+        if (local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height &&
+            engine::TouchCover::reaches(*button, worldPoint)) {
+            hit = button.get();
+        }
+    }
+    return hit;
 }
 
 void AbstractScrollableScene::onTouchEnded() {

@@ -58,6 +58,9 @@ public:
     void addAsAButton(engine::Node* node, engine::Node* parent, const engine::Point& offset, const std::string& name);
     const std::vector<engine::RefPtr<engine::MenuItem>>& getButtons() const { return buttons_; }
     engine::MenuItem* getPressedButton() const { return pressedButton_; }
+    /// The button a touch starting at a world point presses, or null: the last enabled, visible
+    /// one hit that shows there (`engine::TouchCover`).
+    engine::MenuItem* buttonAt(const engine::Point& worldPoint) const;
 
     static float getCamAverageSpeedX();
     static void setCamAverageSpeedX(float speed);

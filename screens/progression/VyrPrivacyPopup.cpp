@@ -45,6 +45,7 @@ bool VyrPrivacyPopup::init() {
         hideChildrenByName({"userUUID_title", "userUUID_number"});
     }
     START_FRAME = NOTICE;
+    ScreenPattern::coverWindow(this, "clickblock");
     const ScreenPattern::Wrapped wrapped = ScreenPattern::wrapIntoFader(this, 0.5f);
     fader = wrapped.fader;
     ScreenPattern::animateIn(wrapped.root, nullptr);

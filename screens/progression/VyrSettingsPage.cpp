@@ -212,6 +212,7 @@ void VyrSettingsPage::layoutButtonColumn() {
 
 void VyrSettingsPage::onEnterTransitionDidFinish() {
     AbstractScene::onEnterTransitionDidFinish();
+    if (hudShowsBack()) hideChildByName("back_btn");
     SystemScreenServices::call(SystemScreenServices::hooks().testConnection);
     savedMusicVolume = SystemScreenServices::musicVolume();
     if (SystemScreenServices::hooks().setMusicVolume) SystemScreenServices::hooks().setMusicVolume(QUIET_MUSIC_VOLUME);

@@ -1,6 +1,7 @@
 #include "screens/progression/VyrTutorial.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "actors/locations/AbstractAnimatedScene.h"
 #include "battle/PageRequests.h"
@@ -15,6 +16,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/SineOut.h"
 #include "engine/base/String.h"
+#include "engine/core/Director.h"
 #include "engine/core/RGBA.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
@@ -61,6 +63,12 @@ constexpr int kFingerLoops = 1000000;
 constexpr float kFocusAlpha = 105.0f;
 const char* const kFocusImage = "whiteTile16.png";
 const char* const kFocusPressedImage = "softWhiteTile16.png";
+// What a hole aimed at a bare point lights: the middle of its clear centre.
+constexpr float kPointTarget = 160.0f;
+// The speech may lie over this share of the lit target at the most, and keeps this gap from it
+// when it moves off.
+constexpr float kCoveredShare = 0.1f;
+constexpr float kSpeechGap = 12.0f;
 
 // Sets a node's scale so that its content spans the size; nodes without content keep scale 1.
 void stretchTo(engine::Node* node, float width, float height) {
@@ -287,6 +295,9 @@ std::vector<std::pair<int, std::string>> VyrTutorial::getTutorialIdList() const 
 // Focus
 
 void VyrTutorial::setNoFocus() {
+    focusBox_ = engine::Rect();
+    focusTarget_ = nullptr;
+    aimedNode_ = nullptr;
     dimSprite->setVisible(true);
     for (const auto& item : focusMenu_->children()) item->setVisible(false);
     tapItem->setVisible(true);
@@ -296,8 +307,17 @@ void VyrTutorial::setNoFocus() {
 
 void VyrTutorial::setFocus(const engine::Point& point, bool tapAnywhere) {
     if (showsFinger && fingerClip) fingerClip->showChildByName("mc_finger");
+    // The control aimed at when the point falls on it, else the middle of the hole.
+    engine::Rect box(point.x - kPointTarget / 2.0f, point.y - kPointTarget / 2.0f, kPointTarget, kPointTarget);
+    engine::RefPtr<engine::Node> target;
+    if (aimedNode_ && aimedBox_.containsPoint(point)) {
+        box = aimedBox_;
+        target = aimedNode_;
+    }
     if (tapAnywhere) {
         setNoFocus();
+        focusBox_ = box;
+        focusTarget_ = target;
         dimSprite->setVisible(false);
         holeSprite->setVisible(true);
         focusRoot->setPosition(point);
@@ -309,6 +329,99 @@ void VyrTutorial::setFocus(const engine::Point& point, bool tapAnywhere) {
     for (const auto& item : focusMenu_->children()) item->setVisible(true);
     focusRoot->setPosition(point);
     holeSprite->setRotation(0.0f);
+    focusBox_ = box;
+    focusTarget_ = target;
+    aimedNode_ = nullptr;
+}
+
+void VyrTutorial::aimAt(engine::Node* node, const engine::Rect& boxInParent) {
+    aimedNode_ = node;
+    aimedBox_ = node && node->parent() ? toOverlay(node->parent(), boxInParent) : engine::Rect();
+}
+
+engine::Rect VyrTutorial::toOverlay(const engine::Node* space, const engine::Rect& box) const {
+    engine::Rect out;
+    bool first = true;
+    for (const engine::Point& corner : {box.origin, engine::Point(box.maxX(), box.minY()), engine::Point(box.minX(), box.maxY()),
+                                        engine::Point(box.maxX(), box.maxY())}) {
+        const engine::Point p = worldToNode(space->nodeToWorld(corner));
+        out = first ? engine::Rect(p, engine::Size()) : out.unionWith(engine::Rect(p, engine::Size()));
+        first = false;
+    }
+    return out;
+}
+
+engine::Rect VyrTutorial::drawnBox(const engine::Node* node) const {
+    engine::Rect box;
+    if (!node || !node->isVisible()) return box;
+    const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
+    if (sprite && sprite->opacity() > 0 && node->contentSize().width > 0.0f && node->contentSize().height > 0.0f) {
+        box = toOverlay(node, engine::Rect(engine::Point(), node->contentSize()));
+    }
+    for (const auto& child : node->children()) {
+        const engine::Rect inner = drawnBox(child.get());
+        if (inner.size.width <= 0.0f) continue;
+        box = box.size.width > 0.0f ? box.unionWith(inner) : inner;
+    }
+    return box;
+}
+
+engine::Rect VyrTutorial::getFocusBoxInWorld() const {
+    if (focusBox_.size.width <= 0.0f) return engine::Rect();
+    const engine::Point a = nodeToWorld(focusBox_.origin);
+    const engine::Point b = nodeToWorld(engine::Point(focusBox_.maxX(), focusBox_.maxY()));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+engine::Rect VyrTutorial::speechBoxInOverlay() const {
+    engine::Rect speech;
+    bool any = false;
+    const float c = DirectorUtil::contentScale();
+    for (const char* name : {"bubble_mc", "orvena_mc"}) {
+        const engine::Node* node = getChildByName(name);
+        if (!node || !node->parent() || !node->isVisible()) continue;
+        // At the size it eases to, so that the choice holds through the bubble's entrance.
+        const engine::Size size(node->contentSize().width * c, node->contentSize().height * c);
+        const engine::Rect own(node->positionX() - size.width * node->anchorPoint().x,
+                               node->positionY() - size.height * node->anchorPoint().y, size.width, size.height);
+        const engine::Rect box = toOverlay(node->parent(), own);
+        speech = any ? speech.unionWith(box) : box;
+        any = true;
+    }
+    return speech;
+}
+
+engine::Rect VyrTutorial::getSpeechBoxInWorld() const {
+    const engine::Rect box = speechBoxInOverlay();
+    if (box.size.width <= 0.0f) return box;
+    const engine::Point a = nodeToWorld(box.origin);
+    const engine::Point b = nodeToWorld(engine::Point(box.maxX(), box.maxY()));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+void VyrTutorial::keepSpeechOffTarget(engine::Node* holder) {
+    if (focusBox_.size.width <= 0.0f || !holeSprite->isVisible() || holder->parent() != this) return;
+    const engine::Rect speech = speechBoxInOverlay();
+    if (speech.size.width <= 0.0f) return;
+    const float w = std::min(speech.maxX(), focusBox_.maxX()) - std::max(speech.minX(), focusBox_.minX());
+    const float h = std::min(speech.maxY(), focusBox_.maxY()) - std::max(speech.minY(), focusBox_.minY());
+    const float target = focusBox_.size.width * focusBox_.size.height;
+    if (w <= 0.0f || h <= 0.0f || w * h <= kCoveredShare * target) return;
+    // The window, under the HUD's top bar, in the overlay's space.
+    const engine::Size window = engine::Director::shared().winSize();
+    const float top = worldToNode(engine::Point(0.0f, window.height - ScreenBattleLink::hudTopMargin())).y;
+    const float bottom = worldToNode(engine::Point(0.0f, 0.0f)).y;
+    const float up = focusBox_.maxY() + kSpeechGap - speech.minY();
+    const float down = focusBox_.minY() - kSpeechGap - speech.maxY();
+    const bool upFits = speech.maxY() + up <= top;
+    const bool downFits = speech.minY() + down >= bottom;
+    float dy = 0.0f;
+    if (upFits && (!downFits || up <= -down)) {
+        dy = up;
+    } else if (downFits) {
+        dy = down;
+    }
+    holder->setPositionY(holder->positionY() + dy);
 }
 
 engine::Point VyrTutorial::getButtonCenter(const std::string& name, QuillanMenuScene* menu) {
@@ -318,12 +431,16 @@ engine::Point VyrTutorial::getButtonCenter(const std::string& name, QuillanMenuS
         return engine::Point(0.0f, getTargetHeight() / 2.0f);
     }
     const engine::Rect box = child->boundingBox();
+    aimAt(child, box);
     const engine::Point centre(box.origin.x + box.size.width / 2.0f, box.origin.y + box.size.height / 2.0f);
     return worldToNode(child->parent()->nodeToWorld(centre));
 }
 
 engine::Point VyrTutorial::getFocusNodeCenter(engine::Node* node) {
     if (!node || !node->parent()) return engine::Point(0.0f, getTargetHeight() / 2.0f);
+    // A container without a size of its own stands for the point alone.
+    const engine::Rect box = node->boundingBox();
+    aimAt(box.size.width > 0.0f && box.size.height > 0.0f ? node : nullptr, box);
     return worldToNode(node->parent()->nodeToWorld(node->position()));
 }
 
@@ -605,16 +722,21 @@ void VyrTutorial::onResize() {
     if (customRoot) return;
     engine::Node* holder = getFirstLayer();
     if (!holder) return;
-    const float stageHeight = getStageSize().height > 0.0f ? getStageSize().height : static_cast<float>(getTargetHeight());
+    // The HUD's margins are window points: the top one is measured down from the window's top, so
+    // the holder hangs a fixed depth of layout under it, the depth it has on the 720 x 1280 phone
+    // the template is drawn for (there the window is 140 points taller than the stage, at 9/8).
+    const float windowTop = engine::Director::shared().winSize().height;
+    constexpr float kUnderTopBar = 800.0f + (1280.0f - 1140.0f) / (720.0f / 640.0f);
     float y = 10.0f;
     switch (placementOfType()) {
-        case 1: y = worldToNode(engine::Point(0.0f, stageHeight - ScreenBattleLink::hudTopMargin())).y - 800.0f; break;
-        case 2: y = worldToNode(engine::Point(0.0f, stageHeight - 0.375f * ScreenBattleLink::hudTopMargin())).y - 800.0f; break;
+        case 1: y = worldToNode(engine::Point(0.0f, windowTop - ScreenBattleLink::hudTopMargin())).y - kUnderTopBar; break;
+        case 2: y = worldToNode(engine::Point(0.0f, windowTop - 0.375f * ScreenBattleLink::hudTopMargin())).y - kUnderTopBar; break;
         case -1: y = worldToNode(engine::Point(0.0f, ScreenBattleLink::hudBottomMargin())).y - 350.0f; break;
         case -2: y = worldToNode(engine::Point(0.0f, 0.375f * ScreenBattleLink::hudBottomMargin())).y - 350.0f; break;
         default: break;
     }
     holder->setPosition(engine::Point(0.0f, y));
+    keepSpeechOffTarget(holder);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -676,8 +798,16 @@ int VyrTutorial::updateJunkMonster(int) {
         engine::Node* target = location ? location->getFrontAbilityContainer() : nullptr;
         focusOnEnemy_ = target != nullptr;
         onResize();
-        setFocus(target ? getFocusNodeCenter(target) : engine::Point(0.5f * getTargetWidth(), 0.6715f * getTargetHeight()),
-                 false);
+        const engine::Point point =
+            target ? getFocusNodeCenter(target) : engine::Point(0.5f * getTargetWidth(), 0.6715f * getTargetHeight());
+        // The enemy's pictures are what the hole lights, so the speech keeps off all of them.
+        engine::Node* enemy = location ? location->getEnemyContainer() : nullptr;
+        const engine::Rect drawn = enemy ? drawnBox(enemy) : engine::Rect();
+        if (drawn.size.width > 0.0f && drawn.containsPoint(point)) {
+            aimedNode_ = enemy;
+            aimedBox_ = drawn;
+        }
+        setFocus(point, false);
     } else if (step == 1) {
         trackTutorialEvent("Tutorial_Step_3", "Gladion Level up");
         endTutorial();
@@ -693,7 +823,8 @@ int VyrTutorial::updateDoubleDamage(int) {
     QuillanMenuScene* hud = ScreenBattleLink::hud();
     if (step == 0) {
         if (level > 4) {
-            showMessage("Tavo\u2019s Portrait shows his level.", "", true);
+            // Its own key: the step's plain key holds the level-up instruction, which would be wrong here.
+            showMessage("Tavo\u2019s Portrait shows his level.", "level", true);
             setFocus(hudButtonCenter("gladion1_btn"), true);
         } else {
             topUpCreditsForUpgrade(GladionNS::TAVO);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Point.h"
+#include "engine/base/Rect.h"
 #include "scenes/timeline/KCommand.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 #include "screens/progression/TutorialTypeNS.h"
@@ -142,6 +143,13 @@ public:
     engine::Node* getCustomRoot() const { return customRoot.get(); }
     /// The message now shown, as set on "info_txt".
     const std::string& getShownMessage() const { return shownMessage_; }
+    /// What the lit hole points at, in world space: the control's box, or the middle of the hole
+    /// when the step gave only a point; empty while nothing is lit.
+    engine::Rect getFocusBoxInWorld() const;
+    /// The control the hole lights; null when the step gave only a point or nothing is lit.
+    engine::Node* getFocusTarget() const { return focusTarget_.get(); }
+    /// The speaker and the bubble together, in world space, at their full size.
+    engine::Rect getSpeechBoxInWorld() const;
 
 private:
     void registerTutorials();
@@ -180,6 +188,15 @@ private:
     void endWithEllipsis();
     /// The overlay goes on the next frame.
     void closeOnNextFrame() { closeFrames = 30; }
+    /// The target the next `setFocus` lights when its point falls on it.
+    void aimAt(engine::Node* node, const engine::Rect& boxInParent);
+    engine::Rect toOverlay(const engine::Node* space, const engine::Rect& box) const;
+    engine::Rect speechBoxInOverlay() const;
+    /// The visible pictures under the node, in the overlay's space; empty when none shows.
+    engine::Rect drawnBox(const engine::Node* node) const;
+    /// Moves the speech above or below the lit target when it would cover it, as long as it stays
+    /// in the window.
+    void keepSpeechOffTarget(engine::Node* holder);
 
     std::map<int, std::string> typeNames;
     std::map<int, KCommand> stepFunctions;
@@ -209,4 +226,9 @@ private:
     // The junk-monster spotlight found the location's enemy (its line then moves to the top).
     bool focusOnEnemy_ = false;
     std::string shownMessage_;
+    // What the hole lights, in the overlay's space; empty while nothing is lit.
+    engine::Rect focusBox_;
+    engine::RefPtr<engine::Node> focusTarget_;
+    engine::RefPtr<engine::Node> aimedNode_;
+    engine::Rect aimedBox_;
 };

@@ -99,6 +99,16 @@ void ScreenPattern::hideParkedObjects(QuillanMenuScene* screen) {
     }
 }
 
+void ScreenPattern::coverWindow(QuillanMenuScene* screen, const std::string& name) {
+    engine::Node* cover = screen ? screen->getChildByName(name) : nullptr;
+    if (!cover) return;
+    const engine::Size size = cover->contentSize();
+    if (size.width <= 0.0f || size.height <= 0.0f) return;
+    screen->disableTimelineControlForChild(cover);
+    cover->setScaleX(static_cast<float>(screen->getTargetWidth()) * 2.0f / size.width);
+    cover->setScaleY(static_cast<float>(screen->getTargetHeight()) * 2.0f / size.height);
+}
+
 bool ScreenPattern::activateButton(QuillanMenuScene* screen, const std::string& name) {
     if (!screen) return false;
     auto* item = dynamic_cast<engine::MenuItem*>(screen->getChildByName(name));

@@ -70,6 +70,11 @@ public:
     /// spare parts there that are never meant to show. Nothing for no screen.
     static void hideParkedObjects(QuillanMenuScene* screen);
 
+    /// Stretches the named stage-sized object (a popup's dim and click block) to twice the page's
+    /// width and height about its place, out of the timeline's hands, so that a window taller or
+    /// wider than the stage shows none of its edges. Nothing when the layout lacks it.
+    static void coverWindow(QuillanMenuScene* screen, const std::string& name);
+
     /// The crate type's icon sprite, at the content scale, in a wrapper made for the named layout
     /// object; nothing when the layout lacks it.
     static void addCrateIcon(QuillanMenuScene* screen, const std::string& name, bool atDepth, int crateType);

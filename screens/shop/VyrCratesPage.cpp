@@ -79,7 +79,7 @@ engine::Scene* VyrCratesPage::scene() {
     for (const auto& child : scene->children()) {
         auto* hud = dynamic_cast<VyrHud*>(child.get());
         if (!hud) continue;
-        hud->setButtonEnabledByName("crates_btn", false);
+        hud->setPageTab("crates_btn");
         hud->setInfoType(HUDInfoTypeNS::GachaDropRate);
         if (engine::ImageButton* info = hud->getButtonByName("tutorial_btn")) {
             NodeUtil::setDrawEnabled(info, true);
@@ -179,10 +179,16 @@ void VyrCratesPage::onResize() {
         item->applyFrame(currentFrame());
         fixPositionForNode(node);
     }
+    hideOwnBack();
+}
+
+void VyrCratesPage::hideOwnBack() {
+    if (hudShowsBack()) hideChildrenByName({"back_btn", "back_txt", "back_txt_bg"});
 }
 
 void VyrCratesPage::onEnterTransitionDidFinish() {
     AbstractScene::onEnterTransitionDidFinish();
+    hideOwnBack();
     setTouchEnabled(true);
     if (isTutorial) return;
     VyrCrateManager* crates = VyrCrateManager::sharedManager();

@@ -59,6 +59,8 @@ public:
     engine::Node* getTapHit() const { return tapHit_; }
 
 private:
+    /// Under the HUD its BACK is the one way back: the page's own button and label stay hidden.
+    void hideOwnBack();
     void copySlotObjects();
     void refreshSlots();
     void turnClockHands();

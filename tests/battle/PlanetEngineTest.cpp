@@ -519,6 +519,20 @@ protected:
     BigNumber* credits() { return user()->getTotalCredits(); }
 };
 
+// The catch-up counts a kill as a second at least, however strong the heroes, and without damage.
+TEST(PlanetEngineKillTime, AKillTakesTheHealthOverTheDamageAndASecondAtLeast) {
+    struct Case { const char* health; const char* dps; double seconds; };
+    const Case cases[] = {{"375", "75", 5.0},  {"375", "375", 1.0}, {"375", "1500", 1.0}, {"375", "1M", 1.0},
+                          {"3K", "2K", 1.5},   {"1", "0", 1.0},     {"375", "-5", 1.0},   {"2T", "1M", 2e6}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(PlanetEngine::calcTimeToKill(BigNumber::create(c.health), BigNumber::create(c.dps)), c.seconds)
+            << c.health << " / " << c.dps;
+    }
+    EXPECT_DOUBLE_EQ(PlanetEngine::calcTimeToKill(nullptr, BigNumber::create("5")), 1.0);
+    EXPECT_DOUBLE_EQ(PlanetEngine::calcTimeToKill(BigNumber::create("5"), nullptr), 1.0);
+    engine::AutoreleasePool::shared().drain();
+}
+
 TEST_F(PlanetEngineIdleTest, WithoutAHeroNothingIsPaidAndNoPopupShows) {
     PlanetEngine* page = makePage();
     frames(1);

@@ -3,6 +3,7 @@
 // the bubble inside the window.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -147,6 +148,51 @@ TEST_P(VyrMegaBossTauntGl, EveryTauntStaysWholeInItsBubbleInsideTheWindow) {
                 if (HasFailure()) return;
             }
         }
+    }
+}
+
+// A player tapping and pressing back at random, faster than the bubble settles: the first press
+// that lands closes the taunt, whenever it comes (a wait restarted by every tap once kept it open
+// for as long as the storm went on).
+TEST_P(VyrMegaBossTauntGl, ARandomStormOfTapsAndBackPressesClosesItAtTheFirstPress) {
+    const engine::Size window = engine::Director::shared().winSize();
+    engine::InputQueue& input = engine::Director::shared().inputQueue();
+    for (const int quietFrames : {0, 3, 45}) {
+        SCOPED_TRACE(quietFrames);
+        VyrMegaBossTaunt::IS_FACING_BOSS = true;
+        engine::RefPtr<VyrMegaBossTaunt> taunt(VyrMegaBossTaunt::create());
+        ASSERT_NE(taunt.get(), nullptr);
+        ASSERT_NE(taunt->getTapButton(), nullptr);
+        runWith(taunt.get());
+        // The battle hands the back key to the popup on top of its stack.
+        taunt->setKeypadEnabled(true);
+        steps(quietFrames);
+        std::uint32_t seed = 12345u + static_cast<std::uint32_t>(quietFrames);
+        const auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return seed >> 8;
+        };
+        int pressed = 0;
+        int closedAt = -1;
+        for (int frame = 0; frame < 1000 && taunt->parent(); ++frame) {
+            if (frame % 5 == 0) {
+                ++pressed;
+                if (next() % 3 == 0) {
+                    input.injectKey(4, true);
+                    input.injectKey(4, false);
+                } else {
+                    const float x = static_cast<float>(next() % 1000) / 1000.0f * window.width;
+                    const float y = static_cast<float>(next() % 1000) / 1000.0f * window.height;
+                    input.injectTouch(0, engine::TouchPhase::Began, x, y);
+                    steps(1);
+                    input.injectTouch(0, engine::TouchPhase::Ended, x, y);
+                }
+            }
+            steps(1);
+            if (closedAt < 0 && taunt->getCloseCountdown() > 0) closedAt = pressed;
+        }
+        EXPECT_EQ(closedAt, 1) << "the first press closes it";
+        EXPECT_EQ(taunt->parent(), nullptr) << "and it leaves";
     }
 }
 

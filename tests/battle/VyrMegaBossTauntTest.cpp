@@ -6,6 +6,7 @@
 #include "battle/VyrMegaBossTaunt.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/core/Node.h"
 #include "foundation/StringUtil.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
@@ -113,13 +114,38 @@ TEST_F(VyrMegaBossTauntTest, ThePackagedFileIsReviewedAndTauntsTheFirstMegaBoss)
     EXPECT_EQ(taunt->getShownMessage(), StringUtil::toUpperCase(taunt->chooseOpeningText()));
 }
 
-TEST_F(VyrMegaBossTauntTest, ATapCountsOnlyAfterThirtyQuietFrames) {
-    VyrMegaBossTaunt* taunt = tauntFor(true, false, false, kClankrow);
-    ASSERT_NE(taunt, nullptr);
-    ASSERT_NE(taunt->getTapButton(), nullptr);
-    taunt->onMenuItemPressed(taunt->getTapButton());
-    EXPECT_EQ(taunt->getCloseCountdown(), 0);
-    EXPECT_EQ(taunt->getFramesSinceTap(), 0) << "an early tap restarts the wait";
+// A press closes the taunt whenever it comes: at once, while the bubble still opens or once it has
+// settled; the back key as a tap. The battle is told at once and the popup leaves two frames later.
+TEST_F(VyrMegaBossTauntTest, EveryPressClosesItAtAnyTime) {
+    struct Case {
+        const char* what;
+        int framesBefore;
+        bool backKey;
+    };
+    const Case cases[] = {
+        {"a tap at once", 0, false},
+        {"a tap while the bubble opens", 5, false},
+        {"a tap once it has settled", 90, false},
+        {"the back key at once", 0, true},
+        {"the back key once it has settled", 90, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::RefPtr<engine::Node> holder(engine::Node::create());
+        VyrMegaBossTaunt* taunt = tauntFor(false, true, false, kClankrow);
+        ASSERT_NE(taunt, nullptr);
+        ASSERT_NE(taunt->getTapButton(), nullptr);
+        holder->addChild(taunt);
+        for (int frame = 0; frame < c.framesBefore; ++frame) taunt->update(1.0f / 60.0f);
+        if (c.backKey) {
+            taunt->keyBackClicked();
+        } else {
+            taunt->onMenuItemPressed(taunt->getTapButton());
+        }
+        EXPECT_GT(taunt->getCloseCountdown(), 0) << "the first press closes it";
+        for (int frame = 0; frame < 2; ++frame) taunt->update(1.0f / 60.0f);
+        EXPECT_EQ(taunt->parent(), nullptr) << "gone two frames after the press";
+    }
 }
 
 }  // namespace

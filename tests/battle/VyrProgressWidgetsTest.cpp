@@ -9,11 +9,17 @@
 #include "battle/VyrLevelProgress.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ColorLayer.h"
 #include "tests/battle/MenuTextSupport.h"
 #include "tests/engine/render/GlTestSupport.h"
 #include "foundation/BigNumber.h"
 #include "foundation/FileUtil.h"
 #include "foundation/LocalisationInfo.h"
+#include "foundation/StringUtil.h"
+#include "state/VyrBalancingManager.h"
+#include "state/VyrGameManager.h"
+#include "tests/foundation/LanguageTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
 namespace {
@@ -198,6 +204,61 @@ TEST_F(VyrProgressWidgetsGl, TheLevelWidgetShowsTheAreaCountAndBossIconAndEasesI
     EXPECT_FALSE(widget->getChildByName("boss_icon")->isVisible());
     EXPECT_TRUE(widget->getChildByName("next_level_icon")->isVisible());
     EXPECT_NEAR(bar->scaleX(), 6.0f / 11.0f, 1e-5f) << "at once";
+}
+
+TEST_F(VyrProgressWidgetsGl, TheEnemyCountReadsInThePlayersLanguage) {
+    struct Case {
+        const char* language;
+        const char* format;
+    };
+    const Case cases[] = {{"en", "%d of %d"}, {"fr", "%d sur %d"}, {"ja", "%d / %d"}};
+    setStage(6);
+    const int enemies = VyrBalancingManager::getNumEnemiesByStage(6);
+    const int position = VyrGameManager::sharedManager()->getPositionInStage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        speakAsDevice(c.language);
+        engine::RefPtr<VyrLevelProgress> widget(VyrLevelProgress::create());
+        ASSERT_TRUE(widget);
+        EXPECT_EQ(menuTextOf(widget.get(), "progress_txt"), fs(c.format, position, enemies));
+        VyrLevelProgress::releaseInstance();
+    }
+    ApplicationUtil::resetForTesting();
+    GameConfig::resetFontOverrideForTesting();
+    LanguageManager::destroyForTesting();
+}
+
+// The area's name sits over the location's sky, where a white cloud may pass behind it: the
+// widget gives it a dark ground of its own, so most of its box is dark even over plain white.
+TEST_F(VyrProgressWidgetsGl, TheAreaNameReadsOverAWhiteCloud) {
+    setStage(3);
+    engine::Director& director = gltest::startDirector(gltest::view());
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), 720, 1280));
+    engine::RefPtr<VyrLevelProgress> widget(VyrLevelProgress::create());
+    ASSERT_TRUE(widget);
+    widget->setPosition(engine::Point(360, 900));
+    scene->addChild(widget.get());
+    director.runScene(scene);
+    std::vector<unsigned char> frame;
+    gltest::view()->setFrameEndHandler([&frame] { frame = gltest::view()->readPixels(0, 0, 720, 1280); });
+    for (int i = 0; i < 3; ++i) director.stepFrame();
+    gltest::view()->setFrameEndHandler(nullptr);
+    ASSERT_EQ(frame.size(), 720u * 1280u * 4u);
+    engine::Node* name = widget->getChildByName("area_txt");
+    ASSERT_NE(name, nullptr);
+    const engine::Point low = name->nodeToWorld(engine::Point());
+    const engine::Point high = name->nodeToWorld(engine::Point(name->contentSize().width, name->contentSize().height));
+    int dark = 0, all = 0;
+    for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y) {
+        for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
+            const unsigned char* p = &frame[static_cast<std::size_t>(((1279 - y) * 720 + x) * 4)];
+            ++all;
+            dark += p[0] + p[1] + p[2] < 300 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(all, 1000) << "the name's box is on screen";
+    EXPECT_GT(dark * 2, all) << dark << " of " << all << " pixels behind the area's name are dark";
 }
 
 }  // namespace

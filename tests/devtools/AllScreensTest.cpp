@@ -59,8 +59,13 @@
 #include "shell/LibraryStartup.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
+#include "tests/devtools/AllScreensLayoutChecks.h"
+#include "tests/screens/progression/SpotlightChecks.h"
+#include "tests/devtools/AllScreensTapChecks.h"
+#include "tests/devtools/AllScreensTextChecks.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
+#include "tests/support/MissingEnvironment.h"
 
 namespace {
 
@@ -261,15 +266,7 @@ protected:
 
     // Visible, not faded out, and not shrunk to nothing (a timeline keeps texts it has not
     // brought in yet at scale 0).
-    static bool shows(const engine::Node* node) {
-        for (; node; node = node->parent()) {
-            if (!node->isVisible() || node->scaleX() == 0.0f || node->scaleY() == 0.0f) return false;
-            if (const auto* rgba = dynamic_cast<const engine::RGBA*>(node)) {
-                if (rgba->opacity() == 0) return false;
-            }
-        }
-        return true;
-    }
+    static bool shows(const engine::Node* node) { return spotlight::shows(node); }
 
     void collect(engine::Node* node, std::vector<ShownText>& texts) const {
         if (!node || !node->isVisible()) return;
@@ -513,6 +510,12 @@ protected:
             }
         }
         for (const ShownText* text : unseen) fault(id, language, "hidden", text->name);
+        for (const auto& finding : AllScreensLayoutChecks::findings(root)) fault(id, language, finding.first, finding.second);
+        drawAgain();
+        AllScreensTapChecks::tapEveryControl(root, engine::Director::shared().runningScene(),
+                                             [&](const std::string& check, const std::string& object) {
+                                                 fault(id, language, check, object);
+                                             });
         for (std::size_t i = 0; i < inked.size(); ++i) {
             for (std::size_t j = i + 1; j < inked.size(); ++j) {
                 const Box meet = Box::meet(inked[i]->ink, inked[j]->ink);
@@ -526,6 +529,12 @@ protected:
                 }
             }
         }
+        std::vector<std::pair<TextLabel*, std::string>> placed;
+        for (const ShownText* text : inked) placed.emplace_back(text->label, text->name);
+        AllScreensTextChecks(width(), height(), [this] { drawAgain(); return shot_; },
+                             [&](const std::string& check, const std::string& object, const std::string& note) {
+                                 fault(id, language, check, object, note);
+                             }).look(root, placed, whole);
     }
 
     // Lets the screen's entrance play, drawn only at its end, where the look begins.
@@ -592,6 +601,14 @@ protected:
             settle(kSettleFrames);
         }
         look(PageIdNS::PRESTIGE, scene);
+        // And with the reward tiers reached, each showing its share under its badge.
+        QuillanMenuScene* totalizer = page ? page->getTotalizer() : nullptr;
+        if (!totalizer) return;
+        for (const std::string tier : {"1", "2", "3"}) {
+            totalizer->hideChildByName("bubble_" + tier);
+            totalizer->showChildrenByName({"bg_" + tier, "item_" + tier, "item_" + tier + "_txt"});
+        }
+        look(PageIdNS::PRESTIGE + std::string(".tiers"), scene);
     }
 
     // The quiz as it asks, then after a wrong answer, where it waits with its panel and OK.
@@ -637,7 +654,9 @@ protected:
                                    VyrLanguageCheckerPage::prepareInputs(id);
                                    return AbstractScene::createAbstractSceneByName(id);
                                }, id == PageIdNS::PRESTIGE ? lookAtPrestige
-                                  : id == PageIdNS::CRATE_QUIZ_POPUP ? lookAtQuiz : std::function<void(const Looker&)>(),
+                                  : id == PageIdNS::CRATE_QUIZ_POPUP ? lookAtQuiz
+                                  : id == PageIdNS::PRE_RUN_POPUP ? [id](const Looker& look) { AllScreensLayoutChecks::lookAtWithTutorial(id, look, settle); }
+                                  : std::function<void(const Looker&)>(),
                                id == PageIdNS::ENGINE ? kBattleSettleFrames : kSettleFrames});
         }
         const auto add = [&screens](const std::string& id, std::function<engine::Scene*()> build) {
@@ -657,6 +676,12 @@ protected:
                 return AbstractScene::createAbstractSceneByName(PageIdNS::DIALOGUE);
             });
         }
+        // Screens the player reaches some way in: the page after a prestige with its tutorial, and
+        // the island's card of an item under the top bar.
+        screens.push_back({"sunmere.prestigeComplete", AllScreensLayoutChecks::prestigeCompletePage,
+                           [](const Looker& look) { AllScreensLayoutChecks::lookAtPrestigeTutorial(look, settle); }});
+        screens.push_back({"islandEngine.itemCard", [] { return AbstractScene::createAbstractSceneByName(PageIdNS::ISLAND_ENGINE); },
+                           [](const Looker& look) { AllScreensLayoutChecks::lookAtTopItemCard(look, settle); }});
         // The battle's own popups over it: the quest card where the battle drops it, and every
         // tutorial step by step.
         screens.push_back({"VyrQuestDropDown", battleScene, [](const Looker& look) {
@@ -735,7 +760,7 @@ TEST_P(AllScreensGl, EveryScreenShowsOnlyCleanTextsInPlace) {
     const std::vector<std::string> languages = packagedLanguages();
     ASSERT_FALSE(languages.empty()) << "the package ships at least English";
     if (std::find(languages.begin(), languages.end(), look.language) == languages.end()) {
-        GTEST_SKIP() << "the package ships no " << look.language;
+        SKIP_FOR_MISSING_ENVIRONMENT(std::string("the package ships no ") + look.language);
     }
     const std::vector<Screen> screens = walkedScreens();
     ASSERT_GT(screens.size(), 40u) << "the walk reaches the registered screens and the others";

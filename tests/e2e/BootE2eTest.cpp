@@ -45,6 +45,8 @@ protected:
     void TearDown() override {
         if (!HasFailure()) {
             EXPECT_EQ(std::system(("rm -rf '" + data + "'").c_str()), 0);
+        } else {
+            std::printf("the game's data folder is kept: %s\n", data.c_str());
         }
     }
 

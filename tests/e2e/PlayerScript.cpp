@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "foundation/SimpleJSON.h"
 #include "tests/foundation/FileTestSupport.h"
 #include "tests/support/CommandRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -153,6 +155,16 @@ PlayerScript::PlayerScript(const std::string& name, const std::string& folder, c
       out_(std::string(SOLVANE_BINARY_DIR) + "/e2e/" + name + (variant.empty() ? "" : "_" + variant)),
       data_(::testing::TempDir() + "solvane_e2e_" + std::to_string(getpid()) + "_" + name +
             (variant.empty() ? "" : "_" + variant)) {}
+
+PlayerScript::~PlayerScript() {
+    struct stat info;
+    if (stat(data_.c_str(), &info) != 0) return;
+    if (::testing::Test::HasFailure()) {
+        std::printf("the game's data folder of %s is kept: %s\n", name_.c_str(), data_.c_str());
+        return;
+    }
+    testenv::removeTree(data_);
+}
 
 bool PlayerScript::parse() {
     std::stringstream lines(readWholeFile(file_));

@@ -62,6 +62,10 @@ public:
     /// Reads <folder>/<name>.script (tests/e2e/ by default). A `variant` gives the run output and
     /// data folders of its own (build/e2e/<name>_<variant>), so two runs of a script can be kept.
     explicit PlayerScript(const std::string& name, const std::string& folder = "", const std::string& variant = "");
+    /// Removes the game's data folder, which a failing test keeps (and names) to be looked into.
+    ~PlayerScript();
+    PlayerScript(const PlayerScript&) = delete;
+    PlayerScript& operator=(const PlayerScript&) = delete;
 
     /// Plays it from a fresh data folder with the given extra game options, then checks every
     /// checkpoint and writes the output folder's index.html. True when the player played the whole

@@ -192,6 +192,25 @@ TEST(BigNumberOrder, ComparesSignThenExponentThenMantissa) {
     EXPECT_TRUE(num("1")->isLessThan(num("2")));
 }
 
+// Equal numbers in normal form, as nearly every comparison meets them: neither is greater.
+TEST(BigNumberOrder, EqualNumbersAreNeitherGreaterNorLess) {
+    struct Case { BigNumber* a; BigNumber* b; };
+    const Case cases[] = {
+        {num("5K"), num("5000")}, {num("0"), num("0")},         {num("999"), num("999")},
+        {num("-12.5M"), num("-12500000")}, {raw(1.5, 2), num("1.5M")}, {raw(0.25, 0), raw(0.25, 0)},
+    };
+    for (const Case& c : cases) {
+        const std::string pair = c.a->toString() + " and " + c.b->toString();
+        ASSERT_TRUE(c.a->equals(c.b)) << pair;
+        EXPECT_FALSE(c.a->isGreaterThan(c.b)) << pair;
+        EXPECT_FALSE(c.b->isGreaterThan(c.a)) << pair;
+        EXPECT_FALSE(c.a->isLessThan(c.b)) << pair;
+        EXPECT_TRUE(c.a->isGreaterThanOrEqualTo(c.b)) << pair;
+        EXPECT_TRUE(c.a->isLessThanOrEqualTo(c.b)) << pair;
+        EXPECT_TRUE(BigNumber::max(c.a, c.b)->equals(c.a)) << pair;
+    }
+}
+
 TEST(BigNumberOrder, SelectionsReturnNewCopies) {
     BigNumber* a = num("3");
     BigNumber* b = num("3");

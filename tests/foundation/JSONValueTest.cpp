@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -83,6 +84,18 @@ TEST(JSONReader, ReadsNumbersToTheNearestDouble) {
     EXPECT_EQ(number("0." + std::string(400, '0') + "1"), 0.0);
     EXPECT_EQ(number("1" + std::string(400, '0') + "e-1000"), 0.0);
     EXPECT_TRUE(std::signbit(number("-1e-400")));
+}
+
+// Whole numbers take an exact integer path only while every one of their digits fits in it: from
+// 16 digits on, and past the 64-bit range at 20, they read as the text's nearest double.
+TEST(JSONReader, ReadsWholeNumbersOfEveryLengthToTheNearestDouble) {
+    const char* texts[] = {"999999999999999",      "1000000000000000",     "9007199254740993",     "99999999999999999",
+                           "999999999999999999",   "9999999999999999999",  "18446744073709551615", "18446744073709551616",
+                           "99999999999999999999", "36893488147419103232", "100000000000000000000"};
+    for (const char* text : texts) {
+        EXPECT_EQ(number(text), std::strtod(text, nullptr)) << text;
+        EXPECT_EQ(number(std::string("-") + text), -std::strtod(text, nullptr)) << text;
+    }
 }
 
 TEST(JSONReader, RejectsMalformedNumbers) {

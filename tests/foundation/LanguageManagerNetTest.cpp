@@ -110,7 +110,11 @@ TEST_F(LanguageManagerNet, ABrokenPackNeverReplacesACopyAndTheMigratedCopyIsRest
     std::vector<Case> cases = {{"error page", "<html><body>Internal error</body></html>"},
                                {"short text", "oops"},
                                {"misnamed entry", pack("60", {{"menus.misc.ok", "Misnamed"}}, "lang_en.xml")},
-                               {"truncated zip", pack("60", {{"menus.misc.ok", "Cut"}}).substr(0, 40)}};
+                               {"truncated zip", pack("60", {{"menus.misc.ok", "Cut"}}).substr(0, 40)},
+                               {"pack inflating past its limit",
+                                packArchive(folders.base, "lang_fr.xml",
+                                            packXml("fr", "60", {{"menus.misc.ok", "Huge"}}) +
+                                                "<!--" + std::string(LanguageManager::MAX_PACK_SIZE, 'a') + "-->")}};
     for (const Case& c : cases) {
         LanguageManager::destroyForTesting();
         writeWholeFile(folders.writable + "lang_fr.zip", earlier);
@@ -122,6 +126,7 @@ TEST_F(LanguageManagerNet, ABrokenPackNeverReplacesACopyAndTheMigratedCopyIsRest
         EXPECT_EQ(packaged, readWholeFile(folders.writable + "__lang_fr.zip")) << c.what;
         // The packaged pack is older than the downloaded copy accepted at start, so its texts stay.
         EXPECT_EQ("Earlier download", manager->getText("menus.misc.ok", "OK")) << c.what;
+        EXPECT_FALSE(fileExists(folders.writable + "__lang_fr.zip.download")) << c.what;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,4 +82,15 @@ public:
 
     FreshFolders folders;
     int packages = 0;
+};
+
+/// A device speaking English in Britain, no servers, and a fresh language manager per test.
+class EnglishLanguageTest : public ::testing::Test, public LanguageFixtureBase {
+protected:
+    void SetUp() override {
+        LanguageManager::destroyForTesting();
+        FakeDevice::use("en", "GB");
+        useNoServers();
+    }
+    void TearDown() override { LanguageManager::destroyForTesting(); }
 };

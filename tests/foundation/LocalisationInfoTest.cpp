@@ -6,15 +6,7 @@
 
 namespace {
 
-class LocalisationInfoTest : public ::testing::Test, public LanguageFixtureBase {
-protected:
-    void SetUp() override {
-        LanguageManager::destroyForTesting();
-        FakeDevice::use("en", "GB");
-        useNoServers();
-    }
-    void TearDown() override { LanguageManager::destroyForTesting(); }
-};
+class LocalisationInfoTest : public EnglishLanguageTest {};
 
 TEST_F(LocalisationInfoTest, HoldsTheKeyThenTheEnglishDefault) {
     LocalisationInfo info{"locationName.0001", "The Grassland"};

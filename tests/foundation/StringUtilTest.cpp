@@ -91,6 +91,26 @@ TEST(StringUtilReplace, ReplacesEveryOccurrenceOfALongText) {
     EXPECT_EQ(replaced.substr(0, 10), "line\nline\n");
     // A replacement holding the search stops at one pass per byte of the text.
     EXPECT_EQ(StringUtil::replaceAll(std::string(1000, 'a'), "a", "aa").size(), 2000u);
+
+    // Megabytes of text with hundreds of thousands of matches: a form that rescans or copies the
+    // text per replacement makes ~10^13 byte moves here and cannot finish before the test times out.
+    struct Case { const char* what; std::string text; const char* search; const char* replacement; std::string expected; };
+    const std::size_t lines = 1u << 20;
+    const std::size_t bytes = 4u << 20;
+    std::string marked;
+    std::string broken;
+    for (std::size_t i = 0; i < lines; ++i) {
+        marked += "line [nl] ";
+        broken += "line\n";
+    }
+    const Case cases[] = {
+        {"a marker in every line", marked, " [nl] ", "\n", broken},
+        {"a replacement holding the search", std::string(bytes, 'a'), "a", "aa", std::string(2 * bytes, 'a')},
+        // Each replacement completes the next match with the byte before it, at the far end.
+        {"a replacement completing matches", std::string(bytes, 'a') + "b", "aab", "b", "b"},
+        {"removals", std::string(bytes, '-'), "-", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(StringUtil::replaceAll(c.text, c.search, c.replacement) == c.expected) << c.what;
 }
 
 // Upper-casing as defined: every table letter replaced in table order, then a to z.

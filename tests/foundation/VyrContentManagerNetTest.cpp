@@ -73,6 +73,7 @@ TEST_F(VyrContentManagerNet, ANewerVersionListBringsNewerCopiesThatAreThenRead) 
     EXPECT_TRUE(manager->getIsUpToDate("gatcha_rates.csv"));
     EXPECT_TRUE(manager->isReady());
     EXPECT_FALSE(fileExists(folders.cache + "gatcha_rates.csv.tmp"));
+    EXPECT_FALSE(fileExists(folders.cache + "__temp.zip")) << "the archive of an accepted download was left in the cache";
 }
 
 TEST_F(VyrContentManagerNet, ABrokenDownloadKeepsThePreviousCopyAndItsNote) {
@@ -114,6 +115,7 @@ TEST_F(VyrContentManagerNet, ABrokenDownloadKeepsThePreviousCopyAndItsNote) {
         EXPECT_EQ("3", readWholeFile(folders.cache + "gatcha_rates.csv.string")) << c.what;
         EXPECT_EQ(0, ContentEvents::dropRateReloads()) << c.what;
         EXPECT_FALSE(manager->getIsUpToDate("gatcha_rates.csv")) << c.what;
+        EXPECT_FALSE(fileExists(folders.cache + "__temp.zip")) << c.what;
     }
 }
 

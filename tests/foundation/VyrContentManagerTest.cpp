@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "foundation/VyrContentManager.h"
 #include "tests/foundation/ContentTestSupport.h"
 
@@ -104,12 +106,30 @@ TEST_F(VyrContentManagerTest, AnOversizedCopyLeftInTheCacheIsDeletedAndThePackag
     EXPECT_EQ(folders.cache + "event2.json", manager->getPath("event2.json"));
 }
 
+// Texts hold up to 2 MiB and pictures, sounds and layouts up to 32 MiB: a copy in the cache of
+// its kind's limit is read, one a byte longer is deleted and the packaged copy read instead.
 TEST_F(VyrContentManagerTest, InflationLimitsFitWhatEachKindHolds) {
     struct Case { const char* name; std::size_t limit; };
     const Case cases[] = {{"remote_config.json", 2u << 20}, {"event1.json", 2u << 20}, {"gatcha_rates.csv", 2u << 20},
                           {"strings.plist", 2u << 20},      {"shader.fsh", 2u << 20},  {"font.fnt", 2u << 20},
                           {"VyrShopPage.zip", 32u << 20},   {"hero.png", 32u << 20},   {"theme.wav", 32u << 20}};
-    for (const Case& c : cases) EXPECT_EQ(VyrContentManager::maxInflatedSize(c.name), c.limit) << c.name;
+    for (const Case& c : cases) {
+        for (const std::size_t size : {c.limit, c.limit + 1}) {
+            SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(size) + " bytes");
+            VyrContentManager::destroyForTesting();
+            const std::string copy = folders.cache + c.name;
+            download(c.name, "", "9");
+            // Only its size is asked before the choice: the rest of the file may be a hole.
+            std::filesystem::resize_file(copy, size);
+            FileUtil::purgeCachedEntries();
+            const bool fits = size <= c.limit;
+            EXPECT_EQ(fits ? copy : std::string(c.name), VyrContentManager::sharedManager()->getPath(c.name));
+            EXPECT_EQ(fits, fileExists(copy));
+            EXPECT_EQ(fits, fileExists(copy + ".string"));
+            std::filesystem::remove(copy);
+            std::filesystem::remove(copy + ".string");
+        }
+    }
 }
 
 TEST_F(VyrContentManagerTest, TheContentCheckLooksAtHeadAndTailByKind) {

@@ -5,6 +5,7 @@
 #include "battle/VyrHud.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/SpriteBatch.h"
 #include "island/IslandEngine.h"
 #include "island/TapPalletEngine.h"
 #include "island/VyrSunmerePage.h"
@@ -39,3 +40,32 @@ protected:
     }
     void save(const std::string& name) const { savePicture(name); }
 };
+
+/// Close up, the camera brings the item standing highest in the part of the window the HUD
+/// leaves to `underTopBar` points under the top bar, where its card has no room above it; null
+/// when no item stands there.
+inline engine::Node* bringHighestItemUnderTopBar(IslandEngine* page, float underTopBar) {
+    if (!page || !page->getItemBatch() || !page->getMapLayer()) return nullptr;
+    page->setZoom(IslandEngine::ZOOM_CLOSE, true);
+    engine::Director::shared().stepFrame();
+    const engine::Size window = engine::Director::shared().winSize();
+    const float top = window.height - VyrHud::TOP_MARGIN;
+    engine::Node* picked = nullptr;
+    float best = 0.0f;
+    for (const auto& item : page->getItemBatch()->children()) {
+        const engine::Point foot = item->parent()->nodeToWorld(item->position());
+        if (foot.x < 0.0f || foot.x > window.width || foot.y < VyrHud::BOTTOM_MARGIN || foot.y > top) continue;
+        if (!picked || foot.y > best) {
+            best = foot.y;
+            picked = item.get();
+        }
+    }
+    if (!picked) return nullptr;
+    // The map moves under the camera: the map layer's shift in its parent's points.
+    engine::Node* map = page->getMapLayer();
+    const float unit = map->parent()->nodeToWorld(engine::Point(0.0f, 1.0f)).y - map->parent()->nodeToWorld(engine::Point()).y;
+    if (!(unit > 0.0f)) return nullptr;
+    page->lookAt(engine::Point() - map->position() - engine::Point(0.0f, (top - underTopBar - best) / unit));
+    engine::Director::shared().stepFrame();
+    return picked;
+}

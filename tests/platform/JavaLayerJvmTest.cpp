@@ -13,6 +13,7 @@
 #include "platform/VyrJniHelper.h"
 #include "tests/engine/jni/TestJvm.h"
 #include "tests/foundation/FileTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -146,7 +147,9 @@ TEST(JavaWriterJvm, WritesLandInOrderAndAReaderNeverSeesAPartialFile) {
 
 TEST(JavaWriterJvm, AStopBetweenWriteAndRenameLeavesTheOldFile) {
     START_TEST_JVM(env, TestJvm::jarPath());
-    std::string path = tempPath("crash");
+    // A folder of its own: the stopped write leaves its temporary file beside the save.
+    const testenv::TempFolder folder("solvane-crash");
+    const std::string path = folder.file("save");
     ASSERT_TRUE(VyrJniHelper::writeFileAtomically(path, "old save"));
     TestJvm::setProperty(env, "solvane.test.writerStopsBeforeRename", "true");
     std::string next = "new save";
@@ -157,7 +160,6 @@ TEST(JavaWriterJvm, AStopBetweenWriteAndRenameLeavesTheOldFile) {
     VyrJniHelper::doWriteFileDataToDiskAsyncJava(path.c_str(), next.data(), static_cast<long>(next.size()));
     ASSERT_TRUE(TestJvm::waitForWrites(env));
     EXPECT_EQ(readWholeFile(path), "new save");
-    std::remove(path.c_str());
 }
 
 TEST(JavaWriterJvm, TheFirstWriteOfAFileRemovesTemporaryFilesEarlierRunsLeft) {

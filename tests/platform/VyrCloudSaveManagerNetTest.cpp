@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,22 @@ using M = VyrCloudSaveManager;
 constexpr std::int64_t kNow = 1800000000;
 const std::string kSave = "{\"credits\":\"99\",\"version\":1}";
 const std::string kLocal = "{\"credits\":\"5\",\"version\":1}";
+
+// A saved state of exactly `bytes` bytes whose padding is random printable text, which deflates to
+// about four fifths of its size, or one letter repeated, which deflates to almost nothing.
+std::string saveOfSize(std::size_t bytes, bool compressible) {
+    const std::string head = "{\"pad\":\"";
+    const std::string tail = "\",\"version\":1}";
+    std::string pad(bytes - head.size() - tail.size(), 'x');
+    if (!compressible) {
+        std::mt19937 random(5);
+        for (char& c : pad) {
+            c = static_cast<char>(' ' + random() % 95);
+            if (c == '"' || c == '\\') c = '#';
+        }
+    }
+    return head + pad + tail;
+}
 
 std::string uuid(int n) {
     char text[40];
@@ -306,6 +323,99 @@ TEST_F(CloudSaveNet, BadDownloadsNeverTouchTheLocalSave) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(M::CLOUDSAVE_LAST_ERROR, M::ERROR_FAILED);
     EXPECT_EQ(readWholeFile(userFile()), kLocal);
+}
+
+// What an upload may send a restore takes back whole, down to a copy past the client's general
+// reply cap and a save at the restore's bound.
+TEST_F(CloudSaveNet, UploadsAndRestoresEverySaveWithinTheBound) {
+    const std::string account = uuid(10);
+    host->userFileUUID = account;
+    seed(account, host->cloudUUID, account, kSave);
+    ServerConfig::CLOUDSAVE_URL = "https://" + cloudBase;
+    struct Case {
+        const char* name;
+        std::string save;
+    };
+    const Case cases[] = {
+        {"6 MiB that deflates little", saveOfSize(6u * 1024 * 1024, false)},
+        {"a save at the bound", saveOfSize(M::MAX_RESTORED_BYTES, true)},
+    };
+    for (const Case& c : cases) {
+        M::destroyForTesting();
+        host->userJson = c.save;
+        host->restoredText.clear();
+        M* manager = M::sharedManager();
+        manager->saveToLocal("");
+        const std::string zip = folders.cache + "_zips/" + account + ".zip";
+        ASSERT_TRUE(fileExists(zip)) << c.name;
+        // The first copy is past what the client takes by default.
+        if (&c == &cases[0]) {
+            ASSERT_GT(readWholeFile(zip).size(), HttpClient::MAX_BODY_SIZE);
+        }
+        manager->uploadToCloud("");
+        ASSERT_TRUE(settle()) << c.name;
+        ASSERT_EQ(M::CLOUDSAVE_LAST_ERROR, M::ERROR_NONE) << c.name;
+
+        M::destroyForTesting();
+        host->userJson = kLocal;
+        M::sharedManager()->downloadFromCloud(account);
+        ASSERT_TRUE(settle()) << c.name;
+        EXPECT_EQ(M::CLOUDSAVE_LAST_ERROR, M::ERROR_NONE) << c.name;
+        EXPECT_EQ(host->restoredText.size(), c.save.size()) << c.name;
+        EXPECT_TRUE(host->restoredText == c.save) << c.name;
+        EXPECT_EQ(host->restarts, static_cast<int>(&c - cases) + 1) << c.name;
+    }
+}
+
+// A copy that no restore could take back is refused before anything is sent, and the local save
+// stays as it was.
+TEST_F(CloudSaveNet, ACopyPastWhatARestoreTakesIsNeverSent) {
+    ASSERT_TRUE(connect());
+    const std::string account = uuid(11);
+    host->userFileUUID = account;
+    seed(account, host->cloudUUID, account, kSave);
+    ServerConfig::CLOUDSAVE_URL = "https://" + cloudBase;
+    const std::string zip = folders.cache + "_zips/" + account + ".zip";
+    struct Case {
+        const char* name;
+        std::string save;  // zipped by the manager when not empty; else `copy` is the copy
+        std::string copy;
+    };
+    const Case cases[] = {
+        {"a save a byte past the bound", saveOfSize(M::MAX_RESTORED_BYTES + 1, true), ""},
+        {"a copy whose reply is a byte past the bound", "",
+         std::string(M::MAX_DOWNLOAD_BYTES - M::UUID_LENGTH + 1, 'Z')},
+    };
+    writeWholeFile(userFile(), kLocal);
+    for (const Case& c : cases) {
+        M::destroyForTesting();
+        const int interval = M::CLOUDSAVE_SYNC_INTERVAL_SECONDS;
+        M* manager = M::sharedManager();
+        if (!c.save.empty()) {
+            host->userJson = c.save;
+            manager->saveToLocal("");
+        } else {
+            FileUtil::createDirectoryAtPath(folders.cache + "_zips/");
+            writeWholeFile(zip, c.copy);
+            manager->getLocalZipFileName();
+        }
+        ASSERT_TRUE(fileExists(zip)) << c.name;
+        const std::size_t sent = server->requestsWithPrefix("/cloud/php/cloud.php").size();
+        manager->uploadToCloud("");
+        ASSERT_TRUE(settle()) << c.name;
+        EXPECT_EQ(server->requestsWithPrefix("/cloud/php/cloud.php").size(), sent) << c.name;
+        EXPECT_EQ(M::CLOUDSAVE_LAST_ERROR, M::ERROR_FAILED) << c.name;
+        EXPECT_EQ(manager->CLOUDSAVE_STATUS(), CloudSaveStatusNS::Failed) << c.name;
+        EXPECT_EQ(M::CLOUDSAVE_SYNC_INTERVAL_SECONDS, (interval + 2) / 2 * 2) << c.name;
+        EXPECT_FALSE(fileExists(zip)) << c.name;
+        EXPECT_EQ(readWholeFile(userFile()), kLocal) << c.name;
+        // The cloud copy is the one seeded.
+        M::destroyForTesting();
+        host->restoredText.clear();
+        M::sharedManager()->downloadFromCloud(account);
+        ASSERT_TRUE(settle()) << c.name;
+        EXPECT_EQ(host->restoredText, kSave) << c.name;
+    }
 }
 
 TEST_F(CloudSaveNet, FailedUploadsBackOff) {

@@ -64,6 +64,24 @@ TEST_F(NotificationStore, FileThatIsNotAnObjectIsReadAgainOnNextAccess) {
     EXPECT_EQ(store->getLongValueForKey("a"), 7);
 }
 
+// A store longer than its few due times could make is no file of the game's: it is set aside
+// unread and the store starts empty; one at the bound is read.
+TEST_F(NotificationStore, AFilePastItsBoundIsSetAsideAndTheStoreStartsEmpty) {
+    for (const std::size_t bytes : {VyrNotificationsManager::MAX_FILE_BYTES, VyrNotificationsManager::MAX_FILE_BYTES + 1}) {
+        VyrNotificationsManager::destroyForTesting();
+        std::string text = "{\"first_reward_reminder\":\"1700021600\",\"pad\":\"";
+        text += std::string(bytes - text.size() - 2, 'x') + "\"}";
+        writeWholeFile(storeFile(), text);
+        FileUtil::purgeCachedEntries();
+        const bool fits = bytes <= VyrNotificationsManager::MAX_FILE_BYTES;
+        VyrNotificationsManager* store = VyrNotificationsManager::sharedManager();
+        EXPECT_TRUE(store->isLoaded()) << bytes;
+        EXPECT_EQ(store->getLongValueForKey("first_reward_reminder"), fits ? 1700021600 : 0) << bytes;
+        EXPECT_EQ(fileExists(storeFile()), fits) << bytes;
+        EXPECT_EQ(fits ? std::string() : readWholeFile(storeFile() + ".unreadable"), fits ? std::string() : text) << bytes;
+    }
+}
+
 TEST_F(NotificationStore, FlushWritesWhatTheNextProcessReads) {
     VyrNotificationsManager* store = VyrNotificationsManager::sharedManager();
     store->setNotificationTimestamp("second_reward_reminder", 259200);

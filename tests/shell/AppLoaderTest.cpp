@@ -15,6 +15,7 @@
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 #include "tests/foundation/FileTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -250,9 +251,8 @@ TEST_F(AppLoaderTest, AWriteThatFailsOnAnUpToDateCopyMakesTheNextStartInstallEve
 }
 
 TEST_F(AppLoaderTest, AFolderThatIsNotPlainlyTheGamesOwnIsNeverEmptied) {
-    char pattern[] = "/tmp/install-check-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    const std::string cache = std::string(pattern) + "/";
+    const std::string cache = testenv::makeTempFolder("install-check");
+    ASSERT_FALSE(cache.empty());
     FileUtil::setCachePath(cache);
     const std::string foreign = cache + "__installed/";
     mkdir(foreign.c_str(), 0755);

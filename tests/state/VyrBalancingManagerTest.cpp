@@ -161,6 +161,23 @@ TEST_F(Balance, TimeSkipWithNoHeroDamageKillsOnceASecond) {
     EXPECT_EQ(0, balance()->getCreditsForTimeSkip(0, false).enemiesDefeated);
 }
 
+// Heroes that kill faster than once a second still count one kill a second, as no damage does.
+TEST_F(Balance, TimeSkipWithHeroesKillingInUnderASecondKillsOnceASecond) {
+    setStage(1);
+    const TimeSkipInfo alone = balance()->getCreditsForTimeSkip(604800, false);
+    for (int level : {50, 200}) {
+        SCOPED_TRACE(level);
+        setHeroLevel(1, level);
+        setHeroLevel(2, level);
+        // The idle enemy of stage 1 has 375 health.
+        ASSERT_GT(balance()->getTotalActiveDPS()->getApproximateValue(), 375.0 * 4);
+        const TimeSkipInfo week = balance()->getCreditsForTimeSkip(604800, false);
+        EXPECT_EQ(604800, week.enemiesDefeated);
+        EXPECT_EQ(alone.credits, week.credits);
+        EXPECT_EQ(3600, balance()->getCreditsForTimeSkip(3600, false).enemiesDefeated);
+    }
+}
+
 TEST_F(Balance, TimeAwayPaysAQuarterThenAFifthOfThatAndNeverMoreThanThreeDays) {
     setStage(1);
     setHeroLevel(1, 1);

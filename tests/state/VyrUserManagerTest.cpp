@@ -265,6 +265,16 @@ TEST_F(PlayerMigration, VersionTwoWithEnoughDiamondsLosesFiveHundred) {
     EXPECT_EQ(user()->getTotalDiamonds(), 300);
 }
 
+// Five hundred or more, counting the purchased shards, loses five hundred; less keeps its balance.
+TEST_F(PlayerMigration, VersionTwoTakesBackDiamondsFromFiveHundredOn) {
+    struct Case { const char* balance; std::int64_t after; };
+    for (const Case& c : {Case{"499", 499}, Case{"500", 0}, Case{"501", 1}}) {
+        writeSave(std::string(R"({"balancing_version":2,"user_diamonds":")") + c.balance + "\"}");
+        restart()->firstRun();
+        EXPECT_EQ(user()->getTotalDiamonds(), c.after) << c.balance;
+    }
+}
+
 TEST_F(PlayerMigration, VersionOneKeepsPowersAndDiamondsButResetsHeroLevels) {
     writeSave(R"({"balancing_version":1,"ability_level_101":3,"user_diamonds":"800","gladion_level_3":"40"})");
     restart()->firstRun();
@@ -303,6 +313,19 @@ TEST_F(PlayerMigration, AnUnreadableLegacyInventoryIsDeletedWithoutShards) {
     writeWholeFile(inventory, "[1,2");
     VyrInventoryManager::sharedManager();
     EXPECT_FALSE(fileExists(inventory));
+    EXPECT_EQ(VyrAbilityManager::sharedManager()->getShards(104), 0);
+}
+
+// A legacy list longer than any player's gems is set aside unread: no shard comes of it.
+TEST_F(PlayerMigration, ALegacyInventoryPastItsBoundIsSetAsideWithoutShards) {
+    const std::string inventory = folders.writable + "_inventory.json";
+    std::string text = R"({"powerGems":[{"powerGem_id":104}],"pad":")";
+    text += std::string(VyrInventoryManager::MAX_FILE_BYTES + 1 - text.size() - 2, 'x') + "\"}";
+    ASSERT_EQ(text.size(), VyrInventoryManager::MAX_FILE_BYTES + 1);
+    writeWholeFile(inventory, text);
+    VyrInventoryManager::sharedManager();
+    EXPECT_FALSE(fileExists(inventory));
+    EXPECT_EQ(readWholeFile(inventory + ".unreadable"), text);
     EXPECT_EQ(VyrAbilityManager::sharedManager()->getShards(104), 0);
 }
 

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 std::string serverScript() { return std::string(SOLVANE_SOURCE_DIR) + "/tests/support/solvane_test_server.py"; }
@@ -45,11 +47,7 @@ int portFrom(const std::string& line, const std::string& name) {
 
 }  // namespace
 
-std::string TestServer::makeTempFolder() {
-    char pattern[] = "/tmp/solvane-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? std::string(made) + "/" : std::string();
-}
+std::string TestServer::makeTempFolder() { return testenv::makeProcessTempFolder("solvane-test"); }
 
 TestServer& TestServer::shared() {
     static TestServer* server = nullptr;
@@ -120,7 +118,9 @@ void TestServer::writeFixture(const std::string& path, const std::string& bytes)
 bool TestServer::writePythonZip(const std::string& path, const Entries& entries) {
     std::string full = path[0] == '/' ? path : shared().root() + "/" + path;
     makeFolders(full);
-    static const std::string scratch = makeTempFolder();
+    // The entries' bytes go through files of a folder of this call's own, removed once zipped.
+    const std::string scratch = makeTempFolder();
+    if (scratch.empty()) return false;
     std::string command = "python3 '" + serverScript() + "' zip '" + full + "'";
     int index = 0;
     for (const auto& entry : entries) {
@@ -128,7 +128,9 @@ bool TestServer::writePythonZip(const std::string& path, const Entries& entries)
         std::ofstream(source, std::ios::binary) << entry.second;
         command += " '" + entry.first + "=" + source + "'";
     }
-    return run(command);
+    const bool zipped = run(command);
+    run("rm -rf '" + scratch + "'");
+    return zipped;
 }
 
 std::vector<std::string> TestServer::requestsWithPrefix(const std::string& prefix) const {

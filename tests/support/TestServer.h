@@ -32,7 +32,7 @@ public:
     /// Paths (with query) of the requests logged so far whose path begins with the prefix.
     std::vector<std::string> requestsWithPrefix(const std::string& prefix) const;
 
-    /// A fresh temporary folder (ends in "/").
+    /// A fresh temporary folder (ends in "/"), removed with what it holds when the process ends.
     static std::string makeTempFolder();
 
 private:

@@ -76,9 +76,10 @@ def english_texts(layouts, extra):
         for name, text in layout.texts():
             if text.startswith("!") or not is_valid_translatable_text(text):
                 continue
-            key = f"menus.{layout.translation}.{name}"
-            texts[key] = text
-            origin[key] = layout.path
+            for translation in [layout.translation] + layout.also_translated_as:
+                key = f"menus.{translation}.{name}"
+                texts[key] = text
+                origin[key] = layout.path
     for key, text in extra.texts.items():
         if key in texts and texts[key] != text:
             raise SourceError(extra.path, extra.lines[key],

@@ -56,6 +56,8 @@ class Layout:
         self.frames = None
         self.labels = []
         self.translation = None
+        # Further pages that show this layout under their own translation names.
+        self.also_translated_as = []
         self.objects = []
 
     def object(self, name):
@@ -156,6 +158,8 @@ def _parse_into(layout, path, include_dir, seen, art_dir=None):
             layout.labels.append((frame, label))
         elif keyword == "translation":
             layout.translation = tokens.word("a translation name")
+            while tokens.more():
+                layout.also_translated_as.append(tokens.word("a translation name"))
         elif keyword in KINDS:
             _parse_object(layout, keyword, tokens)
         elif keyword == "parts":

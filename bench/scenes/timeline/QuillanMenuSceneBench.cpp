@@ -11,6 +11,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "scenes/timeline/QuillanMenuScene.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ std::string layoutText() {
 }
 
 std::string writeArchive() {
-    char folder[] = "/tmp/solvane-bench-XXXXXX";
-    const std::string path = std::string(mkdtemp(folder) ? folder : "/tmp") + "/bench.zip";
+    const std::string path = testenv::makeProcessTempFolder("solvane-bench") + "bench.zip";
     const std::string text = layoutText();
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     zip_fileinfo info;

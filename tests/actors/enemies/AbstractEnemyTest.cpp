@@ -13,6 +13,7 @@
 #include "scenes/kit/ParticleSystem.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 #include "tests/actors/ActorTestSupport.h"
+#include "tests/support/MissingEnvironment.h"
 
 namespace {
 
@@ -320,7 +321,7 @@ TEST_F(AbstractEnemyTest, ACarsSmokeStopsWhenItDiesAndGoesWithTheCar) {
     container->addChild(car);
     updates(car, 19);
     ParticleSystem* smoke = car->getCarSmoke();
-    if (!smoke) GTEST_SKIP() << "the smoke effect could not be read";
+    if (!smoke) SKIP_FOR_MISSING_ENVIRONMENT("the smoke effect " + plist + " could not be read");
     EXPECT_EQ(smoke->parent(), container.get()) << "the smoke stays in the location, not on the car";
     EXPECT_GT(smoke->emissionRate(), 0.0f);
     car->doDamage(car->getMaxHealth()->multiply(2.0f));

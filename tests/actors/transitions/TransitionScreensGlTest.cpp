@@ -249,8 +249,10 @@ TEST_F(TransitionScreensGl, EveryHerosLineStaysInsideTheirBubbleInEveryLanguage)
                 const float s = engine::Director::shared().contentScaleFactor();
                 const std::vector<std::string> rows = engine::TextRasterizer::wrap(
                     line->string(), line->fontName(), line->renderedFontSize() * s, line->dimensions().width * s);
+                // Japanese runs without spaces: its rows join as they are.
+                const std::string glue = std::string(language) == "ja" ? "" : " ";
                 std::string rejoined;
-                for (const std::string& row : rows) rejoined += (rejoined.empty() ? "" : " ") + row;
+                for (const std::string& row : rows) rejoined += (rejoined.empty() ? "" : glue) + row;
                 EXPECT_EQ(rejoined, line->string()) << where << ": a word broken across rows";
                 if (HasFailure()) save("transition_next_location_fault");
                 next->removeFromParentAndCleanup(true);

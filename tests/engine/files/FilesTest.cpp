@@ -11,6 +11,7 @@
 
 #include "engine/files/Files.h"
 #include "engine/files/ZipArchive.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end());
 class PackageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/solvane-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        folder_ = testenv::makeTempFolder("solvane-files");
+        ASSERT_FALSE(folder_.empty());
+        folder_.pop_back();
         packagePath_ = folder_ + "/package.zip";
         writeZip(packagePath_, {{"assets/config.txt", "hello package"},
                                 {"assets/images/tile.png", std::string(70000, 'x')},

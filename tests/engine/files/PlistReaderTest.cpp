@@ -15,6 +15,7 @@
 #include "engine/base/String.h"
 #include "engine/files/Files.h"
 #include "engine/files/PlistReader.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -149,14 +150,14 @@ TEST(PlistReading, AMissingFileGivesNull) {
 namespace {
 
 TEST(PlistReading, ReadsAFileFromDisk) {
-    char pattern[] = "/tmp/solvane-plist-XXXXXX";
-    const int fd = mkstemp(pattern);
+    std::string pattern = testenv::tempRoot() + "solvane-plist-XXXXXX";
+    const int fd = mkstemp(&pattern[0]);
     ASSERT_GE(fd, 0);
     const std::size_t length = std::strlen(kSheet);
     ASSERT_EQ(write(fd, kSheet, length), static_cast<ssize_t>(length));
     close(fd);
     Dictionary* root = Dictionary::fromPlistFile(pattern);
-    unlink(pattern);
+    unlink(pattern.c_str());
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->keys(), (std::vector<std::string>{"frames", "list", "text", "empty"}));
     EXPECT_EQ(root->dictionaryValue("frames")->dictionaryValue("b.png")->text("rotated"), "0");

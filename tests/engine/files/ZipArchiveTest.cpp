@@ -7,6 +7,7 @@
 
 #include "engine/files/ZipArchive.h"
 #include "tests/support/RawZip.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -15,9 +16,9 @@ using State = engine::ZipArchive::State;
 class ZipArchiveFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/solvane-zip-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        folder_ = testenv::makeTempFolder("solvane-zip");
+        ASSERT_FALSE(folder_.empty());
+        folder_.pop_back();
     }
     void TearDown() override {
         engine::ZipArchive::forgetShared("");

@@ -306,4 +306,31 @@ TEST_F(CoverCullerGl, ASpriteAwayFromTheAncestorOrOffIsLeftWhole) {
     EXPECT_EQ(draw(false, pixels), whole);
 }
 
+// A sprite may hold one drawn behind it (a negative z): that one covers nothing of its holder,
+// even where it lies over the holder's edge.
+TEST_F(CoverCullerGl, ASpriteIsNeverCutByOneItHoldsThatDrawsBehindIt) {
+    CullingLayer* layer = CullingLayer::create();
+    scene()->addChild(layer);
+    Sprite* sky = placed(solid(10, 100, 200, 255), 90.0f, 160.0f, 360.0f, 640.0f);
+    // At the window's foot, so the sky is left out under it from its own bottom edge up.
+    Sprite* plate = placed(solid(200, 30, 30, 255), 40.0f, 40.0f, 360.0f, 160.0f);
+    // Half the plate's texture wide, centred on its bottom edge (in the plate's texels).
+    Sprite* foot = placed(solid(30, 200, 30, 255), 0.5f, 0.5f, 4.0f, 0.0f);
+    ASSERT_NE(sky, nullptr);
+    ASSERT_NE(plate, nullptr);
+    ASSERT_NE(foot, nullptr);
+    layer->addChild(sky);
+    layer->addChild(plate);
+    plate->addChild(foot, -1);
+    for (Sprite* sprite : {sky, plate, foot}) layer->culler.add(sprite);
+    std::vector<unsigned char> whole, culled;
+    frames();
+    const double wholeFill = draw(false, whole);
+    const double culledFill = draw(true, culled);
+    ASSERT_EQ(whole.size(), culled.size());
+    EXPECT_EQ(bytesApart(whole, culled, 1), 0u) << "the foot shows through the plate";
+    // The sky is still left out under the plate.
+    EXPECT_LT(culledFill, wholeFill - 0.8 * 320.0 * 320.0) << wholeFill << " " << culledFill;
+}
+
 }  // namespace

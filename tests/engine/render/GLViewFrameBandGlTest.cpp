@@ -6,6 +6,7 @@
 
 #include "engine/base/Color4B.h"
 #include "engine/input/InputQueue.h"
+#include "engine/jni/JavaRenderer.h"
 #include "engine/render/ColorLayer.h"
 #include "tests/engine/render/GlSceneFixture.h"
 
@@ -119,6 +120,22 @@ TEST_F(GLViewFrameBandGl, TouchesLandWhereTheyAreDrawnAndNoneGoesDownOnASide) {
     EXPECT_EQ(frame, engine::Point(0, 0));
     EXPECT_FALSE(view()->windowToFrame(engine::Point(1000, 10), frame));
     EXPECT_EQ(view()->frameToWindow(engine::Point(10, 20)), engine::Point(447, 20));
+}
+
+// The Java layer's touches count from the window's corner as the view's own do.
+TEST_F(GLViewFrameBandGl, ATouchFromTheJavaLayerGoesDownOnlyInsideTheBand) {
+    engine::InputQueue& queue = engine::Director::shared().inputQueue();
+    queue.clear();
+    const int began = static_cast<int>(TouchPhase::Began);
+    // The band's edges, 437 and 842, belong to it.
+    for (float x : {100.0f, 436.0f, 843.0f, 1200.0f}) engine::JavaRenderer::touch(7, began, x, 300.0f);
+    EXPECT_TRUE(queue.drain().empty()) << "a touch went down on a side band";
+    engine::JavaRenderer::touch(8, began, 640.0f, 300.0f);
+    const std::vector<InputEvent> events = queue.drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(events[0].x, 640 - 437);
+    EXPECT_FLOAT_EQ(events[0].y, 300);
 }
 
 TEST_F(GLViewFrameBandGl, ATallerWindowOrNoShapeLeavesTheWholeWindowToTheGame) {

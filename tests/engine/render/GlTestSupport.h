@@ -14,6 +14,7 @@
 #include "engine/render/GLView.h"
 #include "engine/render/Image.h"
 #include "engine/text/TTFLabel.h"
+#include "tests/support/TempFolder.h"
 
 // Shared by every GL suite: one offscreen window for the whole test binary, pixel probes,
 // and small generated images.
@@ -95,38 +96,7 @@ inline void clearFrame(int r, int g, int b, int a) {
 }
 
 /// A temporary folder removed with its files at the end of the test.
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/solvane-gl-XXXXXX";
-        path_ = mkdtemp(pattern) ? pattern : "/tmp";
-    }
-    ~TempFolder() {
-        for (const std::string& file : files_) std::remove(file.c_str());
-        rmdir(path_.c_str());
-    }
-    std::string file(const std::string& name) {
-        files_.push_back(path_ + "/" + name);
-        return files_.back();
-    }
-    std::string write(const std::string& name, const std::vector<unsigned char>& bytes) {
-        std::string path = file(name);
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        if (out) {
-            std::fwrite(bytes.data(), 1, bytes.size(), out);
-            std::fclose(out);
-        }
-        return path;
-    }
-    std::string write(const std::string& name, const std::string& text) {
-        return write(name, std::vector<unsigned char>(text.begin(), text.end()));
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    std::vector<std::string> files_;
-};
+using TempFolder = testenv::TempFolder;
 
 /// A w×h RGBA PNG filled with one straight-alpha colour.
 inline std::vector<unsigned char> solidPNG(int w, int h, unsigned char r, unsigned char g, unsigned char b,

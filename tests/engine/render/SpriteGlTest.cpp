@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/render/ColorLayer.h"
 #include "engine/render/FillMeter.h"
@@ -18,6 +19,7 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/VertexDrawer.h"
 #include "tests/engine/render/GlSceneFixture.h"
@@ -897,6 +899,25 @@ TEST_F(SpriteGl, AnOpaqueUprightSpriteKnowsTheWindowPixelsItReplaces) {
     seeThrough->setScale(10.0f);
     scene()->addChild(seeThrough);
     EXPECT_FALSE(seeThrough->opaqueWindowBox(engine::Mat4::fromAffine(seeThrough->nodeToWorldTransform()), box));
+}
+
+// What a finger meets on a sprite: its art's set texels, not its clear margin, and nothing of a
+// sprite faded out.
+TEST_F(SpriteGl, PaintsOnlyWhereItsArtIsSet) {
+    constexpr int w = engine::Texture::kOpaqueSlab * 4, h = 16;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w / 2; ++x) pixels[static_cast<size_t>((y * w + x) * 4 + 3)] = 255;
+    }
+    engine::Texture* texture = engine::Texture::create(pixels.data(), engine::PixelFormat::RGBA8888, w, h);
+    ASSERT_NE(texture, nullptr);
+    Sprite* sprite = Sprite::create(texture);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->paintsAt(Point(4, 8))) << "on the set half";
+    EXPECT_FALSE(sprite->paintsAt(Point(w - 4, 8))) << "on the clear half";
+    EXPECT_FALSE(sprite->paintsAt(Point(-4, 8))) << "off the quad";
+    sprite->setOpacity(0);
+    EXPECT_FALSE(sprite->paintsAt(Point(4, 8))) << "faded out";
 }
 
 }  // namespace

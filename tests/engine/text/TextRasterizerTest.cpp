@@ -60,6 +60,41 @@ TEST(TextWrap, BreaksAtSpacesNewlinesAndInsideLongWords) {
     EXPECT_EQ(words.front(), "alpha beta");
 }
 
+TEST(TextWrap, JapaneseClosingMarksNeverBeginALineNorOpeningBracketsEndOne) {
+    // At every width, the full stop, commas, small kana, the long-vowel mark and closing brackets
+    // stay on the line of the character before them; an opening bracket goes with the next.
+    const char* kJapanese = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    const std::u32string neverFirst = U"\u3002\u3001\uFF01\uFF1F\u300D\u30FC\u30A7\u30C3\u2026";
+    const std::u32string neverLast = U"\u300C";
+    const char* texts[] = {
+        "\xE5\x88\xA9\xE7\x94\xA8\xE8\xA6\x8F\xE7\xB4\x84\xE3\x82\x92\xE3\x81\x8A\xE8\xAA\xAD\xE3\x81\xBF"
+        "\xE3\x81\x8F\xE3\x81\xA0\xE3\x81\x95\xE3\x81\x84\xE3\x80\x82",  // 利用規約をお読みください。
+        "\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\x87\xE3\x82\xA3\xE3\x82\xAA\xE3\x83\xB3\xE3\x80\x81\xE3\x80\x8C"
+        "\xE3\x83\x92\xE3\x83\xBC\xE3\x83\xAD\xE3\x83\xBC\xE3\x80\x8D\xE3\x81\xA0\xEF\xBC\x81"
+        "\xE3\x83\xB4\xE3\x82\xA7\xE3\x83\x83\xE2\x80\xA6",  // グラディオン、「ヒーロー」だ！ヴェッ…
+    };
+    for (const char* text : texts) {
+        const std::vector<char32_t> whole = engine::TextRasterizer::decodeUtf8(text);
+        for (int width = 100; width <= 400; width += 3) {  // from the width of the longest kept group
+            SCOPED_TRACE(width);
+            std::vector<std::string> lines = engine::TextRasterizer::wrap(text, kJapanese, 24, static_cast<float>(width));
+            std::vector<char32_t> joined;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const std::vector<char32_t> line = engine::TextRasterizer::decodeUtf8(lines[i]);
+                ASSERT_FALSE(line.empty());
+                if (i > 0) {
+                    EXPECT_EQ(neverFirst.find(line.front()), std::u32string::npos) << lines[i];
+                }
+                if (i + 1 < lines.size()) {
+                    EXPECT_EQ(neverLast.find(line.back()), std::u32string::npos) << lines[i];
+                }
+                joined.insert(joined.end(), line.begin(), line.end());
+            }
+            EXPECT_EQ(joined, whole) << "every character is kept, in order";
+        }
+    }
+}
+
 TEST(TextRender, HeightGrowsWhenTheTextWraps) {
     auto oneLine = engine::TextRasterizer::render("alpha beta gamma", kSans, 24, engine::Size(1000, 0),
                                                   engine::TextAlignH::Left, engine::TextAlignV::Top);

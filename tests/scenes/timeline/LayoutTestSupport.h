@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "tests/foundation/FileTestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestServer.h"
 
-// Layout archives written in the test: a folder that goes with the fixture, and small layout
+// Layout archives written in the test: a folder that goes with the fixture (removed with it), and small layout
 // descriptions in the exporter's JSON form.
 namespace layouttest {
 
@@ -16,6 +17,9 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 class ArchiveFolder {
 public:
     ArchiveFolder() : path_(TestServer::makeTempFolder()) {}
+    ~ArchiveFolder() { testenv::removeTree(path_); }
+    ArchiveFolder(const ArchiveFolder&) = delete;
+    ArchiveFolder& operator=(const ArchiveFolder&) = delete;
     /// Writes the archive and answers its full path.
     std::string write(const std::string& name, const Entries& entries) const {
         const std::string path = path_ + name;

@@ -19,6 +19,7 @@
 #include "screens/progression/VyrPowerGalleryUpgradePopup.h"
 #include "screens/progression/VyrPrestigeInfoPopup.h"
 #include "screens/progression/VyrPrestigeInfoPopup2.h"
+#include "engine/text/BitmapFontLabel.h"
 #include "screens/progression/VyrPrestigePage.h"
 #include "screens/progression/VyrShieldPage.h"
 #include "screens/progression/VyrTutorial.h"
@@ -154,6 +155,22 @@ TEST_F(ProgressionScreenshotsGl, TheVillainBattleWhileTapping) {
     EXPECT_GE(page->getRewardTier(), 1);
     const gltest::Rgba villain = under(page->getChildByName("murkhul"));
     EXPECT_GT(brightness(villain), 60) << "the villain is drawn: " << villain;
+}
+
+// The tapping window's countdown is the fight's clock: read at a glance, as large as the
+// battle's own texts, above the timer bar and inside the window.
+TEST_F(ProgressionScreenshotsGl, TheVillainBattlesCountdownIsLargeAndClearOfItsBar) {
+    run(VyrPrestigePage::scene(), 3);
+    auto* page = dynamic_cast<VyrPrestigePage*>(runningPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getTimerLabel(), nullptr);
+    const engine::Rect timer = worldBox(page->getTimerLabel());
+    const engine::Rect bar = worldBox(page->getChildByName("boss_timer_bg"));
+    EXPECT_GE(timer.size.height, 30.0f) << "the countdown's height in window pixels";
+    EXPECT_GE(timer.minY(), bar.maxY()) << "the countdown stays above its bar";
+    EXPECT_GE(timer.minX(), 0.0f);
+    EXPECT_LE(timer.maxX(), 720.0f);
+    EXPECT_LE(timer.maxY(), 1280.0f);
 }
 
 TEST_F(ProgressionScreenshotsGl, TheQuestPage) {

@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/progression/VyrSettingsPage.h"
+#include "screens/shop/VyrCratesPage.h"
 #include "shell/LibraryStartup.h"
 #include "tests/screens/PlayerScreenFixture.h"
 
@@ -22,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(SettingsHudShotGl, TheBackButtonAndTheColumnClearTheHud) {
+TEST_F(SettingsHudShotGl, OneBackButtonShowsAndTheColumnClearsTheHud) {
     engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("settings"));
     steps(60);
     const char* folder = std::getenv("SOLVANE_SCREENSHOT_DIR");
@@ -44,18 +45,40 @@ TEST_F(SettingsHudShotGl, TheBackButtonAndTheColumnClearTheHud) {
         if (auto* found = dynamic_cast<VyrHud*>(child.get())) hud = found;
     }
     ASSERT_NE(hud, nullptr);
-    // The page's own back button: whole inside the window, below the HUD's top bar, drawn where
-    // a finger finds it (its gold face at its middle).
-    const engine::Rect back = worldBox(page->getChildByName("back_btn"));
+    // One way back: the HUD's BACK, whole inside the window in its top bar, drawn where a finger
+    // finds it (its gold face at its middle); the page's own round button stays out of sight.
+    EXPECT_FALSE(page->getChildByName("back_btn")->isVisible()) << "no second back button under the HUD's";
+    ASSERT_TRUE(page->hudShowsBack());
+    engine::Node* hudBack = hud->getChildByName("back_btn");
+    const engine::Rect back = worldBox(hudBack);
     const engine::Rect bar = worldBox(hud->getChildByName("topBar_bg"));
     EXPECT_GE(back.minX(), 0.0f);
     EXPECT_LE(back.maxX(), 720.0f);
-    EXPECT_LE(back.maxY(), bar.minY()) << "under the HUD's top bar";
-    const gltest::Rgba middle = pixel(static_cast<int>(back.midX()), static_cast<int>(back.midY() + back.size.height / 4));
+    EXPECT_GE(back.midY(), bar.minY()) << "in the HUD's top bar";
+    const gltest::Rgba middle = pixel(static_cast<int>(back.midX()), static_cast<int>(back.midY()));
     EXPECT_TRUE(middle.r > 200 && middle.g > 140 && middle.b < 120) << "the gold face shows: " << middle;
     // And it closes the page.
-    page->onMenuItemPressed(page->getChildByName("back_btn"));
-    EXPECT_TRUE(page->isClosed());
+    EXPECT_TRUE(page->triggerHudBack());
+    steps(40);
+    EXPECT_NE(runningPageName(), "settings");
+}
+
+// The crates page under the same HUD: its BACK is the one way back, the page's own round button
+// and its label stay out of sight, after a resize too.
+TEST_F(SettingsHudShotGl, TheCratesPageShowsOnlyTheHudsBackButton) {
+    engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("crates"));
+    steps(60);
+    auto* page = dynamic_cast<VyrCratesPage*>(runningPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->hudShowsBack());
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const char* name : {"back_btn", "back_txt", "back_txt_bg"}) {
+            engine::Node* own = page->getChildByName(name);
+            EXPECT_TRUE(own && !own->isVisible()) << name << ", pass " << pass;
+        }
+        page->onResize();
+    }
+    EXPECT_TRUE(page->triggerHudBack());
 }
 
 }  // namespace

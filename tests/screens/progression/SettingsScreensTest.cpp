@@ -297,6 +297,18 @@ TEST_F(SettingsScreensGl, TheMusicPlaysQuieterWhileThePageShowsAndTheVisitIsRepo
     EXPECT_EQ(platform_.events[0].second.at("result"), "action");
 }
 
+// The support overlay's text sits below the page's title, which stays drawn above it.
+TEST_F(SettingsScreensGl, TheSupportTextKeepsClearOfTheTitle) {
+    VyrSettingsPage* page = openSettings();
+    ASSERT_NE(page, nullptr);
+    tap(page, "support_btn");
+    engine::Node* text = page->getChildByName("support_overlay_txt");
+    engine::Node* title = page->getChildByName("title_txt");
+    ASSERT_TRUE(text && title);
+    ASSERT_TRUE(text->isVisible() && title->isVisible());
+    EXPECT_LE(worldBox(text).maxY(), worldBox(title).minY()) << "the support text stays under the title";
+}
+
 TEST_F(SettingsScreensGl, ThePrivacyButtonClosesAndDueTheSettingsStepOfThePrivacyPopup) {
     platform_.gdpr = true;
     SystemScreenServices::setHooks(platform_.hooks());

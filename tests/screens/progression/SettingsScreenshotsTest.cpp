@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ColorLayer.h"
 #include "foundation/DebugManager.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
@@ -17,6 +20,7 @@
 #include "screens/progression/VyrRatePopup.h"
 #include "screens/progression/VyrSettingsPage.h"
 #include "state/KUserManager.h"
+#include "tests/engine/render/GlTestSupport.h"
 #include "tests/foundation/LanguageTestSupport.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
@@ -109,6 +113,33 @@ TEST_F(SettingsScreenshotsGl, ThePrivacyNotice) {
     steps(50);
     savePicture("privacy_notice");
     EXPECT_GT(underCentre(popup->getChildByName("accept_btn")).g, 100);
+}
+
+// A phone taller than the 9:16 stage (9:19.5 at the offscreen window's full height): the notice's
+// dim reaches every edge of the window, the tab bar's strip at the bottom included.
+TEST_F(SettingsScreenshotsGl, ThePrivacyDimCoversATallWindowToItsEdges) {
+    const int width = 590, height = 1280;
+    gltest::view()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    engine::Director& director = gltest::startDirector(gltest::view());
+    std::vector<unsigned char> frame;
+    gltest::view()->setFrameEndHandler([&frame, width, height] { frame = gltest::view()->readPixels(0, 0, width, height); });
+    engine::RefPtr<VyrPrivacyPopup> popup(VyrPrivacyPopup::create());
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), width, height));
+    scene->addChild(popup.get());
+    director.runScene(scene);
+    steps(50);
+    gltest::view()->setFrameEndHandler(nullptr);
+    gltest::view()->setFrameSize(720.0f, 1280.0f);
+    gltest::startDirector(gltest::view());
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(width * height * 4));
+    // Rows from the top edge of the window; the corners and the middle of each edge row.
+    for (int row : {0, 40, height - 90, height - 1}) {
+        for (int x : {2, width / 2, width - 3}) {
+            const unsigned char* p = &frame[static_cast<std::size_t>((row * width + x) * 4)];
+            EXPECT_LT(p[0] + p[1] + p[2], 600) << "white shows undimmed at (" << x << ", " << row << ") from the top";
+        }
+    }
 }
 
 // The notice's two link buttons keep their words on the flat middle of their pills, clear of the

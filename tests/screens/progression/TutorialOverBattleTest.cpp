@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/locations/AbstractAnimatedScene.h"
 #include "battle/PlanetEngine.h"
 #include "battle/VyrEngineScene.h"
 #include "battle/VyrHud.h"
@@ -15,6 +16,7 @@
 #include "screens/progression/VyrTutorial.h"
 #include "shell/LibraryStartup.h"
 #include "tests/battle/BattleScreenFixture.h"
+#include "tests/screens/progression/SpotlightChecks.h"
 
 namespace {
 
@@ -81,6 +83,23 @@ TEST_F(TutorialOverBattleGl, TheHoleDimsTheBattleAndTheHudAroundTheFocusedPortra
         EXPECT_GT(after, before[i] * 40 / 100) << "dimmed, not blacked out: " << before[i] << " -> " << after;
     }
     EXPECT_GT(brightness(portrait), portraitBefore * 85 / 100) << "the hole keeps the portrait lit";
+}
+
+// Over the battle the automatic-attack step lights the enemy: every picture of it, its head
+// included, stays in sight beside the speaker and the bubble.
+TEST_F(TutorialOverBattleGl, TheAutomaticAttackStepLightsTheWholeEnemyClearOfItsSpeech) {
+    user()->setPrivacyPopupTriggered();
+    ASSERT_TRUE(startBattle(240));
+    VyrTutorial::TYPE = 102;
+    tutorial_ = VyrTutorial::create();
+    ASSERT_NE(tutorial_.get(), nullptr);
+    PlanetEngine::INSTANCE->pleaseDisplayPopup(tutorial_.get());
+    frames(60);
+    ASSERT_TRUE(tutorial_->getHoleSprite()->isVisible());
+    AbstractAnimatedScene* location = PlanetEngine::INSTANCE->getBackgroundLayer();
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(tutorial_->getFocusTarget(), location->getEnemyContainer()) << "the hole lights the enemy's pictures";
+    EXPECT_EQ(spotlight::fault(tutorial_.get()), "");
 }
 
 }  // namespace

@@ -401,7 +401,8 @@ TEST_F(VyrTutorialGl, AStepWhoseButtonIsMissingStillShowsItsMessageAndEnds) {
     EXPECT_TRUE(hud_->presses.empty());
 }
 
-TEST_F(VyrTutorialGl, ATextMissingFromThePackShowsItsEnglishDefault) {
+// Step 0 has two messages; the level-up instruction's key must not stand for the other one.
+TEST_F(VyrTutorialGl, WithTavoPastLevelFourTheDoubleDamageStepSaysHisPortraitShowsHisLevel) {
     setLevel(1, 6);
     ASSERT_NE(open(150), nullptr);
     EXPECT_EQ(tutorial_->getShownMessage(), "TAVO\u2019S PORTRAIT SHOWS HIS LEVEL.");

@@ -8,7 +8,13 @@
 #include <vector>
 
 #include "foundation/ApplicationUtil.h"
+#include "battle/VyrHud.h"
+#include "engine/core/RGBA.h"
+#include "engine/ui/ImageButton.h"
+#include "foundation/BigNumber.h"
 #include "foundation/GameConfig.h"
+#include "state/KUserManager.h"
+#include "state/VyrObjectivesManager.h"
 #include "state/VyrAbilityManager.h"
 #include "tests/screens/shop/CrateScreensTestSupport.h"
 
@@ -135,6 +141,41 @@ TEST_F(CrateScreenshotsGl, TheCratesPageShowsEachSlotsState) {
     const gltest::Rgba empty = underPosition(page->getChildByName("bg_inactive_3"), engine::Point(70, 0));
     EXPECT_GT(active.r, active.b + 60) << active;
     EXPECT_GT(brightness(active), brightness(empty) + 150) << active << " vs " << empty;
+}
+
+// With a crate collected the battle's CRATES tab is open; over the crates page it cannot be
+// pressed, yet it is the page's own tab and is drawn open, and the page keeps inside the window.
+TEST_F(CrateScreenshotsGl, TheCratesPageDrawsItsOwnTabOpenAndFitsTheWindow) {
+    BigNumber* collected = BigNumber::create();
+    collected->setValue(1.0);
+    KUserManager::sharedManager()->setStringValueForKey(collected->toString(), VyrObjectivesManager::getKey(StatTypeNS::CRATES_COLLECTED));
+    holdCrates({CrateTypeNS::WOODEN}, {-1});
+    ScreenBattleLink::Hooks hooks;
+    hooks.enterHudPage = [](const std::string& id) {
+        VyrHud::HUD_CURRENT_PAGE = id;
+        VyrHud::LIGHTWEIGHT = true;
+    };
+    hooks.createHud = []() -> engine::Node* { return VyrHud::create(); };
+    ScreenBattleLink::setHooks(hooks);
+    engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("crates"));
+    steps(60);
+    savePicture("crates_page_hud");
+    VyrHud* hud = running<VyrHud>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->getButtonByName("crates_btn")->isEnabled()) << "the open page's tab is not pressed again";
+    EXPECT_FALSE(hud->getChildByName("crates_lock")->isVisible()) << "no padlock on an open tab";
+    EXPECT_EQ(dynamic_cast<engine::RGBA*>(hud->getChildByName("crates_txt"))->color().r, 255) << "the tab's name is not greyed";
+    const engine::Rect tab = worldBox(hud->getButtonByName("crates_btn"));
+    EXPECT_FALSE(hud->checkTooltipAtPosition(engine::Point(tab.midX(), tab.midY()))) << "no locked tab's tooltip";
+    auto* page = dynamic_cast<VyrCratesPage*>(runningPage());
+    ASSERT_NE(page, nullptr);
+    for (const char* name : {"panel_bg", "content_btn", "banner1_btn", "banner2_btn"}) {
+        const engine::Rect box = worldBox(page->getChildByName(name));
+        EXPECT_GE(box.minX(), 0.0f) << name;
+        EXPECT_LE(box.maxX(), 720.0f) << name;
+    }
+    VyrHud::HUD_CURRENT_PAGE = "engine";
+    VyrHud::LIGHTWEIGHT = false;
 }
 
 TEST_F(CrateScreenshotsGl, TheRewardPopupRevealsItsDiamonds) {

@@ -32,6 +32,7 @@
 #include "state/VyrAbilityManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrUserManager.h"
+#include "tests/screens/progression/SpotlightChecks.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
@@ -483,6 +484,26 @@ TEST_F(ShopScreensGl, ThePreRunPopupOpensRingOneAndStartsARunWithNothingEquipped
     user()->removeValueForKey("gladion_ability_5");
     popup->startRun();
     for (int hero = 1; hero <= 4; ++hero) EXPECT_FALSE(user()->contains("gladion_ability_" + std::to_string(hero))) << hero;
+}
+
+// A player new to the popup is shown how to equip a power: the step that asks for a power lights
+// it, drawn, with the tutorial's speaker and bubble clear of it.
+TEST_F(ShopScreensGl, ThePreRunTutorialLightsThePowerItAsksForClearOfItsSpeech) {
+    VyrPreRunPopup* popup = show(VyrPreRunPopup::create());
+    ASSERT_NE(popup, nullptr);
+    steps(40);
+    VyrTutorial* tutorial = nullptr;
+    for (const auto& child : below->children()) {
+        if (auto* found = dynamic_cast<VyrTutorial*>(child.get())) tutorial = found;
+    }
+    ASSERT_NE(tutorial, nullptr) << "the popup opens its tutorial over itself";
+    engine::RefPtr<VyrTutorial> keep(tutorial);
+    tutorial->gotoNextState();
+    steps(40);
+    EXPECT_EQ(tutorial->getShownMessage(), "TAP THE POWER TO SELECT IT.");
+    ASSERT_NE(tutorial->getFocusTarget(), nullptr);
+    EXPECT_EQ(tutorial->getFocusTarget()->name(), "ability_2");
+    EXPECT_EQ(spotlight::fault(tutorial), "");
 }
 
 TEST_F(ShopScreensGl, HoldingARingOrAPowerOfThePreRunPopupSelectsIt) {

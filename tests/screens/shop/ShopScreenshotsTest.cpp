@@ -2,6 +2,7 @@
 // With SOLVANE_SCREENSHOT_DIR set, each frame is also written there as a PPM picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,32 @@ TEST_F(ShopScreenshotsGl, TheDiamondsHeaderLiesBelowTheDailyOfferPicture) {
         EXPECT_GE(header.minY(), worldBox(shop->getChildByName(below)).maxY()) << "the header stays above " << below;
     }
     NumberUtil::useRealTime();
+}
+
+TEST_F(ShopScreenshotsGl, TheFirstBuyStrikeCrossesTheOldAmountAndLeavesTheNewOne) {
+    engine::Director::shared().runScene(VyrShopPage::scene());
+    steps(90);
+    auto* shop = dynamic_cast<VyrShopPage*>(runningPage());
+    ASSERT_NE(shop, nullptr);
+    const auto strikePink = [](const gltest::Rgba& c) { return c.r > 150 && c.r > 2 * c.g && c.b > 60 && c.b < 150; };
+    const struct {
+        const char *strike, *oldValue, *newValue, *badge;
+    } packs[] = {{"stream_crossOut", "stream_value_old", "stream_value_new", "stream_firstPurchase_bg"},
+                 {"eruption_crossOut", "eruption_valueOld_txt", "eruption_valueNew_txt", "eruption_firstPurchase_bg"},
+                 {"ocean_crossOut", "ocean_valueOld_txt", "ocean_valueNew_txt", "ocean_firstPurchase_bg"}};
+    for (const auto& pack : packs) {
+        ASSERT_TRUE(shop->getChildByName(pack.strike)->isVisible()) << pack.strike;
+        const engine::Rect oldBox = worldBox(shop->getChildByName(pack.oldValue));
+        const engine::Rect newBox = worldBox(shop->getChildByName(pack.newValue));
+        // The badge in the strike's colour reaches into the old amount's box from the right.
+        const engine::Rect oldLeft(oldBox.minX(), oldBox.minY(),
+                                   worldBox(shop->getChildByName(pack.badge)).minX() - oldBox.minX(), oldBox.size.height);
+        // The two boxes touch: only the rows that are the new amount's alone count against it.
+        const engine::Rect newOnly(newBox.minX(), newBox.minY(), newBox.size.width,
+                                   std::min(newBox.maxY(), oldBox.minY()) - newBox.minY());
+        EXPECT_GT(countPixels(oldLeft, strikePink), 100) << pack.strike << " crosses " << pack.oldValue;
+        EXPECT_EQ(countPixels(newOnly, strikePink), 0) << pack.strike << " stays off " << pack.newValue;
+    }
 }
 
 TEST_F(ShopScreenshotsGl, ThePurchasePopups) {

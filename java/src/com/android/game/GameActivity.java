@@ -267,16 +267,18 @@ public final class GameActivity {
             EngineLog.w(TAG, "no application package at " + pkg);
         } else {
             String damage = packageDamage(pkg);
-            if (damage != null) {
-                System.err.println("solvane: the application package " + pkg + " is damaged (" + damage
-                                   + "); rebuild it or give another with --package");
-                return 1;
-            }
+            if (damage != null) return refuseDamaged("application package", pkg, damage, "--package");
         }
         EngineUtils.configure(slash(writable), slash(cache), slash(writable), pkg);
 
+        // Checked first: the loader maps a truncated library's segments and the VM dies on them.
+        File library = o.library != null ? new File(o.library).getAbsoluteFile() : NativeLibraryCheck.find("solvane");
+        if (library != null && library.isFile()) {
+            String damage = NativeLibraryCheck.damage(library);
+            if (damage != null) return refuseDamaged("game library", library.getPath(), damage, "--library");
+        }
         try {
-            if (o.library != null) System.load(new File(o.library).getAbsolutePath());
+            if (library != null) System.load(library.getPath());
             else System.loadLibrary("solvane");
         } catch (UnsatisfiedLinkError e) {
             EngineLog.e(TAG, "cannot load the game library: " + e.getMessage());
@@ -432,6 +434,13 @@ public final class GameActivity {
             System.err.println("solvane: cannot make the folder " + folder + ": " + reason);
         }
         return false;
+    }
+
+    /** Says on the console why a damaged file is refused and what to do; the start's exit status. */
+    private static int refuseDamaged(String what, String path, String damage, String option) {
+        System.err.println("solvane: the " + what + " " + path + " is damaged (" + damage + "); rebuild it or give another with "
+                           + option);
+        return 1;
     }
 
     /** Why the package's central directory cannot be read; null when it can. */

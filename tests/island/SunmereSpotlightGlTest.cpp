@@ -1,0 +1,65 @@
+// The prestige tutorial on the page before the island: the choice it points at is drawn under
+// its lit hole, clear of its speaker and bubble.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/ui/ImageButton.h"
+#include "island/VyrSunmerePage.h"
+#include "screens/progression/VyrTutorial.h"
+#include "tests/island/IslandTestSupport.h"
+#include "tests/screens/progression/SpotlightChecks.h"
+
+namespace {
+
+class SunmereSpotlightGl : public IslandPageFixture {
+protected:
+    void SetUp() override {
+        IslandPageFixture::SetUp();
+        VyrTutorial::setEventSinkForTesting([](const std::string&, const std::map<std::string, std::string>&) {});
+    }
+    void TearDown() override {
+        VyrTutorial::setEventSinkForTesting(nullptr);
+        IslandPageFixture::TearDown();
+    }
+    static void playTo(VyrSunmerePage* page, const std::string& label) {
+        for (int i = 0; i < 300 && page->currentFrameLabel() != label; ++i) steps(1);
+    }
+};
+
+TEST_F(SunmereSpotlightGl, LaterOpensThePrestigeTutorialOverTheChoiceItLightsDrawn) {
+    VyrSunmerePage::IS_PRESTIGE = true;
+    engine::Director::shared().runScene(VyrSunmerePage::scene());
+    steps(3);
+    auto* page = running<VyrSunmerePage>();
+    ASSERT_NE(page, nullptr);
+    playTo(page, "intro_stop");
+    page->onMenuItemPressed(page->getButtonByName("next_btn"));
+    playTo(page, "new_gift_stop");
+    ASSERT_EQ(page->currentFrameLabel(), "new_gift_stop");
+    page->onMenuItemPressed(page->getButtonByName("next2_btn"));
+    VyrTutorial* tutorial = nullptr;
+    for (const auto& child : page->parent()->children()) {
+        if (auto* found = dynamic_cast<VyrTutorial*>(child.get())) tutorial = found;
+    }
+    ASSERT_NE(tutorial, nullptr);
+    engine::RefPtr<VyrTutorial> keep(tutorial);
+    steps(2);
+    tutorial->gotoNextState();
+    steps(2);
+    tutorial->gotoNextState();
+    steps(30);
+    EXPECT_EQ(tutorial->getStep(), 2);
+    EXPECT_EQ(tutorial->getShownMessage(), "LETS GO THERE NOW!");
+    ASSERT_NE(tutorial->getFocusTarget(), nullptr);
+    EXPECT_EQ(tutorial->getFocusTarget()->name(), "healSunmere_btn");
+    EXPECT_EQ(spotlight::fault(tutorial), "");
+    // The other choices stay on the page under the dimming.
+    for (const char* name : {"upgradeSkills_btn", "next2_btn"}) {
+        EXPECT_TRUE(spotlight::shows(page->getButtonByName(name))) << name;
+    }
+}
+
+}  // namespace
