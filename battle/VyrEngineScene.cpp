@@ -147,28 +147,7 @@ void VyrEngineScene::clipBackgroundToHud(const engine::Mat4& parentModelView) {
 
 bool VyrEngineScene::bandBetweenHudBars(const engine::Mat4& parentModelView, int band[4]) const {
     VyrHud* hud = page_ ? page_->getHud() : nullptr;
-    if (!hud) return false;
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const int bottomEdge = viewport[1], topEdge = viewport[1] + viewport[3];
-    int bottom = bottomEdge, top = topEdge;
-    for (const char* name : {"bg_mc", "topBar_bg"}) {
-        auto* bar = dynamic_cast<engine::Sprite*>(hud->getChildByName(name));
-        int box[4] = {0, 0, 0, 0};
-        if (!bar || !bar->opaqueWindowBox(parentModelView * engine::Mat4::fromAffine(bar->nodeToWorldTransform()), box)) {
-            continue;
-        }
-        // Only a bar across the whole width leaves one band of the location to draw.
-        if (box[0] > viewport[0] || box[0] + box[2] < viewport[0] + viewport[2]) continue;
-        if (box[1] == bottomEdge) bottom = std::max(bottom, box[1] + box[3]);
-        if (box[1] + box[3] == topEdge) top = std::min(top, box[1]);
-    }
-    if (bottom == bottomEdge && top == topEdge) return false;
-    band[0] = viewport[0];
-    band[1] = bottom;
-    band[2] = viewport[2];
-    band[3] = top - bottom;
-    return true;
+    return hud && hud->bandBetweenBars(parentModelView, band);
 }
 
 bool VyrEngineScene::hudDrawnOverBackground(const std::vector<engine::Node*>& layers) const {

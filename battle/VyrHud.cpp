@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+#include <GLES2/gl2.h>
+
 #include "battle/PlanetEngine.h"
 #include "battle/VyrEnemyProgress.h"
 #include "battle/VyrHudParts.h"
@@ -21,6 +23,7 @@
 #include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
 #include "engine/text/BitmapFontLabel.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
@@ -628,6 +631,30 @@ void VyrHud::tickShake() {
     const float r2 = static_cast<float>(MathUtil::random());
     const float x = shakeAmount_ * (std::sin(static_cast<float>(frameCount_) * 0.9f) * 0.5f * 0.8f + (r1 - 0.5f) * 0.2f) * 4.0f;
     parent()->setPosition(engine::Point(x, shakeAmount_ * (r2 - 0.5f)));
+}
+
+bool VyrHud::bandBetweenBars(const engine::Mat4& rootModelView, int band[4]) const {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int bottomEdge = viewport[1], topEdge = viewport[1] + viewport[3];
+    int bottom = bottomEdge, top = topEdge;
+    for (const char* name : {"bg_mc", "topBar_bg"}) {
+        auto* bar = dynamic_cast<engine::Sprite*>(getChildByName(name));
+        int box[4] = {0, 0, 0, 0};
+        if (!bar || !bar->opaqueWindowBox(rootModelView * engine::Mat4::fromAffine(bar->nodeToWorldTransform()), box)) {
+            continue;
+        }
+        // Only a bar across the whole width leaves one band to draw.
+        if (box[0] > viewport[0] || box[0] + box[2] < viewport[0] + viewport[2]) continue;
+        if (box[1] == bottomEdge) bottom = std::max(bottom, box[1] + box[3]);
+        if (box[1] + box[3] == topEdge) top = std::min(top, box[1]);
+    }
+    if (bottom == bottomEdge && top == topEdge) return false;
+    band[0] = viewport[0];
+    band[1] = bottom;
+    band[2] = viewport[2];
+    band[3] = top - bottom;
+    return true;
 }
 
 bool VyrHud::getIsBusy() {

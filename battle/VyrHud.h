@@ -96,6 +96,10 @@ public:
     void keyBackClicked() override {}
     void onResize() override;
     virtual void updateImmediately();
+    /// The window band (x, y, width, height) between this HUD's opaque bars across the window as
+    /// they are drawn now, the window's root drawn under `rootModelView`: what a page under the HUD
+    /// still shows. False when no such bar is drawn.
+    bool bandBetweenBars(const engine::Mat4& rootModelView, int band[4]) const;
 
     float getBottomMargin();
     void setInfoType(HUDInfoTypeNS::HUDInfoType type) { infoType_ = type; }

@@ -32,6 +32,7 @@
 #include "engine/input/TouchSet.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScissorNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
@@ -57,6 +58,7 @@
 #include "scenes/kit/KFlatNode.h"
 #include "scenes/kit/KInstancingNode.h"
 #include "scenes/kit/KSpriteNode.h"
+#include "scenes/kit/KTrimmedNode.h"
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/kit/ParticleSystem.h"
 #include "scenes/kit/TextLabel.h"
@@ -181,11 +183,13 @@ bool IslandEngine::init() {
     nearestArea_ = -1;
 
     worldRoot_ = engine::Node::create();
+    mapClip_ = engine::ScissorNode::create();
     mapLayer_ = engine::Node::create();
     lowResLayer_ = engine::Node::create();
     tileLayer_ = engine::Node::create();
     hutLayer_ = engine::Node::create();
-    cloudShadowLayer_ = engine::Node::create();
+    // Cloud shadows are mostly clear texels: they fill only around their shapes.
+    cloudShadowLayer_ = KTrimmedNode::create();
     lowResTextureLayer_ = engine::Node::create();
     bigPlanetoidLayer_ = engine::Node::create();
     smallPlanetoidLayer_ = engine::Node::create();
@@ -239,8 +243,14 @@ bool IslandEngine::init() {
                                 smallPlanetoidLayer_.get(), markerLayer_.get()}) {
         if (layer) mapLayer_->addChild(layer);
     }
+    const std::pair<engine::Node*, const char*> names[] = {
+        {lowResLayer_.get(), "lowRes"}, {tileLayer_.get(), "tiles"}, {cloudShadowLayer_.get(), "cloudShadows"},
+        {hutLayer_.get(), "huts"}, {lowResTextureLayer_.get(), "lowResItems"}, {bigPlanetoidLayer_.get(), "bigOrbs"},
+        {smallPlanetoidLayer_.get(), "smallOrbs"}, {markerLayer_.get(), "markers"}};
+    for (const auto& named : names) named.first->setName(named.second);
     worldRoot_->addChild(mapLayer_.get());
-    addChild(worldRoot_.get());
+    mapClip_->addChild(worldRoot_.get());
+    addChild(mapClip_.get());
     addChild(orbTemplateLayer_.get());
 
     if (!isTutorial_) {
@@ -267,9 +277,10 @@ bool IslandEngine::init() {
     cameraTarget_ = Point();
     mapLayer_->setPosition(Point());
 
-    if (engine::Sprite* low = engine::Sprite::create("island_low.png")) {
-        setSize(low, 5120.0f, 5120.0f);
-        lowResLayer_->addChild(low);
+    lowResSprite_ = engine::Sprite::create("island_low.png");
+    if (lowResSprite_) {
+        setSize(lowResSprite_.get(), 5120.0f, 5120.0f);
+        lowResLayer_->addChild(lowResSprite_.get());
     }
     buildMap();
     buildAmbience();
@@ -522,7 +533,7 @@ void IslandEngine::buildAmbience() {
     const float w = size.width;
     const float h = size.height;
     ambientDustLayer_ = engine::Node::create();
-    addChild(ambientDustLayer_.get());
+    mapClip_->addChild(ambientDustLayer_.get());
     dustEmitters_.assign(3, {});
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
@@ -562,15 +573,17 @@ void IslandEngine::buildAmbience() {
         }
         cloudFlatNode_->addChild(clouds);
         cloudFlatNode_->setExactSize(2560.0f, 2560.0f, 512.0f, 512.0f);
+        // The clouds ring the island: the view mostly sees the clear middle.
+        cloudFlatNode_->setTrimmedToContent(true);
         cloudFlatNode_->setPosition(w / 2.0f, h / 2.0f);
-        addChild(cloudFlatNode_.get());
+        mapClip_->addChild(cloudFlatNode_.get());
     }
     overlaySprite_ = engine::Sprite::create("overlay2.png");
     if (overlaySprite_) {
         overlaySprite_->setBlend(engine::Blend::additive());
         overlaySprite_->setPosition(w / 2.0f, h / 2.0f);
         setSize(overlaySprite_.get(), h * 1.22f * 0.8f, h * 1.22f);
-        addChild(overlaySprite_.get());
+        mapClip_->addChild(overlaySprite_.get());
     }
 }
 

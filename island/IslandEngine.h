@@ -15,6 +15,7 @@ namespace engine {
 class Node;
 class RenderTexture;
 class Scene;
+class ScissorNode;
 class Sprite;
 class SpriteBatch;
 class Touch;
@@ -86,6 +87,10 @@ public:
     void keyLeftClicked() override {}
     void keyRightClicked() override {}
     void onResize() override;
+    /// Draws the map, its clouds and its haze only between the HUD's opaque bars.
+    void visit(const engine::Mat4& parentModelView) override;
+    /// Whether this page draws before `sibling`, a child of the same parent.
+    bool drawnBefore(const engine::Node& sibling) const;
 
     // States.
     void setState(int state);
@@ -112,6 +117,9 @@ public:
     void updateTiles();
     KAsyncSprite* createTileIfNecessary(int column, int row);
     void updateTileEdges();
+    /// The low-detail map's next draw leaves out what the loaded tiles, drawn over it, paint
+    /// opaquely; `modelView` is the page's own.
+    void cutLowResUnderTiles(const engine::Mat4& modelView);
     void redrawLowResMap();
     void updateOptimisations();
     void updateOptimisationForNode(engine::Node* node, int id, float margin);
@@ -200,6 +208,8 @@ private:
 
     engine::RefPtr<engine::Node> hud_;
     engine::RefPtr<engine::Node> worldRoot_;
+    /// Holds the map and the layers over it up to the interface.
+    engine::RefPtr<engine::ScissorNode> mapClip_;
     engine::RefPtr<engine::Node> mapLayer_;
     engine::RefPtr<engine::Node> lowResLayer_;
     engine::RefPtr<engine::Node> tileLayer_;
@@ -232,6 +242,8 @@ private:
     engine::Point bubbleTail_;
     engine::RefPtr<QuillanMenuScene> refundPopup_;
     engine::RefPtr<engine::RenderTexture> lowResTexture_;
+    /// The low-detail map shown while the tiles load.
+    engine::RefPtr<engine::Sprite> lowResSprite_;
     std::map<int, engine::RefPtr<KAsyncSprite>> tilesByKey_;
     std::vector<engine::Point> dragVelocities_;
     std::vector<std::vector<engine::RefPtr<ParticleSystem>>> dustEmitters_;

@@ -1,11 +1,16 @@
 #include "island/IslandEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
+
+#include <GLES2/gl2.h>
 
 #include "battle/PlanetEngine.h"
+#include "battle/VyrHud.h"
 #include "engine/actions/CallWithNode.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/EaseOut.h"
@@ -29,11 +34,15 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
+#include "engine/render/CoverCuller.h"
 #include "engine/render/FrameCache.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScissorNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/WindowBox.h"
+#include "engine/render/VertexDrawer.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
 #include "foundation/DebugManager.h"
@@ -52,6 +61,7 @@
 #include "platform/VyrEventTrackingManager.h"
 #include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KAsyncSprite.h"
+#include "scenes/kit/KFeatherSprite.h"
 #include "scenes/kit/KDisplayObjectUtil.h"
 #include "scenes/kit/KFlatNode.h"
 #include "scenes/kit/KInstancingNode.h"
@@ -80,6 +90,84 @@ using namespace IslandEngineParts;
 
 // ---------------------------------------------------------------------------------------------
 // Map view
+
+bool IslandEngine::drawnBefore(const engine::Node& sibling) const {
+    if (sibling.zOrder() != zOrder()) return sibling.zOrder() > zOrder();
+    // Equal z draws in the order held.
+    for (const auto& child : parent()->children()) {
+        if (child.get() == this) return true;
+        if (child.get() == &sibling) return false;
+    }
+    return false;
+}
+
+void IslandEngine::visit(const engine::Mat4& parentModelView) {
+    // The HUD's opaque bars, drawn after the page, hide the map's every layer under them.
+    mapClip_->clearWindowBox();
+    auto* hud = static_cast<VyrHud*>(hud_.get());
+    int band[4] = {0, 0, 0, 0};
+    if (hud && parent() && hud->parent() == parent() && drawnBefore(*hud) &&
+        hud->bandBetweenBars(parentModelView * engine::Mat4::fromAffine(parent()->worldToNodeTransform()), band)) {
+        mapClip_->setWindowBox(band[0], band[1], band[2], band[3]);
+    }
+    cutLowResUnderTiles(transform(parentModelView));
+    AbstractScene::visit(parentModelView);
+}
+
+void IslandEngine::cutLowResUnderTiles(const engine::Mat4& modelView) {
+    engine::Sprite* low = lowResSprite_.get();
+    if (!low) return;
+    low->setPiecesForNextDraw(nullptr);
+    if (!engine::CoverCuller::isEnabled()) return;
+    if (!isVisible() || !lowResLayer_->isVisible() || !low->isVisible() || !tileLayer_->isVisible()) return;
+    // The tiles' solid parts in the tile layer, joined where they meet edge to edge: the map's
+    // tiles abut exactly, so their union is one rectangle when the loaded ones form one.
+    float left = 1e30f, bottom = 1e30f, right = -1e30f, top = -1e30f;
+    double area = 0.0;
+    for (const auto& entry : tilesByKey_) {
+        KAsyncSprite* tile = entry.second.get();
+        KFeatherSprite* image = tile->getSprite();
+        engine::Rect solid;
+        if (!tile->isVisible() || !tile->isLoaded() || !image || !image->isVisible() || !image->solidRect(solid)) continue;
+        const engine::Rect placed = tile->nodeToParentTransform().apply(image->nodeToParentTransform().apply(solid));
+        left = std::min(left, placed.origin.x);
+        bottom = std::min(bottom, placed.origin.y);
+        right = std::max(right, placed.origin.x + placed.size.width);
+        top = std::max(top, placed.origin.y + placed.size.height);
+        area += static_cast<double>(placed.size.width) * placed.size.height;
+    }
+    if (right <= left || top <= bottom) return;
+    // Gaps or overlaps (a tile missing from the block) leave the map whole; a unit of rounding does not.
+    const double box = static_cast<double>(right - left) * (top - bottom);
+    if (std::abs(box - area) > 2.0 * ((right - left) + (top - bottom))) return;
+    const engine::Mat4 tilesModelView = tileLayer_->transform(
+        mapLayer_->transform(worldRoot_->transform(mapClip_->transform(modelView))));
+    const float* m = tilesModelView.m;
+    if (std::abs(m[1]) > 1e-6f || std::abs(m[4]) > 1e-6f) return;  // turned: no upright box
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const engine::Mat4 tilesMvp = engine::VertexDrawer::mvpFor(tilesModelView);
+    engine::WindowBox window(tilesMvp, viewport);
+    for (const float x : {left, right}) {
+        for (const float y : {bottom, top}) window.add(x, y);
+    }
+    int hole[4] = {0, 0, 0, 0};
+    if (window.innerPixels(hole) != engine::WindowBox::Result::Box) return;
+    int drawn[4] = {0, 0, 0, 0};
+    const engine::Mat4 lowModelView = low->transform(lowResLayer_->transform(
+        mapLayer_->transform(worldRoot_->transform(mapClip_->transform(modelView)))));
+    if (!low->quadWindowBox(engine::VertexDrawer::mvpFor(lowModelView), drawn)) return;
+    if (!engine::WindowBox::intersect(hole, drawn)) return;
+    // What is left around the hole: the rows below and above it, and its rows either side.
+    std::vector<std::array<int, 4>> pieces;
+    const int x0 = drawn[0], x1 = drawn[0] + drawn[2], y0 = drawn[1], y1 = drawn[1] + drawn[3];
+    const int hx0 = hole[0], hx1 = hole[0] + hole[2], hy0 = hole[1], hy1 = hole[1] + hole[3];
+    if (hy0 > y0) pieces.push_back({x0, y0, x1 - x0, hy0 - y0});
+    if (y1 > hy1) pieces.push_back({x0, hy1, x1 - x0, y1 - hy1});
+    if (hx0 > x0) pieces.push_back({x0, hy0, hx0 - x0, hy1 - hy0});
+    if (x1 > hx1) pieces.push_back({hx1, hy0, x1 - hx1, hy1 - hy0});
+    low->setPiecesForNextDraw(&pieces);
+}
 
 void IslandEngine::updateTiles() {
     if (!probeTile_) {

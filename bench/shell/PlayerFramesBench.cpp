@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "battle/PlanetEngine.h"
+#include "battle/PlanetEngineStateNS.h"
 #include "battle/VyrEngineScene.h"
 #include "bench/support/BattleBenchPlayer.h"
 #include "bench/support/BenchDirector.h"
@@ -82,17 +83,35 @@ PlanetEngine* startBattle(benchmark::State& state, double stage, engine::RefPtr<
     return PlanetEngine::INSTANCE;
 }
 
+// Taps through the battle's opening until its fight has been sharp (no popup, no blur) for a second:
+// past the blurred fade-in and the first quest's notice, which a process shows only once, so every
+// repetition measures the same sharp fight. At most 900 frames.
+void settleUntilSharp() {
+    constexpr int kSharpFrames = 60;
+    int sharp = 0;
+    for (long frame = 0; frame < 900 && sharp < kSharpFrames; ++frame) {
+        tapEnemy(frame);
+        engine::Director::shared().stepFrame();
+        engine::AutoreleasePool::shared().drain();
+        const bool blurred = PlanetEngine::POPPED || PlanetEngine::GAME_IS_DOWN ||
+                             PlanetEngine::INSTANCE->getState() != PlanetEngineStateNS::NORMAL;
+        sharp = blurred ? 0 : sharp + 1;
+    }
+}
+
 void battleCounters(benchmark::State& state, int blurredBefore) {
     if (!VyrEngineScene::INSTANCE || !PlanetEngine::INSTANCE) return;
     state.counters["blurred_frames"] = VyrEngineScene::INSTANCE->getBlurredDraws() - blurredBefore;
     state.counters["has_enemy"] = PlanetEngine::INSTANCE->getEnemy() ? 1.0 : 0.0;
 }
 
-// A tapped battle at the stage: 15 taps a second on the enemy while the heroes attack.
+// A tapped battle at the stage: 15 taps a second on the enemy while the heroes attack, measured in
+// the sharp fight after the battle's opening.
 void tappedBattle(benchmark::State& state, double stage) {
     engine::RefPtr<engine::Scene> host;
     PlanetEngine* page = startBattle(state, stage, host);
     if (!page) return;
+    settleUntilSharp();
     state.counters["is_boss"] = page->getIsBossStage() ? 1.0 : 0.0;
     const int blurredBefore = VyrEngineScene::INSTANCE->getBlurredDraws();
     state.counters["frame_ms"] = meteredFrames(state, tapEnemy);

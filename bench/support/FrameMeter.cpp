@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +24,20 @@ double processCpuMs() {
 void resetPeakRss() {
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
+}
+
+// A fixed piece of work timed beside the frames: the machine's speed moves with its load, the
+// ratio to this less.
+double fixedWorkCpuMs() {
+    const double start = processCpuMs();
+    std::uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 20000000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+    }
+    benchmark::DoNotOptimize(x);
+    return processCpuMs() - start;
 }
 
 // How many layers the printed table lists.
@@ -54,7 +69,11 @@ double FrameMeter::peakRssMb() {
 void FrameMeter::report(benchmark::State& state, long frames) const {
     if (frames <= 0) return;
     const double n = static_cast<double>(frames);
-    state.counters["cpu_ms"] = (processCpuMs() - startCpuMs_) / n;
+    const double cpuMs = (processCpuMs() - startCpuMs_) / n;
+    state.counters["cpu_ms"] = cpuMs;
+    const double fixedMs = fixedWorkCpuMs();
+    state.counters["fixed_work_ms"] = fixedMs;
+    if (fixedMs > 0.0) state.counters["cpu_per_fixed_work"] = cpuMs / fixedMs;
     state.counters["draw_calls"] = engine::GLState::drawCalls() / n;
     state.counters["texture_binds"] = engine::GLState::textureBinds() / n;
     state.counters["texture_mb"] = static_cast<double>(engine::Texture::liveBytes()) / (1024.0 * 1024.0);

@@ -16,7 +16,9 @@ public:
     ~FrameMeter();
 
     /// Sets the counters "cpu_ms", "fill_screens", "blended_screens", "draw_calls",
-    /// "texture_binds", "texture_mb" and "peak_rss_mb" for `frames` frames.
+    /// "texture_binds", "texture_mb" and "peak_rss_mb" for `frames` frames, and the process CPU of
+    /// a fixed piece of work timed then ("fixed_work_ms") with the frame's ratio to it
+    /// ("cpu_per_fixed_work"), which moves less with the machine's load.
     void report(benchmark::State& state, long frames) const;
 
     /// The process's peak resident memory in megabytes since construction (0 when unknown).

@@ -5,10 +5,14 @@
 #include <GLES2/gl2.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 #include "bench/support/FrameMeter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
+#include "bench/support/BenchDirector.h"
+#include "engine/render/GLView.h"
 
 double meteredFrames(benchmark::State& state, const std::function<void(long)>& beforeFrame) {
     engine::Director& director = engine::Director::shared();
@@ -25,5 +29,12 @@ double meteredFrames(benchmark::State& state, const std::function<void(long)>& b
         engine::AutoreleasePool::shared().drain();
     }
     meter.report(state, count);
+    // A look at what was measured: SOLVANE_FRAME_SHOT names a folder for the last frame's picture
+    // of each run, numbered in the order they ran (with SOLVANE_OVERDRAW, their heat maps).
+    if (const char* folder = std::getenv("SOLVANE_FRAME_SHOT")) {
+        static int shots = 0;
+        engine::GLView* view = offscreenBenchView();
+        if (view) view->saveScreenshot(std::string(folder) + "/frame-" + std::to_string(++shots) + ".png");
+    }
     return count > 0 ? total / static_cast<double>(count) : 0.0;
 }

@@ -179,6 +179,8 @@ bool CoverCuller::piecesOf(const int drawn[4], const std::vector<Box>& content) 
 
 void CoverCuller::setEnabled(bool enabled) { g_enabled = enabled; }
 
+bool CoverCuller::isEnabled() { return g_enabled; }
+
 void CoverCuller::cutBefore(Sprite& target, const Mat4& modelView, const std::vector<Drawn>& occluders) {
     target.setPiecesForNextDraw(nullptr);
     if (!g_enabled || occluders.empty()) return;
@@ -269,15 +271,7 @@ void CoverCuller::apply(const Node& ancestor, const Mat4& ancestorModelView) {
         entry.drawn[2] = entry.drawn[3] = 0;
         if (place(ancestor, ancestorModelView, entry)) ++placed;
     }
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    std::copy(viewport, viewport + 4, clip_);
-    if (glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
-        GLint scissor[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_SCISSOR_BOX, scissor);
-        if (!WindowBox::intersect(clip_, scissor)) return;
-    }
-    if (clip_[2] <= 0 || clip_[3] <= 0) return;
+    if (!clipInForce()) return;
     // In drawing order; a sprite holding another of the list sorts just before it.
     order_.resize(placed);
     for (std::size_t i = 0; i < placed; ++i) order_[i] = i;
@@ -295,6 +289,45 @@ void CoverCuller::apply(const Node& ancestor, const Mat4& ancestorModelView) {
         }
         for (const Box& box : entry.opaque) cover(box);
     }
+}
+
+bool CoverCuller::clipInForce() {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    std::copy(viewport, viewport + 4, clip_);
+    if (glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+        GLint scissor[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_SCISSOR_BOX, scissor);
+        if (!WindowBox::intersect(clip_, scissor)) return false;
+    }
+    return clip_[2] > 0 && clip_[3] > 0;
+}
+
+void CoverCuller::trimToContent(Sprite& target, const Mat4& modelView) {
+    target.setPiecesForNextDraw(nullptr);
+    if (!g_enabled || !clipInForce()) return;
+    const Mat4 mvp = VertexDrawer::mvpFor(modelView);
+    int drawn[4] = {0, 0, 0, 0};
+    if (!target.quadWindowBox(mvp, drawn) || !WindowBox::intersect(drawn, clip_)) return;
+    holes_.clear();
+    if (!target.contentWindowBoxes(mvp, holes_)) return;
+    // Nothing covers: only the content decides, band by band of rows, so parts apart along a
+    // column (clouds above and below) leave out what lies between them.
+    columns_.assign(static_cast<std::size_t>(clip_[2]), Column{});
+    cut_.clear();
+    long left = 0;
+    for (int y = drawn[1]; y < drawn[1] + drawn[3]; y += kBandRows) {
+        const int band[4] = {drawn[0], y, drawn[2], std::min(kBandRows, drawn[1] + drawn[3] - y)};
+        stripe_.clear();
+        for (const Box& box : holes_) {
+            int part[4] = {box[0], box[1], box[2], box[3]};
+            if (WindowBox::intersect(part, band)) stripe_.push_back(Box{part[0], part[1], part[2], part[3]});
+        }
+        if (!piecesOf(band, stripe_)) pieces_.assign(1, Box{band[0], band[1], band[2], band[3]});
+        for (const Box& piece : pieces_) left += static_cast<long>(piece[2]) * piece[3];
+        cut_.insert(cut_.end(), pieces_.begin(), pieces_.end());
+    }
+    if (left < static_cast<long>(drawn[2]) * drawn[3]) target.setPiecesForNextDraw(&cut_);
 }
 
 void CoverCuller::opaqueSpritesAfter(Node& node, const Mat4& parentModelView, std::vector<Drawn>& out) {

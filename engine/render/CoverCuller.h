@@ -49,6 +49,11 @@ public:
     /// leaves out the largest boxes they cover opaquely (a plate, a row of buttons) and what they
     /// cover over the edges of the rows between, in the viewport in force.
     void cutBefore(Sprite& target, const Mat4& modelView, const std::vector<Drawn>& occluders);
+    /// For one draw outside the list: `target`'s next draw under `modelView` fills only the few
+    /// boxes around its content slabs (`Sprite::contentWindowBoxes`) within the viewport and the
+    /// scissor box in force, where that saves more than the draws cost: a picture whose content
+    /// lies apart along its edges (clouds around a view) leaves its clear middle out.
+    void trimToContent(Sprite& target, const Mat4& modelView);
     /// The shown sprites under `node` (itself too) whose textures have opaque parts, each with the
     /// model-view it is drawn under, appended to `out`; a clip or a camera on the way leaves out
     /// what is under it.
@@ -59,11 +64,15 @@ public:
 
     /// Off, `apply` leaves every draw whole: a switch for comparing pictures. On from the start.
     static void setEnabled(bool enabled);
+    /// Whether culling is on; other cuts of a draw (a map under its tiles) follow the same switch.
+    static bool isEnabled();
 
     /// Boxes start and end on blocks of this many columns, a pixel wide each.
     static constexpr int kBlock = 16;
     /// What another draw costs, in pixels filled: boxes stay apart only where that saves more.
     static constexpr long kPiecePixels = 2048;
+    /// `trimToContent` weighs its boxes in bands of this many rows.
+    static constexpr int kBandRows = 128;
 
 private:
     using Box = std::array<int, 4>;
@@ -90,6 +99,8 @@ private:
         int x0, x1, y0, y1;  // y0 >= y1 when nothing of it is drawn
     };
 
+    /// The viewport cut by the scissor box in force into `clip_`; false when that leaves nothing.
+    bool clipInForce();
     static bool place(const Node& ancestor, const Mat4& ancestorModelView, Entry& entry);
     /// Adds an occluder's box to the columns it spans whole.
     void cover(const Box& box);

@@ -114,6 +114,7 @@ bool RenderTexture::isValid() const { return valid_ && texture_ && texture_->isV
 void RenderTexture::begin() {
     if (begun_ || !isValid()) return;
     begun_ = true;
+    texture_->forgetDrawnPixels();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFramebuffer_);
     glGetIntegerv(GL_VIEWPORT, savedViewport_);
     savedScissor_ = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
@@ -154,6 +155,7 @@ void RenderTexture::clear(const Color4F& color) {
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(saved[0], saved[1], saved[2], saved[3]);
     if (!wasBegun) end();
+    texture_->forgetDrawnPixels();
     ++contentVersion_;
 }
 
@@ -187,19 +189,31 @@ Color4B RenderTexture::readPixel(int x, int y) {
     if (!isValid() || x < 0 || y < 0 || x >= pixelWidth_ || y >= pixelHeight_) return Color4B(0, 0, 0, 0);
     ReadBuffer& buffer = readBuffer();
     if (buffer.owner != this || buffer.version != contentVersion_ || buffer.pixels.empty()) {
-        buffer.pixels.resize(static_cast<std::size_t>(pixelWidth_) * static_cast<std::size_t>(pixelHeight_) * 4);
-        GLint previous = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, pixelWidth_, pixelHeight_, GL_RGBA, GL_UNSIGNED_BYTE, buffer.pixels.data());
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        readAll(buffer.pixels);
         buffer.owner = this;
         buffer.version = contentVersion_;
     }
     const unsigned char* p =
         &buffer.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(pixelWidth_) + static_cast<std::size_t>(x)) * 4];
     return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+void RenderTexture::readAll(std::vector<unsigned char>& out) {
+    out.resize(static_cast<std::size_t>(pixelWidth_) * static_cast<std::size_t>(pixelHeight_) * 4);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, pixelWidth_, pixelHeight_, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+void RenderTexture::learnContent() {
+    if (!isValid() || begun_) return;
+    std::vector<unsigned char> pixels;
+    readAll(pixels);
+    // The framebuffer's bottom row is the texture's first.
+    texture_->learnDrawnPixels(pixels.data());
 }
 
 std::vector<unsigned char> RenderTexture::readPixels(const Rect& pixels) {

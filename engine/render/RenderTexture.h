@@ -66,6 +66,10 @@ public:
     Color4B readPixel(int x, int y);
     /// RGBA pixels of a rect (pixels from the bottom-left), rows top-down; empty when invalid.
     std::vector<unsigned char> readPixels(const Rect& pixels);
+    /// Reads the target back so its texture knows its clear and opaque texels
+    /// (`Texture::learnDrawnPixels`) until the next drawing into it: for a picture drawn once and
+    /// shown over many frames, whose draws then skip what it leaves clear.
+    void learnContent();
     /// Frees the shared read-back buffer.
     static void purgeReadBuffer();
     /// Render textures alive right now, for the developer log of live objects.
@@ -75,6 +79,8 @@ public:
 private:
     RenderTexture();
     void releaseGL();
+    /// The whole target's RGBA pixels into `out`, rows from the bottom.
+    void readAll(std::vector<unsigned char>& out);
 
     RefPtr<Texture> texture_;
     RefPtr<Sprite> sprite_;

@@ -282,6 +282,8 @@ void Texture::findOpaqueSlabs(const unsigned char* bytes) {
 }
 
 void Texture::findContentSlabs(const unsigned char* bytes) {
+    // A drawing kept for many frames is worth the boxes between its parts.
+    const int gap = source_ == Source::RenderTarget ? kOpaqueSlab : pixelHeight_ + 1;
     const int w = pixelWidth_, h = pixelHeight_;
     contentSlabs_.clear();
     for (int c0 = 0; c0 < w; c0 += kOpaqueSlab) {
@@ -295,15 +297,24 @@ void Texture::findContentSlabs(const unsigned char* bytes) {
             }
             return false;
         };
-        int first = 0;
-        while (first < h && !set(first)) ++first;
-        if (first == h) continue;
-        int last = h - 1;
-        while (!set(last)) --last;
-        first = std::max(0, first - 1);
-        last = std::min(h, last + 2);
-        contentSlabs_.emplace_back(static_cast<float>(c0), static_cast<float>(first), static_cast<float>(c1 - c0),
-                                   static_cast<float>(last - first));
+        const auto add = [&](int first, int last) {
+            first = std::max(0, first - 1);
+            last = std::min(h, last + 2);
+            contentSlabs_.emplace_back(static_cast<float>(c0), static_cast<float>(first), static_cast<float>(c1 - c0),
+                                       static_cast<float>(last - first));
+        };
+        // Runs of set rows, parted where `gap` clear rows or more lie between.
+        int first = -1, last = -1;
+        for (int y = 0; y < h; ++y) {
+            if (!set(y)) continue;
+            if (first >= 0 && y - last > gap) {
+                add(first, last);
+                first = -1;
+            }
+            if (first < 0) first = y;
+            last = y;
+        }
+        if (first >= 0) add(first, last);
     }
 }
 
@@ -400,14 +411,23 @@ Texture* Texture::createRenderTarget(int pixelWidth, int pixelHeight, PixelForma
         return nullptr;
     }
     // Drawing fills it later.
-    texture->uniform_ = false;
-    texture->opaque_ = false;
-    texture->opaqueRows_ = Rect();
-    texture->opaqueSlabs_.clear();
-    texture->contentTexels_ = Rect(0, 0, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
-    texture->contentSlabs_.assign(1, texture->contentTexels_);
+    texture->forgetDrawnPixels();
     texture->autorelease();
     return texture;
+}
+
+void Texture::learnDrawnPixels(const unsigned char* rgba) {
+    if (source_ == Source::RenderTarget && rgba) findContentTexels(rgba, PixelFormat::RGBA8888);
+}
+
+void Texture::forgetDrawnPixels() {
+    if (source_ != Source::RenderTarget) return;
+    uniform_ = false;
+    opaque_ = false;
+    opaqueRows_ = Rect();
+    opaqueSlabs_.clear();
+    contentTexels_ = Rect(0, 0, static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_));
+    contentSlabs_.assign(1, contentTexels_);
 }
 
 bool Texture::renderText() {

@@ -86,9 +86,17 @@ public:
     const std::vector<Rect>& opaqueSlabs() const { return opaqueSlabs_; }
     /// The same slabs, each with the rows outside which its texels and the columns beside it are
     /// all zero, widened by a texel as `contentTexels` is: a sample across the slab outside them
-    /// reads zero. Slabs of zero texels are left out; one box of the whole texture when the pixels
+    /// reads zero. A render target's drawn pixels (`learnDrawnPixels`) may give a slab several boxes,
+    /// apart where `kOpaqueSlab` clear rows or more part them. Slabs of zero texels are left out; one
+    /// box of the whole texture when the pixels
     /// are not known.
     const std::vector<Rect>& contentSlabs() const { return contentSlabs_; }
+
+    /// For a render target: takes its pixels as now drawn (RGBA, rows from texture coordinate 0),
+    /// so the content, opaque and uniform properties above hold for them until `forgetDrawnPixels`.
+    void learnDrawnPixels(const unsigned char* rgba);
+    /// For a render target: its pixels are not known again (drawing changes them).
+    void forgetDrawnPixels();
 
     void setFiltering(Filter filter);
     Filter filtering() const { return filter_; }

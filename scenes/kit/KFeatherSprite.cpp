@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Blend.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/render/FrameCache.h"
@@ -64,6 +65,28 @@ void KFeatherSprite::setEdges(bool top, bool right, bool bottom, bool left) {
     vertices_[kBottomLeft].color.a = alphaFor(bottom && left);
 }
 
+bool KFeatherSprite::solidRect(engine::Rect& rect) const {
+    if (vertexCount_ < VERTEX_COUNT || opacity() != 255 || !texture() || !texture()->isValid() ||
+        !texture()->isOpaque() || !program()) {
+        return false;
+    }
+    if (blend() != engine::Blend::premultiplied() && blend() != engine::Blend::normal()) return false;
+    if (program()->programToDraw() != engine::ProgramCache::shared().find(engine::ProgramCache::kPositionTextureColor)) {
+        return false;
+    }
+    const engine::Vertex& low = vertices_[kBottomLeft];
+    const engine::Vertex& high = vertices_[kTopRight];
+    const float w = high.x - low.x, h = high.y - low.y;
+    // A fading side leaves its quarter band out; a solid one keeps its edge.
+    const float left = low.x + (vertices_[kLeft[0]].color.a == 255 ? 0.0f : w * kGrid[1]);
+    const float right = high.x - (vertices_[kRight[0]].color.a == 255 ? 0.0f : w * kGrid[1]);
+    const float bottom = low.y + (vertices_[kBottom[0]].color.a == 255 ? 0.0f : h * kGrid[1]);
+    const float top = high.y - (vertices_[kTop[0]].color.a == 255 ? 0.0f : h * kGrid[1]);
+    if (right <= left || top <= bottom) return false;
+    rect = engine::Rect(left, bottom, right - left, top - bottom);
+    return true;
+}
+
 const engine::Vertex* KFeatherSprite::getVertex(int i) const {
     return i >= 0 && i < vertexCount_ ? &vertices_[i] : nullptr;
 }
@@ -85,7 +108,14 @@ void KFeatherSprite::draw() {
         drawn[i].color.a = alpha;
         if (premultiplied) drawn[i].color.r = drawn[i].color.g = drawn[i].color.b = alpha;
     }
-    engine::VertexDrawer::prepare(program(), engine::VertexDrawer::mvpFor(modelViewMatrix()), texture()->name(), blend());
+    // Solid on every side, an opaque image replaces what lies under it: blending off gives the same
+    // pixels, which a software rasteriser fills without reading the frame.
+    bool solidEverywhere = true;
+    for (int i = 0; i < vertexCount_ && solidEverywhere; ++i) solidEverywhere = drawn[i].color.a == 255;
+    engine::Rect solid;
+    const engine::Blend opaque(engine::Blend::kOne, engine::Blend::kZero);
+    const engine::Blend& drawnBlend = solidEverywhere && solidRect(solid) ? opaque : blend();
+    engine::VertexDrawer::prepare(program(), engine::VertexDrawer::mvpFor(modelViewMatrix()), texture()->name(), drawnBlend);
     engine::VertexDrawer::drawVertices(GL_TRIANGLE_STRIP, drawn, static_cast<std::size_t>(vertexCount_));
     engine::GLState::checkGLError("KFeatherSprite::draw");
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Rect.h"
 #include "engine/base/Vertex.h"
 #include "engine/render/Sprite.h"
 
@@ -29,6 +30,12 @@ public:
     void draw() override;
     /// Its strip of vertices, not its quad, is what it draws.
     bool drawsItsQuad() const override { return false; }
+
+    /// The part of the image (in its own coordinates) that its next draw surely paints opaquely:
+    /// the image less the fading bands, when the whole image is opaque and drawn at full opacity
+    /// through the standard program under a blend that keeps only an opaque source. False when
+    /// there is none.
+    bool solidRect(engine::Rect& rect) const;
 
     int getVertexCount() const { return vertexCount_; }
     /// Vertex i of the strip (0-based), or null outside it.

@@ -6,6 +6,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/core/Director.h"
+#include "engine/render/CoverCuller.h"
 #include "engine/render/GLState.h"
 #include "foundation/PerformanceConfig.h"
 #include "scenes/kit/DirectorUtil.h"
@@ -101,6 +102,7 @@ void KFlatNode::updateRT() {
     }
     renderTexture_->end();
     engine::GLState::setStencilTest(stencil);
+    if (trimmedToContent_) renderTexture_->learnContent();
 
     // On screen the texture covers the captured box centred on the origin.
     engine::Sprite* sprite = renderTexture_->sprite();
@@ -148,7 +150,14 @@ void KFlatNode::visit(const engine::Mat4& parentModelView) {
         visitTree(parentModelView);
         return;
     }
-    renderTexture_->visit(transform(parentModelView));
+    const engine::Mat4 modelView = transform(parentModelView);
+    if (trimmedToContent_) {
+        // One frame's scratch, shared: flat nodes draw one at a time.
+        static engine::CoverCuller culler;
+        engine::Sprite* sprite = renderTexture_->sprite();
+        culler.trimToContent(*sprite, sprite->transform(renderTexture_->transform(modelView)));
+    }
+    renderTexture_->visit(modelView);
 }
 
 void KFlatNode::flatten() {

@@ -41,6 +41,9 @@ public:
     void visit(const engine::Mat4& parentModelView) override;
     void update(float dt) override;
 
+    /// When set, each drawing of the texture is read back once and the texture's draws fill only
+    /// the boxes around what it holds: for clouds or frames along the edges of a large capture.
+    void setTrimmedToContent(bool trimmed) { trimmedToContent_ = trimmed; }
     /// When set, a new texture starts translucent green and redraws keep the old contents.
     void setDebugTint(bool tint) { debugTint_ = tint; }
     bool isDirty() const { return dirty_; }
@@ -68,6 +71,7 @@ private:
     bool exactSize_ = false;
     bool dirty_ = false;
     bool debugTint_ = false;
+    bool trimmedToContent_ = false;
     int visitCount_ = 0;
     int redraws_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/ColorLayer.h"
+#include "engine/render/FillMeter.h"
 #include "engine/render/GLState.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/TextureCache.h"
@@ -214,6 +215,46 @@ TEST_F(KFeatherSpriteGl, OpacityFadesTheWholeStripAndZeroDrawsNothing) {
     frames(1);
     EXPECT_TRUE(gltest::near(atGL(360, 640), {0, 0, 0, 255}));
     EXPECT_EQ(KFeatherSprite::create(folder_.path() + "/none.png"), nullptr);
+}
+
+TEST_F(KFeatherSpriteGl, ItsSolidPartIsKnownAndASolidOpaqueStripDrawsWithoutBlending) {
+    KFeatherSprite* sprite = redSquare();
+    ASSERT_NE(sprite, nullptr);
+    scene()->addChild(sprite);
+    struct Case {
+        const char* name;
+        bool top, right, bottom, left;
+        std::uint8_t opacity;
+        engine::Rect solid;  // none when empty
+        bool blended;
+    };
+    const Case cases[] = {
+        {"solid on every side", true, true, true, true, 255, engine::Rect(0, 0, 100, 100), false},
+        {"a soft bottom", true, true, false, true, 255, engine::Rect(0, 25, 100, 75), true},
+        {"soft left and top", false, true, true, false, 255, engine::Rect(25, 0, 75, 75), true},
+        {"faded", true, true, true, true, 254, engine::Rect(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprite->setEdges(c.top, c.right, c.bottom, c.left);
+        sprite->setOpacity(c.opacity);
+        engine::Rect solid;
+        const bool known = sprite->solidRect(solid);
+        EXPECT_EQ(known, c.solid.size.width > 0.0f);
+        if (known) {
+            EXPECT_FLOAT_EQ(solid.origin.x, c.solid.origin.x);
+            EXPECT_FLOAT_EQ(solid.origin.y, c.solid.origin.y);
+            EXPECT_FLOAT_EQ(solid.size.width, c.solid.size.width);
+            EXPECT_FLOAT_EQ(solid.size.height, c.solid.size.height);
+        }
+        engine::FillMeter::setEnabled(true);
+        engine::FillMeter::reset();
+        frames(1);
+        engine::FillMeter::setEnabled(false);
+        EXPECT_GT(engine::FillMeter::pixels(), 9000.0);
+        EXPECT_EQ(engine::FillMeter::blendedPixels() > 0.0, c.blended);
+        EXPECT_TRUE(gltest::near(atGL(360, 640), {c.opacity, 0, 0, 255}, 2));
+    }
 }
 
 class KSpriteNodeGl : public gltest::SceneFixture {};
