@@ -27,10 +27,12 @@
 #include "foundation/DebugManager.h"
 #include "foundation/LanguageManager.h"
 #include "scenes/kit/ParticleSystem.h"
+#include "scenes/kit/TextLabel.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 #include "state/VyrUserManager.h"
 #include "tests/engine/render/GlTestSupport.h"
+#include "tests/foundation/LanguageTestSupport.h"
 #include "tests/battle/BattleScreenFixture.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
@@ -299,6 +301,44 @@ TEST_F(PlanetEngineScreenGl, TheMegaBossCallToActionStaysOnItsPill) {
     }
     EXPECT_GT(onPill, 100) << "the call to action shows";
     EXPECT_EQ(beyond, 0) << "its letters run past the pill";
+}
+
+// The final villain's and the mega boss's calls to action break between words, never inside one:
+// no lone "!" on a line of its own, in every language.
+TEST_F(PlanetEngineScreenGl, TheBossButtonsCallsToActionBreakOnlyBetweenWords) {
+    struct Case {
+        const char* key;
+        const char* fallback;
+    };
+    const Case cases[] = {{"beatMurkhulButton.boss_normal_txt", "FIGHT MURKHUL!"},
+                          {"beatMurkhulButton.boss_short_txt", "MURKHUL!"},
+                          {"beatBossButton.boss_mega_txt", ""}};
+    for (const char* language : {"en", "fr", "ja"}) {
+        speakAsDevice(language);
+        for (const Case& c : cases) {
+            const std::string text = LanguageManager::sharedManager()->getText(c.key, c.fallback);
+            SCOPED_TRACE(std::string(language) + " " + c.key + ": " + text);
+            engine::RefPtr<QuillanMenuScene> button(QuillanMenuScene::create());
+            ASSERT_NE(button.get(), nullptr);
+            button->useZippedMenu("beatTheMegaBossBtn.zip");
+            button->setStringForText(text, "boss_txt");
+            auto* label = dynamic_cast<TextLabel*>(button->getTextByName("boss_txt"));
+            ASSERT_NE(label, nullptr);
+            label->_updateTexture();
+            const float size = label->renderedFontSize() > 0.0f ? label->renderedFontSize() : label->fontSize();
+            engine::RefPtr<engine::TTFLabel> line(engine::TTFLabel::create("X", label->fontName(), size));
+            engine::RefPtr<engine::TTFLabel> whole(engine::TTFLabel::create(
+                text, label->fontName(), size, engine::Size(label->dimensions().width, 0.0f), label->horizontalAlignment()));
+            ASSERT_NE(line.get(), nullptr);
+            ASSERT_NE(whole.get(), nullptr);
+            const double lines = std::round(whole->contentSize().height / line->contentSize().height);
+            // Japanese runs its words together; elsewhere each line holds one word or more.
+            if (std::string(language) == "ja" && text.find(' ') == std::string::npos) continue;
+            const auto words = 1 + std::count(text.begin(), text.end(), ' ');
+            EXPECT_LE(lines, static_cast<double>(words)) << "a word breaks inside";
+        }
+    }
+    speakAsDevice("en");
 }
 
 // On the tracks that run up and down the screen the heroes flank the enemy: none stands in front of
