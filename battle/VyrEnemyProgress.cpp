@@ -13,6 +13,7 @@
 #include "foundation/LanguageManager.h"
 #include "foundation/NumberUtil.h"
 #include "scenes/kit/DirectorUtil.h"
+#include "scenes/kit/TextLabel.h"
 #include "state/VyrBalancingManager.h"
 
 VyrEnemyProgress* VyrEnemyProgress::INSTANCE = nullptr;
@@ -60,6 +61,12 @@ bool VyrEnemyProgress::init() {
     hideChildByName("white_mc");
     update(0.0f);
     setStringForText("-", "enemy_name_txt");
+    // The white name stands over the sky, pale in some locations: a dark ring keeps it read.
+    if (auto* label = dynamic_cast<TextLabel*>(getChildByName("enemy_name_txt"))) {
+        label->outlineType = TextLabel::OUTLINE_RING;
+        label->outlineSize = 1.0f;
+        label->outlineColor = engine::Color4B(20, 12, 16, 255);
+    }
     if (engine::Node* name = getChildByName("enemy_name_txt")) {
         const engine::Size size = name->contentSize();
         const float sx = name->scaleX(), sy = name->scaleY();

@@ -187,7 +187,7 @@ bool VyrHud::init() {
     hideChildByName("tutorial_btn");
     convertChildToBitmapFont("starterPack_timer_txt", 0, 1.0f);
     toggleStarterPackUI(false);
-    hideChildrenByName({"pp_bg", "pp_txt", "newFight_glow", "newFight_txt", "newFight_btn", "back_glow"});
+    hideChildrenByName({"pp_bg", "pp_txt", "pp_icon", "newFight_glow", "newFight_txt", "newFight_btn", "back_glow"});
     refreshTabLocks();
 
     if (lightweight_) {

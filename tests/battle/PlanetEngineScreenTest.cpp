@@ -22,15 +22,19 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
 #include "engine/text/TTFLabel.h"
+#include "engine/ui/ImageButton.h"
 #include "foundation/BigNumber.h"
 #include "foundation/DebugManager.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/NumberUtil.h"
 #include "scenes/kit/ParticleSystem.h"
+#include "scenes/kit/TextLabel.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
 #include "scenes/timeline/QuillanMenuScene.h"
+#include "state/VyrUserManager.h"
 #include "tests/engine/render/GlTestSupport.h"
+#include "tests/foundation/LanguageTestSupport.h"
 #include "tests/battle/BattleScreenFixture.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
@@ -150,6 +154,43 @@ TEST_F(PlanetEngineScreenGl, TheBossWarningShowsNoUntranslatedMarker) {
     EXPECT_TRUE(warning) << "the warning is up";
 }
 
+// The boss warning's band stands in front of the battle: nothing of the field or the boss behind it
+// shows through round its words.
+TEST_F(PlanetEngineScreenGl, TheBossWarningsBandHidesTheFieldBehindIt) {
+    ASSERT_TRUE(startBattle(60));
+    PlanetEngine::INSTANCE->showBossNotifier();
+    for (int i = 0; i < 15; ++i) engine::Director::shared().stepFrame();
+    screenshot("battle_boss_warning.png");
+    engine::Node* band = nullptr;
+    engine::Node* words = nullptr;
+    std::vector<engine::Node*> open{scene_.get()};
+    while (!open.empty()) {
+        engine::Node* node = open.back();
+        open.pop_back();
+        if (node->name() == "warning_bg") band = node;
+        if (node->name() == "warning_txt") words = node;
+        for (const auto& child : node->children()) open.push_back(child.get());
+    }
+    ASSERT_NE(band, nullptr);
+    ASSERT_NE(words, nullptr);
+    const engine::Point low = band->nodeToWorld(engine::Point());
+    const engine::Point high = band->nodeToWorld(engine::Point(band->contentSize().width, band->contentSize().height));
+    const engine::Point wordsLow = words->nodeToWorld(engine::Point());
+    const engine::Point wordsHigh = words->nodeToWorld(engine::Point(words->contentSize().width, words->contentSize().height));
+    // The band's red body, between its striped edges and clear of its words.
+    const float height = high.y - low.y;
+    std::set<int> colours;
+    for (int y = static_cast<int>(low.y + height * 0.15f); y < static_cast<int>(high.y - height * 0.3f); y += 2) {
+        for (int x = std::max(0, static_cast<int>(low.x)); x < std::min(width_, static_cast<int>(high.x)); x += 3) {
+            if (x > wordsLow.x - 4 && x < wordsHigh.x + 4 && y > wordsLow.y - 4 && y < wordsHigh.y + 4) continue;
+            const unsigned char* px = &frame_[static_cast<std::size_t>(((height_ - 1 - y) * width_ + x) * 4)];
+            colours.insert((px[0] >> 3) << 10 | (px[1] >> 3) << 5 | (px[2] >> 3));
+        }
+    }
+    ASSERT_FALSE(colours.empty());
+    EXPECT_LE(colours.size(), 4u) << "the field shows through the band in " << colours.size() << " colours";
+}
+
 TEST_F(PlanetEngineScreenGl, TheStarterPackTitleAndTimerSitOnDarkPlatesOverTheSky) {
     ASSERT_TRUE(startBattle(120));
     VyrHud* hud = PlanetEngine::INSTANCE->getHud();
@@ -176,6 +217,54 @@ TEST_F(PlanetEngineScreenGl, TheStarterPackTitleAndTimerSitOnDarkPlatesOverTheSk
         // The plate's ends, beside the letters: dark, not the bright sky.
         EXPECT_LT(brightness(engine::Point(low.x + 3.0f, (low.y + high.y) / 2.0f)), 250);
         EXPECT_LT(brightness(engine::Point(high.x - 3.0f, (low.y + high.y) / 2.0f)), 250);
+    }
+}
+
+// A five-digit diamond count reads whole beside its icon: its digits end before the next picture
+// along the top bar.
+TEST_F(PlanetEngineScreenGl, AFiveDigitDiamondCountEndsBeforeTheNextPictureOnTheBar) {
+    VyrUserManager::sharedManager()->addToTotalDiamonds(10500 - VyrUserManager::sharedManager()->getTotalDiamonds(), "test");
+    ASSERT_TRUE(startBattle(120));
+    VyrHud* hud = PlanetEngine::INSTANCE->getHud();
+    ASSERT_NE(hud, nullptr);
+    screenshot("battle_five_digit_diamonds.png");
+    engine::Node* text = hud->getChildByName("diamonds_txt");
+    ASSERT_NE(text, nullptr);
+    const engine::Point low = text->nodeToWorld(engine::Point());
+    const engine::Point high = text->nodeToWorld(engine::Point(text->contentSize().width, text->contentSize().height));
+    for (const char* name : {"diamond_icon", "pp_icon", "rank_bg"}) {
+        SCOPED_TRACE(name);
+        engine::Node* picture = hud->getChildByName(name);
+        if (!picture || !picture->isVisible()) continue;
+        const engine::Point pLow = picture->nodeToWorld(engine::Point());
+        const engine::Point pHigh =
+            picture->nodeToWorld(engine::Point(picture->contentSize().width, picture->contentSize().height));
+        const bool meets = low.x < pHigh.x && pLow.x < high.x && low.y < pHigh.y && pLow.y < high.y;
+        EXPECT_FALSE(meets) << "the digits " << low.x << ".." << high.x << " run over " << pLow.x << ".." << pHigh.x;
+    }
+}
+
+// Between its flashes a boss button rests on the frame before "end_flash"; there its gold flash
+// frame shows nothing past the button, which would cover the stage count and bar beside it.
+TEST_F(PlanetEngineScreenGl, ABossButtonAtRestShowsNoFlashFramePastItsButton) {
+    for (const char* layout : {"beatTheBossBtn.zip", "beatTheMegaBossBtn.zip"}) {
+        SCOPED_TRACE(layout);
+        engine::RefPtr<QuillanMenuScene> clip(QuillanMenuScene::create());
+        ASSERT_NE(clip.get(), nullptr);
+        clip->useZippedMenu(layout);
+        clip->gotoAndStop(clip->getFrameByLabel("end_flash") - 1);
+        engine::Sprite* flash = clip->getSpriteByName("instance1");
+        engine::Node* button = clip->getButtonByName("boss_btn");
+        ASSERT_NE(flash, nullptr);
+        ASSERT_NE(button, nullptr);
+        if (!flash->isVisible() || flash->opacity() == 0) continue;
+        const engine::Point low = flash->nodeToWorld(engine::Point());
+        const engine::Point high = flash->nodeToWorld(engine::Point(flash->contentSize().width, flash->contentSize().height));
+        const engine::Point bLow = button->nodeToWorld(engine::Point());
+        const engine::Point bHigh = button->nodeToWorld(engine::Point(button->contentSize().width, button->contentSize().height));
+        EXPECT_TRUE(low.x >= bLow.x - 1.0f && low.y >= bLow.y - 1.0f && high.x <= bHigh.x + 1.0f && high.y <= bHigh.y + 1.0f)
+            << "the flash frame " << low.x << "," << low.y << ".." << high.x << "," << high.y << " passes the button "
+            << bLow.x << "," << bLow.y << ".." << bHigh.x << "," << bHigh.y << " at opacity " << int(flash->opacity());
     }
 }
 
@@ -214,6 +303,44 @@ TEST_F(PlanetEngineScreenGl, TheMegaBossCallToActionStaysOnItsPill) {
     }
     EXPECT_GT(onPill, 100) << "the call to action shows";
     EXPECT_EQ(beyond, 0) << "its letters run past the pill";
+}
+
+// The final villain's and the mega boss's calls to action break between words, never inside one:
+// no lone "!" on a line of its own, in every language.
+TEST_F(PlanetEngineScreenGl, TheBossButtonsCallsToActionBreakOnlyBetweenWords) {
+    struct Case {
+        const char* key;
+        const char* fallback;
+    };
+    const Case cases[] = {{"beatMurkhulButton.boss_normal_txt", "FIGHT MURKHUL!"},
+                          {"beatMurkhulButton.boss_short_txt", "MURKHUL!"},
+                          {"beatBossButton.boss_mega_txt", ""}};
+    for (const char* language : {"en", "fr", "ja"}) {
+        speakAsDevice(language);
+        for (const Case& c : cases) {
+            const std::string text = LanguageManager::sharedManager()->getText(c.key, c.fallback);
+            SCOPED_TRACE(std::string(language) + " " + c.key + ": " + text);
+            engine::RefPtr<QuillanMenuScene> button(QuillanMenuScene::create());
+            ASSERT_NE(button.get(), nullptr);
+            button->useZippedMenu("beatTheMegaBossBtn.zip");
+            button->setStringForText(text, "boss_txt");
+            auto* label = dynamic_cast<TextLabel*>(button->getTextByName("boss_txt"));
+            ASSERT_NE(label, nullptr);
+            label->_updateTexture();
+            const float size = label->renderedFontSize() > 0.0f ? label->renderedFontSize() : label->fontSize();
+            engine::RefPtr<engine::TTFLabel> line(engine::TTFLabel::create("X", label->fontName(), size));
+            engine::RefPtr<engine::TTFLabel> whole(engine::TTFLabel::create(
+                text, label->fontName(), size, engine::Size(label->dimensions().width, 0.0f), label->horizontalAlignment()));
+            ASSERT_NE(line.get(), nullptr);
+            ASSERT_NE(whole.get(), nullptr);
+            const double lines = std::round(whole->contentSize().height / line->contentSize().height);
+            // Japanese runs its words together; elsewhere each line holds one word or more.
+            if (std::string(language) == "ja" && text.find(' ') == std::string::npos) continue;
+            const auto words = 1 + std::count(text.begin(), text.end(), ' ');
+            EXPECT_LE(lines, static_cast<double>(words)) << "a word breaks inside";
+        }
+    }
+    speakAsDevice("en");
 }
 
 // On the tracks that run up and down the screen the heroes flank the enemy: none stands in front of

@@ -14,6 +14,7 @@
 #include "scenes/pages/PageRegistry.h"
 #include "screens/progression/VyrAbilityUpgradePage.h"
 #include "screens/progression/VyrInfoPopup.h"
+#include "engine/text/TTFLabel.h"
 #include "screens/progression/VyrPowerGalleryInfoPopup.h"
 #include "screens/progression/VyrPowerGalleryPage.h"
 #include "screens/progression/VyrPowerGalleryUpgradePopup.h"
@@ -70,6 +71,46 @@ TEST_F(ProgressionScreenshotsGl, ThePowerGalleryWithCardsInEveryState) {
     ASSERT_NE(page, nullptr);
     const gltest::Rgba card = under(page->getCard(1), engine::Point(0, 60));
     EXPECT_GT(brightness(card), 120) << "the centred card's picture: " << card;
+}
+
+// An unlocked card's level reads inside its gold frame, clear of the frame's stroke.
+TEST_F(ProgressionScreenshotsGl, APowerCardsLevelSitsInsideItsFrame) {
+    VyrAbilityManager* powers = VyrAbilityManager::sharedManager();
+    const std::vector<int> all = powers->getAllAbilities();
+    powers->setLevel(all[0], 4);
+    powers->setLevel(all[1], 10);
+    run(VyrPowerGalleryPage::scene(), 60);
+    auto* page = dynamic_cast<VyrPowerGalleryPage*>(runningPage());
+    ASSERT_NE(page, nullptr);
+    int levels = 0;
+    for (int index = 0; index < page->getCardCount(); ++index) {
+        engine::Node* card = page->getCard(index);
+        if (!card) continue;
+        engine::Node* frame = nullptr;
+        engine::TTFLabel* level = nullptr;
+        for (const auto& child : card->children()) {
+            if (child->name() == "cardBorder_mc") frame = child.get();
+            if (child->name() == "cardLevel_txt") level = dynamic_cast<engine::TTFLabel*>(child.get());
+        }
+        if (!frame || !level) continue;
+        ++levels;
+        SCOPED_TRACE("level " + level->string());
+        // The frame's stroke runs 10 of its 200 points in from its edge.
+        const float stroke = frame->contentSize().width * 0.05f;
+        const engine::Point low = frame->nodeToWorld(engine::Point(stroke, stroke));
+        const engine::Point high =
+            frame->nodeToWorld(engine::Point(frame->contentSize().width - stroke, frame->contentSize().height - stroke));
+        engine::RefPtr<engine::TTFLabel> ink(engine::TTFLabel::create(level->string(), level->fontName(), level->fontSize()));
+        ASSERT_NE(ink.get(), nullptr);
+        const engine::Point middle = level->nodeToWorld(engine::Point(level->contentSize().width * 0.5f, level->contentSize().height * 0.5f));
+        const float scale = level->nodeToWorld(engine::Point(1.0f, 0.0f)).x - level->nodeToWorld(engine::Point()).x;
+        const float halfWide = ink->contentSize().width * 0.5f * scale, halfHigh = ink->contentSize().height * 0.35f * scale;
+        EXPECT_TRUE(middle.x - halfWide >= low.x && middle.x + halfWide <= high.x && middle.y - halfHigh >= low.y &&
+                    middle.y + halfHigh <= high.y)
+            << "the number at " << middle.x << "," << middle.y << " meets the frame " << low.x << "," << low.y << ".." << high.x
+            << "," << high.y;
+    }
+    EXPECT_GE(levels, 2);
 }
 
 TEST_F(ProgressionScreenshotsGl, ThePowerGalleryShowsTheLocationBehindItsPageNotBlack) {

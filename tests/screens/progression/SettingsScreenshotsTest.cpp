@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ColorLayer.h"
+#include "engine/text/TTFLabel.h"
 #include "foundation/DebugManager.h"
 #include "scenes/pages/AbstractScene.h"
 #include "scenes/pages/PageRegistry.h"
@@ -71,6 +72,29 @@ TEST_F(SettingsScreenshotsGl, TheSettingsColumn) {
     const gltest::Rgba panel = underCentre(page->getChildByName("instance1"), engine::Point(250, 0));
     EXPECT_NE(brightness(row), brightness(panel)) << "the support row is drawn on the panel: " << row << " on " << panel;
     EXPECT_GT(underCentre(page->getChildByName("moreGames_btn"), engine::Point(0, 20)).g, 120) << "the more-games button shows";
+}
+
+// The game-pad button in the panel's corner says what it opens, beside it, in every language.
+TEST_F(SettingsScreenshotsGl, TheMoreGamesButtonIsLabelledBesideIt) {
+    for (const char* language : {"en", "fr", "ja"}) {
+        SCOPED_TRACE(language);
+        speakAsDevice(language);
+        engine::Director::shared().runScene(VyrSettingsPage::scene());
+        steps(60);
+        AbstractScene* page = runningPage();
+        ASSERT_NE(page, nullptr);
+        engine::Node* button = page->getChildByName("moreGames_btn");
+        auto* label = dynamic_cast<engine::TTFLabel*>(page->getChildByName("moreGames_txt"));
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(label, nullptr) << "the button has no label";
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_NE(label->string().find_first_not_of(" \n"), std::string::npos) << "the label is blank";
+        EXPECT_EQ(label->string().find("GAMES") != std::string::npos, std::string(language) == "en") << label->string();
+        const engine::Rect pad = worldBox(button), words = worldBox(label);
+        EXPECT_GE(words.minX(), pad.maxX() - 1.0f) << "the label runs onto the button";
+        EXPECT_LT(words.minX(), pad.maxX() + pad.size.width * 0.5f) << "the label stands apart from the button";
+        EXPECT_TRUE(words.midY() > pad.minY() && words.midY() < pad.maxY()) << "the label is beside the button";
+    }
 }
 
 TEST_F(SettingsScreenshotsGl, TheCloudSaveStepThatShowsWhatWasSaved) {
