@@ -504,9 +504,6 @@ AnimatedMenuScene* PlanetEngine::createFForward() {
     }
     AnimatedMenuScene* clip = AnimatedMenuScene::create();
     if (!clip) return nullptr;
-    // The battle advances the clip itself, one tick a frame: a scheduled tick on top would step
-    // over the "loop" label the waiting state watches for.
-    clip->autoUpdate = false;
     clip->frameDuration = 1.0f / 120.0f;
     clip->useZippedMenu("fforward.zip");
     for (const auto& item : clip->getTimeline()) {

@@ -430,7 +430,9 @@ void PlanetEngine::updateStateWaiting(float dt) {
         fforward_->frameDuration = preRunPopupShown_ ? 1.0f / 120.0f : 0.02f;
         fforward_->update(dt);
         if (backgroundNode_) backgroundNode_->setVisible(fforward_->currentFrame() > 96);
-        if (fforward_->currentFrameLabel() == "loop") fforward_->gotoAndPlay(1);
+        // Its own tick and this one can carry the clip past the label's frame: past it counts too.
+        const int loop = fforward_->getFrameByLabel("loop");
+        if (loop > 0 && fforward_->currentFrame() >= loop) fforward_->gotoAndPlay(1);
         if (!preRunPopupShown_ && VyrEngineScene::INSTANCE) VyrEngineScene::INSTANCE->setSkipBlurCount(1);
         if (preRunPopupShown_ && fforward_->currentFrame() >= fforward_->totalFrames()) {
             fforward_->removeFromParentAndCleanup(true);
