@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <minizip/zip.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/LanguageManager.h"
 #include "foundation/ServerConfig.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -42,9 +42,8 @@ struct PackFolder {
     std::string path;
     std::string packaged;  // the packaged English pack's XML
     PackFolder() {
-        char pattern[] = "/tmp/solvane-langbench-XXXXXX";
-        if (!mkdtemp(pattern)) return;
-        path = std::string(pattern) + "/";
+        path = testenv::makeTempFolder("solvane-langbench");
+        if (path.empty()) return;
         FileUtil::setWriteablePath(path);
         FileUtil::setCachePath(path);
         ServerConfig::configure("https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/", "https://127.0.0.1:1/");
@@ -52,8 +51,7 @@ struct PackFolder {
     }
     ~PackFolder() {
         LanguageManager::destroyForTesting();
-        for (const std::string& name : FileUtil::getContentsAtPath(path)) std::remove((path + name).c_str());
-        rmdir(path.c_str());
+        testenv::removeTree(path);
     }
     bool ok() const { return !path.empty() && !packaged.empty(); }
 };

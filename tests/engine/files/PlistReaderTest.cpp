@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <libxml/xmlmemory.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -150,14 +149,9 @@ TEST(PlistReading, AMissingFileGivesNull) {
 namespace {
 
 TEST(PlistReading, ReadsAFileFromDisk) {
-    std::string pattern = testenv::tempRoot() + "solvane-plist-XXXXXX";
-    const int fd = mkstemp(&pattern[0]);
-    ASSERT_GE(fd, 0);
-    const std::size_t length = std::strlen(kSheet);
-    ASSERT_EQ(write(fd, kSheet, length), static_cast<ssize_t>(length));
-    close(fd);
-    Dictionary* root = Dictionary::fromPlistFile(pattern);
-    unlink(pattern.c_str());
+    const testenv::TempFolder folder("solvane-plist");
+    ASSERT_FALSE(folder.path().empty());
+    Dictionary* root = Dictionary::fromPlistFile(folder.write("sheet.plist", std::string(kSheet)));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->keys(), (std::vector<std::string>{"frames", "list", "text", "empty"}));
     EXPECT_EQ(root->dictionaryValue("frames")->dictionaryValue("b.png")->text("rotated"), "0");
