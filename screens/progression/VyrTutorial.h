@@ -152,6 +152,10 @@ public:
     engine::Rect getSpeechBoxInWorld() const;
 
 private:
+    /// One frame of the battle, as the HUD is advanced while a tutorial shows.
+    static constexpr float FRAME_STEP = 1.0f / 60.0f;
+    /// Scales a node so that its content spans the size; nodes without content keep scale 1.
+    static void stretchTo(engine::Node* node, float width, float height);
     void registerTutorials();
     void registerTutorial(int tutorialType, const std::string& name, KCommand command);
     engine::MenuItem* makeFocusItem(const std::string& name, float width, float height, const engine::Point& position,
