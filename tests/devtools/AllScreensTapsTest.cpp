@@ -21,25 +21,21 @@
 #include "shell/LibraryStartup.h"
 #include "state/VyrUserManager.h"
 #include "tests/devtools/AllScreensTapChecks.h"
+#include "tests/devtools/WiredGameFixture.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
 namespace {
 
-class AllScreensTapsGl : public PlayerStateFixture, public ScreenFixture {
+class AllScreensTapsGl : public WiredGameFixture {
 protected:
     void SetUp() override {
-        PlayerStateFixture::SetUp();
-        setUpScreens();
-        LibraryStartup::wireLayers();
-        VyrTutorial::setEventSinkForTesting([](const std::string&, const std::map<std::string, std::string>&) {});
+        setUpWiredGame();
         NumberUtil::setFixedTime(86400 * 3 + 100);
     }
     void TearDown() override {
         NumberUtil::useRealTime();
-        VyrTutorial::setEventSinkForTesting(nullptr);
-        tearDownScreens();
-        PlayerStateFixture::TearDown();
+        tearDownWiredGame();
     }
     // The faults the check finds on the running scene.
     static std::vector<std::string> tapThroughs() {

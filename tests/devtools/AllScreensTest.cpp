@@ -62,6 +62,7 @@
 #include "tests/devtools/AllScreensLayoutChecks.h"
 #include "tests/screens/progression/SpotlightChecks.h"
 #include "tests/devtools/AllScreensTapChecks.h"
+#include "tests/devtools/WiredGameFixture.h"
 #include "tests/devtools/AllScreensTextChecks.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
@@ -166,13 +167,10 @@ std::string placeholderIn(const std::string& text) {
     return "";
 }
 
-class AllScreensGl : public PlayerStateFixture, public ScreenFixture, public ::testing::WithParamInterface<Look> {
+class AllScreensGl : public WiredGameFixture, public ::testing::WithParamInterface<Look> {
 protected:
     void SetUp() override {
-        PlayerStateFixture::SetUp();
-        setUpScreens();
-        LibraryStartup::wireLayers();
-        VyrTutorial::setEventSinkForTesting([](const std::string&, const std::map<std::string, std::string>&) {});
+        setUpWiredGame();
         devTools_ = DebugManager::DEBUG_SHOW_DEV_TOOLS;
         languageIds_ = DebugManager::DEBUG_LANGUAGE_IDS;
         // The player's flavour: no development switches on the screens.
@@ -214,12 +212,10 @@ protected:
         }
         DebugManager::DEBUG_SHOW_DEV_TOOLS = devTools_;
         DebugManager::DEBUG_LANGUAGE_IDS = languageIds_;
-        VyrTutorial::setEventSinkForTesting(nullptr);
         ApplicationUtil::resetForTesting();
         LanguageManager::destroyForTesting();
         PlanetEngine::INSTANCE = nullptr;
-        tearDownScreens();
-        PlayerStateFixture::TearDown();
+        tearDownWiredGame();
     }
 
     int width() const { return static_cast<int>(band_.size.width); }

@@ -57,6 +57,11 @@ protected:
             picture->setPosition(engine::Point(layer.x, layer.y));
             group->addChild(picture, layer.over ? 2 : 0);
         }
+        return findings(scene, text);
+    }
+
+    // The kinds the checks find on the scene, run, with its one text looked at.
+    static std::vector<std::string> findings(engine::Scene* scene, TextLabel* text) {
         engine::Director::shared().runScene(scene);
         std::vector<std::string> found;
         AllScreensTextChecks checks(
@@ -112,12 +117,7 @@ TEST_F(AllScreensTextChecksGl, ATextNeedingMoreLinesThanItsFrameHoldsIsCut) {
         text->shrinkHeight = frame;
         text->setPosition(engine::Point(360.0f, 640.0f));
         scene->addChild(text, 1);
-        engine::Director::shared().runScene(scene);
-        std::vector<std::string> found;
-        AllScreensTextChecks checks(
-            720, 1280, [scene] { return drawn(scene); },
-            [&found](const std::string& check, const std::string&, const std::string&) { found.push_back(check); });
-        checks.look(scene, {{text, "info_txt"}}, drawn(scene));
+        const std::vector<std::string> found = findings(scene, text);
         const bool cut = std::find(found.begin(), found.end(), "cut") != found.end();
         EXPECT_EQ(cut, frame < 100.0f) << "a frame " << frame << " points tall";
     }

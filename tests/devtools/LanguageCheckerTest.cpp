@@ -17,28 +17,24 @@
 #include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "screens/shop/VyrSkipQuestPopup.h"
 #include "shell/LibraryStartup.h"
+#include "tests/devtools/WiredGameFixture.h"
 #include "tests/foundation/LanguageTestSupport.h"
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/state/PlayerStateTestSupport.h"
 
 namespace {
 
-class LanguageCheckerGl : public PlayerStateFixture, public ScreenFixture {
+class LanguageCheckerGl : public WiredGameFixture {
 protected:
     void SetUp() override {
-        PlayerStateFixture::SetUp();
-        setUpScreens();
         // The registered screens built as the game builds them, so the walk reads their texts.
-        LibraryStartup::wireLayers();
-        VyrTutorial::setEventSinkForTesting([](const std::string&, const std::map<std::string, std::string>&) {});
+        setUpWiredGame();
         logging_ = LanguageManager::LOGCSV;
         LanguageManager::LOGCSV = true;
     }
     void TearDown() override {
-        VyrTutorial::setEventSinkForTesting(nullptr);
         LanguageManager::LOGCSV = logging_;
-        tearDownScreens();
-        PlayerStateFixture::TearDown();
+        tearDownWiredGame();
     }
     // The walk's page, started with the inputs its screens read.
     VyrLanguageCheckerPage* startWalk() {
