@@ -896,6 +896,53 @@ TEST_P(AllScreensHiddenGl, AListReadsAsThePlayerScrollsIt) {
 
 INSTANTIATE_TEST_SUITE_P(AllScreens, AllScreensHiddenGl, ::testing::Values(Look{{"720x1280", 720, 1280}, "en", 0, 1}), lookName);
 
+// The HUD's BACK caption, as the pages under the light HUD show it, in every language: it ends
+// before the planetoid icon beside it on the bar (a longer word shrinks into the room between
+// them), and English keeps its full size.
+class AllScreensBackCaptionGl : public AllScreensGl {
+protected:
+    static VyrHud* hudIn(engine::Node* node) {
+        if (!node) return nullptr;
+        if (auto* hud = dynamic_cast<VyrHud*>(node)) return hud;
+        for (const auto& child : node->children()) {
+            if (VyrHud* hud = hudIn(child.get())) return hud;
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(AllScreensBackCaptionGl, TheHudsBackCaptionEndsBeforeTheIconBesideItInEveryLanguage) {
+    const std::vector<Screen> screens = walkedScreens();
+    const auto settings = std::find_if(screens.begin(), screens.end(), [](const Screen& s) { return s.id == "settings"; });
+    ASSERT_NE(settings, screens.end());
+    for (const char* language : kCheckedLanguages) {
+        SCOPED_TRACE(language);
+        speak(language);
+        VyrHud::TOP_MARGIN = hudTopMargin_;
+        VyrHud::BOTTOM_MARGIN = hudBottomMargin_;
+        engine::Director::shared().runScene(settings->build());
+        settle(settings->settle);
+        VyrHud* hud = hudIn(engine::Director::shared().runningScene());
+        ASSERT_NE(hud, nullptr);
+        auto* caption = dynamic_cast<TextLabel*>(hud->getChildByName("back_txt"));
+        engine::Node* icon = hud->getChildByName("planetoid_icon");
+        ASSERT_TRUE(caption && icon && shows(caption) && shows(icon));
+        drawAgain();
+        const std::vector<unsigned char> whole = shot_;
+        const Box ink = inkOf(caption, whole);
+        const Box iconBox = boxOf(icon, 0, 0, icon->contentSize().width, icon->contentSize().height);
+        ASSERT_FALSE(ink.empty()) << "the caption shows";
+        EXPECT_LT(ink.right, iconBox.left) << caption->string() << " runs into the icon";
+        if (std::string(language) == "en") {
+            EXPECT_EQ(caption->renderedFontSize(), caption->fontSize()) << "BACK keeps its full size";
+        }
+        engine::Director::shared().runScene(engine::Scene::create());
+        steps(kInterludeFrames);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllScreens, AllScreensBackCaptionGl, ::testing::Values(Look{{"720x1280", 720, 1280}, "fr", 0, 1}), lookName);
+
 TEST(AllScreensLanguages, TheCheckRunsInEveryLanguageThePackageShips) {
     std::vector<std::string> checked(std::begin(kCheckedLanguages), std::end(kCheckedLanguages));
     std::sort(checked.begin(), checked.end());
