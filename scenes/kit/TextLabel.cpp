@@ -1,5 +1,6 @@
 #include "scenes/kit/TextLabel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -9,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Texture.h"
+#include "engine/text/TextRasterizer.h"
 #include "scenes/kit/DirectorUtil.h"
 
 namespace {
@@ -69,7 +71,8 @@ void TextLabel::_updateTexture() {
         if (!texture) engine::log(engine::LogPriority::Warn, "oops");
         const int height = texture ? texture->pixelHeight() : 0;
         const bool shrinks = shrinkMode == SHRINK_SINGLE_LINE || shrinkMode == SHRINK_MULTI_LINE;
-        if (!shrinks || !(limit < static_cast<float>(height))) break;
+        const bool wraps = shrinkMode == SHRINK_SINGLE_LINE && oneLine && wrapsAt(f * s, pixelDims.width);
+        if (!shrinks || !(limit < static_cast<float>(height) || wraps)) break;
         // The text is not a format: it goes in as an argument.
         engine::log(engine::LogPriority::Debug, shrinkMode == SHRINK_SINGLE_LINE ? "resizeLabel(%d): single: %d, %d, '%s'"
                                                                                  : "resizeLabel(%d): multi: %d, %d, '%s'",
@@ -89,6 +92,13 @@ void TextLabel::_updateTexture() {
     setTexture(texture.get());
     setTextureRect(texture ? engine::Rect(engine::Point(), texture->contentSize()) : engine::Rect());
     if (deferTexture) setTransformDirty(true);
+}
+
+bool TextLabel::wrapsAt(float pixelSize, float pixelWidth) const {
+    if (pixelWidth <= 0.0f) return false;
+    const std::string& text = string();
+    const std::size_t own = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    return engine::TextRasterizer::wrap(text, fontName(), pixelSize, pixelWidth).size() > own;
 }
 
 void TextLabel::draw() {

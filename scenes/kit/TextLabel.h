@@ -60,8 +60,13 @@ public:
     float shrinkHeight = 0.0f;
     /// Single line: render into the fitted box even when the font did not shrink.
     bool reshapeAlways = false;
+    /// Single line: also shrink while the text wraps at its box's width (a caption on a button),
+    /// though two lines would fit the height; its own line breaks stay.
+    bool oneLine = false;
 
 private:
+    /// Whether the text breaks into more lines at this pixel size than its own line breaks make.
+    bool wrapsAt(float pixelSize, float pixelWidth) const;
     void drawOutline();
     void drawQuadMovedBy(float dx, float dy);
 

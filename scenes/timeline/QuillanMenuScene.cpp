@@ -1194,6 +1194,7 @@ TextLabel* QuillanMenuScene::createTextWithDictionary(engine::Dictionary* dictio
                                                                                  : TextLabel::SHRINK_SINGLE_LINE;
     label->shrinkHeight = frame.size.width > 0.0f ? w / frame.size.width * frame.size.height : h;
     label->reshapeAlways = GameConfig::getShouldOverrideFont();
+    label->oneLine = source.number("oneLine") > 0.0f;
     label->setTextureRect(engine::Rect(0, 0, w, 0));
     label->setScale(1.0f / t);
     label->setAnchorPoint(alignV.size() < 2 ? engine::Point(0, 1) : engine::Point(0.5f, 0.5f));

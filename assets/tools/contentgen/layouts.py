@@ -40,6 +40,7 @@ class LayoutObject:
         self.size = 0
         self.align = ""
         self.valign = ""
+        self.one_line = False
         self.colour = (255, 255, 255)
         self.content = None
         self.contents = {}
@@ -232,6 +233,8 @@ def _parse_object(layout, kind, tokens):
             item.align = tokens.word("left, center or right")
         elif kind == "text" and word == "valign":
             item.valign = tokens.word("center")
+        elif kind == "text" and word == "oneline":
+            item.one_line = True
         elif kind == "text" and word == "colour":
             item.colour = tokens.colour()
         elif kind == "text" and word == "content":
@@ -412,6 +415,8 @@ def build(layout, art_dir, encode_jpeg):
             entry["fontSize"] = item.size
             entry["fontAlign"] = item.align
             entry["fontAlignV"] = item.valign
+            if item.one_line:
+                entry["oneLine"] = 1
             entry["color"] = "{%d,%d,%d}" % item.colour
             entry["frame"] = "{{%s,%s},{%s,%s}}" % tuple(_format(v) for v in (item.x, item.y, item.w, item.h))
             if item.content is not None:

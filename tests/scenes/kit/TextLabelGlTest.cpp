@@ -5,6 +5,7 @@
 #include "engine/render/FillMeter.h"
 #include "engine/render/GLState.h"
 #include "engine/render/GradientLayer.h"
+#include "engine/text/TextRasterizer.h"
 #include "scenes/kit/TextLabel.h"
 #include "tests/engine/render/GlSceneFixture.h"
 
@@ -68,6 +69,33 @@ TEST_F(TextLabelGl, ASingleLineLabelShrinksUntilOneLineFitsAndIsCentredInItsBox)
     EXPECT_FLOAT_EQ(label->fontSize(), 40);
     // Redrawn into the fitted box.
     EXPECT_FLOAT_EQ(label->contentSize().height, 50);
+}
+
+// A caption on a button in a box that two lines fit: plain, it wraps at its full size; told to
+// keep one line, it shrinks until it does, and a line break of its own stays.
+TEST_F(TextLabelGl, AOneLineCaptionShrinksRatherThanWrapInABoxTwoLinesFit) {
+    struct Case {
+        const char* text;
+        bool oneLine;
+        std::size_t lines;
+        bool shrinks;
+    };
+    const Case cases[] = {{"OPEN MY CRATES FIRST", false, 2, false},
+                          {"OPEN MY CRATES FIRST", true, 1, true},
+                          {"OPEN", true, 1, false},
+                          {"MORE\nGAMES", true, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextLabel* label = TextLabel::create("-", kSans, 26, engine::Size(200, 0), engine::TextAlignH::Center,
+                                             engine::TextAlignV::Top, true);
+        label->shrinkMode = TextLabel::SHRINK_SINGLE_LINE;
+        label->shrinkHeight = 64;
+        label->oneLine = c.oneLine;
+        label->setString(c.text);
+        label->commitTexture();
+        EXPECT_EQ(label->renderedFontSize() < 26.0f, c.shrinks) << label->renderedFontSize();
+        EXPECT_EQ(engine::TextRasterizer::wrap(c.text, kSans, label->renderedFontSize(), 200).size(), c.lines);
+    }
 }
 
 TEST_F(TextLabelGl, TextThatAlwaysOverflowsEndsAtFourShrinkSteps) {
