@@ -380,7 +380,8 @@ INSTANTIATE_TEST_SUITE_P(MuddyAndDesertTracks, VerticalTrackScreenGl,
                                            LocationNS::VERTICAL_DOWN_DESERT));
 
 // On the tracks the five heroes stand apart from the enemy as they do in the grassland: no hero draws
-// a pixel where the enemy draws one (a head over its lower edge hides the body the player taps).
+// a pixel inside the box the enemy draws in (a head over its lower edge hides the body the player
+// taps).
 class HeroesApartScreenGl : public BattleScreenFixture, public ::testing::WithParamInterface<int> {
 protected:
     static void freeze(engine::Node* node) {
@@ -403,7 +404,7 @@ protected:
     }
 };
 
-TEST_P(HeroesApartScreenGl, NoHeroDrawsOverTheEnemy) {
+TEST_P(HeroesApartScreenGl, NoHeroDrawsInsideTheEnemysBox) {
     const int location = GetParam();
     PlanetEngine::DEBUG_FORCE_LOCATION = location;
     for (int hero = 2; hero <= 5; ++hero) setHeroLevel(hero, 1);
@@ -423,6 +424,15 @@ TEST_P(HeroesApartScreenGl, NoHeroDrawsOverTheEnemy) {
     screenshot("battle_heroes_apart_" + std::to_string(location) + ".png");
     const std::vector<bool> enemyPixels = drawnBy(enemy);
     ASSERT_GT(std::count(enemyPixels.begin(), enemyPixels.end(), true), 2000) << "the enemy is drawn";
+    int left = width_, right = -1, top = height_, bottom = -1;
+    for (std::size_t i = 0; i < enemyPixels.size(); ++i) {
+        if (!enemyPixels[i]) continue;
+        const int x = static_cast<int>(i) % width_, y = static_cast<int>(i) / width_;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
     int heroes = 0;
     for (const auto& runner : background->getGladionContainer()->children()) {
         if (!runner->isVisible()) continue;
@@ -430,10 +440,12 @@ TEST_P(HeroesApartScreenGl, NoHeroDrawsOverTheEnemy) {
         // The container also holds each hero's empty effects node.
         if (std::count(heroPixels.begin(), heroPixels.end(), true) < 500) continue;
         ++heroes;
-        long shared = 0;
-        for (std::size_t i = 0; i < heroPixels.size(); ++i) shared += heroPixels[i] && enemyPixels[i];
-        const engine::Point feet = runner->parent()->nodeToWorld(runner->position());
-        EXPECT_EQ(shared, 0) << "the hero standing at " << feet.x << "," << feet.y << " draws over the enemy";
+        long inside = 0;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) inside += heroPixels[static_cast<std::size_t>(y * width_ + x)] ? 1 : 0;
+        }
+        EXPECT_EQ(inside, 0) << "a hero draws inside the enemy's box, x " << left << " to " << right << ", y " << top
+                             << " to " << bottom << " from the top";
     }
     EXPECT_EQ(heroes, 5);
 }
