@@ -61,12 +61,6 @@ bool VyrLevelProgress::init() {
     update(0.0f);
     disableTimelineControlForChild("progress_mc");
     if (engine::Node* bar = getChildByName("progress_mc")) bar->setScaleX(0.0f);
-    // The stage count sits below the bar, on whatever sky the location has: a dark ring keeps it read.
-    if (auto* count = dynamic_cast<TextLabel*>(getChildByName("progress_txt"))) {
-        count->outlineType = TextLabel::OUTLINE_RING;
-        count->outlineSize = 1.0f;
-        count->outlineColor = engine::Color4B(16, 20, 36, 255);
-    }
     for (const char* name : {"area_txt", "progress_txt"}) {
         if (auto* label = dynamic_cast<TextLabel*>(getChildByName(name))) label->commitTexture();
     }

@@ -12,11 +12,11 @@
 
 namespace {
 
-// Fill a frame in window screens, all draws and the blended ones. The sharp frame fills 2.52
-// screens today, 0.07 of it the dark rings that keep the enemy's name and the stage count read
-// over a pale sky (5.2 before the location was cut to the band between the HUD's bars, 3.57
-// before the layers' hidden rows were left out, 2.73 before their hidden and clear columns and
-// the HUD's bar under its buttons were).
+// Fill a frame in window screens, all draws and the blended ones. The sharp frame fills 2.50
+// screens today, 0.06 of it the enemy name's dark ring and the stage count's dark plate that keep
+// them read over a pale sky (the plate fills less than the count's ring did; 5.2 before the
+// location was cut to the band between the HUD's bars, 3.57 before the layers' hidden rows were
+// left out, 2.73 before their hidden and clear columns and the HUD's bar under its buttons were).
 constexpr double kFillScreensBar = 2.55;
 constexpr double kBlendedScreensBar = 1.7;
 // The live textures of the first battle: 79 MB today, most of it the location's layers.

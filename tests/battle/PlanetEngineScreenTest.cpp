@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ namespace {
 class PlanetEngineScreenGl : public BattleScreenFixture {};
 
 TEST_F(PlanetEngineScreenGl, AReturningPlayersBattleShowsTheFieldTheEnemyAndTheHud) {
-    ASSERT_TRUE(startBattle(240));
+    ASSERT_TRUE(startBattle(150));
     PlanetEngine* page = PlanetEngine::INSTANCE;
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getFForward(), nullptr) << "the intro has played out";
@@ -377,6 +378,81 @@ TEST_P(VerticalTrackScreenGl, NoHeroCoversTheEnemy) {
 INSTANTIATE_TEST_SUITE_P(MuddyAndDesertTracks, VerticalTrackScreenGl,
                          ::testing::Values(LocationNS::VERTICAL_DIRT, LocationNS::VERTICAL_DESERT,
                                            LocationNS::VERTICAL_DOWN_DESERT));
+
+// On the tracks the five heroes stand apart from the enemy as they do in the grassland: no hero draws
+// a pixel inside the box the enemy draws in (a head over its lower edge hides the body the player
+// taps).
+class HeroesApartScreenGl : public BattleScreenFixture, public ::testing::WithParamInterface<int> {
+protected:
+    static void freeze(engine::Node* node) {
+        node->pauseAll();
+        for (const auto& child : node->children()) freeze(child.get());
+    }
+    // The pixels the node draws: the frame with it against the frame without it.
+    std::vector<bool> drawnBy(engine::Node* node) {
+        engine::Director::shared().stepFrame();
+        const std::vector<unsigned char> with = frame_;
+        node->setVisible(false);
+        engine::Director::shared().stepFrame();
+        node->setVisible(true);
+        std::vector<bool> mask(with.size() / 4, false);
+        for (std::size_t i = 0; i + 3 < with.size(); i += 4) {
+            mask[i / 4] = std::abs(with[i] - frame_[i]) + std::abs(with[i + 1] - frame_[i + 1]) +
+                              std::abs(with[i + 2] - frame_[i + 2]) > 40;
+        }
+        return mask;
+    }
+};
+
+TEST_P(HeroesApartScreenGl, NoHeroDrawsInsideTheEnemysBox) {
+    const int location = GetParam();
+    PlanetEngine::DEBUG_FORCE_LOCATION = location;
+    for (int hero = 2; hero <= 5; ++hero) setHeroLevel(hero, 1);
+    ASSERT_TRUE(startBattle(150));
+    PlanetEngine* page = PlanetEngine::INSTANCE;
+    AbstractAnimatedScene* background = page->getBackgroundLayer();
+    ASSERT_NE(background, nullptr);
+    ASSERT_EQ(background->getLocationType(), location);
+    AbstractEnemy* enemy = page->getEnemy();
+    ASSERT_NE(enemy, nullptr);
+    freeze(engine::Director::shared().runningScene());
+    // The area's banner and the HUD stand over the field; only the field is looked at.
+    for (engine::Node* over : {page->getHudNode(), page->getForegroundNode(), page->getOverlayNode()}) {
+        if (over) over->setVisible(false);
+    }
+    engine::Director::shared().stepFrame();
+    screenshot("battle_heroes_apart_" + std::to_string(location) + ".png");
+    const std::vector<bool> enemyPixels = drawnBy(enemy);
+    ASSERT_GT(std::count(enemyPixels.begin(), enemyPixels.end(), true), 2000) << "the enemy is drawn";
+    int left = width_, right = -1, top = height_, bottom = -1;
+    for (std::size_t i = 0; i < enemyPixels.size(); ++i) {
+        if (!enemyPixels[i]) continue;
+        const int x = static_cast<int>(i) % width_, y = static_cast<int>(i) / width_;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    int heroes = 0;
+    for (const auto& runner : background->getGladionContainer()->children()) {
+        if (!runner->isVisible()) continue;
+        const std::vector<bool> heroPixels = drawnBy(runner.get());
+        // The container also holds each hero's empty effects node.
+        if (std::count(heroPixels.begin(), heroPixels.end(), true) < 500) continue;
+        ++heroes;
+        long inside = 0;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) inside += heroPixels[static_cast<std::size_t>(y * width_ + x)] ? 1 : 0;
+        }
+        EXPECT_EQ(inside, 0) << "a hero draws inside the enemy's box, x " << left << " to " << right << ", y " << top
+                             << " to " << bottom << " from the top";
+    }
+    EXPECT_EQ(heroes, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, HeroesApartScreenGl,
+                         ::testing::Values(LocationNS::VERTICAL_DIRT, LocationNS::VERTICAL_DESERT, LocationNS::VERTICAL_DOWN_DESERT,
+                                           LocationNS::VERTICAL_LAIR));
 
 // A returning player two hours away: the welcome-back popup (a plain menu here, holding its click
 // block) opens over the intro clip on the battle's first frame.

@@ -228,15 +228,13 @@ TEST_F(VyrProgressWidgetsGl, TheEnemyCountReadsInThePlayersLanguage) {
     LanguageManager::destroyForTesting();
 }
 
-// The area's name sits over the location's sky, where a white cloud may pass behind it: the
-// widget gives it a dark ground of its own, so most of its box is dark even over plain white.
-TEST_F(VyrProgressWidgetsGl, TheAreaNameReadsOverAWhiteCloud) {
-    setStage(3);
+// Over plain white, the share of a text's box that is dark, with the level widget drawn alone.
+double darkShareOverWhite(const char* text) {
     engine::Director& director = gltest::startDirector(gltest::view());
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255), 720, 1280));
     engine::RefPtr<VyrLevelProgress> widget(VyrLevelProgress::create());
-    ASSERT_TRUE(widget);
+    if (!widget) return -1.0;
     widget->setPosition(engine::Point(360, 900));
     scene->addChild(widget.get());
     director.runScene(scene);
@@ -244,9 +242,8 @@ TEST_F(VyrProgressWidgetsGl, TheAreaNameReadsOverAWhiteCloud) {
     gltest::view()->setFrameEndHandler([&frame] { frame = gltest::view()->readPixels(0, 0, 720, 1280); });
     for (int i = 0; i < 3; ++i) director.stepFrame();
     gltest::view()->setFrameEndHandler(nullptr);
-    ASSERT_EQ(frame.size(), 720u * 1280u * 4u);
-    engine::Node* name = widget->getChildByName("area_txt");
-    ASSERT_NE(name, nullptr);
+    engine::Node* name = widget->getChildByName(text);
+    if (frame.size() != 720u * 1280u * 4u || !name) return -1.0;
     const engine::Point low = name->nodeToWorld(engine::Point());
     const engine::Point high = name->nodeToWorld(engine::Point(name->contentSize().width, name->contentSize().height));
     int dark = 0, all = 0;
@@ -257,8 +254,21 @@ TEST_F(VyrProgressWidgetsGl, TheAreaNameReadsOverAWhiteCloud) {
             dark += p[0] + p[1] + p[2] < 300 ? 1 : 0;
         }
     }
-    ASSERT_GT(all, 1000) << "the name's box is on screen";
-    EXPECT_GT(dark * 2, all) << dark << " of " << all << " pixels behind the area's name are dark";
+    return all > 1000 ? static_cast<double>(dark) / all : -1.0;
+}
+
+// The area's name sits over the location's sky, where a white cloud may pass behind it: the
+// widget gives it a dark ground of its own, so most of its box is dark even over plain white.
+TEST_F(VyrProgressWidgetsGl, TheAreaNameReadsOverAWhiteCloud) {
+    setStage(3);
+    EXPECT_GT(darkShareOverWhite("area_txt"), 0.5) << "of the pixels behind the area's name are dark";
+}
+
+// The stage count under the bar, small in a small window, is white on a dark ground of its own
+// too: a dark ring alone left its letters a smudge on a pale sky.
+TEST_F(VyrProgressWidgetsGl, TheStageCountReadsOnItsOwnDarkGround) {
+    setStage(3);
+    EXPECT_GT(darkShareOverWhite("progress_txt"), 0.5) << "of the pixels behind the stage count are dark";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "actors/transitions/VyrNextLocationTransition.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/GLView.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -58,6 +59,8 @@ protected:
         LanguageManager::destroyForTesting();
         engine::Director& director = engine::Director::shared();
         gltest::view()->setFrameEndHandler(nullptr);
+        gltest::view()->setWidestAspect(0.0f);
+        gltest::view()->setFrameSize(720, 1280);
         director.reset();
         director.setFixedDelta(0.0f);
         director.setGLView(nullptr);
@@ -207,6 +210,45 @@ TEST_F(TransitionScreensGl, TheCutScenesShowTheirSpeechBubblesOnScreen) {
     next.reset();
     engine::AutoreleasePool::shared().drain();
     EXPECT_EQ(heroPictures(), 0) << "the hero's pictures leave the cache with the transition";
+}
+
+// The boss's cut-scene in a phone, a landscape, a 4:3 and a tall window, in the grassland's
+// template and in a lair's villain clip: when each side has spoken, both bubbles lie wholly inside
+// the window, some points clear of its edges.
+TEST_F(TransitionScreensGl, TheBossCutScenesBubblesKeepClearOfTheWindowsEdges) {
+    struct Window {
+        int width, height;
+    };
+    engine::GLView* view = gltest::view();
+    view->setWidestAspect(720.0f / 1280.0f);
+    for (const Window window : {Window{720, 1280}, Window{1280, 720}, Window{800, 600}, Window{1080, 2220}}) {
+        view->setFrameSize(static_cast<float>(window.width), static_cast<float>(window.height));
+        const engine::Size shown = engine::Director::shared().winSize();
+        const float margin = shown.width * 0.015f;
+        for (const int location : {LocationNS::HORIZONTAL_GRASS, LocationNS::HORIZONTAL_LAIR}) {
+            user()->setCurrentLocation(location);
+            engine::RefPtr<VyrBossAnnouncementTransition> boss(VyrBossAnnouncementTransition::create());
+            ASSERT_TRUE(boss);
+            holder_->addChild(boss.get());
+            for (const char* stop : {"stop_boss", "stop_gladion"}) {
+                boss->gotoAndStop(stop);
+                frames(12);  // the bubbles' pop has settled
+                const char* bubbleName = std::string(stop) == "stop_boss" ? "bubble1" : "bubble2";
+                engine::Node* bubble = boss->getChildByName(bubbleName);
+                ASSERT_NE(bubble, nullptr) << bubbleName;
+                if (window.width == 720 && location == LocationNS::HORIZONTAL_GRASS) save(std::string("transition_boss_") + stop);
+                const engine::Point low = bubble->nodeToWorld(engine::Point());
+                const engine::Point high =
+                    bubble->nodeToWorld(engine::Point(bubble->contentSize().width, bubble->contentSize().height));
+                EXPECT_TRUE(low.x >= margin && high.x <= shown.width - margin && low.y >= margin &&
+                            high.y <= shown.height - margin)
+                    << window.width << "x" << window.height << ", location " << location << ", " << bubbleName
+                    << " spans x " << low.x << " to " << high.x << ", y " << low.y << " to " << high.y << " of "
+                    << shown.width << "x" << shown.height;
+            }
+            boss->removeFromParentAndCleanup(true);
+        }
+    }
 }
 
 // Every line of the table, by each hero, in each language the package ships: the text keeps to

@@ -16,6 +16,7 @@
 #include "state/KUserManager.h"
 #include "state/VyrObjectivesManager.h"
 #include "state/VyrAbilityManager.h"
+#include "tests/foundation/LanguageTestSupport.h"
 #include "tests/screens/shop/CrateScreensTestSupport.h"
 
 namespace {
@@ -145,6 +146,43 @@ TEST_F(CrateScreenshotsGl, TheCratesPageShowsEachSlotsState) {
 
 // With a crate collected the battle's CRATES tab is open; over the crates page it cannot be
 // pressed, yet it is the page's own tab and is drawn open, and the page keeps inside the window.
+// Each slot's state, "UNLOCKING..." the widest, is written as it stands in every language: in
+// English, French and Japanese its letters keep inside the slot's face with room to spare.
+TEST_F(CrateScreenshotsGl, EachSlotsStateFitsItsSlotInEveryLanguage) {
+    for (const char* language : {"en", "fr", "ja"}) {
+        speakAsDevice(language);
+        // Unlocking, waiting and empty; then ready to open.
+        for (const std::int64_t start : {kNow - 600, kNow - 1000000}) {
+            holdCrates({CrateTypeNS::STEEL, CrateTypeNS::WOODEN}, {start, -1});
+            engine::Director::shared().runScene(AbstractScene::createAbstractSceneByName("crates"));
+            steps(60);
+            auto* page = dynamic_cast<VyrCratesPage*>(runningPage());
+            ASSERT_NE(page, nullptr);
+            freeze(engine::Director::shared().runningScene());
+            savePicture(std::string("crates_page_states_") + language + (start == kNow - 600 ? "" : "_ready"));
+            for (int n = 1; n <= 3; ++n) {
+                engine::Node* text = page->getChildByName("text" + std::to_string(n) + "_txt");
+                engine::Node* slot = page->getChildByName("bg_inactive_" + std::to_string(n));
+                ASSERT_NE(text, nullptr);
+                ASSERT_NE(slot, nullptr);
+                const Footprint ink = footprint(text);
+                ASSERT_LE(ink.x0, ink.x1) << "slot " << n << "'s state is drawn in " << language;
+                const engine::Rect face = worldBox(slot);
+                // The letters stay on the plate at the head of the slot, a tenth of its width in
+                // from each side (the footprint is widened by 3 pixels).
+                const float inset = face.size.width * 0.1f - 3.0f;
+                const float left = face.minX() + inset, right = face.maxX() - inset;
+                EXPECT_TRUE(ink.x0 >= left && ink.x1 <= right)
+                    << language << ", slot " << n << " \"" << page->getStringForText("text" + std::to_string(n) + "_txt")
+                    << "\": its letters span x " << ink.x0 + 3 << " to " << ink.x1 - 3 << ", the slot " << face.minX()
+                    << " to " << face.maxX();
+            }
+            resume(engine::Director::shared().runningScene());
+        }
+    }
+    speakAsDevice("en");
+}
+
 TEST_F(CrateScreenshotsGl, TheCratesPageDrawsItsOwnTabOpenAndFitsTheWindow) {
     BigNumber* collected = BigNumber::create();
     collected->setValue(1.0);
