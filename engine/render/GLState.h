@@ -58,8 +58,8 @@ public:
     /// Texture binds that reached GL (changes of unit 0's texture) since the last reset.
     static unsigned textureBinds();
     static void resetTextureBinds();
-    /// Program changes that reached GL since the last reset: each dirties a software
-    /// rasteriser's fragment state for the next draw.
+    /// Program changes that reached GL since the last reset: the driver validates each one's
+    /// shader state again at the next draw.
     static unsigned programChanges();
     static void resetProgramChanges();
 

@@ -42,8 +42,8 @@ const Quad* fitToViewport(const Quad* quads, std::size_t& count) {
 }
 
 // The prepared program, and the texture-only one that may stand in for it. Neither is made
-// current until a draw picks one, and each gets the prepared mvp once: switching programs back
-// and forth within a draw dirties the rasteriser's whole fragment state for the next draw.
+// current until a draw picks one, and each gets the prepared mvp once: a white draw used to make
+// the colour program current and then the stand-in, two changes the driver validates again.
 bool g_whiteStandInEnabled = true;
 ShaderProgram* g_program = nullptr;
 ShaderProgram* g_whiteStandIn = nullptr;

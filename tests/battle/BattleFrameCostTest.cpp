@@ -20,9 +20,9 @@ namespace {
 // the HUD's bar under its buttons were).
 constexpr double kFillScreensBar = 2.55;
 constexpr double kBlendedScreensBar = 1.7;
-// Program changes a frame: each costs the software rasteriser a new fragment state. About 20
-// today, the sprites' draws picking the texture-only program or the colour one as their colours
-// ask (260 when every draw made the colour program current before its stand-in).
+// Program changes a frame, each a shader state the driver validates again at the next draw: about
+// 22 today, the sprites' draws picking the texture-only program or the colour one as their
+// colours ask (260 when every draw made the colour program current before its stand-in).
 constexpr double kProgramChangesBar = 40.0;
 // The live textures of the first battle: 79 MB today, most of it the location's layers.
 constexpr double kTextureMegabytesBar = 96.0;

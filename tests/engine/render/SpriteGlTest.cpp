@@ -690,8 +690,8 @@ TEST_F(SpriteGl, WhiteDrawsUseTheTextureOnlyProgramWithTheSamePixels) {
 }
 
 // White sprites one after another draw with the texture-only program without going back to the
-// colour program in between: every program change costs the software rasteriser a new fragment
-// state, so a run of them makes no change after the first, whatever each sprite's texture.
+// colour program in between: the driver validates every program change again at the next draw,
+// so a run of them makes no change after the first, whatever each sprite's texture.
 TEST_F(SpriteGl, ARunOfWhiteSpritesStaysOnTheTextureOnlyProgram) {
     constexpr int kSprites = 12, kSide = 8;
     std::vector<engine::RefPtr<engine::Texture>> textures;
