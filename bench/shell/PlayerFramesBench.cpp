@@ -2,8 +2,8 @@
 // and screens wired as the library wires them: the first battle with a tapping player, a boss
 // fight, the HUD under an open popup with its blur, the island and the story page. Each reports
 // "cpu_ms" (process CPU a frame, every thread, the first figure), wall time, draw calls, texture
-// binds, fill and blended fill in screens, the live textures' megabytes and the peak resident
-// memory. For one core: `taskset -c N solvane_bench --benchmark_filter=Frame720`.
+// binds, program changes, fill and blended fill in screens, the live textures' megabytes and the
+// peak resident memory. For one core: `taskset -c N solvane_bench --benchmark_filter=Frame720`.
 #include <benchmark/benchmark.h>
 
 #include "battle/PlanetEngine.h"

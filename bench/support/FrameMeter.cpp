@@ -50,6 +50,7 @@ FrameMeter::FrameMeter(double screenPixels) : screenPixels_(screenPixels), start
     engine::FillMeter::setEnabled(true);
     engine::GLState::resetDrawCalls();
     engine::GLState::resetTextureBinds();
+    engine::GLState::resetProgramChanges();
     startCpuMs_ = processCpuMs();
 }
 
@@ -76,6 +77,7 @@ void FrameMeter::report(benchmark::State& state, long frames) const {
     if (fixedMs > 0.0) state.counters["cpu_per_fixed_work"] = cpuMs / fixedMs;
     state.counters["draw_calls"] = engine::GLState::drawCalls() / n;
     state.counters["texture_binds"] = engine::GLState::textureBinds() / n;
+    state.counters["program_changes"] = engine::GLState::programChanges() / n;
     state.counters["texture_mb"] = static_cast<double>(engine::Texture::liveBytes()) / (1024.0 * 1024.0);
     state.counters["peak_rss_mb"] = peakRssMb();
     if (screenPixels_ <= 0.0) return;

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Action;
+class Sprite;
 class Touch;
 
 /// An element of the scene tree: a transform, children, schedules and actions.
@@ -117,6 +118,14 @@ public:
     /// False for a node whose visit draws its children elsewhere or not at all (into a texture of
     /// its own, as instances of other nodes): what they would cover on the window is not known.
     virtual bool drawsChildrenInPlace() const { return true; }
+    /// What the frame's walks ask of every node, answered by the node's class instead of a cast
+    /// at each node of each frame: the node as a sprite (null for any other), whether it limits
+    /// its subtree's pixels to a region (a scissor box, a stencil clip), whether it draws its
+    /// sprite descendants itself in one batch.
+    virtual Sprite* asSprite() { return nullptr; }
+    virtual const Sprite* asSprite() const { return nullptr; }
+    virtual bool clipsItsSubtree() const { return false; }
+    virtual bool batchesItsSprites() const { return false; }
     /// Visits under the top of the shared model-view stack.
     void visit();
     /// Called as a drawn node's visit begins and ends (its children in between), for meters that

@@ -21,7 +21,7 @@ constexpr int kMaxLayers = 8;
 
 // Every sprite under `node` (itself included), for the alpha-test program swap.
 void collectSprites(Node* node, std::vector<Sprite*>& out) {
-    if (auto* sprite = dynamic_cast<Sprite*>(node)) out.push_back(sprite);
+    if (Sprite* sprite = node->asSprite()) out.push_back(sprite);
     for (auto& child : node->children()) collectSprites(child.get(), out);
 }
 

@@ -25,6 +25,7 @@ public:
 
     using Node::visit;
     void visit(const Mat4& parentMatrix) override;
+    bool clipsItsSubtree() const override { return true; }
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;

@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
-#include "engine/render/ClipNode.h"
-#include "engine/render/ScissorNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/VertexDrawer.h"
@@ -39,8 +37,7 @@ bool CoverCuller::place(const Node& ancestor, const Mat4& ancestorModelView, Ent
     int depth = 0;
     for (const Node* node = entry.sprite; node != &ancestor; node = node->parent()) {
         // A clip on the way could hide an occluder's pixels; a camera changes the transform.
-        if (!node || depth == kMaxDepth || node->hasCameraMatrix() || dynamic_cast<const ScissorNode*>(node) ||
-            dynamic_cast<const ClipNode*>(node)) {
+        if (!node || depth == kMaxDepth || node->hasCameraMatrix() || node->clipsItsSubtree()) {
             return false;
         }
         chain[depth++] = node;
@@ -251,11 +248,11 @@ void CoverCuller::cutBefore(Sprite& target, const Mat4& modelView, const std::ve
 
 void CoverCuller::opaqueSpritesUnder(Node& node, const Mat4& parentModelView, std::vector<Drawn>& out) {
     if (!node.isVisible() || !node.isDrawEnabled() || node.hasCameraMatrix() || !node.drawsChildrenInPlace() ||
-        dynamic_cast<ScissorNode*>(&node) || dynamic_cast<ClipNode*>(&node)) {
+        node.clipsItsSubtree()) {
         return;
     }
     const Mat4 modelView = node.transform(parentModelView);
-    auto* sprite = dynamic_cast<Sprite*>(&node);
+    Sprite* sprite = node.asSprite();
     if (sprite && sprite->texture() && !sprite->texture()->opaqueSlabs().empty()) out.emplace_back(sprite, modelView);
     for (const RefPtr<Node>& child : node.children()) opaqueSpritesUnder(*child, modelView, out);
 }

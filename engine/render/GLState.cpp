@@ -16,6 +16,7 @@ GLenum g_blendDst = kUnknown;
 unsigned g_attribs = kUnknown;
 unsigned g_drawCalls = 0;
 unsigned g_textureBinds = 0;
+unsigned g_programChanges = 0;
 unsigned g_contextGeneration = 0;
 // -1: not read yet for this context.
 int g_bgra = -1;
@@ -55,6 +56,7 @@ GLuint GLState::boundTexture2D() { return g_texture == kUnknown ? 0 : g_texture;
 void GLState::useProgram(GLuint program) {
     if (program == g_program) return;
     g_program = program;
+    ++g_programChanges;
     glUseProgram(program);
 }
 
@@ -117,6 +119,8 @@ unsigned GLState::drawCalls() { return g_drawCalls; }
 void GLState::resetDrawCalls() { g_drawCalls = 0; }
 unsigned GLState::textureBinds() { return g_textureBinds; }
 void GLState::resetTextureBinds() { g_textureBinds = 0; }
+unsigned GLState::programChanges() { return g_programChanges; }
+void GLState::resetProgramChanges() { g_programChanges = 0; }
 
 GLuint GLState::createBuffer(GLenum target, std::size_t size, const void* data, GLenum usage) {
     GLuint buffer = 0;

@@ -58,6 +58,10 @@ public:
     /// Texture binds that reached GL (changes of unit 0's texture) since the last reset.
     static unsigned textureBinds();
     static void resetTextureBinds();
+    /// Program changes that reached GL since the last reset: the driver validates each one's
+    /// shader state again at the next draw.
+    static unsigned programChanges();
+    static void resetProgramChanges();
 
     /// Makes a buffer object with `size` bytes (data may be null) and leaves it bound.
     static GLuint createBuffer(GLenum target, std::size_t size, const void* data, GLenum usage);

@@ -20,6 +20,7 @@ public:
 
     using Node::visit;
     void visit(const Mat4& parentModelView) override;
+    bool clipsItsSubtree() const override { return true; }
 
 private:
     bool clipped_ = false;

@@ -12,7 +12,6 @@
 #include "engine/render/FrameCache.h"
 #include "engine/render/GLState.h"
 #include "engine/render/ProgramCache.h"
-#include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/VertexDrawer.h"
 #include "engine/render/WindowBox.h"
@@ -209,7 +208,7 @@ void Sprite::setFiltering(Texture::Filter filter) {
 
 bool Sprite::isInBatch() const {
     for (const Node* node = parent(); node; node = node->parent()) {
-        if (dynamic_cast<const SpriteBatch*>(node)) return true;
+        if (node->batchesItsSprites()) return true;
     }
     return false;
 }

@@ -89,6 +89,8 @@ public:
     const Quad& quad() const { return quad_; }
 
     void draw() override;
+    Sprite* asSprite() override { return this; }
+    const Sprite* asSprite() const override { return this; }
     /// True when a `SpriteBatch` ancestor draws this sprite.
     bool isInBatch() const;
     /// The window pixels (x, y, width, height) this sprite's next draw surely replaces, for a draw

@@ -56,7 +56,7 @@ void SpriteBatch::gather(Node* node, const Mat4& toBatch) {
         gather(child, childToBatch);
     };
     for (; i < children.size() && children[i]->zOrder() < 0; ++i) visitChild(children[i].get());
-    if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+    if (Sprite* sprite = node->asSprite()) {
         const Quad& q = sprite->quad();
         quads_.push_back(Quad{moved(q.bl, toBatch), moved(q.br, toBatch), moved(q.tl, toBatch), moved(q.tr, toBatch)});
     }

@@ -33,6 +33,7 @@ public:
     std::size_t drawnQuads() const { return drawn_; }
 
     void draw() override;
+    bool batchesItsSprites() const override { return true; }
 
 private:
     void gather(Node* node, const Mat4& toBatch);

@@ -41,11 +41,20 @@ const Quad* fitToViewport(const Quad* quads, std::size_t& count) {
     return g_fitted.data();
 }
 
-// The prepared program, and the texture-only one that may stand in for it (its mvp set once).
+// The prepared program, and the texture-only one that may stand in for it. Neither is made
+// current until a draw picks one, and each gets the prepared mvp once: a white draw used to make
+// the colour program current and then the stand-in, two changes the driver validates again.
 bool g_whiteStandInEnabled = true;
 ShaderProgram* g_program = nullptr;
 ShaderProgram* g_whiteStandIn = nullptr;
+bool g_programHasMvp = false;
 bool g_standInHasMvp = false;
+
+void useWithMvp(ShaderProgram* program, bool& hasMvp) {
+    program->use();
+    if (!hasMvp) program->setBuiltins(g_mvp.m);
+    hasMvp = true;
+}
 
 bool allWhite(const Vertex* vertices, std::size_t count) {
     const Color4B white(255, 255, 255, 255);
@@ -61,12 +70,10 @@ bool allWhite(const Vertex* vertices, std::size_t count) {
 void useProgramFor(const Vertex* vertices, std::size_t count) {
     if (!g_program) return;
     if (!g_whiteStandIn || !allWhite(vertices, count)) {
-        g_program->use();
+        useWithMvp(g_program, g_programHasMvp);
         return;
     }
-    g_whiteStandIn->use();
-    if (!g_standInHasMvp) g_whiteStandIn->setBuiltins(g_mvp.m);
-    g_standInHasMvp = true;
+    useWithMvp(g_whiteStandIn, g_standInHasMvp);
 }
 
 bool g_heatMap = std::getenv("SOLVANE_OVERDRAW") != nullptr;
@@ -141,17 +148,16 @@ void VertexDrawer::prepare(ShaderProgram* program, const Mat4& mvp, GLuint textu
     }
     g_program = nullptr;
     g_whiteStandIn = nullptr;
+    g_programHasMvp = false;
     g_standInHasMvp = false;
+    g_mvp = mvp;
     if (program) {
         program = program->programToDraw();
-        // Looked up first: the first lookup builds the program, which may leave it in use.
         ProgramCache& cache = ProgramCache::shared();
         if (g_whiteStandInEnabled && program == cache.find(ProgramCache::kPositionTextureColor)) {
             g_whiteStandIn = cache.find(ProgramCache::kPositionTexture);
             if (g_whiteStandIn && !g_whiteStandIn->isLinked()) g_whiteStandIn = nullptr;
         }
-        program->use();
-        program->setBuiltins(mvp.m);
         g_program = program;
     }
     GLState::bindTexture2D(texture);
@@ -160,7 +166,6 @@ void VertexDrawer::prepare(ShaderProgram* program, const Mat4& mvp, GLuint textu
     } else {
         GLState::blendFunc(blend.src, blend.dst);
     }
-    g_mvp = mvp;
     GLState::enableVertexAttribs(kAttribFlagPosColorTex);
 }
 
@@ -203,7 +208,7 @@ void VertexDrawer::drawBufferedQuads(GLuint buffer, std::size_t count, const Qua
     if (copy) {
         useProgramFor(&copy[0].bl, count * 4);
     } else if (g_program) {
-        g_program->use();
+        useWithMvp(g_program, g_programHasMvp);
     }
     constexpr std::size_t kMaxPerCall = 16384;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);

@@ -17,7 +17,8 @@ class ShaderProgram;
 /// counting each call in `GLState`. Every engine node that draws goes through here.
 class VertexDrawer {
 public:
-    /// Uses the program, uploads `mvp`, binds the texture (0 for none) and sets the blend.
+    /// Takes the program and `mvp` for the draws that follow (the program, or its white stand-in,
+    /// is made current with `mvp` by the draw), binds the texture (0 for none) and sets the blend.
     static void prepare(ShaderProgram* program, const Mat4& mvp, GLuint texture, const Blend& blend);
     /// Draws `count` vertices as `mode` (a strip, a fan, triangles) after `prepare`.
     static void drawVertices(GLenum mode, const Vertex* vertices, std::size_t count);

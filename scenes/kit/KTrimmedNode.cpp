@@ -16,7 +16,7 @@ void KTrimmedNode::visit(const engine::Mat4& parentModelView) {
         static engine::CoverCuller culler;
         const engine::Mat4 modelView = transform(parentModelView);
         for (const auto& child : children()) {
-            auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+            engine::Sprite* sprite = child->asSprite();
             if (sprite && sprite->isVisible()) culler.trimToContent(*sprite, sprite->transform(modelView));
         }
     }

@@ -1336,7 +1336,7 @@ void QuillanMenuScene::leaveOutCoveredPlates(const engine::Mat4& parentModelView
     engine::Mat4 layerModelView;
     bool placed = false;
     for (const engine::RefPtr<engine::Node>& child : firstLayer_->children()) {
-        auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+        engine::Sprite* sprite = child->asSprite();
         // A location's own culler may have cut it already.
         if (!sprite || !sprite->isVisible() || sprite->hasPiecesForNextDraw() || !sprite->texture() ||
             sprite->texture()->opaqueSlabs().empty()) {

@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/InputQueue.h"
 #include "engine/render/FillMeter.h"
+#include "engine/render/GLState.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Texture.h"
 #include "tests/battle/BattleScreenFixture.h"
@@ -19,6 +20,10 @@ namespace {
 // left out, 2.73 before their hidden and clear columns and the HUD's bar under its buttons were).
 constexpr double kFillScreensBar = 2.55;
 constexpr double kBlendedScreensBar = 1.7;
+// Program changes a frame, each a shader state the driver validates again at the next draw: about
+// 22 today, the sprites' draws picking the texture-only program or the colour one as their
+// colours ask (260 when every draw made the colour program current before its stand-in).
+constexpr double kProgramChangesBar = 40.0;
 // The live textures of the first battle: 79 MB today, most of it the location's layers.
 constexpr double kTextureMegabytesBar = 96.0;
 
@@ -28,6 +33,7 @@ protected:
     void playTapping(int frames) {
         engine::FillMeter::reset();
         engine::FillMeter::setEnabled(true);
+        engine::GLState::resetProgramChanges();
         engine::InputQueue& input = engine::Director::shared().inputQueue();
         for (int frame = 0; frame < frames; ++frame) {
             if (frame % 4 == 0) input.injectTouch(1, engine::TouchPhase::Began, 360.0f, 640.0f);
@@ -40,9 +46,10 @@ protected:
         const double screen = static_cast<double>(width_) * static_cast<double>(height_);
         fillScreens_ = engine::FillMeter::pixels() / screen / frames;
         blendedScreens_ = engine::FillMeter::blendedPixels() / screen / frames;
+        programChanges_ = static_cast<double>(engine::GLState::programChanges()) / frames;
         engine::FillMeter::reset();
     }
-    double fillScreens_ = 0.0, blendedScreens_ = 0.0;
+    double fillScreens_ = 0.0, blendedScreens_ = 0.0, programChanges_ = 0.0;
 };
 
 TEST_F(BattleFrameCostGl, TheTappedFirstBattleFillsAtMostItsBarOfScreensAFrame) {
@@ -51,6 +58,13 @@ TEST_F(BattleFrameCostGl, TheTappedFirstBattleFillsAtMostItsBarOfScreensAFrame) 
     EXPECT_GT(fillScreens_, 1.0) << "the location alone covers the window once";
     EXPECT_LE(fillScreens_, kFillScreensBar);
     EXPECT_LE(blendedScreens_, kBlendedScreensBar);
+}
+
+TEST_F(BattleFrameCostGl, TheTappedFirstBattleChangesProgramsAtMostItsBarAFrame) {
+    ASSERT_TRUE(startBattle(150));
+    playTapping(120);
+    EXPECT_GT(programChanges_, 0.0);
+    EXPECT_LE(programChanges_, kProgramChangesBar);
 }
 
 // The location blurred under a popup over the sharp HUD: its stretched copy stops at the HUD's opaque

@@ -689,6 +689,33 @@ TEST_F(SpriteGl, WhiteDrawsUseTheTextureOnlyProgramWithTheSamePixels) {
     }
 }
 
+// White sprites one after another draw with the texture-only program without going back to the
+// colour program in between: the driver validates every program change again at the next draw,
+// so a run of them makes no change after the first, whatever each sprite's texture.
+TEST_F(SpriteGl, ARunOfWhiteSpritesStaysOnTheTextureOnlyProgram) {
+    constexpr int kSprites = 12, kSide = 8;
+    std::vector<engine::RefPtr<engine::Texture>> textures;
+    for (int i = 0; i < kSprites; ++i) {
+        // Texels of several colours: a one-colour texture draws as a flat rectangle instead.
+        std::vector<unsigned char> pixels(kSide * kSide * 4);
+        for (std::size_t t = 0; t < pixels.size(); ++t) pixels[t] = static_cast<unsigned char>(t % 4 == 3 ? 255 : t * 7 + i);
+        auto image = engine::Image::createWithPixels(pixels.data(), kSide, kSide, true);
+        textures.emplace_back(engine::Texture::create(image.get()));
+        ASSERT_TRUE(textures.back());
+        Sprite* sprite = Sprite::create(textures.back().get());
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(40.0f + 50.0f * static_cast<float>(i), 300.0f + 30.0f * static_cast<float>(i % 3));
+        sprite->setScale(3.0f);
+        scene()->addChild(sprite);
+    }
+    frames();
+    engine::GLState::resetProgramChanges();
+    frames();
+    EXPECT_LE(engine::GLState::programChanges(), 2u);
+    const GLuint textureOnly = engine::ProgramCache::shared().find(engine::ProgramCache::kPositionTexture)->id();
+    EXPECT_EQ(engine::GLState::currentProgram(), textureOnly);
+}
+
 // An additive sprite of one tinted, faded colour adds texel x colour x their alphas, as the
 // blend (SRC_ALPHA, ONE) does. A smooth texture (a light's gradient) gets there through a copy
 // weighted by its alpha, drawn with the texture-only program; first drawn under a small scissor
