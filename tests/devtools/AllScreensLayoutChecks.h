@@ -27,6 +27,8 @@ public:
     /// The faults of the screen under `root`, in window points.
     static std::vector<Finding> findings(engine::Node* root);
 
+    /// The island as the player opens it, the same island on every run.
+    static engine::Scene* islandPage();
     /// The page before the island as a prestige opens it.
     static engine::Scene* prestigeCompletePage();
     /// Takes that page to its choice, lets LATER open the prestige tutorial and looks at each of

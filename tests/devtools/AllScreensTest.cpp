@@ -676,7 +676,7 @@ protected:
         // the island's card of an item under the top bar.
         screens.push_back({"sunmere.prestigeComplete", AllScreensLayoutChecks::prestigeCompletePage,
                            [](const Looker& look) { AllScreensLayoutChecks::lookAtPrestigeTutorial(look, settle); }});
-        screens.push_back({"islandEngine.itemCard", [] { return AbstractScene::createAbstractSceneByName(PageIdNS::ISLAND_ENGINE); },
+        screens.push_back({"islandEngine.itemCard", AllScreensLayoutChecks::islandPage,
                            [](const Looker& look) { AllScreensLayoutChecks::lookAtTopItemCard(look, settle); }});
         // The battle's own popups over it: the quest card where the battle drops it, and every
         // tutorial step by step.
