@@ -14,6 +14,9 @@
 #include "scenes/pages/PageId.h"
 #include "screens/progression/VyrTutorial.h"
 #include "state/KUserManager.h"
+#include "state/VyrIslandManager.h"
+#include "state/VyrObjectivesManager.h"
+#include "state/VyrUserManager.h"
 #include "tests/island/IslandTestSupport.h"
 #include "tests/screens/progression/SpotlightChecks.h"
 
@@ -28,6 +31,8 @@ constexpr int kSettleFrames = 40;
 constexpr int kTutorialLooks = 12;
 // The island item whose card the walk opens.
 constexpr int kCardItem = 4;
+// The island's own tutorials, in the order a player meets them.
+const int kIslandTutorials[] = {503, 504, 701};
 
 engine::Rect worldBox(const engine::Node* node) {
     engine::Rect box;
@@ -68,6 +73,8 @@ void playTo(VyrSunmerePage* page, const std::string& label) {
 
 }  // namespace
 
+std::vector<int> AllScreensLayoutChecks::islandTutorials() { return {std::begin(kIslandTutorials), std::end(kIslandTutorials)}; }
+
 std::vector<AllScreensLayoutChecks::Finding> AllScreensLayoutChecks::findings(engine::Node* root) {
     std::vector<Finding> found;
     std::vector<VyrTutorial*> tutorials;
@@ -97,6 +104,27 @@ engine::Scene* AllScreensLayoutChecks::islandPage() {
     user->setGoogleUUID("5a1e0c4d-0000-4000-8000-00000000d00d");
     user->mergeGoogleAndUserUUID(true);
     return AbstractScene::createAbstractSceneByName(PageIdNS::ISLAND_ENGINE);
+}
+
+engine::Scene* AllScreensLayoutChecks::islandTutorialPage(int type) {
+    // The island opens its tutorials by the player's progress: the first prestige's visit brings
+    // the Mighty Oak's (503), then the one after healing it (504); a later visit, with a restored
+    // item making planetoids, the huts' (701).
+    VyrObjectivesManager::sharedManager()->setCurrentValueForStat(1, StatTypeNS::PRESTIGE_COUNT);
+    VyrUserManager* player = VyrUserManager::sharedManager();
+    for (int seen : kIslandTutorials) player->setHasSeenTutorial(seen < type, seen);
+    IslandEngine::IS_PRESTIGE = type != 701;
+    if (type == 701) {
+        KUserManager::sharedManager()->setIntValueForKey(2, VyrIslandManager::ownedKey(2));
+        IslandEngine::IS_HUT_TUTORIAL = true;
+    }
+    return islandPage();
+}
+
+void AllScreensLayoutChecks::lookAtIslandTutorial(int type, const Looker& look, const Settler& settle) {
+    // As over the battle, the tutorial's own speech and spotlight: the island lies dimmed beneath.
+    VyrTutorial* tutorial = find<VyrTutorial>(engine::Director::shared().runningScene());
+    if (tutorial) stepThrough("islandEngine." + std::to_string(type), tutorial, look, settle);
 }
 
 engine::Scene* AllScreensLayoutChecks::prestigeCompletePage() {

@@ -703,6 +703,11 @@ protected:
                                    for (int type : group) showTutorial(type, look);
                                }, kBattleSettleFrames});
         }
+        // The island's tutorials over the island, last: each leaves the player further on.
+        for (int type : AllScreensLayoutChecks::islandTutorials()) {
+            screens.push_back({"islandEngine." + std::to_string(type), [type] { return AllScreensLayoutChecks::islandTutorialPage(type); },
+                               [type](const Looker& look) { AllScreensLayoutChecks::lookAtIslandTutorial(type, look, settle); }});
+        }
         return screens;
     }
 
