@@ -491,6 +491,9 @@ void IslandEngine::doSelectHut(engine::Node* hut) {
 
 namespace {
 
+// Points a card's tail keeps from the card's sides, where its corners round off.
+constexpr float kTailCornerRoom = 24.0f;
+
 // The node's drawn rectangle in world points; empty for no node.
 engine::Rect worldRect(const engine::Node* node) {
     if (!node) return engine::Rect();
@@ -551,4 +554,12 @@ void IslandEngine::keepBubbleInWindow() {
         dx = window.width - box.maxX();
     }
     bubble->setPosition(bubbleAnchor_ + Point(dx / unit.x, dy / unit.y));
+    if (tail && dx != 0.0f) {
+        // A card slid in at a side still points at its item: the tail moves back along the card's
+        // edge, short of its rounded corners.
+        const float half = card->contentSize().width * std::fabs(card->scaleX()) / 2.0f;
+        const float reach = std::max(0.0f, half - tail->contentSize().width * std::fabs(tail->scaleX()) / 2.0f - kTailCornerRoom);
+        const float back = dx / unit.x / std::max(bubble->scaleX(), 1e-3f);
+        tail->setPositionX(card->positionX() + std::clamp(bubbleTail_.x - card->positionX() - back, -reach, reach));
+    }
 }

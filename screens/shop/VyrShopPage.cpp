@@ -41,6 +41,8 @@
 bool VyrShopPage::SHOP_PURCHASE_COMPLETE = false;
 
 namespace {
+// The share of the subtitle plate's width that is solid: it fades out over its last 15% each side.
+constexpr float kSubtitleSolidShare = 0.7f;
 struct Offer {
     const char* product;
     const char* name;
@@ -248,7 +250,8 @@ bool VyrShopPage::init() {
                 }
             }
             if (!LanguageManager::sharedManager()->getIsNative()) {
-                if (engine::Sprite* subtitle = engine::Sprite::create("subtitle_bg.png")) {
+                engine::Sprite* subtitle = engine::Sprite::create("subtitle_bg.png");
+                if (subtitle) {
                     subtitle->setPosition(engine::Point(-120.0f, 80.0f));
                     subtitle->setScale(csf * 0.7f);
                     banner_->addChild(subtitle);
@@ -256,6 +259,14 @@ bool VyrShopPage::init() {
                 const std::string title = LanguageManager::sharedManager()->getText(
                     fs("dualPowerOfferNames.%04d", offerIndex), offerDefaultName(offerIndex));
                 if (TextLabel* label = TextLabel::create(title, GameConfig::getCustomFontName("Exo2-Regular"), 40.0f / csf)) {
+                    label->setName("dualPower_name_txt");
+                    if (subtitle) {
+                        // A long name keeps to the plate's solid middle on one line, its font
+                        // lowered to fit; the plate fades out at its ends.
+                        label->shrinkMode = TextLabel::SHRINK_SINGLE_LINE;
+                        label->shrinkHeight = label->contentSize().height;
+                        label->setDimensions(engine::Size(subtitle->contentSize().width * kSubtitleSolidShare, 0.0f));
+                    }
                     label->setScale(csf * 0.7f);
                     label->setPosition(engine::Point(-120.0f, 80.0f));
                     label->setColor(engine::Color3B(255, 255, 255));

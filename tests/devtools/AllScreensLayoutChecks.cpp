@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/VyrHud.h"
 #include "engine/base/Rect.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -9,7 +10,13 @@
 #include "engine/ui/ImageButton.h"
 #include "island/IslandEngine.h"
 #include "island/VyrSunmerePage.h"
+#include "scenes/pages/AbstractScene.h"
+#include "scenes/pages/PageId.h"
 #include "screens/progression/VyrTutorial.h"
+#include "state/KUserManager.h"
+#include "state/VyrIslandManager.h"
+#include "state/VyrObjectivesManager.h"
+#include "state/VyrUserManager.h"
 #include "tests/island/IslandTestSupport.h"
 #include "tests/screens/progression/SpotlightChecks.h"
 
@@ -22,6 +29,10 @@ constexpr float kEdgeSlack = 2.0f;
 constexpr int kSettleFrames = 40;
 // Steps looked at of a tutorial, at the most.
 constexpr int kTutorialLooks = 12;
+// The island item whose card the walk opens.
+constexpr int kCardItem = 4;
+// The island's own tutorials, in the order a player meets them.
+const int kIslandTutorials[] = {503, 504, 701};
 
 engine::Rect worldBox(const engine::Node* node) {
     engine::Rect box;
@@ -62,6 +73,8 @@ void playTo(VyrSunmerePage* page, const std::string& label) {
 
 }  // namespace
 
+std::vector<int> AllScreensLayoutChecks::islandTutorials() { return {std::begin(kIslandTutorials), std::end(kIslandTutorials)}; }
+
 std::vector<AllScreensLayoutChecks::Finding> AllScreensLayoutChecks::findings(engine::Node* root) {
     std::vector<Finding> found;
     std::vector<VyrTutorial*> tutorials;
@@ -82,6 +95,36 @@ std::vector<AllScreensLayoutChecks::Finding> AllScreensLayoutChecks::findings(en
         }
     }
     return found;
+}
+
+engine::Scene* AllScreensLayoutChecks::islandPage() {
+    // The island shuffles which copies stand restored, ruined or hidden by the save's identity:
+    // one fixed identity shows the same island, and the same ruin under the bar, on every run.
+    KUserManager* user = KUserManager::sharedManager();
+    user->setGoogleUUID("5a1e0c4d-0000-4000-8000-00000000d00d");
+    user->mergeGoogleAndUserUUID(true);
+    return AbstractScene::createAbstractSceneByName(PageIdNS::ISLAND_ENGINE);
+}
+
+engine::Scene* AllScreensLayoutChecks::islandTutorialPage(int type) {
+    // The island opens its tutorials by the player's progress: the first prestige's visit brings
+    // the Mighty Oak's (503), then the one after healing it (504); a later visit, with a restored
+    // item making planetoids, the huts' (701).
+    VyrObjectivesManager::sharedManager()->setCurrentValueForStat(1, StatTypeNS::PRESTIGE_COUNT);
+    VyrUserManager* player = VyrUserManager::sharedManager();
+    for (int seen : kIslandTutorials) player->setHasSeenTutorial(seen < type, seen);
+    IslandEngine::IS_PRESTIGE = type != 701;
+    if (type == 701) {
+        KUserManager::sharedManager()->setIntValueForKey(2, VyrIslandManager::ownedKey(2));
+        IslandEngine::IS_HUT_TUTORIAL = true;
+    }
+    return islandPage();
+}
+
+void AllScreensLayoutChecks::lookAtIslandTutorial(int type, const Looker& look, const Settler& settle) {
+    // As over the battle, the tutorial's own speech and spotlight: the island lies dimmed beneath.
+    VyrTutorial* tutorial = find<VyrTutorial>(engine::Director::shared().runningScene());
+    if (tutorial) stepThrough("islandEngine." + std::to_string(type), tutorial, look, settle);
 }
 
 engine::Scene* AllScreensLayoutChecks::prestigeCompletePage() {
@@ -111,8 +154,10 @@ void AllScreensLayoutChecks::lookAtWithTutorial(const std::string& id, const Loo
 void AllScreensLayoutChecks::lookAtTopItemCard(const Looker& look, const Settler& settle) {
     engine::Scene* scene = engine::Director::shared().runningScene();
     IslandEngine* page = find<IslandEngine>(scene);
-    // A third of a card's height under the bar: the card has no room over its item.
-    engine::Node* item = bringHighestItemUnderTopBar(page, 30.0f);
+    // The Mighty Oak's ruin, the first the player heals, where a player taps one at the top
+    // right: close under the bar, so its card has no room over it, and near the window's side.
+    const engine::Size window = engine::Director::shared().winSize();
+    engine::Node* item = bringRuinTo(page, kCardItem, engine::Point(window.width * 0.94f, window.height - VyrHud::TOP_MARGIN - 30.0f));
     if (!item) return;
     page->doSelectNode(item);
     settle(kSettleFrames);

@@ -27,6 +27,14 @@ public:
     /// The faults of the screen under `root`, in window points.
     static std::vector<Finding> findings(engine::Node* root);
 
+    /// The island as the player opens it, the same island on every run.
+    static engine::Scene* islandPage();
+    /// The island's own tutorials, in the order a player meets them.
+    static std::vector<int> islandTutorials();
+    /// The island with the player where it opens tutorial `type` over itself.
+    static engine::Scene* islandTutorialPage(int type);
+    /// Looks at each step of the tutorial the island opened.
+    static void lookAtIslandTutorial(int type, const Looker& look, const Settler& settle);
     /// The page before the island as a prestige opens it.
     static engine::Scene* prestigeCompletePage();
     /// Takes that page to its choice, lets LATER open the prestige tutorial and looks at each of

@@ -9,18 +9,7 @@
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/TouchCover.h"
 #include "scenes/pages/AbstractScrollableScene.h"
-
-namespace {
-
-// Shown to the player: visible all the way up and not shrunk to nothing.
-bool shows(const engine::Node* node) {
-    for (; node; node = node->parent()) {
-        if (!node->isVisible() || node->scaleX() == 0.0f || node->scaleY() == 0.0f) return false;
-    }
-    return true;
-}
-
-}  // namespace
+#include "tests/screens/progression/SpotlightChecks.h"
 
 void AllScreensTapChecks::gather(engine::Node* node, Takers& found) {
     if (!node || !node->isVisible()) return;
@@ -62,7 +51,9 @@ void AllScreensTapChecks::tapEveryControl(engine::Node* root, engine::Node* scen
     gather(scene, takers);
     const engine::Size window = engine::Director::shared().winSize();
     for (engine::MenuItem* control : tapped.controls) {
-        if (!shows(control)) continue;
+        // Only what the player sees: a control faded out (as the island's help button is while a
+        // marker passes under it) leaves its place to what is drawn there.
+        if (!spotlight::shows(control)) continue;
         const engine::Size size = control->contentSize();
         if (size.width <= 0.0f || size.height <= 0.0f) continue;
         const engine::Point middle = control->nodeToWorld(engine::Point(size.width / 2.0f, size.height / 2.0f));

@@ -11,6 +11,7 @@
 #include "battle/VyrHud.h"
 #include "engine/core/Director.h"
 #include "engine/render/ColorLayer.h"
+#include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "foundation/NumberUtil.h"
@@ -161,6 +162,33 @@ TEST_F(AllScreensTapsGl, ALockedTabOverAListsButtonIsCheckedAndPassesWhenTheBarT
     ASSERT_GT(box.maxY(), 140.0f);
     EXPECT_EQ(list->buttonAt(engine::Point(box.midX(), box.minY() + 5.0f)), nullptr) << "under the bar the button takes nothing";
     EXPECT_EQ(list->buttonAt(engine::Point(box.midX(), box.maxY() - 5.0f)), buy) << "above it, it does";
+    expectNoTapThrough();
+}
+
+// A made-up island corner: a help button of the HUD's layer over a marker of the page, faded out
+// and disabled as the island leaves it while a marker passes under it. The player sees the
+// marker there and a tap reaches it: no fault.
+TEST_F(AllScreensTapsGl, AControlFadedOutLeavesItsPlaceToWhatIsDrawnBeneath) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Menu* page = engine::Menu::create();
+    scene->addChild(page);
+    engine::MenuItem* marker = control(page, "blob_1_btn", engine::Size(120, 120), engine::Point(660, 1140));
+    engine::Node* hud = engine::Node::create();
+    hud->setTouchLayer(true);
+    scene->addChild(hud, 1);
+    engine::Menu* hudMenu = engine::Menu::create();
+    hud->addChild(hudMenu);
+    engine::ImageButton* help = engine::ImageButton::create(engine::ColorLayer::create(engine::Color4B(40, 90, 200, 255), 80, 80),
+                                                            nullptr, nullptr);
+    ASSERT_NE(help, nullptr);
+    help->setName("tutorial_btn");
+    help->setPosition(engine::Point(660, 1140));
+    hudMenu->addChild(help);
+    help->setOpacity(0);
+    help->setEnabled(false);
+    engine::Director::shared().runScene(scene);
+    steps(2);
+    EXPECT_EQ(AllScreensTapChecks::takerAt(engine::Point(660, 1140), scene), marker) << "the marker drawn there takes the tap";
     expectNoTapThrough();
 }
 

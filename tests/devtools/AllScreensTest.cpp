@@ -676,7 +676,7 @@ protected:
         // the island's card of an item under the top bar.
         screens.push_back({"sunmere.prestigeComplete", AllScreensLayoutChecks::prestigeCompletePage,
                            [](const Looker& look) { AllScreensLayoutChecks::lookAtPrestigeTutorial(look, settle); }});
-        screens.push_back({"islandEngine.itemCard", [] { return AbstractScene::createAbstractSceneByName(PageIdNS::ISLAND_ENGINE); },
+        screens.push_back({"islandEngine.itemCard", AllScreensLayoutChecks::islandPage,
                            [](const Looker& look) { AllScreensLayoutChecks::lookAtTopItemCard(look, settle); }});
         // The battle's own popups over it: the quest card where the battle drops it, and every
         // tutorial step by step.
@@ -702,6 +702,11 @@ protected:
                                [group](const Looker& look) {
                                    for (int type : group) showTutorial(type, look);
                                }, kBattleSettleFrames});
+        }
+        // The island's tutorials over the island, last: each leaves the player further on.
+        for (int type : AllScreensLayoutChecks::islandTutorials()) {
+            screens.push_back({"islandEngine." + std::to_string(type), [type] { return AllScreensLayoutChecks::islandTutorialPage(type); },
+                               [type](const Looker& look) { AllScreensLayoutChecks::lookAtIslandTutorial(type, look, settle); }});
         }
         return screens;
     }

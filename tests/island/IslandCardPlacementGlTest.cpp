@@ -76,6 +76,14 @@ TEST_P(IslandCardPlacementGl, TheCardOpensInsideTheVisibleWindow) {
     EXPECT_GE(box.minY(), VyrHud::BOTTOM_MARGIN - 1.0f) << "over the HUD's lower panel";
     EXPECT_GE(box.minX(), -1.0f);
     EXPECT_LE(box.maxX(), window.width + 1.0f);
+    // Slid in at a side, it still points at its item, as far as its rounded corners let it.
+    engine::Node* tail = page->getInfoBubble()->getChildByName("bubble_tail");
+    ASSERT_NE(tail, nullptr);
+    const engine::Rect tip = cardWorldBox(tail);
+    const float foot = picked->parent()->nodeToWorld(picked->position()).x;
+    // The tail's half and the corner's 24 card points, in window points.
+    const float room = (24.0f + tail->contentSize().width / 2.0f) * box.size.width / card->contentSize().width;
+    EXPECT_NEAR(tip.midX(), std::clamp(foot, box.minX() + room, box.maxX() - room), 2.0f) << "the tail under or over the item";
     engine::Director::shared().setDrawEvery(1);
     steps(1);
     std::string shot = std::string("island-card-") + GetParam().item;

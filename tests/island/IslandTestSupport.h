@@ -41,6 +41,22 @@ protected:
     void save(const std::string& name) const { savePicture(name); }
 };
 
+/// Moves the camera so that the foot of `item` stands at `world` (window points); false when
+/// the page has no map to move.
+inline bool bringItemTo(IslandEngine* page, engine::Node* item, const engine::Point& world) {
+    if (!page || !item || !item->parent() || !page->getMapLayer()) return false;
+    // The map moves under the camera: the map layer's shift in its parent's points.
+    engine::Node* map = page->getMapLayer();
+    const engine::Point origin = map->parent()->nodeToWorld(engine::Point());
+    const engine::Point unit = map->parent()->nodeToWorld(engine::Point(1.0f, 1.0f)) - origin;
+    if (!(unit.x > 0.0f) || !(unit.y > 0.0f)) return false;
+    const engine::Point foot = item->parent()->nodeToWorld(item->position());
+    page->lookAt(engine::Point() - map->position() -
+                 engine::Point((world.x - foot.x) / unit.x, (world.y - foot.y) / unit.y));
+    engine::Director::shared().stepFrame();
+    return true;
+}
+
 /// Close up, the camera brings the item standing highest in the part of the window the HUD
 /// leaves to `underTopBar` points under the top bar, where its card has no room above it; null
 /// when no item stands there.
@@ -61,11 +77,20 @@ inline engine::Node* bringHighestItemUnderTopBar(IslandEngine* page, float under
         }
     }
     if (!picked) return nullptr;
-    // The map moves under the camera: the map layer's shift in its parent's points.
-    engine::Node* map = page->getMapLayer();
-    const float unit = map->parent()->nodeToWorld(engine::Point(0.0f, 1.0f)).y - map->parent()->nodeToWorld(engine::Point()).y;
-    if (!(unit > 0.0f)) return nullptr;
-    page->lookAt(engine::Point() - map->position() - engine::Point(0.0f, (top - underTopBar - best) / unit));
+    const engine::Point foot = picked->parent()->nodeToWorld(picked->position());
+    return bringItemTo(page, picked, engine::Point(foot.x, top - underTopBar)) ? picked : nullptr;
+}
+
+/// Close up, the first ruin (a copy still to restore) of the item `id`, brought to `world`;
+/// null when the island holds none. The same item and card whatever the copies' shuffle.
+inline engine::Node* bringRuinTo(IslandEngine* page, int id, const engine::Point& world) {
+    if (!page || !page->getItemBatch()) return nullptr;
+    page->setZoom(IslandEngine::ZOOM_CLOSE, true);
     engine::Director::shared().stepFrame();
-    return picked;
+    const std::string name = "item_" + std::to_string(id);
+    for (const auto& item : page->getItemBatch()->children()) {
+        if (item->name() != name || page->getItemState(item.get()) != IslandItemStateNS::Dead) continue;
+        return bringItemTo(page, item.get(), world) ? item.get() : nullptr;
+    }
+    return nullptr;
 }

@@ -10,7 +10,11 @@
 #include "engine/core/Director.h"
 #include "engine/render/ColorLayer.h"
 #include "engine/render/Sprite.h"
+#include "foundation/ApplicationUtil.h"
+#include "foundation/GameConfig.h"
+#include "foundation/LanguageManager.h"
 #include "foundation/NumberUtil.h"
+#include "scenes/kit/TextLabel.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "screens/shop/VyrCarbonBankPopup.h"
@@ -117,6 +121,54 @@ TEST_F(ShopScreenshotsGl, TheDiamondsHeaderLiesBelowTheDailyOfferPicture) {
     for (const char* below : {"trickle_card", "trickle_title_txt", "stream_title_txt"}) {
         EXPECT_GE(header.minY(), worldBox(shop->getChildByName(below)).maxY()) << "the header stays above " << below;
     }
+    NumberUtil::useRealTime();
+}
+
+// In a translated game the daily offer's name stands on the subtitle plate over its picture: on
+// one line, inside the plate's solid middle, whichever offer the day brings (the French names are
+// the longest).
+TEST_F(ShopScreenshotsGl, TheDailyOffersTranslatedNameKeepsToItsPlate) {
+    for (const std::string language : {"fr", "ja"}) {
+        static std::string code;
+        code = language;
+        ApplicationUtil::resetForTesting();
+        ApplicationUtil::setQueries([] { return code; }, [] { return std::string("GB"); });
+        LanguageManager::destroyForTesting();
+        GameConfig::resetFontOverrideForTesting();
+        for (int day = 0; day < VyrShopPage::OFFER_COUNT; ++day) {
+            SCOPED_TRACE(language + ", day " + std::to_string(day));
+            NumberUtil::setFixedTime(86400 * day + 100);
+            engine::Director::shared().runScene(VyrShopPage::scene());
+            steps(3);
+            auto* shop = dynamic_cast<VyrShopPage*>(runningPage());
+            ASSERT_NE(shop, nullptr);
+            ASSERT_NE(shop->getBanner(), nullptr);
+            engine::Sprite* plate = nullptr;
+            TextLabel* name = nullptr;
+            for (const auto& child : shop->getBanner()->children()) {
+                if (child->name() == "dualPower_name_txt") name = dynamic_cast<TextLabel*>(child.get());
+                auto* sprite = dynamic_cast<engine::Sprite*>(child.get());
+                if (sprite && !dynamic_cast<engine::TTFLabel*>(sprite) && sprite->position() == engine::Point(-120.0f, 80.0f)) plate = sprite;
+            }
+            ASSERT_NE(name, nullptr) << "the name is a named text";
+            ASSERT_NE(plate, nullptr);
+            name->commitTexture();
+            // The letters' own width at the size they rendered, against the plate's solid middle.
+            const engine::TTFLabel* letters = engine::TTFLabel::create(name->string(), name->fontName(), name->renderedFontSize());
+            ASSERT_NE(letters, nullptr);
+            const float drawn = letters->contentSize().width * name->scaleX();
+            const float solid = plate->contentSize().width * plate->scaleX() * 0.7f;
+            EXPECT_LE(drawn, solid + 1.0f) << name->string();
+            EXPECT_NEAR(name->position().x, plate->position().x, 0.5f);
+            // One line: no taller than a line of the font at its own size.
+            const engine::TTFLabel* line = engine::TTFLabel::create("X", name->fontName(), name->fontSize());
+            ASSERT_NE(line, nullptr);
+            EXPECT_LE(name->contentSize().height, line->contentSize().height + 1.0f) << name->string();
+        }
+    }
+    ApplicationUtil::resetForTesting();
+    LanguageManager::destroyForTesting();
+    GameConfig::resetFontOverrideForTesting();
     NumberUtil::useRealTime();
 }
 
