@@ -10,14 +10,16 @@
 /// The island's ground (the low-detail map and the tiles over it) drawn once into a texture the
 /// size of the window while nothing of it changes, and from then on copied texel for texel.
 ///
-/// The tiles are large textures shown small: sampling them scaled costs a software rasteriser
-/// most of a frame, a copy at the size shown a small part of it. The copy starts from the frame's
-/// clear colour and replaces the window's pixels unblended, so it stands only where the ground is
-/// the first thing the frame draws; then every channel is what drawing the ground gives.
-/// Whatever changes the ground (the camera, a tile loading or fading in, its edges, a layer shown
-/// or hidden, the window, the clear colour) draws it directly again until it has held still from
-/// one director frame to the next. The cache follows the culling switch (`engine::CoverCuller::setEnabled`): off, the
-/// ground always draws itself.
+/// The tiles are large textures shown small, drawn as feathered strips: sampling them costs a
+/// software rasteriser much, and their strips keep every bin they reach off its 8-bit path, for
+/// the layers drawn over them too. The copy starts from the frame's clear colour and replaces the
+/// window's pixels unblended, so it stands only where the ground is the first thing the frame
+/// draws; then every channel of the ground is what drawing it gives, and the layers over it round
+/// as the 8-bit path does (a unit or so, a few channels by 4). Whatever changes the ground (the
+/// camera, a tile loading, fading or feathering, a layer shown or hidden, the window, the clear
+/// colour) draws it directly again until it has held still from one director frame to the next.
+/// The cache follows the culling switch (`engine::CoverCuller::setEnabled`): off, the ground
+/// always draws itself.
 class IslandGroundCache : public engine::Node {
 public:
     static IslandGroundCache* create();
