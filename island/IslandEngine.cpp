@@ -48,6 +48,7 @@
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 #include "island/IslandEngineParts.h"
+#include "island/IslandGroundCache.h"
 #include "island/VyrSunmerePage.h"
 #include "platform/InAppMessageManager.h"
 #include "platform/VyrAudioManager.h"
@@ -184,6 +185,7 @@ bool IslandEngine::init() {
 
     worldRoot_ = engine::Node::create();
     mapClip_ = engine::ScissorNode::create();
+    groundCache_ = IslandGroundCache::create();
     mapLayer_ = engine::Node::create();
     lowResLayer_ = engine::Node::create();
     tileLayer_ = engine::Node::create();
@@ -249,6 +251,7 @@ bool IslandEngine::init() {
         {smallPlanetoidLayer_.get(), "smallOrbs"}, {markerLayer_.get(), "markers"}};
     for (const auto& named : names) named.first->setName(named.second);
     worldRoot_->addChild(mapLayer_.get());
+    if (groundCache_) mapClip_->addChild(groundCache_.get(), -1);
     mapClip_->addChild(worldRoot_.get());
     addChild(mapClip_.get());
     addChild(orbTemplateLayer_.get());

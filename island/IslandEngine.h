@@ -21,6 +21,7 @@ class SpriteBatch;
 class Touch;
 class TouchSet;
 }  // namespace engine
+class IslandGroundCache;
 class KAsyncSprite;
 class KFlatNode;
 class ParticleSystem;
@@ -158,6 +159,7 @@ public:
 
     // What tests and the tutorial read.
     engine::SpriteBatch* getItemBatch() const { return itemBatch_.get(); }
+    IslandGroundCache* getGroundCache() const { return groundCache_.get(); }
     engine::Node* getHutLayer() const { return hutLayer_.get(); }
     engine::Node* getSmallPlanetoidLayer() const { return smallPlanetoidLayer_.get(); }
     engine::Node* getBigPlanetoidLayer() const { return bigPlanetoidLayer_.get(); }
@@ -210,6 +212,8 @@ private:
     engine::RefPtr<engine::Node> worldRoot_;
     /// Holds the map and the layers over it up to the interface.
     engine::RefPtr<engine::ScissorNode> mapClip_;
+    /// The map's ground copied while it holds still, drawn first in the clip.
+    engine::RefPtr<IslandGroundCache> groundCache_;
     engine::RefPtr<engine::Node> mapLayer_;
     engine::RefPtr<engine::Node> lowResLayer_;
     engine::RefPtr<engine::Node> tileLayer_;

@@ -55,6 +55,7 @@
 #include "foundation/NumberUtil.h"
 #include "foundation/StringUtil.h"
 #include "island/IslandEngineParts.h"
+#include "island/IslandGroundCache.h"
 #include "island/VyrSunmerePage.h"
 #include "platform/InAppMessageManager.h"
 #include "platform/VyrAudioManager.h"
@@ -110,8 +111,17 @@ void IslandEngine::visit(const engine::Mat4& parentModelView) {
         hud->bandBetweenBars(parentModelView * engine::Mat4::fromAffine(parent()->worldToNodeTransform()), band)) {
         mapClip_->setWindowBox(band[0], band[1], band[2], band[3]);
     }
-    cutLowResUnderTiles(transform(parentModelView));
+    const engine::Mat4 modelView = transform(parentModelView);
+    const bool drawn = isVisible() && mapClip_->isVisible() && worldRoot_->isVisible() && mapLayer_->isVisible();
+    if (groundCache_ && drawn) {
+        // The frame's first drawing: the scene's first child, its clip before anything of its own.
+        const bool first = parent() && !parent()->parent() && parent()->children().front().get() == this;
+        groundCache_->prepare({lowResLayer_.get(), tileLayer_.get()},
+                              mapLayer_->transform(worldRoot_->transform(mapClip_->transform(modelView))), first);
+    }
+    cutLowResUnderTiles(modelView);
     AbstractScene::visit(parentModelView);
+    if (groundCache_) groundCache_->restore();
 }
 
 void IslandEngine::cutLowResUnderTiles(const engine::Mat4& modelView) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <GLES2/gl2.h>
@@ -8,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/CoverCuller.h"
 #include "engine/render/FillMeter.h"
+#include "island/IslandGroundCache.h"
 #include "scenes/kit/KAsyncSprite.h"
 #include "scenes/kit/KFeatherSprite.h"
 #include "tests/engine/render/GlSceneFixture.h"
@@ -40,6 +43,62 @@ protected:
         for (std::size_t i = 0; i < a.size(); ++i) apart += std::abs(a[i] - b[i]) > 3 ? 1 : 0;
         return apart;
     }
+    // The island at its overview with every tile loaded and faded in, past the opening zoom and
+    // still within the low-detail map's time; its frames not drawn.
+    IslandEngine* openOverviewWithTheTilesLoaded() {
+        engine::Director::shared().setDrawEvery(1000000);
+        engine::Director::shared().runScene(IslandEngine::scene());
+        steps(3);
+        IslandEngine* page = running<IslandEngine>();
+        if (!page) return nullptr;
+        // Undrawn frames are quick: the bound leaves the loader thread time on a busy machine.
+        int tiles = 0, solid = 0;
+        for (int frame = 0; frame < 30000 && (tiles == 0 || solid < tiles); ++frame) {
+            steps(1);
+            countTiles(page, tiles, solid);
+        }
+        if (tiles == 0 || solid != tiles) return nullptr;
+        steps(90);
+        return page;
+    }
+    // Whether two frames are one picture but for the rasteriser's rounding between its 8-bit and
+    // float paths, which a frame meets as its bins go one way or the other: no channel more than 8
+    // apart, and no more than one in ten thousand more than 3. A ground out of date (moved, faded)
+    // differs by far more.
+    static bool alikeButForRounding(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        if (a.size() != b.size() || a.empty()) return false;
+        std::size_t pastThree = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const int apart = std::abs(a[i] - b[i]);
+            if (apart > 8) return false;
+            pastThree += apart > 3 ? 1 : 0;
+        }
+        return pastThree * 10000 <= a.size();
+    }
+    // Draws frames until the ground is the copy; false past `limit` frames.
+    static bool drawUntilCopied(IslandEngine* page, int limit) {
+        engine::Director::shared().setDrawEvery(1);
+        const int before = page->getGroundCache()->getCopiedDraws();
+        for (int frame = 0; frame < limit; ++frame) {
+            steps(1);
+            if (page->getGroundCache()->getCopiedDraws() > before) return true;
+        }
+        return false;
+    }
+    // The fill of the layers whose path holds `part`, in screens.
+    static double layerFill(const std::string& part) {
+        double pixels = 0.0;
+        for (const auto& layer : engine::FillMeter::layers()) {
+            if (layer.path.find(part) != std::string::npos) pixels += layer.pixels;
+        }
+        return pixels / (720.0 * 1280.0);
+    }
+    // The running scene drawn once more as it stands with every draw whole and nothing copied; the
+    // frames after draw as the page draws them.
+    static void drawDirectly(std::vector<unsigned char>& pixels) {
+        drawAgain(false, pixels);
+        engine::CoverCuller::setEnabled(true);
+    }
     // The running scene drawn once more as it stands, with the culling switch as given: its fill.
     static double drawAgain(bool culling, std::vector<unsigned char>& pixels) {
         engine::CoverCuller::setEnabled(culling);
@@ -58,20 +117,8 @@ protected:
 
 TEST_F(IslandMapFillGl, TheLowDetailMapLeavesOutWhatTheLoadedTilesPaintAndTheFrameStaysTheSame) {
     ASSERT_NE(gltest::view(), nullptr);
-    engine::Director::shared().setDrawEvery(1000000);
-    engine::Director::shared().runScene(IslandEngine::scene());
-    steps(3);
-    IslandEngine* page = running<IslandEngine>();
+    IslandEngine* page = openOverviewWithTheTilesLoaded();
     ASSERT_NE(page, nullptr);
-    // Undrawn frames are quick: the bound leaves the loader thread time on a busy machine.
-    int tiles = 0, solid = 0;
-    for (int frame = 0; frame < 30000 && (tiles == 0 || solid < tiles); ++frame) {
-        steps(1);
-        countTiles(page, tiles, solid);
-    }
-    ASSERT_GT(tiles, 0);
-    ASSERT_EQ(solid, tiles);
-    steps(90);  // past the opening zoom, still within the low-detail map's time
     // The first draws make what a page draws once (a flattened layer's texture).
     std::vector<unsigned char> whole, cut, wholeAgain;
     for (int i = 0; i < 3; ++i) drawAgain(true, cut);
@@ -82,6 +129,79 @@ TEST_F(IslandMapFillGl, TheLowDetailMapLeavesOutWhatTheLoadedTilesPaintAndTheFra
     // The tiles' solid block covers most of the map's band on the overview.
     EXPECT_LT(cutFill, wholeFill - 0.3 * 720.0 * 1280.0);
     EXPECT_EQ(bytesApart(whole, cut), 0u);
+}
+
+// Held still from one frame to the next, the ground (the low-detail map and the tiles, large
+// textures shown small) draws from one copy the size of the window: the frame samples no tile,
+// blends less, and the picture is the ground's own.
+TEST_F(IslandMapFillGl, AGroundHeldStillIsDrawnFromOneCopyAndNoTileIsSampled) {
+    ASSERT_NE(gltest::view(), nullptr);
+    IslandEngine* page = openOverviewWithTheTilesLoaded();
+    ASSERT_NE(page, nullptr);
+    engine::Director::shared().setDrawEvery(1);
+    steps(3);
+    engine::FillMeter::setEnabled(true);
+    engine::FillMeter::reset();
+    steps(1);
+    engine::FillMeter::setEnabled(false);
+    const std::vector<unsigned char> copied = frame_;
+    const double blended = engine::FillMeter::blendedPixels() / (720.0 * 1280.0);
+    EXPECT_EQ(layerFill("/tiles/"), 0.0);
+    EXPECT_EQ(layerFill("/lowRes/"), 0.0);
+    // Drawn directly this overview blends 3.16 screens of its 3.79; from the copy 2.70 to 2.82 of
+    // 3.67 to 3.79 (what else it shows moves with the time the tiles took to load).
+    EXPECT_LT(blended, 3.0);
+    ASSERT_NE(page->getGroundCache(), nullptr);
+    EXPECT_EQ(page->getGroundCache()->getCaptures(), 1);
+    EXPECT_GE(page->getGroundCache()->getCopiedDraws(), 3);
+    std::vector<unsigned char> direct;
+    drawDirectly(direct);
+    EXPECT_TRUE(alikeButForRounding(copied, direct));
+}
+
+// Whatever changes the ground draws it afresh on the next frame, and once it holds still again a
+// new copy shows the change.
+TEST_F(IslandMapFillGl, AChangedGroundIsDrawnAfreshAndCopiedAgainOnceStill) {
+    ASSERT_NE(gltest::view(), nullptr);
+    IslandEngine* page = openOverviewWithTheTilesLoaded();
+    ASSERT_NE(page, nullptr);
+    // The low-detail map hides itself after a while; the tiles stay.
+    engine::Node* tiles = nullptr;
+    for (const auto& layer : page->getMapLayer()->children()) {
+        if (layer->name() == "tiles") tiles = layer.get();
+    }
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_FALSE(tiles->children().empty());
+    auto* tile = dynamic_cast<KAsyncSprite*>(tiles->children().front().get());
+    ASSERT_NE(tile, nullptr);
+    ASSERT_NE(tile->getSprite(), nullptr);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"the camera moved", [page] { page->lookAt(engine::Point() - page->getMapLayer()->position() + engine::Point(60.0f, 0.0f)); }},
+        {"a tile faded", [tile] { tile->setOpacity(120); }},
+        {"a tile's sides feathered", [tile] { tile->setEdges(false, false, false, false); }},
+        {"a tile's picture moved", [tile] { tile->getSprite()->setPosition(tile->getSprite()->position() + engine::Point(24.0f, 0.0f)); }},
+        {"a tile's picture hidden", [tile] { tile->getSprite()->setVisible(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_TRUE(drawUntilCopied(page, 200));
+        const int captures = page->getGroundCache()->getCaptures();
+        const int copied = page->getGroundCache()->getCopiedDraws();
+        c.apply();
+        steps(1);
+        EXPECT_EQ(page->getGroundCache()->getCopiedDraws(), copied);
+        std::vector<unsigned char> drawn = frame_, direct;
+        drawDirectly(direct);
+        EXPECT_EQ(bytesApart(drawn, direct), 0u);
+        ASSERT_TRUE(drawUntilCopied(page, 200));
+        EXPECT_EQ(page->getGroundCache()->getCaptures(), captures + 1);
+        drawn = frame_;
+        drawDirectly(direct);
+        EXPECT_TRUE(alikeButForRounding(drawn, direct));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Mat4.h"
+#include "engine/core/Node.h"
+#include "engine/render/RenderTexture.h"
+
+/// The island's ground (the low-detail map and the tiles over it) drawn once into a texture the
+/// size of the window while nothing of it changes, and from then on copied texel for texel.
+///
+/// The tiles are large textures shown small, drawn as feathered strips: sampling them costs a
+/// software rasteriser much, and their strips keep every bin they reach off its 8-bit path, for
+/// the layers drawn over them too. The copy starts from the frame's clear colour and replaces the
+/// window's pixels unblended, so it stands only where the ground is the first thing the frame
+/// draws; then every channel of the ground is what drawing it gives, and the layers over it round
+/// as the 8-bit path does (a unit or so, a few channels by 4). Whatever changes the ground (the
+/// camera, a tile loading, fading or feathering, a layer shown or hidden, the window, the clear
+/// colour) draws it directly again until it has held still from one director frame to the next.
+/// The cache follows the culling switch (`engine::CoverCuller::setEnabled`): off, the ground
+/// always draws itself.
+class IslandGroundCache : public engine::Node {
+public:
+    static IslandGroundCache* create();
+
+    /// Before the page draws: `layers`, in drawing order, are drawn under `modelView` (their
+    /// parent's); `firstInFrame` says that nothing of the frame is drawn before the page. When the
+    /// layers stand as they stood last frame their picture is made if needed, they are hidden for
+    /// this draw and this node, which the page draws before them, draws the copy in their place
+    /// (or, when something was drawn meanwhile, the layers themselves). Ends the previous
+    /// frame's `restore` first.
+    void prepare(const std::vector<engine::Node*>& layers, const engine::Mat4& modelView, bool firstInFrame);
+    /// After the page drew: the layers hidden for it are shown again.
+    void restore();
+    /// Whether the ground is the copy in the draw under way.
+    bool isCopying() const { return copying_; }
+
+    void visit(const engine::Mat4& parentModelView) override;
+
+    /// How many frames drew the copy and how many times the picture was made, for tests.
+    int getCopiedDraws() const { return copiedDraws_; }
+    int getCaptures() const { return captures_; }
+
+protected:
+    IslandGroundCache() = default;
+
+private:
+    /// What the layers' picture follows, word by word; empty when the window cannot take a copy.
+    std::vector<std::uint32_t> describe(const std::vector<engine::Node*>& layers, const engine::Mat4& modelView) const;
+    bool capture(const std::vector<engine::Node*>& layers, const engine::Mat4& modelView);
+
+    engine::RefPtr<engine::RenderTexture> picture_;
+    std::vector<std::uint32_t> lastFrame_;
+    /// The director frame in which the layers last stood otherwise.
+    std::uint32_t changedAt_ = 0;
+    std::vector<std::uint32_t> captured_;
+    std::vector<engine::RefPtr<engine::Node>> hidden_;
+    engine::Mat4 modelView_;
+    unsigned drawsAtPrepare_ = 0;
+    bool copying_ = false;
+    int copiedDraws_ = 0;
+    int captures_ = 0;
+};
