@@ -228,6 +228,29 @@ TEST_F(ShopScreenshotsGl, ThePreRunPopupHeldByTheHudFitsTheWindowAsItDoesAlone) 
     EXPECT_GT(countPixels(letters, isTitleYellow), 200) << "the title shows";
 }
 
+// The panel, the powers' strip and every power of the hero with the most of them stay inside the
+// window's sides, held by the HUD as in play.
+TEST_F(ShopScreenshotsGl, ThePreRunPopupsPanelAndEveryPowerFitTheWindowsWidth) {
+    VyrHud* hud = showPreRunPopupInHud();
+    auto* popup = dynamic_cast<VyrPreRunPopup*>(hud->getPreRunPopup());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->getOpenGladion(), 1);
+    const float window = engine::Director::shared().winSize().width;
+    for (const char* name : {"panel_bg", "skillSelect_bg", "skillDescription_bg"}) {
+        const engine::Rect box = worldBox(popup->getChildByName(name));
+        EXPECT_GE(box.minX(), 0.0f) << name;
+        EXPECT_LE(box.maxX(), window) << name;
+    }
+    const engine::Rect strip = worldBox(popup->getChildByName("skillSelect_bg"));
+    int powers = 0;
+    for (; engine::Node* power = popup->getChildByName("ability_" + std::to_string(powers)); ++powers) {
+        const engine::Rect box = worldBox(power);
+        EXPECT_GE(box.minX(), strip.minX()) << power->name();
+        EXPECT_LE(box.maxX(), strip.maxX()) << power->name();
+    }
+    EXPECT_GE(powers, 7) << "the first hero offers a long row of powers";
+}
+
 // START RUN takes the popup off the HUD, which holds its last reference; the press must not touch
 // the popup after that (the sanitizer build catches a use after free).
 TEST_F(ShopScreenshotsGl, StartRunFromThePreRunPopupHeldByTheHudReleasesItCleanly) {
