@@ -57,6 +57,8 @@ private:
     Box boxOf(const engine::Node* node) const;
     std::vector<int> changed(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) const;
     std::vector<unsigned char> drawnWithout(const std::vector<engine::Node*>& hidden) const;
+    /// The frame with those of `nodes` that take a colour drawn black, and `hidden` not drawn.
+    std::vector<unsigned char> drawnBlack(const std::vector<engine::Node*>& nodes, engine::Node* hidden) const;
     int lineThrough(const std::vector<unsigned char>& shot, const Box& box) const;
     /// The lines its text takes at its frame's width, and the lines its frame's height holds.
     static double linesNeeded(const TextLabel* label);
