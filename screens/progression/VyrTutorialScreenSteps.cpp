@@ -63,6 +63,8 @@ void VyrTutorial::explainThenPress(const char* first, const char* second, const 
     commonBattleFrame();
     if (!firstFrame()) return;
     QuillanMenuScene* page = delegateMenu();
+    // The speech stays off the page's summary and choices, which the player reads as it speaks.
+    if (page && step < 3) keepSpeechClearOf({page->getChildByName("panel_bg"), page->getChildByName("next2_btn")});
     if (step == 0) {
         showMessage(first, "", true);
         setNoFocus();
@@ -253,6 +255,11 @@ int VyrTutorial::updatePreRun1(int) {
         holeSprite->setOpacity(static_cast<std::uint8_t>(raised));
         showMessage("Tap the Power to select it.", "", true);
         focusOnChild(popup, "ability_2", false);
+        // Moved off the lit strip, the speech leaves the shown power's name in sight.
+        if (popup) {
+            keepSpeechClearOf({popup->getChildByName("skillDescription_title_txt"), popup->getChildByName("skillDescription_State_txt"),
+                               popup->getChildByName("skillDescription_txt")});
+        }
     } else if (step == 2) {
         pressIfPresent("ability_2", popup);
         showMessage("Tavo\u2019s new Power boosts his damage for a short period of time.", "", true);

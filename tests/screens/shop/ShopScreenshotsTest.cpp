@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "foundation/NumberUtil.h"
 #include "scenes/pages/AbstractScene.h"
+#include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "screens/shop/VyrCarbonBankPopup.h"
 #include "screens/shop/VyrIdleEarningsPopup.h"
@@ -249,6 +250,41 @@ TEST_F(ShopScreenshotsGl, ThePreRunPopupsPanelAndEveryPowerFitTheWindowsWidth) {
         EXPECT_LE(box.maxX(), strip.maxX()) << power->name();
     }
     EXPECT_GE(powers, 7) << "the first hero offers a long row of powers";
+}
+
+// Held by the HUD as in play, the popup's first tutorial lights the powers' strip with its speech
+// moved off it, leaving the shown power's name and description in sight below the strip.
+TEST_F(ShopScreenshotsGl, ThePreRunTutorialsSpeechLeavesTheShownPowersNameAndDescriptionInSight) {
+    // The speech keeps under the HUD's top bar, as the start-up wiring tells the screens.
+    struct MarginsAsInPlay {
+        ScreenBattleLink::Hooks saved = ScreenBattleLink::hooks();
+        MarginsAsInPlay() {
+            ScreenBattleLink::Hooks hooks = saved;
+            hooks.hudTopMargin = [] { return VyrHud::TOP_MARGIN; };
+            hooks.hudBottomMargin = [] { return VyrHud::BOTTOM_MARGIN; };
+            ScreenBattleLink::setHooks(hooks);
+        }
+        ~MarginsAsInPlay() { ScreenBattleLink::setHooks(saved); }
+    } margins;
+    VyrHud* hud = showPreRunPopupInHud();
+    auto* popup = dynamic_cast<VyrPreRunPopup*>(hud->getPreRunPopup());
+    ASSERT_NE(popup, nullptr);
+    VyrTutorial* tutorial = nullptr;
+    for (const auto& child : hud->parent()->children()) {
+        if (auto* found = dynamic_cast<VyrTutorial*>(child.get())) tutorial = found;
+    }
+    ASSERT_NE(tutorial, nullptr) << "the popup opens its tutorial over the HUD";
+    engine::RefPtr<VyrTutorial> keep(tutorial);
+    tutorial->gotoNextState();
+    steps(40);
+    savePicture("pre_run_tutorial_strip");
+    ASSERT_EQ(tutorial->getShownMessage(), "TAP THE POWER TO SELECT IT.");
+    const engine::Rect speech = tutorial->getSpeechBoxInWorld();
+    ASSERT_GT(speech.size.width, 0.0f);
+    for (const char* name : {"skillDescription_title_txt", "skillDescription_State_txt", "skillDescription_txt"}) {
+        EXPECT_FALSE(speech.intersectsRect(worldBox(popup->getChildByName(name)))) << "the speech over " << name;
+    }
+    EXPECT_FALSE(speech.intersectsRect(tutorial->getFocusBoxInWorld())) << "the speech over the lit strip";
 }
 
 // START RUN takes the popup off the HUD, which holds its last reference; the press must not touch
