@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "battle/PlanetEngine.h"
 #include "engine/render/Sprite.h"
@@ -246,6 +247,17 @@ int VyrTutorial::updatePreRun1(int) {
     commonBattleFrame();
     if (!firstFrame()) return 0;
     QuillanMenuScene* popup = delegateMenu();
+    // The speech leaves the shown power's name in sight; moved off the lit strip, the popup's
+    // instruction above it and the power's description below it too.
+    if (popup && step <= 3) {
+        std::vector<engine::Node*> read = {popup->getChildByName("skillDescription_title_txt")};
+        if (step == 1) {
+            read.push_back(popup->getChildByName("subtitle_txt"));
+            read.push_back(popup->getChildByName("skillDescription_State_txt"));
+            read.push_back(popup->getChildByName("skillDescription_txt"));
+        }
+        keepSpeechClearOf(read);
+    }
     if (step == 0) {
         showMessage("This is where you can equip Gladions with Powers. Lets equip Tavo\u2019s new Power.", "", true);
         setNoFocus();
@@ -255,11 +267,6 @@ int VyrTutorial::updatePreRun1(int) {
         holeSprite->setOpacity(static_cast<std::uint8_t>(raised));
         showMessage("Tap the Power to select it.", "", true);
         focusOnChild(popup, "ability_2", false);
-        // Moved off the lit strip, the speech leaves the shown power's name in sight.
-        if (popup) {
-            keepSpeechClearOf({popup->getChildByName("skillDescription_title_txt"), popup->getChildByName("skillDescription_State_txt"),
-                               popup->getChildByName("skillDescription_txt")});
-        }
     } else if (step == 2) {
         pressIfPresent("ability_2", popup);
         showMessage("Tavo\u2019s new Power boosts his damage for a short period of time.", "", true);

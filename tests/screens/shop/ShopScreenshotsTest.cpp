@@ -281,7 +281,7 @@ TEST_F(ShopScreenshotsGl, ThePreRunTutorialsSpeechLeavesTheShownPowersNameAndDes
     ASSERT_EQ(tutorial->getShownMessage(), "TAP THE POWER TO SELECT IT.");
     const engine::Rect speech = tutorial->getSpeechBoxInWorld();
     ASSERT_GT(speech.size.width, 0.0f);
-    for (const char* name : {"skillDescription_title_txt", "skillDescription_State_txt", "skillDescription_txt"}) {
+    for (const char* name : {"subtitle_txt", "skillDescription_title_txt", "skillDescription_State_txt", "skillDescription_txt"}) {
         EXPECT_FALSE(speech.intersectsRect(worldBox(popup->getChildByName(name)))) << "the speech over " << name;
     }
     EXPECT_FALSE(speech.intersectsRect(tutorial->getFocusBoxInWorld())) << "the speech over the lit strip";
