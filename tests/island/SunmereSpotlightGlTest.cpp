@@ -2,8 +2,6 @@
 // its lit hole, clear of its speaker and bubble.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <map>
 #include <string>
 
@@ -42,18 +40,17 @@ protected:
         }
         return tutorial;
     }
-    static engine::Rect worldBox(const engine::Node* node) {
-        const engine::Point a = node->nodeToWorld(engine::Point());
-        const engine::Point b = node->nodeToWorld(engine::Point(node->contentSize().width, node->contentSize().height));
-        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    // The page after a prestige, as the final fight opens it.
+    static VyrSunmerePage* prestigePage() {
+        VyrSunmerePage::IS_PRESTIGE = true;
+        engine::Director::shared().runScene(VyrSunmerePage::scene());
+        steps(3);
+        return running<VyrSunmerePage>();
     }
 };
 
 TEST_F(SunmereSpotlightGl, LaterOpensThePrestigeTutorialOverTheChoiceItLightsDrawn) {
-    VyrSunmerePage::IS_PRESTIGE = true;
-    engine::Director::shared().runScene(VyrSunmerePage::scene());
-    steps(3);
-    auto* page = running<VyrSunmerePage>();
+    VyrSunmerePage* page = prestigePage();
     ASSERT_NE(page, nullptr);
     VyrTutorial* tutorial = openTutorial(page);
     ASSERT_NE(tutorial, nullptr);
@@ -77,10 +74,7 @@ TEST_F(SunmereSpotlightGl, LaterOpensThePrestigeTutorialOverTheChoiceItLightsDra
 // While it speaks of the Folium the run brought, the speech stands clear of the page's summary,
 // its choices and LATER, so that the player reads them beside it.
 TEST_F(SunmereSpotlightGl, ThePrestigeTutorialsSpeechLeavesTheSummaryAndTheChoicesInSight) {
-    VyrSunmerePage::IS_PRESTIGE = true;
-    engine::Director::shared().runScene(VyrSunmerePage::scene());
-    steps(3);
-    auto* page = running<VyrSunmerePage>();
+    VyrSunmerePage* page = prestigePage();
     ASSERT_NE(page, nullptr);
     engine::RefPtr<VyrTutorial> tutorial(openTutorial(page));
     ASSERT_NE(tutorial.get(), nullptr);
