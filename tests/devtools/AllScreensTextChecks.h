@@ -32,6 +32,9 @@ public:
     static constexpr int kLineHalf = 6;
     /// Pixels above and below a text's letters that a line across it touches them within.
     static constexpr int kLineReach = 2;
+    /// What lies under a picture, its red, green and blue summed, must reach this for the picture
+    /// drawn black to tell how solid it is there.
+    static constexpr int kMeasurableUnder = 60;
 
     AllScreensTextChecks(int width, int height, Draw draw, Fault fault);
 
