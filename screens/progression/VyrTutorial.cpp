@@ -384,20 +384,42 @@ engine::Rect VyrTutorial::getSpeechBoxInWorld() const {
     return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
+void VyrTutorial::keepSpeechClearOf(std::vector<engine::Node*> nodes) {
+    speechClears_.clear();
+    for (engine::Node* node : nodes) {
+        if (node) speechClears_.emplace_back(node);
+    }
+    speechClearsStep_ = step;
+}
+
 void VyrTutorial::keepSpeechOffTarget(engine::Node* holder) {
-    if (focusBox_.size.width <= 0.0f || !holeSprite->isVisible() || holder->parent() != this) return;
+    if (holder->parent() != this) return;
+    // The lit target and what the step keeps clear, as one box.
+    engine::Rect kept;
+    if (focusBox_.size.width > 0.0f && holeSprite->isVisible()) kept = focusBox_;
+    bool clears = false;
+    if (speechClearsStep_ == step) {
+        for (const auto& node : speechClears_) {
+            const engine::Rect box = node->parent() ? drawnBox(node.get()) : engine::Rect();
+            if (box.size.width <= 0.0f) continue;
+            kept = kept.size.width > 0.0f ? kept.unionWith(box) : box;
+            clears = true;
+        }
+    }
+    if (kept.size.width <= 0.0f) return;
     const engine::Rect speech = speechBoxInOverlay();
     if (speech.size.width <= 0.0f) return;
-    const float w = std::min(speech.maxX(), focusBox_.maxX()) - std::max(speech.minX(), focusBox_.minX());
-    const float h = std::min(speech.maxY(), focusBox_.maxY()) - std::max(speech.minY(), focusBox_.minY());
-    const float target = focusBox_.size.width * focusBox_.size.height;
-    if (w <= 0.0f || h <= 0.0f || w * h <= kCoveredShare * target) return;
+    const float w = std::min(speech.maxX(), kept.maxX()) - std::max(speech.minX(), kept.minX());
+    const float h = std::min(speech.maxY(), kept.maxY()) - std::max(speech.minY(), kept.minY());
+    // A text kept clear may not be covered at all.
+    const float allowed = clears ? 0.0f : kCoveredShare * kept.size.width * kept.size.height;
+    if (w <= 0.0f || h <= 0.0f || w * h <= allowed) return;
     // The window, under the HUD's top bar, in the overlay's space.
     const engine::Size window = engine::Director::shared().winSize();
     const float top = worldToNode(engine::Point(0.0f, window.height - ScreenBattleLink::hudTopMargin())).y;
     const float bottom = worldToNode(engine::Point(0.0f, 0.0f)).y;
-    const float up = focusBox_.maxY() + kSpeechGap - speech.minY();
-    const float down = focusBox_.minY() - kSpeechGap - speech.maxY();
+    const float up = kept.maxY() + kSpeechGap - speech.minY();
+    const float down = kept.minY() - kSpeechGap - speech.maxY();
     const bool upFits = speech.maxY() + up <= top;
     const bool downFits = speech.minY() + down >= bottom;
     float dy = 0.0f;
@@ -405,6 +427,10 @@ void VyrTutorial::keepSpeechOffTarget(engine::Node* holder) {
         dy = up;
     } else if (downFits) {
         dy = down;
+    } else if (clears) {
+        // No room at the full gap: as close to the window's nearer edge as it goes.
+        const float overUp = speech.maxY() + up - top, overDown = bottom - (speech.minY() + down);
+        dy = overDown <= overUp ? bottom - speech.minY() : top - speech.maxY();
     }
     holder->setPositionY(holder->positionY() + dy);
 }

@@ -198,9 +198,11 @@ private:
     engine::Rect speechBoxInOverlay() const;
     /// The visible pictures under the node, in the overlay's space; empty when none shows.
     engine::Rect drawnBox(const engine::Node* node) const;
-    /// Moves the speech above or below the lit target when it would cover it, as long as it stays
-    /// in the window.
+    /// Moves the speech above or below the lit target, and what the step keeps it clear of, when it
+    /// would cover them, as long as it stays in the window.
     void keepSpeechOffTarget(engine::Node* holder);
+    /// For this step, the speech also keeps clear of these, lit or not: what the player reads.
+    void keepSpeechClearOf(std::vector<engine::Node*> nodes);
 
     std::map<int, std::string> typeNames;
     std::map<int, KCommand> stepFunctions;
@@ -235,4 +237,7 @@ private:
     engine::RefPtr<engine::Node> focusTarget_;
     engine::RefPtr<engine::Node> aimedNode_;
     engine::Rect aimedBox_;
+    // What the speech keeps clear of, and the step that asked.
+    std::vector<engine::RefPtr<engine::Node>> speechClears_;
+    int speechClearsStep_ = -1;
 };

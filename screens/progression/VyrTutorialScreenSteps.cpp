@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "battle/PlanetEngine.h"
 #include "engine/render/Sprite.h"
@@ -63,6 +64,8 @@ void VyrTutorial::explainThenPress(const char* first, const char* second, const 
     commonBattleFrame();
     if (!firstFrame()) return;
     QuillanMenuScene* page = delegateMenu();
+    // The speech stays off the page's summary and choices, which the player reads as it speaks.
+    if (page && step < 3) keepSpeechClearOf({page->getChildByName("panel_bg"), page->getChildByName("next2_btn")});
     if (step == 0) {
         showMessage(first, "", true);
         setNoFocus();
@@ -244,6 +247,17 @@ int VyrTutorial::updatePreRun1(int) {
     commonBattleFrame();
     if (!firstFrame()) return 0;
     QuillanMenuScene* popup = delegateMenu();
+    // The speech leaves the shown power's name in sight; moved off the lit strip, the popup's
+    // instruction above it and the power's description below it too.
+    if (popup && step <= 3) {
+        std::vector<engine::Node*> read = {popup->getChildByName("skillDescription_title_txt")};
+        if (step == 1) {
+            read.push_back(popup->getChildByName("subtitle_txt"));
+            read.push_back(popup->getChildByName("skillDescription_State_txt"));
+            read.push_back(popup->getChildByName("skillDescription_txt"));
+        }
+        keepSpeechClearOf(read);
+    }
     if (step == 0) {
         showMessage("This is where you can equip Gladions with Powers. Lets equip Tavo\u2019s new Power.", "", true);
         setNoFocus();

@@ -1,5 +1,7 @@
 #include "screens/shop/VyrPreRunPopup.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "battle/PlanetEngine.h"
@@ -135,11 +137,6 @@ void VyrPreRunPopup::selectRing(engine::Node* ringButton) {
         addChild(abilityList);
         if (highlight) {
             disableTimelineControlForChild(highlight);
-            const engine::Size size = highlight->contentSize();
-            if (size.width > 0 && size.height > 0) {
-                highlight->setScaleX(110.0f / size.width);
-                highlight->setScaleY(110.0f / size.height);
-            }
             const engine::Point world = highlight->parent()->nodeToWorld(highlight->position());
             engine::RefPtr<engine::Node> keep(highlight);
             highlight->removeFromParentAndCleanup(false);
@@ -154,6 +151,24 @@ void VyrPreRunPopup::selectRing(engine::Node* ringButton) {
     VyrAbilityManager* abilities = VyrAbilityManager::sharedManager();
     const std::vector<int> list = abilitiesOf(gladion);
     const float csf = DirectorUtil::contentScale();
+    engine::Node* background = getChildByName("skillSelect_bg");
+    // A hero with many powers packs them closer and smaller so that the row ends inside its strip.
+    float spacing = ABILITY_SPACING;
+    if (background && !list.empty()) {
+        const engine::Rect box = background->boundingBox();
+        const engine::Point left = worldToNode(background->parent()->nodeToWorld(engine::Point(box.minX(), box.minY())));
+        const engine::Point right = worldToNode(background->parent()->nodeToWorld(engine::Point(box.maxX(), box.minY())));
+        const float room = std::abs(right.x - left.x) - ABILITY_STRIP_MARGIN * 2.0f;
+        if (room > 0.0f) spacing = std::min(spacing, room / static_cast<float>(list.size()));
+    }
+    const float shrink = spacing / ABILITY_SPACING;
+    if (highlight) {
+        const engine::Size size = highlight->contentSize();
+        if (size.width > 0 && size.height > 0) {
+            highlight->setScaleX(110.0f * shrink / size.width);
+            highlight->setScaleY(110.0f * shrink / size.height);
+        }
+    }
     engine::Menu* menu = engine::Menu::create();
     if (menu) {
         menu->setPosition(engine::Point());
@@ -161,9 +176,10 @@ void VyrPreRunPopup::selectRing(engine::Node* ringButton) {
     }
     for (std::size_t j = 0; j < list.size() && j < MAX_ABILITIES; ++j) {
         const int power = list[j];
-        const float x = static_cast<float>(j) * ABILITY_SPACING;
+        const float x = static_cast<float>(j) * spacing;
         engine::Node* slot = engine::Node::create();
         slot->setPosition(engine::Point(x, 0.0f));
+        slot->setScale(shrink);
         abilityList->addChild(slot);
         if (engine::Sprite* ring = engine::Sprite::create(fs("powerRing_%s_off.png", abilities->getInternalName(power).c_str()))) {
             ring->setScale(csf * 0.72f);
@@ -196,8 +212,8 @@ void VyrPreRunPopup::selectRing(engine::Node* ringButton) {
         if (button && menu) {
             const engine::Size size = button->contentSize();
             if (size.width > 0 && size.height > 0) {
-                button->setScaleX(ABILITY_SPACING / size.width);
-                button->setScaleY(ABILITY_SPACING / size.height);
+                button->setScaleX(spacing / size.width);
+                button->setScaleY(spacing / size.height);
             }
             button->setPosition(engine::Point(x, 0.0f));
             button->setName(name);
@@ -208,10 +224,10 @@ void VyrPreRunPopup::selectRing(engine::Node* ringButton) {
         }
     }
     if (menu) abilityList->addChild(menu);
-    if (engine::Node* background = getChildByName("skillSelect_bg")) {
+    if (background) {
         const engine::Point world = background->parent()->nodeToWorld(background->position());
         abilityList->setPosition(worldToNode(world) +
-                                 engine::Point(-(static_cast<float>(list.size()) - 1.0f) * ABILITY_SPACING * 0.5f, 1.0f));
+                                 engine::Point(-(static_cast<float>(list.size()) - 1.0f) * spacing * 0.5f, 1.0f));
     }
     abilityList->setVisible(true);
     openGladion = gladion;

@@ -22,6 +22,8 @@ public:
     static constexpr const char* IMAGE_PREFIX = "VyrPreRunPopup_";
     static constexpr int MAX_ABILITIES = 32;
     static constexpr float ABILITY_SPACING = 84.0f;
+    /// Room kept at each end of the powers' strip.
+    static constexpr float ABILITY_STRIP_MARGIN = 12.0f;
     /// The power that the third pre-run tutorial completes and activates.
     static constexpr int TUTORIAL_ABILITY = 406;
     static constexpr int TUTORIAL_SHARDS = 64;

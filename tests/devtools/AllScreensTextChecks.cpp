@@ -183,6 +183,25 @@ std::vector<unsigned char> AllScreensTextChecks::drawnWithout(const std::vector<
     return shot;
 }
 
+std::vector<unsigned char> AllScreensTextChecks::drawnBlack(const std::vector<engine::Node*>& nodes, engine::Node* hidden) const {
+    hidden->setVisible(false);
+    redrawFlattened(hidden);
+    std::vector<std::pair<engine::RGBA*, engine::Color3B>> tinted;
+    for (engine::Node* node : nodes) {
+        if (auto* rgba = dynamic_cast<engine::RGBA*>(node)) {
+            tinted.emplace_back(rgba, rgba->color());
+            rgba->setColor(engine::Color3B(0, 0, 0));
+            redrawFlattened(node);
+        }
+    }
+    std::vector<unsigned char> shot = draw_();
+    for (const auto& entry : tinted) entry.first->setColor(entry.second);
+    for (engine::Node* node : nodes) redrawFlattened(node);
+    hidden->setVisible(true);
+    redrawFlattened(hidden);
+    return shot;
+}
+
 void AllScreensTextChecks::look(engine::Node* root, const std::vector<std::pair<TextLabel*, std::string>>& texts,
                                 const std::vector<unsigned char>& whole) {
     std::vector<Picture> pictures;
@@ -280,12 +299,25 @@ void AllScreensTextChecks::lookAt(TextLabel* label, const std::string& name, lon
         if (!largest || picture->box.area() > largest->box.area()) largest = picture;
     }
     if (!backing.empty()) {
+        // On its pictures where taking them away changes the frame, or, where what lies under them
+        // looks much like them (a white bubble over a pale ring, a panel under a tutorial's dim),
+        // where drawing them black darkens the frame by half or more: there they are drawn solid,
+        // not only a faint rim, glow or shadow.
+        const std::vector<unsigned char> black = drawnBlack(backing, label);
         backing.push_back(label);
-        const std::vector<int> picture = changed(bare, drawnWithout(backing));
-        for (int i : picture) mark_[static_cast<std::size_t>(i)] |= 2;
+        const std::vector<unsigned char> without = drawnWithout(backing);
+        const auto sum = [](const std::vector<unsigned char>& shot, int i) {
+            const unsigned char* p = &shot[static_cast<std::size_t>(i) * 4];
+            return p[0] + p[1] + p[2];
+        };
         std::size_t off = 0;
-        for (int i : ink) off += mark_[static_cast<std::size_t>(i)] & 2 ? 0 : 1;
-        for (int i : picture) mark_[static_cast<std::size_t>(i)] &= 1;
+        for (int i : ink) {
+            const unsigned char* a = &bare[static_cast<std::size_t>(i) * 4];
+            const unsigned char* b = &without[static_cast<std::size_t>(i) * 4];
+            const bool removed = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
+            const bool solid = sum(without, i) >= kMeasurableUnder && sum(black, i) * 2 <= sum(without, i);
+            if (!removed && !solid) ++off;
+        }
         if (off > 15 && off * 25 > ink.size() && off * 10 < ink.size() * 7) {
             std::ostringstream note;
             note << (100 * off / ink.size()) << "% off " << nameOf(largest->node) << ": " << shownText;

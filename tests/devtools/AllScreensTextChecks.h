@@ -32,6 +32,9 @@ public:
     static constexpr int kLineHalf = 6;
     /// Pixels above and below a text's letters that a line across it touches them within.
     static constexpr int kLineReach = 2;
+    /// What lies under a picture, its red, green and blue summed, must reach this for the picture
+    /// drawn black to tell how solid it is there.
+    static constexpr int kMeasurableUnder = 60;
 
     AllScreensTextChecks(int width, int height, Draw draw, Fault fault);
 
@@ -57,6 +60,8 @@ private:
     Box boxOf(const engine::Node* node) const;
     std::vector<int> changed(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) const;
     std::vector<unsigned char> drawnWithout(const std::vector<engine::Node*>& hidden) const;
+    /// The frame with those of `nodes` that take a colour drawn black, and `hidden` not drawn.
+    std::vector<unsigned char> drawnBlack(const std::vector<engine::Node*>& nodes, engine::Node* hidden) const;
     int lineThrough(const std::vector<unsigned char>& shot, const Box& box) const;
     /// The lines its text takes at its frame's width, and the lines its frame's height holds.
     static double linesNeeded(const TextLabel* label);

@@ -24,6 +24,7 @@ struct Layer {
     engine::Color4B colour;
     float x, y, w, h;
     bool over;  // drawn after the text
+    bool scenery = false;  // part of the page under the text's group, not one of its pictures
 };
 
 struct Case {
@@ -55,7 +56,11 @@ protected:
             engine::ColorLayer* picture = engine::ColorLayer::create(layer.colour, layer.w, layer.h);
             picture->setName("panel");
             picture->setPosition(engine::Point(layer.x, layer.y));
-            group->addChild(picture, layer.over ? 2 : 0);
+            if (layer.scenery) {
+                scene->addChild(picture, 0);
+            } else {
+                group->addChild(picture, layer.over ? 2 : 0);
+            }
         }
         return findings(scene, text);
     }
@@ -94,6 +99,10 @@ TEST_F(AllScreensTextChecksGl, EachKindIsFoundWhereThePlayerSeesIt) {
          // The line is a picture of its own, too thin to hold the text, so the text is off it as well.
          {"off-picture", "on-line"}},
         {"under an icon drawn over it", white, {{navy, 120, 540, 480, 200, false}, {rim, 190, 610, 60, 60, true}}, {"covered"}},
+        // Drawn whole, though where it passes over a patch of its own colour taking it away
+        // changes nothing there (a white bubble over a pale ring, a panel under a dim).
+        {"on a panel over a patch of the page in the panel's colour", white,
+         {{navy, 120, 540, 480, 200, false}, {navy, 100, 645, 520, 120, false, true}}, {}},
         {"white on a pale sky", white, {{paleSky, 60, 560, 600, 160, false}}, {"low-contrast"}},
         {"dark on the same pale sky", engine::Color3B(30, 36, 80), {{paleSky, 60, 560, 600, 160, false}}, {}},
     };

@@ -16,6 +16,7 @@
 #include "foundation/NumberUtil.h"
 #include "scenes/kit/TextLabel.h"
 #include "scenes/pages/AbstractScene.h"
+#include "screens/shop/ScreenBattleLink.h"
 #include "screens/shop/VyrBuyWithIAPPopup.h"
 #include "screens/shop/VyrCarbonBankPopup.h"
 #include "screens/shop/VyrIdleEarningsPopup.h"
@@ -278,6 +279,64 @@ TEST_F(ShopScreenshotsGl, ThePreRunPopupHeldByTheHudFitsTheWindowAsItDoesAlone) 
     // The title's yellow letters are drawn in its box.
     const engine::Rect letters(200.0f, title.minY(), 320.0f, title.size.height);
     EXPECT_GT(countPixels(letters, isTitleYellow), 200) << "the title shows";
+}
+
+// The panel, the powers' strip and every power of the hero with the most of them stay inside the
+// window's sides, held by the HUD as in play.
+TEST_F(ShopScreenshotsGl, ThePreRunPopupsPanelAndEveryPowerFitTheWindowsWidth) {
+    VyrHud* hud = showPreRunPopupInHud();
+    auto* popup = dynamic_cast<VyrPreRunPopup*>(hud->getPreRunPopup());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->getOpenGladion(), 1);
+    const float window = engine::Director::shared().winSize().width;
+    for (const char* name : {"panel_bg", "skillSelect_bg", "skillDescription_bg"}) {
+        const engine::Rect box = worldBox(popup->getChildByName(name));
+        EXPECT_GE(box.minX(), 0.0f) << name;
+        EXPECT_LE(box.maxX(), window) << name;
+    }
+    const engine::Rect strip = worldBox(popup->getChildByName("skillSelect_bg"));
+    int powers = 0;
+    for (; engine::Node* power = popup->getChildByName("ability_" + std::to_string(powers)); ++powers) {
+        const engine::Rect box = worldBox(power);
+        EXPECT_GE(box.minX(), strip.minX()) << power->name();
+        EXPECT_LE(box.maxX(), strip.maxX()) << power->name();
+    }
+    EXPECT_GE(powers, 7) << "the first hero offers a long row of powers";
+}
+
+// Held by the HUD as in play, the popup's first tutorial lights the powers' strip with its speech
+// moved off it, leaving the shown power's name and description in sight below the strip.
+TEST_F(ShopScreenshotsGl, ThePreRunTutorialsSpeechLeavesTheShownPowersNameAndDescriptionInSight) {
+    // The speech keeps under the HUD's top bar, as the start-up wiring tells the screens.
+    struct MarginsAsInPlay {
+        ScreenBattleLink::Hooks saved = ScreenBattleLink::hooks();
+        MarginsAsInPlay() {
+            ScreenBattleLink::Hooks hooks = saved;
+            hooks.hudTopMargin = [] { return VyrHud::TOP_MARGIN; };
+            hooks.hudBottomMargin = [] { return VyrHud::BOTTOM_MARGIN; };
+            ScreenBattleLink::setHooks(hooks);
+        }
+        ~MarginsAsInPlay() { ScreenBattleLink::setHooks(saved); }
+    } margins;
+    VyrHud* hud = showPreRunPopupInHud();
+    auto* popup = dynamic_cast<VyrPreRunPopup*>(hud->getPreRunPopup());
+    ASSERT_NE(popup, nullptr);
+    VyrTutorial* tutorial = nullptr;
+    for (const auto& child : hud->parent()->children()) {
+        if (auto* found = dynamic_cast<VyrTutorial*>(child.get())) tutorial = found;
+    }
+    ASSERT_NE(tutorial, nullptr) << "the popup opens its tutorial over the HUD";
+    engine::RefPtr<VyrTutorial> keep(tutorial);
+    tutorial->gotoNextState();
+    steps(40);
+    savePicture("pre_run_tutorial_strip");
+    ASSERT_EQ(tutorial->getShownMessage(), "TAP THE POWER TO SELECT IT.");
+    const engine::Rect speech = tutorial->getSpeechBoxInWorld();
+    ASSERT_GT(speech.size.width, 0.0f);
+    for (const char* name : {"subtitle_txt", "skillDescription_title_txt", "skillDescription_State_txt", "skillDescription_txt"}) {
+        EXPECT_FALSE(speech.intersectsRect(worldBox(popup->getChildByName(name)))) << "the speech over " << name;
+    }
+    EXPECT_FALSE(speech.intersectsRect(tutorial->getFocusBoxInWorld())) << "the speech over the lit strip";
 }
 
 // START RUN takes the popup off the HUD, which holds its last reference; the press must not touch
