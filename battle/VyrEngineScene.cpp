@@ -3,7 +3,9 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "battle/PlanetEngine.h"
 #include "battle/VyrHud.h"
@@ -21,6 +23,7 @@
 #include "scenes/kit/DirectorUtil.h"
 #include "scenes/kit/KShaderUtil.h"
 #include "scenes/kit/NodeUtil.h"
+#include "scenes/timeline/AnimatedMenuScene.h"
 #include "scenes/timeline/QuillanMenuScene.h"
 
 VyrEngineScene* VyrEngineScene::INSTANCE = nullptr;
@@ -126,6 +129,7 @@ void VyrEngineScene::visit(const engine::Mat4& parentModelView) {
     if (page_) {
         if (auto* hud = dynamic_cast<VyrHud*>(page_->getHud())) hud->updateOptimisations();
     }
+    leaveOutWhatTheIntroCovers(parentModelView);
     if (skipBlurCount_ >= 1) {
         --skipBlurCount_;
         clipBackgroundToHud(parentModelView);
@@ -137,6 +141,44 @@ void VyrEngineScene::visit(const engine::Mat4& parentModelView) {
         clipBackgroundToHud(parentModelView);
         engine::Scene::visit(parentModelView);
     }
+}
+
+void VyrEngineScene::leaveOutWhatTheIntroCovers(const engine::Mat4& parentModelView) {
+    engine::Node* intro = page_ ? page_->getFForward() : nullptr;
+    const bool covered = intro && intro->parent() == hudNode_.get() && isVisible() && hudNode_->isVisible() &&
+                         hudNode_->isDrawEnabled() && coversViewport(*intro, hudNode_->transform(transform(parentModelView)));
+    if (!covered && !underIntro_) return;
+    underIntro_ = covered;
+    backgroundNode_->setDrawSkipped(covered);
+    page_->setDrawSkipped(covered);
+    // What the HUD draws before the intro, in its drawing order.
+    hudNode_->sortAllChildren();
+    bool before = true;
+    for (const engine::RefPtr<engine::Node>& child : hudNode_->children()) {
+        if (child.get() == intro) before = false;
+        child->setDrawSkipped(covered && before);
+    }
+}
+
+bool VyrEngineScene::coversViewport(engine::Node& node, const engine::Mat4& parentModelView) {
+    // Kept between frames so a frame allocates nothing.
+    static std::vector<engine::CoverCuller::Drawn> sprites;
+    static std::vector<std::array<int, 4>> boxes;
+    sprites.clear();
+    engine::CoverCuller::opaqueSpritesUnder(node, parentModelView, sprites);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (const engine::CoverCuller::Drawn& drawn : sprites) {
+        boxes.clear();
+        drawn.first->opaqueWindowBoxes(drawn.second, boxes);
+        for (const std::array<int, 4>& box : boxes) {
+            if (box[0] <= viewport[0] && box[1] <= viewport[1] && box[0] + box[2] >= viewport[0] + viewport[2] &&
+                box[1] + box[3] >= viewport[1] + viewport[3]) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void VyrEngineScene::clipBackgroundToHud(const engine::Mat4& parentModelView) {

@@ -96,6 +96,13 @@ private:
     bool bandBetweenHudBars(const engine::Mat4& parentModelView, int band[4]) const;
     /// Whether the HUD is drawn, within `layers` (the background first), after the background.
     bool hudDrawnOverBackground(const std::vector<engine::Node*>& layers) const;
+    /// While the fast-forward intro's opaque field fills the window, the location, the battle and
+    /// the HUD drawn before it are left out of the drawing (their draw orders still taken, so the
+    /// intro keeps their touches); drawn again as soon as any of the window shows through.
+    void leaveOutWhatTheIntroCovers(const engine::Mat4& parentModelView);
+    /// Whether `node`'s opaque sprites, drawn under its parent's `parentModelView`, replace every
+    /// pixel of the viewport in force.
+    static bool coversViewport(engine::Node& node, const engine::Mat4& parentModelView);
 
     int skipBlurCount_ = 0;
     engine::RefPtr<engine::ScissorNode> backgroundNode_;
@@ -112,6 +119,8 @@ private:
     /// Leaves the stretched copy out under the sharp layers' opaque parts (a popup's plate).
     engine::CoverCuller copyCuller_;
     std::vector<engine::CoverCuller::Drawn> sharpOccluders_;
+    /// Whether the intro covered the window at the last visit.
+    bool underIntro_ = false;
     float blurAmount_ = 0.0f;
     bool layersHidden_ = false;
     int hideCounter_ = 0;

@@ -26,20 +26,6 @@ void resetPeakRss() {
     clear << "5";
 }
 
-// A fixed piece of work timed beside the frames: the machine's speed moves with its load, the
-// ratio to this less.
-double fixedWorkCpuMs() {
-    const double start = processCpuMs();
-    std::uint64_t x = 88172645463325252ull;
-    for (int i = 0; i < 20000000; ++i) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
-    }
-    benchmark::DoNotOptimize(x);
-    return processCpuMs() - start;
-}
-
 // How many layers the printed table lists.
 constexpr std::size_t kPrintedLayers = 25;
 }  // namespace
@@ -57,6 +43,19 @@ FrameMeter::FrameMeter(double screenPixels) : screenPixels_(screenPixels), start
 FrameMeter::~FrameMeter() {
     engine::FillMeter::setEnabled(false);
     engine::FillMeter::reset();
+}
+
+// The machine's speed moves with its load, the ratio to this less.
+double FrameMeter::fixedWorkCpuMs() {
+    const double start = processCpuMs();
+    std::uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 20000000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+    }
+    benchmark::DoNotOptimize(x);
+    return processCpuMs() - start;
 }
 
 double FrameMeter::peakRssMb() {

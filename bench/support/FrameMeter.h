@@ -23,6 +23,9 @@ public:
 
     /// The process's peak resident memory in megabytes since construction (0 when unknown).
     static double peakRssMb();
+    /// The process CPU in milliseconds of the fixed piece of work `report` times, for benches
+    /// that measure another process's frames beside it.
+    static double fixedWorkCpuMs();
 
 private:
     double screenPixels_;

@@ -210,15 +210,24 @@ void Node::visitTree(const Mat4& parentModelView) {
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->z_ < 0; ++i) {
         RefPtr<Node> child = children_[i];
-        child->visit(modelView_);
+        if (child->drawSkipped_) child->takeDrawOrders();
+        else child->visit(modelView_);
     }
     draw();
     for (; i < children_.size(); ++i) {
         RefPtr<Node> child = children_[i];
-        child->visit(modelView_);
+        if (child->drawSkipped_) child->takeDrawOrders();
+        else child->visit(modelView_);
     }
     stack.pop();
     if (leave) leave(*this);
+}
+
+void Node::takeDrawOrders() {
+    takeDrawOrder();
+    if (!visible_ || !drawEnabled_) return;
+    sortAllChildren();
+    for (const RefPtr<Node>& child : children_) child->takeDrawOrders();
 }
 
 void Node::setVisitObservers(VisitObserver enter, VisitObserver leave) {

@@ -82,6 +82,11 @@ public:
     /// Drawing only: layout, actions, timelines and hit tests ignore it.
     void setDrawEnabled(bool enabled) { drawEnabled_ = enabled; }
     bool isDrawEnabled() const { return drawEnabled_; }
+    /// For a subtree that a later opaque draw wholly paints over: its parent's visit takes the
+    /// draw orders the subtree's visit would, so touches are judged as if it drew, and draws none
+    /// of it. Only a parent's visit reads it: the node visited directly draws. Off at creation.
+    void setDrawSkipped(bool skipped) { drawSkipped_ = skipped; }
+    bool isDrawSkipped() const { return drawSkipped_; }
 
     // Tree
     /// Adds with the child's own z (or `z`) and keeps the child's tag unless one is given. Null, a
@@ -231,6 +236,8 @@ protected:
 
 private:
     void insertChild(Node* child, int z);
+    /// The draw orders of a visit of the subtree, in its order, drawing nothing.
+    void takeDrawOrders();
     void detachChild(std::size_t index, bool cleanup);
 
     std::string name_;
@@ -246,6 +253,7 @@ private:
     int drawOrder_ = 0;
     bool visible_ = true;
     bool drawEnabled_ = true;
+    bool drawSkipped_ = false;
     bool touchLayer_ = false;
     bool running_ = false;
     bool reorderDirty_ = false;

@@ -130,6 +130,11 @@ bool Image::decodePNG(const unsigned char* bytes, std::size_t length) {
     png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(length) + kPngChunkSlack);
     png_set_chunk_cache_max(png, kPngChunkCacheMax);
     png_set_user_limits(png, kPngMaxSide, kPngMaxSide);
+#ifdef PNG_IGNORE_ADLER32
+    // Each chunk's CRC, still checked, covers the compressed pixels already: the stream's own
+    // checksum would be a second pass over every decoded byte.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info);
     png_uint_32 height = png_get_image_height(png, info);
@@ -208,7 +213,13 @@ void Image::premultiply(unsigned char* rgba, std::size_t pixelCount) {
     if (!rgba) return;
     for (std::size_t i = 0; i < pixelCount; ++i) {
         unsigned char* p = rgba + i * 4;
-        unsigned a = p[3];
+        const unsigned a = p[3];
+        // Most texels of a picture are solid, which premultiplying leaves, or clear.
+        if (a == 255) continue;
+        if (a == 0) {
+            p[0] = p[1] = p[2] = 0;
+            continue;
+        }
         for (int c = 0; c < 3; ++c) p[c] = static_cast<unsigned char>((p[c] * a + 127) / 255);
     }
 }

@@ -43,10 +43,11 @@ void glFormat(PixelFormat format, GLenum& internal, GLenum& type) {
 float contentScaleFactor() { return Director::shared().contentScaleFactor(); }
 
 // RGBA or RGB bytes as BGRA (opaque for RGB), the order the GL texture keeps.
-std::vector<unsigned char> toBgra(const unsigned char* pixels, PixelFormat format, int width, int height) {
+// Every byte is written, so the buffer is not cleared first.
+std::unique_ptr<unsigned char[]> toBgra(const unsigned char* pixels, PixelFormat format, int width, int height) {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::vector<unsigned char> out(count * 4);
-    unsigned char* to = out.data();
+    std::unique_ptr<unsigned char[]> out(new unsigned char[count * 4]);
+    unsigned char* to = out.get();
     if (format == PixelFormat::RGBA8888) {
         for (std::size_t i = 0; i < count; ++i, pixels += 4, to += 4) {
             to[0] = pixels[2];
@@ -154,14 +155,14 @@ bool Texture::uploadRaw(const void* pixels, PixelFormat format, int pixelWidth, 
     glFormat(format, internal, type);
     // The engine's formats stay RGBA and RGB for every reader of a texture's bytes; only the GL
     // copy of the 8-bit ones is reordered.
-    std::vector<unsigned char> reordered;
+    std::unique_ptr<unsigned char[]> reordered;
     const void* upload = pixels;
     // A target drawn into keeps RGB's alpha of 1 only as RGB: the blends would write a real one.
     const bool reorder = format == PixelFormat::RGBA8888 ||
                          (format == PixelFormat::RGB888 && source_ != Source::RenderTarget);
     if (reorder && GLState::bgraTextures()) {
         reordered = toBgra(static_cast<const unsigned char*>(pixels), format, pixelWidth, pixelHeight);
-        upload = reordered.data();
+        upload = reordered.get();
         internal = GL_BGRA_EXT;
         type = GL_UNSIGNED_BYTE;
     }
@@ -319,6 +320,18 @@ void Texture::findContentSlabs(const unsigned char* bytes) {
 }
 
 bool Texture::uploadImage(const Image& image) {
+    if (!image.hasAlpha()) return uploadPremultiplied(image);
+    Image copy(image);
+    copy.premultiplyAlpha();
+    return uploadPremultiplied(copy);
+}
+
+bool Texture::uploadDecoded(Image& image) {
+    image.premultiplyAlpha();
+    return uploadPremultiplied(image);
+}
+
+bool Texture::uploadPremultiplied(const Image& image) {
     if (image.width() <= 0) return false;
     PixelFormat format;
     if (image.hasAlpha()) {
@@ -326,13 +339,7 @@ bool Texture::uploadImage(const Image& image) {
     } else {
         format = is16Bit(g_defaultAlphaFormat) ? PixelFormat::RGB565 : PixelFormat::RGB888;
     }
-    std::vector<unsigned char> premultiplied;
     const unsigned char* source = image.pixels().data();
-    if (image.hasAlpha()) {
-        premultiplied = image.pixels();
-        Image::premultiply(premultiplied.data(), premultiplied.size() / 4);
-        source = premultiplied.data();
-    }
     premultiplied_ = image.hasAlpha();
     if ((format == PixelFormat::RGBA8888 && image.hasAlpha()) || (format == PixelFormat::RGB888 && !image.hasAlpha())) {
         return uploadRaw(source, format, image.width(), image.height());
@@ -352,6 +359,19 @@ Texture* Texture::create(const Image* image) {
     // An image decoded elsewhere is kept so a reload can upload it again.
     texture->source_ = Source::Pixels;
     texture->keptImage_ = std::make_unique<Image>(*image);
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::createFromFile(std::unique_ptr<Image> image, const std::string& fullPath) {
+    if (!image) return nullptr;
+    auto* texture = new Texture;
+    if (!texture->uploadDecoded(*image)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->source_ = Source::File;
+    texture->filePath_ = fullPath;
     texture->autorelease();
     return texture;
 }
@@ -377,7 +397,7 @@ Texture* Texture::createFromEncoded(const unsigned char* bytes, std::size_t leng
     std::unique_ptr<Image> image = Image::decode(bytes, length);
     if (!image) return nullptr;
     auto* texture = new Texture;
-    if (!texture->uploadImage(*image)) {
+    if (!texture->uploadDecoded(*image)) {
         texture->release();
         return nullptr;
     }
@@ -477,11 +497,11 @@ bool Texture::reload() {
         case Source::File: {
             std::vector<unsigned char> bytes = Files::shared().getFileData(filePath_);
             std::unique_ptr<Image> image = Image::decode(bytes.data(), bytes.size());
-            return image && uploadImage(*image);
+            return image && uploadDecoded(*image);
         }
         case Source::EncodedBytes: {
             std::unique_ptr<Image> image = Image::decode(kept_.data(), kept_.size());
-            return image && uploadImage(*image);
+            return image && uploadDecoded(*image);
         }
         case Source::Text: return renderText();
         case Source::Pixels:

@@ -35,6 +35,9 @@ public:
     /// Uploads a decoded image (premultiplying a copy when it has alpha) and keeps a copy for a
     /// reload; null for a null image.
     static Texture* create(const Image* image);
+    /// Uploads an image decoded from the file `fullPath`, premultiplying it in place, and keeps
+    /// nothing of it: a reload decodes the file again. Null for a null image.
+    static Texture* createFromFile(std::unique_ptr<Image> image, const std::string& fullPath);
     /// Raw pixels already in `format`, the first row at texture coordinate 0 (the image's top);
     /// null on a null buffer or bad sizes.
     /// `contentSize` in points; a zero size means pixels ÷ the content scale factor.
@@ -136,6 +139,10 @@ public:
 private:
     Texture();
     bool uploadImage(const Image& image);
+    /// `uploadImage` of an image the texture may use up: its pixels are premultiplied in place.
+    bool uploadDecoded(Image& image);
+    /// Uploads an image whose pixels with alpha are already premultiplied.
+    bool uploadPremultiplied(const Image& image);
     bool uploadRaw(const void* pixels, PixelFormat format, int pixelWidth, int pixelHeight);
     bool renderText();
     void findContentTexels(const void* pixels, PixelFormat format);

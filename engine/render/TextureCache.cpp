@@ -33,10 +33,8 @@ Texture* TextureCache::load(const std::string& path) {
         log(LogPriority::Warn, "texture file %s not found", path.c_str());
         return nullptr;
     }
-    std::unique_ptr<Image> image = Image::decode(bytes.data(), bytes.size());
-    Texture* texture = image ? Texture::create(image.get()) : nullptr;
+    Texture* texture = Texture::createFromFile(Image::decode(bytes.data(), bytes.size()), full);
     if (!texture) return nullptr;
-    texture->setFileSource(full);
     textures_[full] = texture;
     return texture;
 }
@@ -154,11 +152,8 @@ void TextureCache::pump() {
     for (Finished& result : finished) {
         Texture* texture = find(result.fullPath);
         if (!texture && result.image) {
-            texture = Texture::create(result.image.get());
-            if (texture) {
-                texture->setFileSource(result.fullPath);
-                textures_[result.fullPath] = texture;
-            }
+            texture = Texture::createFromFile(std::move(result.image), result.fullPath);
+            if (texture) textures_[result.fullPath] = texture;
         }
         // The first waiting request for this path that the loader has answered.
         auto it = std::find_if(waiting_.begin(), waiting_.end(),

@@ -9,6 +9,8 @@
 #include "engine/render/GLState.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/TouchCover.h"
+#include "scenes/timeline/AnimatedMenuScene.h"
 #include "tests/battle/BattleScreenFixture.h"
 
 namespace {
@@ -113,6 +115,51 @@ TEST_F(BattleFrameCostGl, TheBattleFrameCarriesNoDepthOrStencilBuffer) {
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
     EXPECT_EQ(depth, 0);
     EXPECT_EQ(stencil, 0);
+}
+
+// The fast-forward intro opens the battle under a field that fills the window opaquely: while it
+// does, what lies under it (the location, the fight, the HUD) is not drawn, yet the HUD's controls
+// stay covered for touches; as the field fades out over the battle, the battle is drawn again.
+TEST_F(BattleFrameCostGl, UnderTheIntrosOpaqueFieldOnlyTheIntroIsDrawn) {
+    ASSERT_TRUE(startBattle(150));
+    PlanetEngine* page = PlanetEngine::INSTANCE;
+    // The area's banner is drawn over the intro's end; here it would stand over all of it.
+    page->hideAreaAnnouncement();
+    AnimatedMenuScene* intro = page->createFForward();
+    ASSERT_NE(intro, nullptr);
+    VyrHud* hud = page->getHud();
+    ASSERT_NE(hud, nullptr);
+    engine::Node* fight = hud->getChildByName("fight_btn");
+    ASSERT_NE(fight, nullptr);
+    const engine::Point fightCentre =
+        fight->nodeToWorld(engine::Point(fight->contentSize().width / 2, fight->contentSize().height / 2));
+    const double screen = static_cast<double>(width_) * static_cast<double>(height_);
+    // One frame at the intro's frame `at`: the fill under the intro and the intro's own, in screens.
+    const auto drawAt = [&](int at, double& under, double& own) {
+        intro->gotoAndStop(at);
+        engine::FillMeter::reset();
+        engine::FillMeter::setEnabled(true);
+        VyrEngineScene::INSTANCE->setSkipBlurCount(1);
+        engine::Director::shared().stepFrame();
+        engine::FillMeter::setEnabled(false);
+        under = own = 0.0;
+        for (const engine::FillMeter::LayerFill& layer : engine::FillMeter::layers()) {
+            (layer.path.find("AnimatedMenuScene") != std::string::npos ? own : under) += layer.pixels / screen;
+        }
+        engine::FillMeter::reset();
+    };
+    for (int at : {2, 40, 96, 118}) {
+        SCOPED_TRACE(at);
+        double under = 0.0, own = 0.0;
+        drawAt(at, under, own);
+        EXPECT_GE(own, 1.0) << "the field fills the window";
+        EXPECT_EQ(under, 0.0) << "nothing under the field is drawn";
+        EXPECT_NE(engine::TouchCover::coverOver(*fight, fightCentre), nullptr) << "the field takes the fight button's touches";
+    }
+    double under = 0.0, own = 0.0;
+    drawAt(124, under, own);
+    EXPECT_GT(own, 0.0) << "the field fades out";
+    EXPECT_GT(under, 1.0) << "through the fading field the battle shows";
 }
 
 TEST_F(BattleFrameCostGl, TheFirstBattlesTexturesStayInTheirBudget) {

@@ -193,6 +193,41 @@ TEST_F(NodeDrawing, DrawOrderNumbersComeFromOneCounterTakenBeforeTheVisibilityTe
     EXPECT_EQ(root->drawOrder(), first + 4);  // never reset
 }
 
+// A skipped subtree draws none of itself, yet takes the orders its visit would have, so what is
+// drawn after it still orders after it; visited directly, the node draws.
+TEST_F(NodeDrawing, ASkippedSubtreeTakesItsDrawOrdersAndDrawsNothing) {
+    std::vector<std::string>& drawn = log_;
+    RefPtr<Probe> root(Probe::create(&drawn, "root"));
+    Probe* skipped = Probe::create(&drawn, "skipped");
+    Probe* below = Probe::create(&drawn, "below");
+    Probe* above = Probe::create(&drawn, "above");
+    Probe* hiddenUnder = Probe::create(&drawn, "hidden-under");
+    Probe* shown = Probe::create(&drawn, "shown");
+    skipped->addChild(above, 1);
+    skipped->addChild(below, -1);
+    above->addChild(hiddenUnder);
+    hiddenUnder->addChild(Probe::create(&drawn, "under-hidden"));
+    hiddenUnder->setVisible(false);
+    root->addChild(skipped);
+    root->addChild(shown);
+    skipped->setDrawSkipped(true);
+    const int first = Node::nextDrawOrder();
+    root->visit(engine::Mat4::identity());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"root", "shown"}));
+    EXPECT_EQ(skipped->drawOrder(), first + 1);
+    EXPECT_EQ(below->drawOrder(), first + 2);
+    EXPECT_EQ(above->drawOrder(), first + 3);
+    EXPECT_EQ(hiddenUnder->drawOrder(), first + 4);
+    EXPECT_EQ(shown->drawOrder(), first + 5) << "a hidden node's children take no orders, as in a visit";
+    drawn.clear();
+    skipped->visit(engine::Mat4::identity());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"below", "skipped", "above"}));
+    drawn.clear();
+    skipped->setDrawSkipped(false);
+    root->visit(engine::Mat4::identity());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"root", "below", "skipped", "above", "shown"}));
+}
+
 TEST_F(NodeDrawing, InPlaceReordersSurviveAFrameUntilZChanges) {
     std::vector<std::string>& drawn = log_;
     engine::Scene* scene = runScene();

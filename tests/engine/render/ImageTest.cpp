@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -185,6 +186,46 @@ TEST(ImagePremultiply, ScalesColourByAlpha) {
     auto image = engine::Image::createWithPixels(pixels.data(), 2, 1, true);
     image->premultiplyAlpha();
     EXPECT_EQ(image->pixels(), (Bytes{128, 64, 0, 128, 0, 0, 0, 0}));
+}
+
+// Every colour at every alpha, the solid and the clear ones among them, rounds to nearest.
+TEST(ImagePremultiply, EveryColourAtEveryAlphaRoundsToNearest) {
+    Bytes pixels;
+    for (unsigned a = 0; a < 256; ++a) {
+        for (unsigned c = 0; c < 256; ++c) {
+            pixels.insert(pixels.end(), {static_cast<unsigned char>(c), 7, 250, static_cast<unsigned char>(a)});
+        }
+    }
+    engine::Image::premultiply(pixels.data(), pixels.size() / 4);
+    int wrong = 0;
+    for (unsigned a = 0; a < 256; ++a) {
+        for (unsigned c = 0; c < 256; ++c) {
+            const unsigned char* p = &pixels[(a * 256 + c) * 4];
+            const auto scaled = [a](unsigned v) { return static_cast<unsigned char>((v * a + 127) / 255); };
+            wrong += p[0] != scaled(c) || p[1] != scaled(7) || p[2] != scaled(250) || p[3] != a;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// A PNG whose pixel chunk was changed on the way is refused, even where the change leaves the
+// deflated rows whole: its last byte, in the stream's own checksum, which is not read; the
+// chunk's CRC is.
+TEST(ImageDecode, APngWithAChangedPixelChunkIsRefused) {
+    Bytes rows;
+    for (int i = 0; i < 4 * 2; ++i) rows.insert(rows.end(), {static_cast<unsigned char>(i * 30), 40, 90, 255});
+    Bytes png = encodePng(PNG_COLOR_TYPE_RGBA, 8, false, rows);
+    ASSERT_NE(engine::Image::decode(png.data(), png.size()), nullptr);
+    const unsigned char tag[] = {'I', 'D', 'A', 'T'};
+    const auto at = std::search(png.begin(), png.end(), tag, tag + 4);
+    ASSERT_NE(at, png.end());
+    ASSERT_GE(at - png.begin(), 4);
+    const std::size_t length = static_cast<std::size_t>(at[-4]) << 24 | static_cast<std::size_t>(at[-3]) << 16 |
+                               static_cast<std::size_t>(at[-2]) << 8 | static_cast<std::size_t>(at[-1]);
+    ASSERT_GT(length, 4u);
+    ASSERT_LT(static_cast<std::size_t>(at - png.begin()) + 4 + length, png.size());
+    at[4 + static_cast<std::ptrdiff_t>(length) - 1] ^= 0x10;
+    EXPECT_EQ(engine::Image::decode(png.data(), png.size()), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,6 +83,33 @@ TEST_F(TextureCacheGl, EncodedBytesAreCachedUnderTheirKeyKeepingOnlyTheBytesForA
     EXPECT_EQ(TextureCache::shared().addEncoded(junk, sizeof junk, "menu/junk.png"), nullptr);
     EXPECT_TRUE(texture->reload());
     EXPECT_TRUE(texture->isValid());
+}
+
+// A picture loaded from its file is uploaded premultiplied, as one made from a decoded image is,
+// keeps none of its pixels (a reload reads the file again), and leaves a caller's image as it was.
+TEST_F(TextureCacheGl, AFileTextureIsPremultipliedAndKeepsNothingForItsReload) {
+    const std::string path = folder_.write("glass.png", gltest::solidPNG(8, 8, 255, 100, 0, 128));
+    const std::size_t keptBefore = engine::Texture::keptBytes();
+    Texture* loaded = TextureCache::shared().load(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(engine::Texture::keptBytes(), keptBefore);
+    EXPECT_TRUE(loaded->premultiplied());
+    ASSERT_TRUE(loaded->isUniform());
+    const engine::Color4B premultiplied(128, 50, 0, 128);
+    EXPECT_EQ(loaded->uniformTexel(), premultiplied);
+    EXPECT_TRUE(loaded->reload());
+    EXPECT_EQ(loaded->uniformTexel(), premultiplied) << "the file is read and premultiplied again";
+
+    const std::vector<unsigned char> png = gltest::solidPNG(8, 8, 255, 100, 0, 128);
+    std::unique_ptr<engine::Image> image = engine::Image::decode(png.data(), png.size());
+    ASSERT_NE(image, nullptr);
+    const std::vector<unsigned char> decoded = image->pixels();
+    engine::RefPtr<Texture> made(Texture::create(image.get()));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->uniformTexel(), premultiplied);
+    EXPECT_EQ(image->pixels(), decoded) << "the caller's image is not premultiplied";
+    EXPECT_TRUE(made->reload());
+    EXPECT_EQ(made->uniformTexel(), premultiplied) << "its kept copy was not premultiplied either";
 }
 
 TEST_F(TextureCacheGl, RemovesByKeyTexturePrefixAndUse) {
