@@ -3,9 +3,12 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "battle/PlanetEngine.h"
+#include "battle/PopupDim.h"
 #include "battle/VyrHud.h"
 #include "engine/base/Blend.h"
 #include "engine/base/Color4F.h"
@@ -35,6 +38,7 @@ constexpr float COLOUR_WASH = 0.05f;
 }  // namespace
 
 bool VyrEngineScene::ONE_PASS_GRADING = true;
+bool VyrEngineScene::DIM_IN_COPY = true;
 
 VyrEngineScene* VyrEngineScene::create() { return createWithPage(nullptr); }
 
@@ -121,6 +125,7 @@ void VyrEngineScene::update(float) {
 
 void VyrEngineScene::visit(const engine::Mat4& parentModelView) {
     IS_RENDERING_TO_TEXTURE = false;
+    dimInCopy_ = false;
     if (PlanetEngine::DID_PRESTIGE) return;
     IS_RENDERING_TO_TEXTURE = blurAmount_ > 0.0f && skipBlurCount_ < 1;
     if (page_) {
@@ -227,34 +232,13 @@ void VyrEngineScene::gradeInOnePass(float t, float taps) {
     sprite->setColor(engine::Color3B(255, 255, 255));
 }
 
-void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
+void VyrEngineScene::makeCopy(const std::vector<engine::Node*>& treated, float reduction, float t,
+                              engine::Sprite* dim) {
     engine::Director& director = engine::Director::shared();
-    const float s = DirectorUtil::contentScale() < 1.5f ? 0.4f : 0.2f;
-    if (!makeTextures(s)) {
-        engine::Scene::visit(parentModelView);
-        return;
-    }
-    std::vector<engine::Node*> treated{backgroundNode_.get()};
-    if (page_ && page_->getClickblockCount() >= 1) {
-        treated.push_back(page_.get());
-        if (!page_->isPreRunPopupShown()) treated.push_back(hudNode_.get());
-    }
-    const float t = std::clamp(blurAmount_ / BLUR_FULL, 0.0f, 1.0f);
     KShaderUtil::updateSaturation(1.0f - 0.55f * t, COLOUR_SHADER);
     KShaderUtil::updateBlurForSprite(blurTexture_->sprite(), 0.6f * t);
     const auto grey = static_cast<std::uint8_t>(std::floor(255.0f - 75.0f * t));
     colourTexture_->sprite()->setColor(engine::Color3B(grey, grey, grey));
-
-    const engine::Size window = director.winSize();
-    for (engine::RenderTexture* texture : {blurTexture_.get(), colourTexture_.get(), gradedTexture_.get()}) {
-        texture->setPosition(engine::Point(0, 0));
-        texture->setAnchorPoint(engine::Point(0, 0));
-        engine::Sprite* sprite = texture->sprite();
-        sprite->setAnchorPoint(engine::Point(0, 0));
-        sprite->setPosition(engine::Point(0, 0));
-        NodeUtil::setWidth(sprite, window.width);
-        NodeUtil::setHeight(sprite, window.height);
-    }
 
     // The covered layers, small, into the blur texture.
     engine::Sprite* blurSprite = blurTexture_->sprite();
@@ -268,7 +252,7 @@ void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
     blurTexture_->end();
     for (engine::Node* layer : treated) layer->setVisible(false);
 
-    blurTexture_->setScale(s);
+    blurTexture_->setScale(reduction);
     blurTexture_->setPosition(engine::Point(0, 0));
     blurSprite->setOpacity(255);
     blurSprite->setBlend(engine::Blend::normal());
@@ -283,20 +267,63 @@ void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
         colourTexture_->end();
 
         // Colour pass, small: the window's stretched copy then draws with the plain program.
-        colourTexture_->setScale(s);
+        colourTexture_->setScale(reduction);
         gradedTexture_->begin(director.clearColor());
         colourTexture_->visit(engine::Mat4::identity());
         gradedTexture_->end();
     }
+    // The dim blends one colour over every pixel: laid over the small copy it is what it was laid
+    // over the stretched one, to a unit of colour, for a sixth of the pixels.
+    dimInCopy_ = dim != nullptr;
+    if (dim) {
+        const engine::Size window = director.winSize();
+        gradedTexture_->begin();
+        PopupDim::drawOverTarget(PopupDim::lookOf(*dim), window.width, window.height);
+        gradedTexture_->end();
+    }
+}
 
+void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
+    engine::Director& director = engine::Director::shared();
+    const float s = DirectorUtil::contentScale() < 1.5f ? 0.4f : 0.2f;
+    if (!makeTextures(s)) {
+        engine::Scene::visit(parentModelView);
+        return;
+    }
+    std::vector<engine::Node*> treated{backgroundNode_.get()};
+    if (page_ && page_->getClickblockCount() >= 1) {
+        treated.push_back(page_.get());
+        if (!page_->isPreRunPopupShown()) treated.push_back(hudNode_.get());
+    }
+    const float t = std::clamp(blurAmount_ / BLUR_FULL, 0.0f, 1.0f);
+
+    const engine::Size window = director.winSize();
+    for (engine::RenderTexture* texture : {blurTexture_.get(), colourTexture_.get(), gradedTexture_.get()}) {
+        texture->setPosition(engine::Point(0, 0));
+        texture->setAnchorPoint(engine::Point(0, 0));
+        engine::Sprite* sprite = texture->sprite();
+        sprite->setAnchorPoint(engine::Point(0, 0));
+        sprite->setPosition(engine::Point(0, 0));
+        NodeUtil::setWidth(sprite, window.width);
+        NodeUtil::setHeight(sprite, window.height);
+    }
+
+    for (engine::Node* layer : treated) layer->setVisible(false);
     // The treated layers over the window but under the sharp HUD's opaque bars, then the sharp
     // layers on top. A treated HUD is hidden by now and leaves the window whole.
     gradedClip_->clearWindowBox();
     int band[4] = {0, 0, 0, 0};
-    if (bandBetweenHudBars(parentModelView, band)) gradedClip_->setWindowBox(band[0], band[1], band[2], band[3]);
+    const bool banded = bandBetweenHudBars(parentModelView, band);
+    if (banded) gradedClip_->setWindowBox(band[0], band[1], band[2], band[3]);
+    const engine::Mat4 sceneModelView = transform(parentModelView);
+    // A dim drawn first over a copy that fills the window goes into the copy.
+    std::vector<engine::Node*> sharp;
+    for (const engine::RefPtr<engine::Node>& child : children()) sharp.push_back(child.get());
+    engine::Sprite* dim = banded || !DIM_IN_COPY ? nullptr : PopupDim::firstOver(sharp, sceneModelView);
+    makeCopy(treated, s, t, dim);
+
     // The sharp layers drawn next hide the copy under their opaque parts.
     sharpOccluders_.clear();
-    const engine::Mat4 sceneModelView = transform(parentModelView);
     for (const engine::RefPtr<engine::Node>& child : children()) {
         engine::CoverCuller::opaqueSpritesUnder(*child, sceneModelView, sharpOccluders_);
     }
@@ -308,6 +335,8 @@ void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
                           sharpOccluders_);
     gradedClip_->visit(copyModelView);
     setPosition(position);
+    static const std::vector<std::array<int, 4>> kNone;
+    if (dim) dim->setPiecesForNextDraw(&kNone);
     engine::Scene::visit(parentModelView);
     for (engine::Node* layer : treated) layer->setVisible(true);
     ++blurredDraws_;

@@ -11,6 +11,7 @@ namespace engine {
 class Node;
 class RenderTexture;
 class ShaderProgram;
+class Sprite;
 }  // namespace engine
 class PlanetEngine;
 class QuillanMenuScene;
@@ -72,19 +73,29 @@ public:
     engine::RenderTexture* getGradedTexture() const { return gradedTexture_.get(); }
     /// Frames drawn through the textures since the scene was made.
     int getBlurredDraws() const { return blurredDraws_; }
+    /// Whether the last frame's blurred copy holds the popup's dim, which was then not drawn.
+    bool isDimInCopy() const { return dimInCopy_; }
     /// Whether a blur whose taps lie at most a texel apart is graded in the same pass as it is
     /// blurred ("blur_graded.fsh"), straight into the graded texture; otherwise, and for wider
     /// blurs, the blur texture is blurred into the colour texture, which is graded into the
     /// graded texture. On by default; the two agree to a unit of colour.
     static void setOnePassGrading(bool enabled) { ONE_PASS_GRADING = enabled; }
+    /// Whether a popup's dim over the whole window goes into the copy when it is made (then not
+    /// drawn over the window) or is drawn over the window each frame: a switch for comparing
+    /// pictures. On by default.
+    static void setDimInCopy(bool enabled) { DIM_IN_COPY = enabled; }
 
 protected:
     VyrEngineScene() = default;
 
 private:
     static bool ONE_PASS_GRADING;
+    static bool DIM_IN_COPY;
 
     bool makeTextures(float reduction);
+    /// Draws the covered layers small and blurs and grades them into the graded texture, with the
+    /// dim laid over when there is one. The battle plays on under a popup, so each frame.
+    void makeCopy(const std::vector<engine::Node*>& treated, float reduction, float t, engine::Sprite* dim);
     /// Blurs the blur texture into the graded texture with the colour treatment of `t` (the
     /// blur's share of full) applied in the same pass; `taps` is the blur's tap distance in texels.
     void gradeInOnePass(float t, float taps);
@@ -116,4 +127,5 @@ private:
     bool layersHidden_ = false;
     int hideCounter_ = 0;
     int blurredDraws_ = 0;
+    bool dimInCopy_ = false;
 };

@@ -118,6 +118,8 @@ public:
     /// quad, the quad is not invisible and, on an upright quad, the texel there lies in the content
     /// of its texture (`Texture::contentSlabs`), so clear margins and holes of the art paint nothing.
     bool paintsAt(const Point& nodePoint) const;
+    /// True when drawing would leave every pixel as it is (an invisible quad under the standard program).
+    bool drawsNothing() const;
 
 protected:
     /// False for a sprite whose draw is not its quad in its colours (feathered edges, a label's
@@ -131,8 +133,6 @@ private:
     /// True when the draw goes through the standard program: the sprite's own, or one standing in
     /// for it (`ShaderProgram::programToDraw`).
     bool drawsWithStandardProgram() const;
-    /// True when drawing would leave every pixel as it is (an invisible quad under the standard program).
-    bool drawsNothing() const;
     /// True when zero texels leave the frame as it is: a program that keeps transparent texels
     /// (`ShaderProgram::keepsTransparentTexels`, the standard one among them), a blend that keeps
     /// the destination under a zero source, and neither depth nor stencil written.

@@ -2,12 +2,19 @@
 // its draws fill and the bytes of the live textures, against bars a later screen must not pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include "battle/PlanetEngine.h"
 #include "battle/VyrEngineScene.h"
 #include "engine/core/Director.h"
 #include "engine/input/InputQueue.h"
 #include "engine/render/FillMeter.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Texture.h"
+#include "foundation/DebugManager.h"
+#include "screens/progression/VyrRatePopup.h"
 #include "tests/battle/BattleScreenFixture.h"
 
 namespace {
@@ -19,6 +26,11 @@ namespace {
 // the HUD's bar under its buttons were).
 constexpr double kFillScreensBar = 2.55;
 constexpr double kBlendedScreensBar = 1.7;
+// The battle and the HUD blurred under an open popup (the rate popup): the covered layers drawn
+// small, the stretched copy, the popup's plate, buttons and texts. 1.92 screens today (2.76 while
+// the popup's dim filled the window over the copy instead of going into it).
+constexpr double kPopupFillScreensBar = 2.0;
+constexpr double kPopupBlendedScreensBar = 1.25;
 // The live textures of the first battle: 79 MB today, most of it the location's layers.
 constexpr double kTextureMegabytesBar = 96.0;
 
@@ -26,14 +38,20 @@ class BattleFrameCostGl : public BattleScreenFixture {
 protected:
     // Steps `frames` frames with a tap on the enemy every fourth, counting the fill.
     void playTapping(int frames) {
-        engine::FillMeter::reset();
-        engine::FillMeter::setEnabled(true);
         engine::InputQueue& input = engine::Director::shared().inputQueue();
-        for (int frame = 0; frame < frames; ++frame) {
+        play(frames, [&input](int frame) {
             if (frame % 4 == 0) input.injectTouch(1, engine::TouchPhase::Began, 360.0f, 640.0f);
             if (frame % 4 == 1) input.injectTouch(1, engine::TouchPhase::Ended, 360.0f, 640.0f);
             // The steady fight: the area's opening blur is drawn at a reduced size elsewhere.
             if (VyrEngineScene::INSTANCE) VyrEngineScene::INSTANCE->setSkipBlurCount(1);
+        });
+    }
+    // Steps `frames` frames, `beforeFrame` before each, counting the fill.
+    void play(int frames, const std::function<void(int)>& beforeFrame) {
+        engine::FillMeter::reset();
+        engine::FillMeter::setEnabled(true);
+        for (int frame = 0; frame < frames; ++frame) {
+            if (beforeFrame) beforeFrame(frame);
             engine::Director::shared().stepFrame();
         }
         engine::FillMeter::setEnabled(false);
@@ -42,7 +60,23 @@ protected:
         blendedScreens_ = engine::FillMeter::blendedPixels() / screen / frames;
         engine::FillMeter::reset();
     }
+    void TearDown() override {
+        DebugManager::DEBUG_ENABLED = debugWas_;
+        VyrEngineScene::setDimInCopy(true);
+        BattleScreenFixture::TearDown();
+    }
+    // The rate popup opened over the battle, past its opening and the blur's ramp, as a player
+    // sees it: without the backdrop a development build gives a popup opened alone.
+    bool openPopup() {
+        if (!PlanetEngine::INSTANCE || !VyrEngineScene::INSTANCE) return false;
+        debugWas_ = DebugManager::DEBUG_ENABLED;
+        DebugManager::DEBUG_ENABLED = false;
+        PlanetEngine::INSTANCE->displayPopup(VyrRatePopup::create());
+        for (int frame = 0; frame < 60; ++frame) engine::Director::shared().stepFrame();
+        return VyrEngineScene::INSTANCE->getBlurAmount() == VyrEngineScene::BLUR_FULL;
+    }
     double fillScreens_ = 0.0, blendedScreens_ = 0.0;
+    bool debugWas_ = DebugManager::DEBUG_ENABLED;
 };
 
 TEST_F(BattleFrameCostGl, TheTappedFirstBattleFillsAtMostItsBarOfScreensAFrame) {
@@ -99,6 +133,42 @@ TEST_F(BattleFrameCostGl, TheBattleFrameCarriesNoDepthOrStencilBuffer) {
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
     EXPECT_EQ(depth, 0);
     EXPECT_EQ(stencil, 0);
+}
+
+TEST_F(BattleFrameCostGl, TheBattleUnderAPopupFillsAtMostItsBarOfScreensAFrame) {
+    ASSERT_TRUE(startBattle(150));
+    ASSERT_TRUE(openPopup());
+    play(40, nullptr);
+    EXPECT_GT(fillScreens_, 1.0) << "the copy and the popup's plate cover the window once";
+    EXPECT_LE(fillScreens_, kPopupFillScreensBar);
+    EXPECT_LE(blendedScreens_, kPopupBlendedScreensBar);
+}
+
+// The dim laid over the small copy looks as it did laid over the window: compared where the
+// battle does not move under the blur, the HUD's top bar and its bottom row of tabs.
+TEST_F(BattleFrameCostGl, TheDimInTheCopyLooksAsTheDimOverTheWindow) {
+    ASSERT_TRUE(startBattle(150));
+    ASSERT_TRUE(openPopup());
+    const auto still = [this](int row) { return row < height_ / 10 || row >= height_ - height_ / 10; };
+    VyrEngineScene::setDimInCopy(false);
+    engine::Director::shared().stepFrame();
+    const std::vector<unsigned char> overWindow = frame_;
+    VyrEngineScene::setDimInCopy(true);
+    engine::Director::shared().stepFrame();
+    ASSERT_TRUE(VyrEngineScene::INSTANCE->isDimInCopy());
+    ASSERT_EQ(frame_.size(), overWindow.size());
+    int worst = 0;
+    long compared = 0;
+    for (int row = 0; row < height_; ++row) {
+        if (!still(row)) continue;
+        for (int x = 0; x < width_; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(row) * width_ + x) * 4;
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(frame_[i + c] - overWindow[i + c]));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0);
+    EXPECT_LE(worst, 2) << "a unit of colour from the texel rounding, one from the stretch";
 }
 
 TEST_F(BattleFrameCostGl, TheFirstBattlesTexturesStayInTheirBudget) {
