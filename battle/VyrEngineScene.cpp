@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/BlurInputCuller.h"
 #include "battle/PlanetEngine.h"
 #include "battle/PopupDim.h"
 #include "battle/VyrHud.h"
@@ -39,6 +40,7 @@ constexpr float COLOUR_WASH = 0.05f;
 
 bool VyrEngineScene::ONE_PASS_GRADING = true;
 bool VyrEngineScene::DIM_IN_COPY = true;
+bool VyrEngineScene::CULL_UNDER_COPY = true;
 
 VyrEngineScene* VyrEngineScene::create() { return createWithPage(nullptr); }
 
@@ -126,6 +128,7 @@ void VyrEngineScene::update(float) {
 void VyrEngineScene::visit(const engine::Mat4& parentModelView) {
     IS_RENDERING_TO_TEXTURE = false;
     dimInCopy_ = false;
+    leftOutOfCopy_ = 0;
     if (PlanetEngine::DID_PRESTIGE) return;
     IS_RENDERING_TO_TEXTURE = blurAmount_ > 0.0f && skipBlurCount_ < 1;
     if (page_) {
@@ -320,7 +323,6 @@ void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
     std::vector<engine::Node*> sharp;
     for (const engine::RefPtr<engine::Node>& child : children()) sharp.push_back(child.get());
     engine::Sprite* dim = banded || !DIM_IN_COPY ? nullptr : PopupDim::firstOver(sharp, sceneModelView);
-    makeCopy(treated, s, t, dim);
 
     // The sharp layers drawn next hide the copy under their opaque parts.
     sharpOccluders_.clear();
@@ -330,9 +332,21 @@ void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
     const engine::Point position = this->position();
     setPosition(engine::Point(position.x, position.y * 0.5f));
     const engine::Mat4 copyModelView = transform(parentModelView);
+    setPosition(position);
     engine::Sprite* copy = gradedTexture_->sprite();
     copyCuller_.cutBefore(*copy, copy->transform(gradedTexture_->transform(gradedClip_->transform(copyModelView))),
                           sharpOccluders_);
+    // What of the covered layers the copy shows nowhere is not drawn into it: a window pixel of the
+    // stretched copy reads the texels a texel round it, and the blur reads a texel or two further.
+    if (copy->hasPiecesForNextDraw() && CULL_UNDER_COPY) {
+        const int margin = static_cast<int>(std::ceil(4.0f * DirectorUtil::contentScale() / s));
+        inputCuller_.cut(treated, copyModelView, copy->piecesForNextDraw(), margin);
+    }
+    makeCopy(treated, s, t, dim);
+    leftOutOfCopy_ = inputCuller_.marked();
+    inputCuller_.release();
+
+    setPosition(engine::Point(position.x, position.y * 0.5f));
     gradedClip_->visit(copyModelView);
     setPosition(position);
     static const std::vector<std::array<int, 4>> kNone;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
+#include "battle/BlurInputCuller.h"
 #include "engine/base/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/CoverCuller.h"
@@ -84,6 +86,11 @@ public:
     /// drawn over the window) or is drawn over the window each frame: a switch for comparing
     /// pictures. On by default.
     static void setDimInCopy(bool enabled) { DIM_IN_COPY = enabled; }
+    /// Whether the covered layers' sprites the copy shows nowhere (under a popup's plate) are left
+    /// out of its drawing: a switch for comparing pictures. On by default.
+    static void setCullUnderCopy(bool enabled) { CULL_UNDER_COPY = enabled; }
+    /// Sprites the last blurred frame left out of the copy's drawing.
+    std::size_t getSpritesLeftOutOfCopy() const { return leftOutOfCopy_; }
 
 protected:
     VyrEngineScene() = default;
@@ -91,6 +98,7 @@ protected:
 private:
     static bool ONE_PASS_GRADING;
     static bool DIM_IN_COPY;
+    static bool CULL_UNDER_COPY;
 
     bool makeTextures(float reduction);
     /// Draws the covered layers small and blurs and grades them into the graded texture, with the
@@ -128,4 +136,6 @@ private:
     int hideCounter_ = 0;
     int blurredDraws_ = 0;
     bool dimInCopy_ = false;
+    BlurInputCuller inputCuller_;
+    std::size_t leftOutOfCopy_ = 0;
 };

@@ -111,6 +111,8 @@ public:
     /// nothing; null draws the whole.
     void setPiecesForNextDraw(const std::vector<std::array<int, 4>>* pieces);
     bool hasPiecesForNextDraw() const { return hasPieces_; }
+    /// The boxes set for the next draw; meaningful while `hasPiecesForNextDraw`.
+    const std::vector<std::array<int, 4>>& piecesForNextDraw() const { return pieces_; }
     /// The window pixels the quad can reach under `mvp`; false when it has no such box (it lies
     /// wholly outside the viewport or reaches behind the eye).
     bool quadWindowBox(const Mat4& mvp, int box[4]) const;

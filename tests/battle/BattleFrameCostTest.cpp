@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "battle/PlanetEngine.h"
 #include "battle/VyrEngineScene.h"
+#include "engine/base/Mat4.h"
 #include "engine/core/Director.h"
+#include "engine/core/MatrixStack.h"
 #include "engine/input/InputQueue.h"
 #include "engine/render/FillMeter.h"
+#include "engine/render/GLState.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Texture.h"
 #include "foundation/DebugManager.h"
@@ -63,7 +67,25 @@ protected:
     void TearDown() override {
         DebugManager::DEBUG_ENABLED = debugWas_;
         VyrEngineScene::setDimInCopy(true);
+        VyrEngineScene::setCullUnderCopy(true);
         BattleScreenFixture::TearDown();
+    }
+    // The running scene drawn again as it stands, the game not stepped.
+    void redraw() {
+        engine::Director& director = engine::Director::shared();
+        gltest::view()->beginFrame(director.clearColor());
+        engine::MatrixStack::modelView().reset();
+        director.runningScene()->visit(engine::Mat4::identity());
+        gltest::view()->endFrame();
+    }
+    // The most two frames of one size differ by in a colour channel.
+    static int unitsApart(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        if (a.size() != b.size() || a.empty()) return 256;
+        int worst = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (i % 4 != 3) worst = std::max(worst, std::abs(a[i] - b[i]));
+        }
+        return worst;
     }
     // The rate popup opened over the battle, past its opening and the blur's ramp, as a player
     // sees it: without the backdrop a development build gives a popup opened alone.
@@ -144,31 +166,39 @@ TEST_F(BattleFrameCostGl, TheBattleUnderAPopupFillsAtMostItsBarOfScreensAFrame) 
     EXPECT_LE(blendedScreens_, kPopupBlendedScreensBar);
 }
 
-// The dim laid over the small copy looks as it did laid over the window: compared where the
-// battle does not move under the blur, the HUD's top bar and its bottom row of tabs.
+// The dim laid over the small copy looks as it did laid over the window: the same frame drawn
+// both ways.
 TEST_F(BattleFrameCostGl, TheDimInTheCopyLooksAsTheDimOverTheWindow) {
     ASSERT_TRUE(startBattle(150));
     ASSERT_TRUE(openPopup());
-    const auto still = [this](int row) { return row < height_ / 10 || row >= height_ - height_ / 10; };
     VyrEngineScene::setDimInCopy(false);
-    engine::Director::shared().stepFrame();
+    redraw();
+    ASSERT_FALSE(VyrEngineScene::INSTANCE->isDimInCopy());
     const std::vector<unsigned char> overWindow = frame_;
     VyrEngineScene::setDimInCopy(true);
-    engine::Director::shared().stepFrame();
+    redraw();
     ASSERT_TRUE(VyrEngineScene::INSTANCE->isDimInCopy());
-    ASSERT_EQ(frame_.size(), overWindow.size());
-    int worst = 0;
-    long compared = 0;
-    for (int row = 0; row < height_; ++row) {
-        if (!still(row)) continue;
-        for (int x = 0; x < width_; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(row) * width_ + x) * 4;
-            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(frame_[i + c] - overWindow[i + c]));
-            ++compared;
-        }
-    }
-    EXPECT_GT(compared, 0);
-    EXPECT_LE(worst, 2) << "a unit of colour from the texel rounding, one from the stretch";
+    EXPECT_LE(unitsApart(frame_, overWindow), 2) << "a unit of colour from the texel rounding, one from the stretch";
+}
+
+// What of the battle lies wholly under the popup's plate, where the copy is not drawn, is left out
+// of the copy's drawing: fewer draws, and the same frame to the pixel.
+TEST_F(BattleFrameCostGl, UnderAPopupThePlateHidesWhatTheCopyLeavesOut) {
+    ASSERT_TRUE(startBattle(150));
+    ASSERT_TRUE(openPopup());
+    VyrEngineScene::setCullUnderCopy(false);
+    engine::GLState::resetDrawCalls();
+    redraw();
+    const unsigned wholeDraws = engine::GLState::drawCalls();
+    ASSERT_EQ(VyrEngineScene::INSTANCE->getSpritesLeftOutOfCopy(), 0u);
+    const std::vector<unsigned char> whole = frame_;
+    VyrEngineScene::setCullUnderCopy(true);
+    engine::GLState::resetDrawCalls();
+    redraw();
+    const unsigned cutDraws = engine::GLState::drawCalls();
+    EXPECT_GE(VyrEngineScene::INSTANCE->getSpritesLeftOutOfCopy(), 10u) << "the enemy and the heroes under the plate";
+    EXPECT_LE(cutDraws + 10, wholeDraws);
+    EXPECT_EQ(unitsApart(frame_, whole), 0);
 }
 
 TEST_F(BattleFrameCostGl, TheFirstBattlesTexturesStayInTheirBudget) {
