@@ -2,7 +2,6 @@
 // over the whole window under a plain blend, nothing drawn before it.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,85 +41,53 @@ protected:
 };
 
 TEST_F(PopupDimGl, OnlyAPlainDimOverTheWholeWindowDrawnFirstIsFound) {
+    // What the popup's layer holds before its dim.
+    enum class Before { Nothing, UnseenPressArea, Picture, ColourLayer, PlateDrawnFirstByItsZ };
     struct Case {
         const char* name;
         bool found;
-        // Builds the popup's layer; answers the dim to be found.
-        std::function<Sprite*(engine::Layer&)> build;
+        Before before;
+        float width, height, rotation;
+        bool additive, twoColours;
     };
     const Case cases[] = {
-        {"a dim alone", true,
-         [](engine::Layer& layer) {
-             Sprite* dim = over(solid(10, 12, 30, 150), 720, 1280);
-             layer.addChild(dim);
-             return dim;
-         }},
-        {"an unseen press area before it", true,
-         [](engine::Layer& layer) {
-             Sprite* press = over(solid(0, 0, 0, 150), 720, 1280);
-             press->setOpacity(0);
-             layer.addChild(press);
-             Sprite* dim = over(solid(10, 12, 30, 150), 800, 1400);
-             layer.addChild(dim);
-             return dim;
-         }},
-        {"a dim under a plate drawn before it by its z", false,
-         [](engine::Layer& layer) {
-             Sprite* dim = over(solid(10, 12, 30, 150), 720, 1280);
-             layer.addChild(dim, 1);
-             layer.addChild(over(solid(200, 200, 220, 255), 600, 600), 0);
-             return dim;
-         }},
-        {"a picture drawn before it", false,
-         [](engine::Layer& layer) {
-             layer.addChild(over(solid(255, 255, 255, 255), 40, 40));
-             Sprite* dim = over(solid(10, 12, 30, 150), 720, 1280);
-             layer.addChild(dim);
-             return dim;
-         }},
-        {"a colour layer drawn before it", false,
-         [](engine::Layer& layer) {
-             layer.addChild(engine::ColorLayer::create(engine::Color4B(0, 0, 0, 100), 10, 10));
-             Sprite* dim = over(solid(10, 12, 30, 150), 720, 1280);
-             layer.addChild(dim);
-             return dim;
-         }},
-        {"a dim short of the window's top", false,
-         [](engine::Layer& layer) {
-             Sprite* dim = over(solid(10, 12, 30, 150), 720, 1200);
-             layer.addChild(dim);
-             return dim;
-         }},
-        {"a dim turned", false,
-         [](engine::Layer& layer) {
-             Sprite* dim = over(solid(10, 12, 30, 150), 1600, 1600);
-             dim->setRotation(10.0f);
-             layer.addChild(dim);
-             return dim;
-         }},
-        {"a dim added on", false,
-         [](engine::Layer& layer) {
-             Sprite* dim = over(solid(10, 12, 30, 150), 720, 1280);
-             dim->setBlend(engine::Blend::additive());
-             layer.addChild(dim);
-             return dim;
-         }},
-        {"a dim of two colours", false,
-         [](engine::Layer& layer) {
-             const std::vector<unsigned char> png = gltest::quadrantPNG(8, 8);
-             Sprite* dim = over(engine::Texture::createFromEncoded(png.data(), png.size()), 720, 1280);
-             layer.addChild(dim);
-             return dim;
-         }},
+        {"a dim alone", true, Before::Nothing, 720, 1280, 0, false, false},
+        {"a dim past the window's edges", true, Before::Nothing, 800, 1400, 0, false, false},
+        {"an unseen press area before it", true, Before::UnseenPressArea, 720, 1280, 0, false, false},
+        {"a picture before it", false, Before::Picture, 720, 1280, 0, false, false},
+        {"a colour layer before it", false, Before::ColourLayer, 720, 1280, 0, false, false},
+        {"a plate added after it but drawn first by its z", false, Before::PlateDrawnFirstByItsZ, 720, 1280, 0, false,
+         false},
+        {"a dim short of the window's top", false, Before::Nothing, 720, 1200, 0, false, false},
+        {"a dim turned", false, Before::Nothing, 1600, 1600, 10, false, false},
+        {"a dim added on", false, Before::Nothing, 720, 1280, 0, true, false},
+        {"a dim of two colours", false, Before::Nothing, 720, 1280, 0, false, true},
     };
+    const std::vector<unsigned char> quadrants = gltest::quadrantPNG(8, 8);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scene()->removeAllChildren();
+        // A covered layer, hidden while the copy stands in for it, draws nothing first.
         engine::Layer* hidden = engine::Layer::create();
         hidden->addChild(over(solid(255, 0, 0, 255), 100, 100));
         hidden->setVisible(false);
         engine::Layer* popup = engine::Layer::create();
-        Sprite* dim = c.build(*popup);
+        if (c.before == Before::UnseenPressArea) {
+            Sprite* press = over(solid(0, 0, 0, 150), 720, 1280);
+            press->setOpacity(0);
+            popup->addChild(press);
+        } else if (c.before == Before::Picture) {
+            popup->addChild(over(solid(255, 255, 255, 255), 40, 40));
+        } else if (c.before == Before::ColourLayer) {
+            popup->addChild(engine::ColorLayer::create(engine::Color4B(0, 0, 0, 100), 10, 10));
+        }
+        engine::Texture* texture = c.twoColours ? engine::Texture::createFromEncoded(quadrants.data(), quadrants.size())
+                                                : solid(10, 12, 30, 150);
+        Sprite* dim = over(texture, c.width, c.height);
+        dim->setRotation(c.rotation);
+        if (c.additive) dim->setBlend(engine::Blend::additive());
+        popup->addChild(dim, 1);
+        if (c.before == Before::PlateDrawnFirstByItsZ) popup->addChild(over(solid(200, 200, 220, 255), 600, 600), 0);
         scene()->addChild(hidden);
         scene()->addChild(popup);
         frames();
