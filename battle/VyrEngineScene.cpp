@@ -20,6 +20,7 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/render/VertexDrawer.h"
 #include "foundation/DebugManager.h"
 #include "foundation/PerformanceConfig.h"
 #include "scenes/kit/DirectorUtil.h"
@@ -229,7 +230,17 @@ void VyrEngineScene::gradeInOnePass(float t, float taps) {
     sprite->setProgram(program);
     sprite->setColor(colourTexture_->sprite()->color());
     gradedTexture_->begin(engine::Director::shared().clearColor());
-    blurTexture_->visit(engine::Mat4::identity());
+    if (gradedPieces_.empty()) {
+        blurTexture_->visit(engine::Mat4::identity());
+    } else {
+        // The blur's program runs only where the window shows the copy.
+        glEnable(GL_SCISSOR_TEST);
+        for (const std::array<int, 4>& piece : gradedPieces_) {
+            glScissor(piece[0], piece[1], piece[2], piece[3]);
+            blurTexture_->visit(engine::Mat4::identity());
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
     gradedTexture_->end();
     sprite->setProgram(blurProgram.get());
     sprite->setColor(engine::Color3B(255, 255, 255));
@@ -286,6 +297,61 @@ void VyrEngineScene::makeCopy(const std::vector<engine::Node*>& treated, float r
     }
 }
 
+void VyrEngineScene::piecesInCopy(const std::vector<std::array<int, 4>>& shown, const engine::Mat4& copyModelView) {
+    engine::Sprite* copy = gradedTexture_->sprite();
+    int box[4] = {0, 0, 0, 0};
+    if (!copy->quadWindowBox(engine::VertexDrawer::mvpFor(copyModelView), box) || box[2] <= 0 || box[3] <= 0) return;
+    // A window pixel of the stretched copy reads the texels round its own; two more for rounding.
+    constexpr int kMargin = 3;
+    const int w = gradedTexture_->pixelWidth(), h = gradedTexture_->pixelHeight();
+    const double kx = static_cast<double>(w) / box[2], ky = static_cast<double>(h) / box[3];
+    // Each shown box in texels, grown: x0, y0, x1, y1.
+    std::vector<std::array<int, 4>> grown;
+    for (const std::array<int, 4>& piece : shown) {
+        const int x0 = std::max(0, static_cast<int>(std::floor((piece[0] - box[0]) * kx)) - kMargin);
+        const int y0 = std::max(0, static_cast<int>(std::floor((piece[1] - box[1]) * ky)) - kMargin);
+        const int x1 = std::min(w, static_cast<int>(std::ceil((piece[0] + piece[2] - box[0]) * kx)) + kMargin);
+        const int y1 = std::min(h, static_cast<int>(std::ceil((piece[1] + piece[3] - box[1]) * ky)) + kMargin);
+        if (x1 > x0 && y1 > y0) grown.push_back({x0, y0, x1, y1});
+    }
+    // The program blends over the clear colour, so each texel is drawn once: the grown boxes as
+    // disjoint bands of rows, each band's spans merged, a band like the one below joined to it.
+    std::vector<int> edges;
+    for (const std::array<int, 4>& b : grown) {
+        edges.push_back(b[1]);
+        edges.push_back(b[3]);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::array<int, 2>> spans, below;
+    std::size_t belowFirst = 0;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int y0 = edges[i], y1 = edges[i + 1];
+        spans.clear();
+        for (const std::array<int, 4>& b : grown) {
+            if (b[1] <= y0 && y1 <= b[3]) spans.push_back({b[0], b[2]});
+        }
+        std::sort(spans.begin(), spans.end());
+        std::size_t merged = 0;
+        for (const std::array<int, 2>& span : spans) {
+            if (merged > 0 && span[0] <= spans[merged - 1][1]) {
+                spans[merged - 1][1] = std::max(spans[merged - 1][1], span[1]);
+            } else {
+                spans[merged++] = span;
+            }
+        }
+        spans.resize(merged);
+        if (!spans.empty() && spans == below && belowFirst + spans.size() == gradedPieces_.size() &&
+            gradedPieces_.back()[1] + gradedPieces_.back()[3] == y0) {
+            for (std::size_t k = belowFirst; k < gradedPieces_.size(); ++k) gradedPieces_[k][3] += y1 - y0;
+            continue;
+        }
+        belowFirst = gradedPieces_.size();
+        for (const std::array<int, 2>& span : spans) gradedPieces_.push_back({span[0], y0, span[1] - span[0], y1 - y0});
+        below = spans;
+    }
+}
+
 void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
     engine::Director& director = engine::Director::shared();
     const float s = DirectorUtil::contentScale() < 1.5f ? 0.4f : 0.2f;
@@ -338,9 +404,14 @@ void VyrEngineScene::visitRT(const engine::Mat4& parentModelView) {
                           sharpOccluders_);
     // What of the covered layers the copy shows nowhere is not drawn into it: a window pixel of the
     // stretched copy reads the texels a texel round it, and the blur reads a texel or two further.
+    gradedPieces_.clear();
     if (copy->hasPiecesForNextDraw() && CULL_UNDER_COPY) {
         const int margin = static_cast<int>(std::ceil(4.0f * DirectorUtil::contentScale() / s));
         inputCuller_.cut(treated, copyModelView, copy->piecesForNextDraw(), margin);
+        if (position.x == 0.0f && position.y == 0.0f) {
+            piecesInCopy(copy->piecesForNextDraw(),
+                         copy->transform(gradedTexture_->transform(gradedClip_->transform(copyModelView))));
+        }
     }
     makeCopy(treated, s, t, dim);
     leftOutOfCopy_ = inputCuller_.marked();

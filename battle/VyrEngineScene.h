@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -86,8 +87,9 @@ public:
     /// drawn over the window) or is drawn over the window each frame: a switch for comparing
     /// pictures. On by default.
     static void setDimInCopy(bool enabled) { DIM_IN_COPY = enabled; }
-    /// Whether the covered layers' sprites the copy shows nowhere (under a popup's plate) are left
-    /// out of its drawing: a switch for comparing pictures. On by default.
+    /// Whether what the copy shows nowhere (under a popup's plate) is left out of its drawing: the
+    /// covered layers' sprites there and the blur's program: a switch for comparing pictures. On by
+    /// default.
     static void setCullUnderCopy(bool enabled) { CULL_UNDER_COPY = enabled; }
     /// Sprites the last blurred frame left out of the copy's drawing.
     std::size_t getSpritesLeftOutOfCopy() const { return leftOutOfCopy_; }
@@ -107,6 +109,9 @@ private:
     /// Blurs the blur texture into the graded texture with the colour treatment of `t` (the
     /// blur's share of full) applied in the same pass; `taps` is the blur's tap distance in texels.
     void gradeInOnePass(float t, float taps);
+    /// The boxes of the graded texture (pixels) the copy's drawn window boxes `shown` read, under
+    /// the copy's `copyModelView`, into `gradedPieces_`.
+    void piecesInCopy(const std::vector<std::array<int, 4>>& shown, const engine::Mat4& copyModelView);
     /// The HUD's bars are drawn opaque across the window after the location: the location is
     /// drawn only between them. Without such bars it is drawn whole.
     void clipBackgroundToHud(const engine::Mat4& parentModelView);
@@ -137,5 +142,7 @@ private:
     int blurredDraws_ = 0;
     bool dimInCopy_ = false;
     BlurInputCuller inputCuller_;
+    /// Where the graded texture is shown, for the blur's program; empty for all of it.
+    std::vector<std::array<int, 4>> gradedPieces_;
     std::size_t leftOutOfCopy_ = 0;
 };

@@ -181,23 +181,33 @@ TEST_F(BattleFrameCostGl, TheDimInTheCopyLooksAsTheDimOverTheWindow) {
     EXPECT_LE(unitsApart(frame_, overWindow), 2) << "a unit of colour from the texel rounding, one from the stretch";
 }
 
-// What of the battle lies wholly under the popup's plate, where the copy is not drawn, is left out
-// of the copy's drawing: fewer draws, and the same frame to the pixel.
+// What the copy shows nowhere, under the popup's plate, is left out of its drawing: the battle's
+// sprites lying wholly there and the blur's program there. Fewer draws and less fill, the same
+// frame to the pixel.
 TEST_F(BattleFrameCostGl, UnderAPopupThePlateHidesWhatTheCopyLeavesOut) {
     ASSERT_TRUE(startBattle(150));
     ASSERT_TRUE(openPopup());
+    const double screen = static_cast<double>(width_) * static_cast<double>(height_);
+    const auto measuredRedraw = [this, screen](unsigned& draws) {
+        engine::GLState::resetDrawCalls();
+        engine::FillMeter::reset();
+        engine::FillMeter::setEnabled(true);
+        redraw();
+        engine::FillMeter::setEnabled(false);
+        draws = engine::GLState::drawCalls();
+        return engine::FillMeter::pixels() / screen;
+    };
     VyrEngineScene::setCullUnderCopy(false);
-    engine::GLState::resetDrawCalls();
-    redraw();
-    const unsigned wholeDraws = engine::GLState::drawCalls();
+    unsigned wholeDraws = 0, cutDraws = 0;
+    const double wholeFill = measuredRedraw(wholeDraws);
     ASSERT_EQ(VyrEngineScene::INSTANCE->getSpritesLeftOutOfCopy(), 0u);
     const std::vector<unsigned char> whole = frame_;
     VyrEngineScene::setCullUnderCopy(true);
-    engine::GLState::resetDrawCalls();
-    redraw();
-    const unsigned cutDraws = engine::GLState::drawCalls();
+    const double cutFill = measuredRedraw(cutDraws);
+    engine::FillMeter::reset();
     EXPECT_GE(VyrEngineScene::INSTANCE->getSpritesLeftOutOfCopy(), 10u) << "the enemy and the heroes under the plate";
-    EXPECT_LE(cutDraws + 10, wholeDraws);
+    EXPECT_LT(cutDraws, wholeDraws);
+    EXPECT_LT(cutFill, wholeFill - 0.05) << "the blur's program over the plate's share of the small copy";
     EXPECT_EQ(unitsApart(frame_, whole), 0);
 }
 
