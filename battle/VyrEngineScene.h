@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
+#include "battle/BlurInputCuller.h"
 #include "engine/base/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/CoverCuller.h"
@@ -11,6 +14,7 @@ namespace engine {
 class Node;
 class RenderTexture;
 class ShaderProgram;
+class Sprite;
 }  // namespace engine
 class PlanetEngine;
 class QuillanMenuScene;
@@ -72,22 +76,42 @@ public:
     engine::RenderTexture* getGradedTexture() const { return gradedTexture_.get(); }
     /// Frames drawn through the textures since the scene was made.
     int getBlurredDraws() const { return blurredDraws_; }
+    /// Whether the last frame's blurred copy holds the popup's dim, which was then not drawn.
+    bool isDimInCopy() const { return dimInCopy_; }
     /// Whether a blur whose taps lie at most a texel apart is graded in the same pass as it is
     /// blurred ("blur_graded.fsh"), straight into the graded texture; otherwise, and for wider
     /// blurs, the blur texture is blurred into the colour texture, which is graded into the
     /// graded texture. On by default; the two agree to a unit of colour.
     static void setOnePassGrading(bool enabled) { ONE_PASS_GRADING = enabled; }
+    /// Whether a popup's dim over the whole window goes into the copy when it is made (then not
+    /// drawn over the window) or is drawn over the window each frame: a switch for comparing
+    /// pictures. On by default.
+    static void setDimInCopy(bool enabled) { DIM_IN_COPY = enabled; }
+    /// Whether what the copy shows nowhere (under a popup's plate) is left out of its drawing: the
+    /// covered layers' sprites there and the blur's program: a switch for comparing pictures. On by
+    /// default.
+    static void setCullUnderCopy(bool enabled) { CULL_UNDER_COPY = enabled; }
+    /// Sprites the last blurred frame left out of the copy's drawing.
+    std::size_t getSpritesLeftOutOfCopy() const { return leftOutOfCopy_; }
 
 protected:
     VyrEngineScene() = default;
 
 private:
     static bool ONE_PASS_GRADING;
+    static bool DIM_IN_COPY;
+    static bool CULL_UNDER_COPY;
 
     bool makeTextures(float reduction);
+    /// Draws the covered layers small and blurs and grades them into the graded texture, with the
+    /// dim laid over when there is one. The battle plays on under a popup, so each frame.
+    void makeCopy(const std::vector<engine::Node*>& treated, float reduction, float t, engine::Sprite* dim);
     /// Blurs the blur texture into the graded texture with the colour treatment of `t` (the
     /// blur's share of full) applied in the same pass; `taps` is the blur's tap distance in texels.
     void gradeInOnePass(float t, float taps);
+    /// The boxes of the graded texture (pixels) the copy's drawn window boxes `shown` read, under
+    /// the copy's `copyModelView`, into `gradedPieces_`.
+    void piecesInCopy(const std::vector<std::array<int, 4>>& shown, const engine::Mat4& copyModelView);
     /// The HUD's bars are drawn opaque across the window after the location: the location is
     /// drawn only between them. Without such bars it is drawn whole.
     void clipBackgroundToHud(const engine::Mat4& parentModelView);
@@ -125,4 +149,9 @@ private:
     bool layersHidden_ = false;
     int hideCounter_ = 0;
     int blurredDraws_ = 0;
+    bool dimInCopy_ = false;
+    BlurInputCuller inputCuller_;
+    /// Where the graded texture is shown, for the blur's program; empty for all of it.
+    std::vector<std::array<int, 4>> gradedPieces_;
+    std::size_t leftOutOfCopy_ = 0;
 };

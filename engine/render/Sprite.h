@@ -113,6 +113,8 @@ public:
     /// nothing; null draws the whole.
     void setPiecesForNextDraw(const std::vector<std::array<int, 4>>* pieces);
     bool hasPiecesForNextDraw() const { return hasPieces_; }
+    /// The boxes set for the next draw; meaningful while `hasPiecesForNextDraw`.
+    const std::vector<std::array<int, 4>>& piecesForNextDraw() const { return pieces_; }
     /// The window pixels the quad can reach under `mvp`; false when it has no such box (it lies
     /// wholly outside the viewport or reaches behind the eye).
     bool quadWindowBox(const Mat4& mvp, int box[4]) const;
@@ -120,6 +122,8 @@ public:
     /// quad, the quad is not invisible and, on an upright quad, the texel there lies in the content
     /// of its texture (`Texture::contentSlabs`), so clear margins and holes of the art paint nothing.
     bool paintsAt(const Point& nodePoint) const;
+    /// True when drawing would leave every pixel as it is (an invisible quad under the standard program).
+    bool drawsNothing() const;
 
 protected:
     /// False for a sprite whose draw is not its quad in its colours (feathered edges, a label's
@@ -133,8 +137,6 @@ private:
     /// True when the draw goes through the standard program: the sprite's own, or one standing in
     /// for it (`ShaderProgram::programToDraw`).
     bool drawsWithStandardProgram() const;
-    /// True when drawing would leave every pixel as it is (an invisible quad under the standard program).
-    bool drawsNothing() const;
     /// True when zero texels leave the frame as it is: a program that keeps transparent texels
     /// (`ShaderProgram::keepsTransparentTexels`, the standard one among them), a blend that keeps
     /// the destination under a zero source, and neither depth nor stencil written.

@@ -2,15 +2,25 @@
 // its draws fill and the bytes of the live textures, against bars a later screen must not pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "battle/PlanetEngine.h"
 #include "battle/VyrEngineScene.h"
+#include "engine/base/Mat4.h"
 #include "engine/core/Director.h"
+#include "engine/core/MatrixStack.h"
 #include "engine/input/InputQueue.h"
 #include "engine/render/FillMeter.h"
 #include "engine/render/GLState.h"
 #include "engine/render/GLView.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/TouchCover.h"
+#include "foundation/DebugManager.h"
 #include "scenes/timeline/AnimatedMenuScene.h"
+#include "screens/progression/VyrRatePopup.h"
 #include "tests/battle/BattleScreenFixture.h"
 
 namespace {
@@ -26,6 +36,11 @@ constexpr double kBlendedScreensBar = 1.7;
 // 22 today, the sprites' draws picking the texture-only program or the colour one as their
 // colours ask (260 when every draw made the colour program current before its stand-in).
 constexpr double kProgramChangesBar = 40.0;
+// The battle and the HUD blurred under an open popup (the rate popup): the covered layers drawn
+// small, the stretched copy, the popup's plate, buttons and texts. 1.92 screens today (2.76 while
+// the popup's dim filled the window over the copy instead of going into it).
+constexpr double kPopupFillScreensBar = 2.0;
+constexpr double kPopupBlendedScreensBar = 1.25;
 // The live textures of the first battle: 79 MB today, most of it the location's layers.
 constexpr double kTextureMegabytesBar = 96.0;
 
@@ -33,15 +48,21 @@ class BattleFrameCostGl : public BattleScreenFixture {
 protected:
     // Steps `frames` frames with a tap on the enemy every fourth, counting the fill.
     void playTapping(int frames) {
-        engine::FillMeter::reset();
-        engine::FillMeter::setEnabled(true);
-        engine::GLState::resetProgramChanges();
         engine::InputQueue& input = engine::Director::shared().inputQueue();
-        for (int frame = 0; frame < frames; ++frame) {
+        play(frames, [&input](int frame) {
             if (frame % 4 == 0) input.injectTouch(1, engine::TouchPhase::Began, 360.0f, 640.0f);
             if (frame % 4 == 1) input.injectTouch(1, engine::TouchPhase::Ended, 360.0f, 640.0f);
             // The steady fight: the area's opening blur is drawn at a reduced size elsewhere.
             if (VyrEngineScene::INSTANCE) VyrEngineScene::INSTANCE->setSkipBlurCount(1);
+        });
+    }
+    // Steps `frames` frames, `beforeFrame` before each, counting the fill.
+    void play(int frames, const std::function<void(int)>& beforeFrame) {
+        engine::FillMeter::reset();
+        engine::FillMeter::setEnabled(true);
+        engine::GLState::resetProgramChanges();
+        for (int frame = 0; frame < frames; ++frame) {
+            if (beforeFrame) beforeFrame(frame);
             engine::Director::shared().stepFrame();
         }
         engine::FillMeter::setEnabled(false);
@@ -51,6 +72,40 @@ protected:
         programChanges_ = static_cast<double>(engine::GLState::programChanges()) / frames;
         engine::FillMeter::reset();
     }
+    void TearDown() override {
+        DebugManager::DEBUG_ENABLED = debugWas_;
+        VyrEngineScene::setDimInCopy(true);
+        VyrEngineScene::setCullUnderCopy(true);
+        BattleScreenFixture::TearDown();
+    }
+    // The running scene drawn again as it stands, the game not stepped.
+    void redraw() {
+        engine::Director& director = engine::Director::shared();
+        gltest::view()->beginFrame(director.clearColor());
+        engine::MatrixStack::modelView().reset();
+        director.runningScene()->visit(engine::Mat4::identity());
+        gltest::view()->endFrame();
+    }
+    // The most two frames of one size differ by in a colour channel.
+    static int unitsApart(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        if (a.size() != b.size() || a.empty()) return 256;
+        int worst = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (i % 4 != 3) worst = std::max(worst, std::abs(a[i] - b[i]));
+        }
+        return worst;
+    }
+    // The rate popup opened over the battle, past its opening and the blur's ramp, as a player
+    // sees it: without the backdrop a development build gives a popup opened alone.
+    bool openPopup() {
+        if (!PlanetEngine::INSTANCE || !VyrEngineScene::INSTANCE) return false;
+        debugWas_ = DebugManager::DEBUG_ENABLED;
+        DebugManager::DEBUG_ENABLED = false;
+        PlanetEngine::INSTANCE->displayPopup(VyrRatePopup::create());
+        for (int frame = 0; frame < 60; ++frame) engine::Director::shared().stepFrame();
+        return VyrEngineScene::INSTANCE->getBlurAmount() == VyrEngineScene::BLUR_FULL;
+    }
+    bool debugWas_ = DebugManager::DEBUG_ENABLED;
     double fillScreens_ = 0.0, blendedScreens_ = 0.0, programChanges_ = 0.0;
 };
 
@@ -160,6 +215,60 @@ TEST_F(BattleFrameCostGl, UnderTheIntrosOpaqueFieldOnlyTheIntroIsDrawn) {
     drawAt(124, under, own);
     EXPECT_GT(own, 0.0) << "the field fades out";
     EXPECT_GT(under, 1.0) << "through the fading field the battle shows";
+}
+
+TEST_F(BattleFrameCostGl, TheBattleUnderAPopupFillsAtMostItsBarOfScreensAFrame) {
+    ASSERT_TRUE(startBattle(150));
+    ASSERT_TRUE(openPopup());
+    play(40, nullptr);
+    EXPECT_GT(fillScreens_, 1.0) << "the copy and the popup's plate cover the window once";
+    EXPECT_LE(fillScreens_, kPopupFillScreensBar);
+    EXPECT_LE(blendedScreens_, kPopupBlendedScreensBar);
+}
+
+// The dim laid over the small copy looks as it did laid over the window: the same frame drawn
+// both ways.
+TEST_F(BattleFrameCostGl, TheDimInTheCopyLooksAsTheDimOverTheWindow) {
+    ASSERT_TRUE(startBattle(150));
+    ASSERT_TRUE(openPopup());
+    VyrEngineScene::setDimInCopy(false);
+    redraw();
+    ASSERT_FALSE(VyrEngineScene::INSTANCE->isDimInCopy());
+    const std::vector<unsigned char> overWindow = frame_;
+    VyrEngineScene::setDimInCopy(true);
+    redraw();
+    ASSERT_TRUE(VyrEngineScene::INSTANCE->isDimInCopy());
+    EXPECT_LE(unitsApart(frame_, overWindow), 2) << "a unit of colour from the texel rounding, one from the stretch";
+}
+
+// What the copy shows nowhere, under the popup's plate, is left out of its drawing: the battle's
+// sprites lying wholly there and the blur's program there. Fewer draws and less fill, the same
+// frame to the pixel.
+TEST_F(BattleFrameCostGl, UnderAPopupThePlateHidesWhatTheCopyLeavesOut) {
+    ASSERT_TRUE(startBattle(150));
+    ASSERT_TRUE(openPopup());
+    const double screen = static_cast<double>(width_) * static_cast<double>(height_);
+    const auto measuredRedraw = [this, screen](unsigned& draws) {
+        engine::GLState::resetDrawCalls();
+        engine::FillMeter::reset();
+        engine::FillMeter::setEnabled(true);
+        redraw();
+        engine::FillMeter::setEnabled(false);
+        draws = engine::GLState::drawCalls();
+        return engine::FillMeter::pixels() / screen;
+    };
+    VyrEngineScene::setCullUnderCopy(false);
+    unsigned wholeDraws = 0, cutDraws = 0;
+    const double wholeFill = measuredRedraw(wholeDraws);
+    ASSERT_EQ(VyrEngineScene::INSTANCE->getSpritesLeftOutOfCopy(), 0u);
+    const std::vector<unsigned char> whole = frame_;
+    VyrEngineScene::setCullUnderCopy(true);
+    const double cutFill = measuredRedraw(cutDraws);
+    engine::FillMeter::reset();
+    EXPECT_GE(VyrEngineScene::INSTANCE->getSpritesLeftOutOfCopy(), 10u) << "the enemy and the heroes under the plate";
+    EXPECT_LT(cutDraws, wholeDraws);
+    EXPECT_LT(cutFill, wholeFill - 0.05) << "the blur's program over the plate's share of the small copy";
+    EXPECT_EQ(unitsApart(frame_, whole), 0);
 }
 
 TEST_F(BattleFrameCostGl, TheFirstBattlesTexturesStayInTheirBudget) {
