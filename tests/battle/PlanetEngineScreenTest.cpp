@@ -435,11 +435,11 @@ TEST_P(HeroesApartScreenGl, NoHeroDrawsInsideTheEnemysBox) {
     }
     int heroes = 0;
     for (const auto& runner : background->getGladionContainer()->children()) {
-        if (!runner->isVisible()) continue;
-        const std::vector<bool> heroPixels = drawnBy(runner.get());
-        // The container also holds each hero's empty effects node.
-        if (std::count(heroPixels.begin(), heroPixels.end(), true) < 500) continue;
+        // The container also holds each hero's effects node, which holds nothing here. A hero
+        // standing close behind another may show only a little of itself.
+        if (!runner->isVisible() || runner->children().empty()) continue;
         ++heroes;
+        const std::vector<bool> heroPixels = drawnBy(runner.get());
         long inside = 0;
         for (int y = top; y <= bottom; ++y) {
             for (int x = left; x <= right; ++x) inside += heroPixels[static_cast<std::size_t>(y * width_ + x)] ? 1 : 0;
