@@ -1,11 +1,8 @@
 #include "battle/BlurInputCuller.h"
 
-#include <typeinfo>
-
 #include "engine/core/Node.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/VertexDrawer.h"
-#include "scenes/kit/KAsyncSprite.h"
 
 namespace {
 const std::vector<BlurInputCuller::Box> kNothing;
@@ -36,10 +33,8 @@ void BlurInputCuller::walk(engine::Node& node, const engine::Mat4& parentModelVi
     }
     const engine::Mat4 modelView = node.transform(parentModelView);
     // Only sprites drawn as their quad: a label's outline passes draw beside it.
-    const std::type_info& type = typeid(node);
-    auto* sprite = type == typeid(engine::Sprite) || type == typeid(KAsyncSprite) ? static_cast<engine::Sprite*>(&node)
-                                                                                  : nullptr;
-    if (sprite && !sprite->hasPiecesForNextDraw() && !sprite->isInBatch()) {
+    engine::Sprite* sprite = node.asSprite();
+    if (sprite && sprite->drawsItsQuad() && !sprite->hasPiecesForNextDraw() && !sprite->isInBatch()) {
         int box[4] = {0, 0, 0, 0};
         if (sprite->quadWindowBox(engine::VertexDrawer::mvpFor(modelView), box)) {
             const int grown[4] = {box[0] - margin_, box[1] - margin_, box[2] + 2 * margin_, box[3] + 2 * margin_};

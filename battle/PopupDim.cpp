@@ -71,9 +71,9 @@ First firstDraw(engine::Node& node, const engine::Mat4& parentModelView, engine:
     if (!node.isVisible()) return First::Nothing;
     if (!node.isDrawEnabled() || node.hasCameraMatrix() || !node.drawsChildrenInPlace()) return First::Other;
     const engine::Mat4 modelView = node.transform(parentModelView);
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(&node)) {
+    if (engine::Sprite* sprite = node.asSprite()) {
         // Labels, feathered edges and the like draw otherwise than their quad.
-        if (typeid(node) != typeid(engine::Sprite)) return First::Other;
+        if (!sprite->drawsItsQuad()) return First::Other;
         const bool drawn = sprite->texture() && sprite->texture()->isValid() && !sprite->drawsNothing();
         if (drawn && isDim(*sprite, modelView)) {
             dim = sprite;

@@ -93,6 +93,9 @@ public:
     const Sprite* asSprite() const override { return this; }
     /// True when a `SpriteBatch` ancestor draws this sprite.
     bool isInBatch() const;
+    /// False for a sprite whose draw is not its quad in its colours (feathered edges, a label's
+    /// passes): its opaque texels tell nothing of the window.
+    virtual bool drawsItsQuad() const { return true; }
     /// The window pixels (x, y, width, height) this sprite's next draw surely replaces, for a draw
     /// under `modelView` now: false unless it is drawn as its quad in place (`drawnAsItsQuadInPlace`),
     /// it draws opaque pixels there (the texture's opaque rows at full opacity, the standard program
@@ -126,9 +129,6 @@ public:
     bool drawsNothing() const;
 
 protected:
-    /// False for a sprite whose draw is not its quad in its colours (feathered edges, a label's
-    /// passes): its opaque texels tell nothing of the window.
-    virtual bool drawsItsQuad() const { return true; }
     /// Rebuilds positions and texture coordinates from the rect, offset and flips.
     void updateQuad();
 
