@@ -12,6 +12,7 @@
 #include "engine/render/FrameCache.h"
 #include "engine/render/GLState.h"
 #include "engine/render/ProgramCache.h"
+#include "engine/render/QuadClipper.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/VertexDrawer.h"
 #include "engine/render/WindowBox.h"
@@ -525,6 +526,49 @@ void Sprite::keepPieces(const int drawn[4], std::vector<std::array<int, 4>>& box
     }
 }
 
+bool Sprite::drawPiecesTrimmed(const Mat4& mvp, const Quad* drawnQuad, std::vector<std::array<int, 4>>& boxes,
+                               const int band[4]) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    int outer[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
+    if (glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) glGetIntegerv(GL_SCISSOR_BOX, outer);
+    // The parts drawn under the sprite's blend, and those of the opaque band with blending off.
+    static std::vector<Quad> parts[2];
+    parts[0].clear();
+    parts[1].clear();
+    const QuadClipper clipper(mvp);
+    const auto add = [&](const int box[4], std::vector<Quad>& into) {
+        QuadClipper::Fit fit = QuadClipper::Fit::Whole;
+        Quad trimmed;
+        if (!clipper.trimToWindowBox(*drawnQuad, box, viewport, fit, trimmed)) return false;
+        if (fit != QuadClipper::Fit::Hidden) into.push_back(fit == QuadClipper::Fit::Trimmed ? trimmed : *drawnQuad);
+        return true;
+    };
+    for (std::array<int, 4>& piece : boxes) {
+        if (!WindowBox::intersect(piece.data(), outer)) continue;
+        if (!band) {
+            if (!add(piece.data(), parts[0])) return false;
+            continue;
+        }
+        // Below the band, the band, above it: each row of the box drawn once.
+        const int y0 = piece[1], y1 = piece[1] + piece[3];
+        const int b0 = std::clamp(band[1], y0, y1), b1 = std::clamp(band[1] + band[3], y0, y1);
+        const int rows[3][2] = {{y0, b0}, {b0, b1}, {b1, y1}};
+        for (int i = 0; i < 3; ++i) {
+            if (rows[i][1] <= rows[i][0]) continue;
+            const int box[4] = {piece[0], rows[i][0], piece[2], rows[i][1] - rows[i][0]};
+            if (!add(box, parts[i == 1 ? 1 : 0])) return false;
+        }
+    }
+    // The boxes do not overlap, so the two draws may come in either order.
+    if (!parts[0].empty()) VertexDrawer::drawQuads(parts[0].data(), parts[0].size());
+    if (!parts[1].empty()) {
+        VertexDrawer::prepare(program_.get(), mvp, texture_->name(), Blend(Blend::kOne, Blend::kZero));
+        VertexDrawer::drawQuads(parts[1].data(), parts[1].size());
+    }
+    return true;
+}
+
 void Sprite::draw() {
     // Pieces hold for the draw they were set for only.
     const bool pieced = hasPieces_;
@@ -580,6 +624,7 @@ void Sprite::draw() {
         VertexDrawer::drawQuads(drawnQuad, 1);
         return;
     }
+    if (drawPiecesTrimmed(mvp, drawnQuad, boxes, split ? band : nullptr)) return;
     // Inside an owner's scissor box, each box is cut by it and the owner's box restored after.
     const bool outerScissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
     GLint outer[4] = {0, 0, 0, 0};

@@ -174,6 +174,11 @@ private:
     static bool innerWindowBox(const Mat4& mvp, const int viewport[4], const Vertex corners[4], int box[4]);
     /// The pieces set for this draw within `drawn` and the scissor box in force, into `boxes`.
     void keepPieces(const int drawn[4], std::vector<std::array<int, 4>>& boxes) const;
+    /// Draws the boxes of a cut draw (`drawnQuad`, prepared under `mvp`) as the quad
+    /// trimmed to each, in one draw (two with an opaque `band` of rows, drawn with blending off),
+    /// not one scissored draw a box: false, with nothing drawn, when the quad cannot be trimmed so.
+    bool drawPiecesTrimmed(const Mat4& mvp, const Quad* drawnQuad, std::vector<std::array<int, 4>>& boxes,
+                           const int band[4]);
     /// An additive draw of one colour that is not white, through the standard program: true with
     /// the texture weighted by its alpha (`AlphaWeightedTexture`), `white` (the quad, white) and
     /// `constant` (the colour times its alpha) for a draw under (CONSTANT_COLOR, ONE), the same sum,
