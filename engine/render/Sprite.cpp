@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -412,11 +413,38 @@ struct UprightMapping {
 
 }  // namespace
 
+bool Sprite::BoxesMemo::holds(const Sprite& sprite, const Mat4& mvp, const int viewport[4]) const {
+    return valid && texture == sprite.texture_.get() && texelsRevision == sprite.texture_->texelsRevision() &&
+           program == sprite.program_.get() && blend == sprite.blend_ && std::equal(viewport, viewport + 4, this->viewport) &&
+           std::memcmp(mvp.m, this->mvp.m, sizeof(mvp.m)) == 0 && std::memcmp(&quad, &sprite.quad_, sizeof(Quad)) == 0;
+}
+
+void Sprite::BoxesMemo::keep(const Sprite& sprite, const Mat4& mvp, const int viewport[4]) {
+    valid = true;
+    this->mvp = mvp;
+    std::copy(viewport, viewport + 4, this->viewport);
+    quad = sprite.quad_;
+    texture = sprite.texture_.get();
+    texelsRevision = sprite.texture_->texelsRevision();
+    blend = sprite.blend_;
+    program = sprite.program_.get();
+}
+
 bool Sprite::opaqueWindowBoxes(const Mat4& modelView, std::vector<std::array<int, 4>>& boxes) const {
     if (!drawnAsItsQuadInPlace() || !opaqueTexelsReplace()) return false;
     const Mat4 mvp = VertexDrawer::mvpFor(modelView);
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
+    if (!opaqueMemo_.holds(*this, mvp, viewport)) {
+        opaqueMemo_.boxes.clear();
+        opaqueMemo_.answer = findOpaqueWindowBoxes(mvp, viewport, opaqueMemo_.boxes);
+        opaqueMemo_.keep(*this, mvp, viewport);
+    }
+    boxes.insert(boxes.end(), opaqueMemo_.boxes.begin(), opaqueMemo_.boxes.end());
+    return opaqueMemo_.answer;
+}
+
+bool Sprite::findOpaqueWindowBoxes(const Mat4& mvp, const int viewport[4], std::vector<std::array<int, 4>>& boxes) const {
     const std::size_t before = boxes.size();
     int box[4] = {0, 0, 0, 0};
     if (texture_->isOpaque()) {
@@ -448,6 +476,16 @@ bool Sprite::contentWindowBoxes(const Mat4& mvp, std::vector<std::array<int, 4>>
     if (!texture_ || !texture_->isValid() || !uprightInNodeAndTexture() || !zeroTexelsDrawNothing()) return false;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
+    if (!contentMemo_.holds(*this, mvp, viewport)) {
+        contentMemo_.boxes.clear();
+        contentMemo_.answer = findContentWindowBoxes(mvp, viewport, contentMemo_.boxes);
+        contentMemo_.keep(*this, mvp, viewport);
+    }
+    boxes.insert(boxes.end(), contentMemo_.boxes.begin(), contentMemo_.boxes.end());
+    return contentMemo_.answer;
+}
+
+bool Sprite::findContentWindowBoxes(const Mat4& mvp, const int viewport[4], std::vector<std::array<int, 4>>& boxes) const {
     const UprightMapping map(quad_, *texture_);
     for (const Rect& slab : texture_->contentSlabs()) {
         const float u0 = std::max(slab.origin.x / map.pw, map.uMin);

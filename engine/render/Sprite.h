@@ -167,6 +167,10 @@ private:
     /// True when the next frame draws this sprite as its quad where its transform puts it: it and
     /// its ancestors are shown, none draws its children elsewhere, it is not in a batch.
     bool drawnAsItsQuadInPlace() const;
+    /// `opaqueWindowBoxes` and `contentWindowBoxes` worked out afresh, for a draw under `mvp` and
+    /// `viewport` that meets their conditions.
+    bool findOpaqueWindowBoxes(const Mat4& mvp, const int viewport[4], std::vector<std::array<int, 4>>& boxes) const;
+    bool findContentWindowBoxes(const Mat4& mvp, const int viewport[4], std::vector<std::array<int, 4>>& boxes) const;
     /// Solid rows fewer than this on the window are drawn with the rest, not apart.
     static constexpr int kSplitRows = 16;
     /// The window pixels surely inside the quad whose corners are `corners` under `mvp` and
@@ -185,8 +189,27 @@ private:
     /// when the texture is smooth enough for that to keep every pixel (`keepsPixelsUnder`).
     bool weightedAdditiveDraw(Texture*& weighted, Quad& white, float constant[4]);
 
+    /// The window boxes worked out for a draw, kept while what they depend on stays: a frame's
+    /// culling asks for the same sprites' boxes again and again though few of them move.
+    struct BoxesMemo {
+        bool valid = false;
+        Mat4 mvp;
+        int viewport[4] = {0, 0, 0, 0};
+        Quad quad;
+        const Texture* texture = nullptr;
+        unsigned texelsRevision = 0;
+        Blend blend;
+        const ShaderProgram* program = nullptr;
+        bool answer = false;
+        std::vector<std::array<int, 4>> boxes;
+        bool holds(const Sprite& sprite, const Mat4& mvp, const int viewport[4]) const;
+        void keep(const Sprite& sprite, const Mat4& mvp, const int viewport[4]);
+    };
+
     RefPtr<Texture> texture_;
     RefPtr<ShaderProgram> program_;
+    mutable BoxesMemo opaqueMemo_;
+    mutable BoxesMemo contentMemo_;
     std::vector<std::array<int, 4>> pieces_;
     bool hasPieces_ = false;
     Rect rect_;
