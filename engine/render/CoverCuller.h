@@ -111,7 +111,7 @@ private:
         std::vector<Box> cut;
     };
     /// At most this many targets' `cutBefore` are kept.
-    static constexpr std::size_t kCutMemos = 8;
+    static constexpr std::size_t kCutMemos = 64;
 
     /// The viewport cut by the scissor box in force into `clip_`; false when that leaves nothing.
     bool clipInForce();
