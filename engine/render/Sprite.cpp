@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -419,6 +420,18 @@ bool Sprite::BoxesMemo::holds(const Sprite& sprite, const Mat4& mvp, const int v
            std::memcmp(mvp.m, this->mvp.m, sizeof(mvp.m)) == 0 && std::memcmp(&quad, &sprite.quad_, sizeof(Quad)) == 0;
 }
 
+bool Sprite::BoxesMemo::answer(const Sprite& sprite, const Mat4& mvp, const int viewport[4],
+                               std::vector<std::array<int, 4>>& out,
+                               const std::function<bool(std::vector<std::array<int, 4>>&)>& find) {
+    if (!holds(sprite, mvp, viewport)) {
+        boxes.clear();
+        found = find(boxes);
+        keep(sprite, mvp, viewport);
+    }
+    out.insert(out.end(), boxes.begin(), boxes.end());
+    return found;
+}
+
 void Sprite::BoxesMemo::keep(const Sprite& sprite, const Mat4& mvp, const int viewport[4]) {
     valid = true;
     this->mvp = mvp;
@@ -435,13 +448,9 @@ bool Sprite::opaqueWindowBoxes(const Mat4& modelView, std::vector<std::array<int
     const Mat4 mvp = VertexDrawer::mvpFor(modelView);
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    if (!opaqueMemo_.holds(*this, mvp, viewport)) {
-        opaqueMemo_.boxes.clear();
-        opaqueMemo_.answer = findOpaqueWindowBoxes(mvp, viewport, opaqueMemo_.boxes);
-        opaqueMemo_.keep(*this, mvp, viewport);
-    }
-    boxes.insert(boxes.end(), opaqueMemo_.boxes.begin(), opaqueMemo_.boxes.end());
-    return opaqueMemo_.answer;
+    return opaqueMemo_.answer(*this, mvp, viewport, boxes, [this, &mvp, &viewport](std::vector<std::array<int, 4>>& found) {
+        return findOpaqueWindowBoxes(mvp, viewport, found);
+    });
 }
 
 bool Sprite::findOpaqueWindowBoxes(const Mat4& mvp, const int viewport[4], std::vector<std::array<int, 4>>& boxes) const {
@@ -476,13 +485,9 @@ bool Sprite::contentWindowBoxes(const Mat4& mvp, std::vector<std::array<int, 4>>
     if (!texture_ || !texture_->isValid() || !uprightInNodeAndTexture() || !zeroTexelsDrawNothing()) return false;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    if (!contentMemo_.holds(*this, mvp, viewport)) {
-        contentMemo_.boxes.clear();
-        contentMemo_.answer = findContentWindowBoxes(mvp, viewport, contentMemo_.boxes);
-        contentMemo_.keep(*this, mvp, viewport);
-    }
-    boxes.insert(boxes.end(), contentMemo_.boxes.begin(), contentMemo_.boxes.end());
-    return contentMemo_.answer;
+    return contentMemo_.answer(*this, mvp, viewport, boxes, [this, &mvp, &viewport](std::vector<std::array<int, 4>>& found) {
+        return findContentWindowBoxes(mvp, viewport, found);
+    });
 }
 
 bool Sprite::findContentWindowBoxes(const Mat4& mvp, const int viewport[4], std::vector<std::array<int, 4>>& boxes) const {

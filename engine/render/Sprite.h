@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -200,8 +201,12 @@ private:
         unsigned texelsRevision = 0;
         Blend blend;
         const ShaderProgram* program = nullptr;
-        bool answer = false;
+        bool found = false;
         std::vector<std::array<int, 4>> boxes;
+        /// The boxes kept, or those `find` works out now (kept for next time), appended to `out`;
+        /// what `find` answered.
+        bool answer(const Sprite& sprite, const Mat4& mvp, const int viewport[4], std::vector<std::array<int, 4>>& out,
+                    const std::function<bool(std::vector<std::array<int, 4>>&)>& find);
         bool holds(const Sprite& sprite, const Mat4& mvp, const int viewport[4]) const;
         void keep(const Sprite& sprite, const Mat4& mvp, const int viewport[4]);
     };

@@ -39,6 +39,26 @@ using engine::Sprite;
 // ways of drawing the same picture that take different paths round apart by up to this much.
 constexpr int kRounding = 3;
 
+// Ground below a ragged edge, every texel a different colour: the rows above `firstSolidRow` clear,
+// half-clear and solid by turns, the rest solid.
+constexpr int kGroundWidth = 24, kGroundHeight = 20;
+engine::Texture* raggedGround(int firstSolidRow) {
+    constexpr int w = kGroundWidth, h = kGroundHeight;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+            const int a = y >= firstSolidRow ? 255 : (x + y) % 3 * 127;
+            p[0] = static_cast<unsigned char>((x * 29 + 40) % 256 * a / 255);
+            p[1] = static_cast<unsigned char>((y * 23 + 90) % 256 * a / 255);
+            p[2] = static_cast<unsigned char>((x * y) % 256 * a / 255);
+            p[3] = static_cast<unsigned char>(a);
+        }
+    }
+    auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
+    return engine::Texture::create(image.get());
+}
+
 class SpriteGl : public gltest::SceneFixture {
 protected:
     void TearDown() override {
@@ -835,20 +855,8 @@ TEST_F(SpriteGl, FillMeterCountsCoveredWindowPixels) {
 
 TEST_F(SpriteGl, SolidRowsDrawUnblendedAndChangeNoPixel) {
     // Ground below a ragged edge: rows 0-5 clear, half-clear and solid by turns, 6-19 solid.
-    constexpr int w = 24, h = 20;
-    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
-            const int a = y >= 6 ? 255 : (x + y) % 3 * 127;
-            p[0] = static_cast<unsigned char>((x * 29 + 40) % 256 * a / 255);
-            p[1] = static_cast<unsigned char>((y * 23 + 90) % 256 * a / 255);
-            p[2] = static_cast<unsigned char>((x * y) % 256 * a / 255);
-            p[3] = static_cast<unsigned char>(a);
-        }
-    }
-    auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
-    engine::Texture* texture = engine::Texture::create(image.get());
+    constexpr int w = kGroundWidth;
+    engine::Texture* texture = raggedGround(6);
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->opaqueRows(), engine::Rect(0, 6, w, 14));
     scene()->addChild(engine::GradientLayer::create(Color4B(30, 60, 90, 255), Color4B(200, 150, 100, 255)));
@@ -897,21 +905,8 @@ TEST_F(SpriteGl, SolidRowsDrawUnblendedAndChangeNoPixel) {
 }
 
 TEST_F(SpriteGl, ACutDrawFillsItsBoxesInOneCallWithTheScissoredPixels) {
-    // Every texel a different colour, rows 8 down solid: the solid band draws apart, unblended.
-    constexpr int w = 24, h = 20;
-    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
-            const int a = y >= 8 ? 255 : (x + y) % 3 * 127;
-            p[0] = static_cast<unsigned char>((x * 29 + 40) % 256 * a / 255);
-            p[1] = static_cast<unsigned char>((y * 23 + 90) % 256 * a / 255);
-            p[2] = static_cast<unsigned char>((x * y) % 256 * a / 255);
-            p[3] = static_cast<unsigned char>(a);
-        }
-    }
-    auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
-    engine::Texture* texture = engine::Texture::create(image.get());
+    // Rows 8 down solid: the solid band draws apart, unblended.
+    engine::Texture* texture = raggedGround(8);
     ASSERT_NE(texture, nullptr);
     engine::ScissorNode* clip = engine::ScissorNode::create();
     ASSERT_NE(clip, nullptr);
