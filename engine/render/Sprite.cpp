@@ -569,6 +569,17 @@ void Sprite::keepPieces(const int drawn[4], std::vector<std::array<int, 4>>& box
     }
 }
 
+void Sprite::rowsAroundBand(const std::array<int, 4>& piece, const int band[4], int rows[3][2]) {
+    const int y0 = piece[1], y1 = piece[1] + piece[3];
+    const int b0 = std::clamp(band[1], y0, y1), b1 = std::clamp(band[1] + band[3], y0, y1);
+    rows[0][0] = y0;
+    rows[0][1] = b0;
+    rows[1][0] = b0;
+    rows[1][1] = b1;
+    rows[2][0] = b1;
+    rows[2][1] = y1;
+}
+
 bool Sprite::drawPiecesTrimmed(const Mat4& mvp, const Quad* drawnQuad, std::vector<std::array<int, 4>>& boxes,
                                const int band[4]) {
     GLint viewport[4] = {0, 0, 0, 0};
@@ -593,10 +604,8 @@ bool Sprite::drawPiecesTrimmed(const Mat4& mvp, const Quad* drawnQuad, std::vect
             if (!add(piece.data(), parts[0])) return false;
             continue;
         }
-        // Below the band, the band, above it: each row of the box drawn once.
-        const int y0 = piece[1], y1 = piece[1] + piece[3];
-        const int b0 = std::clamp(band[1], y0, y1), b1 = std::clamp(band[1] + band[3], y0, y1);
-        const int rows[3][2] = {{y0, b0}, {b0, b1}, {b1, y1}};
+        int rows[3][2];
+        rowsAroundBand(piece, band, rows);
         for (int i = 0; i < 3; ++i) {
             if (rows[i][1] <= rows[i][0]) continue;
             const int box[4] = {piece[0], rows[i][0], piece[2], rows[i][1] - rows[i][0]};
@@ -683,10 +692,8 @@ void Sprite::draw() {
             VertexDrawer::drawQuads(drawnQuad, 1);
             continue;
         }
-        // Below the band, the band, above it: each row of the box drawn once.
-        const int y0 = piece[1], y1 = piece[1] + piece[3];
-        const int b0 = std::clamp(band[1], y0, y1), b1 = std::clamp(band[1] + band[3], y0, y1);
-        const int parts[3][2] = {{y0, b0}, {b0, b1}, {b1, y1}};
+        int parts[3][2];
+        rowsAroundBand(piece, band, parts);
         for (int i = 0; i < 3; ++i) {
             if (parts[i][1] <= parts[i][0]) continue;
             VertexDrawer::prepare(program_.get(), mvp, texture_->name(), i == 1 ? opaque : blend);

@@ -179,6 +179,9 @@ private:
     static bool innerWindowBox(const Mat4& mvp, const int viewport[4], const Vertex corners[4], int box[4]);
     /// The pieces set for this draw within `drawn` and the scissor box in force, into `boxes`.
     void keepPieces(const int drawn[4], std::vector<std::array<int, 4>>& boxes) const;
+    /// The rows of `piece` below `band`, in it and above it (first, end), each of the piece's rows
+    /// in one of them.
+    static void rowsAroundBand(const std::array<int, 4>& piece, const int band[4], int rows[3][2]);
     /// Draws the boxes of a cut draw (`drawnQuad`, prepared under `mvp`) as the quad
     /// trimmed to each, in one draw (two with an opaque `band` of rows, drawn with blending off),
     /// not one scissored draw a box: false, with nothing drawn, when the quad cannot be trimmed so.
