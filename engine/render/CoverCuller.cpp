@@ -211,6 +211,31 @@ void CoverCuller::cutBefore(Sprite& target, const Mat4& modelView, const std::ve
         if (static_cast<long>(best[2]) * best[3] >= kPiecePixels) holes_.push_back(best);
     }
     if (holes_.empty()) return;
+    const Box drawnBox{drawn[0], drawn[1], drawn[2], drawn[3]};
+    const Box clipBox{clip_[0], clip_[1], clip_[2], clip_[3]};
+    CutMemo* memo = nullptr;
+    for (CutMemo& m : cutMemos_) {
+        if (m.target == &target) memo = &m;
+    }
+    if (memo && memo->drawn == drawnBox && memo->clip == clipBox && memo->opaque == opaque_ && memo->holes == holes_) {
+        if (memo->cuts) target.setPiecesForNextDraw(&memo->cut);
+        return;
+    }
+    if (!memo) {
+        if (cutMemos_.size() < kCutMemos) {
+            cutMemos_.emplace_back();
+            memo = &cutMemos_.back();
+        } else {
+            memo = &cutMemos_[nextCutMemo_];
+            nextCutMemo_ = (nextCutMemo_ + 1) % kCutMemos;
+        }
+    }
+    memo->target = &target;
+    memo->drawn = drawnBox;
+    memo->clip = clipBox;
+    memo->opaque = opaque_;
+    memo->holes = holes_;
+    memo->cuts = false;
     columns_.assign(static_cast<std::size_t>(clip_[2]), Column{});
     for (const Box& box : opaque_) cover(box);
     // The rows of the largest holes, apart from one another, cut the draw into stripes; within
@@ -243,7 +268,11 @@ void CoverCuller::cutBefore(Sprite& target, const Mat4& modelView, const std::ve
         }
         if (i < bands_.size()) y = bands_[i].y1;
     }
-    if (left < static_cast<long>(drawn[2]) * drawn[3]) target.setPiecesForNextDraw(&cut_);
+    if (left < static_cast<long>(drawn[2]) * drawn[3]) {
+        memo->cuts = true;
+        memo->cut = cut_;
+        target.setPiecesForNextDraw(&cut_);
+    }
 }
 
 void CoverCuller::opaqueSpritesUnder(Node& node, const Mat4& parentModelView, std::vector<Drawn>& out) {
@@ -269,6 +298,15 @@ void CoverCuller::apply(const Node& ancestor, const Mat4& ancestorModelView) {
         if (place(ancestor, ancestorModelView, entry)) ++placed;
     }
     if (!clipInForce()) return;
+    // Nothing moved since the last frame: the same pieces.
+    if (sameAsLastApply(placed)) {
+        for (std::size_t i = 0; i < placed; ++i) {
+            if (applied_[i].first) entries_[i].sprite->setPiecesForNextDraw(&applied_[i].second);
+        }
+        return;
+    }
+    applied_.resize(placed);
+    for (auto& cut : applied_) cut.first = false;
     // In drawing order; a sprite holding another of the list sorts just before it.
     order_.resize(placed);
     for (std::size_t i = 0; i < placed; ++i) order_[i] = i;
@@ -282,10 +320,30 @@ void CoverCuller::apply(const Node& ancestor, const Mat4& ancestorModelView) {
         const bool holds = k + 1 < placed && holdsOrIs(entry.key, entries_[order_[k + 1]].key);
         int drawn[4] = {entry.drawn[0], entry.drawn[1], entry.drawn[2], entry.drawn[3]};
         if (!holds && drawn[2] > 0 && WindowBox::intersect(drawn, clip_)) {
-            if (piecesOf(drawn, entry.content)) entry.sprite->setPiecesForNextDraw(&pieces_);
+            if (piecesOf(drawn, entry.content)) {
+                entry.sprite->setPiecesForNextDraw(&pieces_);
+                applied_[order_[k]] = {true, pieces_};
+            }
         }
         for (const Box& box : entry.opaque) cover(box);
     }
+    lastEntries_.assign(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(placed));
+    lastClip_ = {clip_[0], clip_[1], clip_[2], clip_[3]};
+}
+
+bool CoverCuller::sameAsLastApply(std::size_t placed) const {
+    if (placed != lastEntries_.size() || applied_.size() != placed ||
+        lastClip_ != Box{clip_[0], clip_[1], clip_[2], clip_[3]}) {
+        return false;
+    }
+    for (std::size_t i = 0; i < placed; ++i) {
+        const Entry &now = entries_[i], &last = lastEntries_[i];
+        if (now.sprite != last.sprite || now.key != last.key || !std::equal(now.drawn, now.drawn + 4, last.drawn) ||
+            now.opaque != last.opaque || now.content != last.content) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CoverCuller::clipInForce() {

@@ -99,9 +99,25 @@ private:
         int x0, x1, y0, y1;  // y0 >= y1 when nothing of it is drawn
     };
 
+    /// What a `cutBefore` worked out from its target's box, the clip and the occluders' boxes,
+    /// kept for the next frame's: the plates and the buttons over them seldom move.
+    struct CutMemo {
+        const Sprite* target = nullptr;
+        Box drawn{};
+        Box clip{};
+        std::vector<Box> opaque;
+        std::vector<Box> holes;
+        bool cuts = false;
+        std::vector<Box> cut;
+    };
+    /// At most this many targets' `cutBefore` are kept.
+    static constexpr std::size_t kCutMemos = 64;
+
     /// The viewport cut by the scissor box in force into `clip_`; false when that leaves nothing.
     bool clipInForce();
     static bool place(const Node& ancestor, const Mat4& ancestorModelView, Entry& entry);
+    /// True when the `placed` entries and the clip are those the last `apply` cut.
+    bool sameAsLastApply(std::size_t placed) const;
     /// Adds an occluder's box to the columns it spans whole.
     void cover(const Box& box);
     /// The pieces of `drawn` within `content` the covered columns leave, into `pieces_`: false when
@@ -123,6 +139,13 @@ private:
     std::vector<Span> bands_;
     std::vector<Box> stripe_;
     std::vector<Box> cut_;
+    std::vector<CutMemo> cutMemos_;
+    std::size_t nextCutMemo_ = 0;
+    /// The last `apply`'s placed sprites and the clip, and the pieces it gave each (by its place
+    /// in `entries_`; an empty entry of `applied_` when it was left whole).
+    std::vector<Entry> lastEntries_;
+    Box lastClip_{};
+    std::vector<std::pair<bool, std::vector<Box>>> applied_;
     /// At most this many rows of holes a `cutBefore`.
     static constexpr std::size_t kBands = 3;
     int clip_[4] = {0, 0, 0, 0};

@@ -34,6 +34,12 @@ public:
     /// Whether `quad` needs trimming; on `Fit::Trimmed`, `trimmed` holds the part to draw.
     Fit clip(const Quad& quad, Quad& trimmed) const;
 
+    /// Trims `quad` exactly to the window pixels `box` (x, y, width, height) of `viewport` (as
+    /// GL_VIEWPORT reads): the pixels whose centres the result covers are those a scissor box of
+    /// `box` leaves of the quad, so pieces of one quad can go in one draw without the scissor.
+    /// False, with `fit` untouched, when the quad is not one this class trims.
+    bool trimToWindowBox(const Quad& quad, const int box[4], const int viewport[4], Fit& fit, Quad& trimmed) const;
+
     /// How far past the viewport's edges a trimmed quad still reaches, in units of its half
     /// width and height, so that the edges' own pixels are drawn from the untrimmed plane.
     static constexpr float kMargin = 1.0f / 64.0f;
@@ -43,6 +49,9 @@ private:
         float x, y, w;
     };
     Projected project(const Vertex& v) const;
+    /// The quad cut to x0..x1, y0..y1 in normalised device units; `shaped` tells whether the
+    /// quad is one this class trims (else the answer is Whole or Hidden from its corners alone).
+    Fit cut(const Quad& quad, float x0, float x1, float y0, float y1, Quad& trimmed, bool& shaped) const;
 
     Mat4 mvp_;
 };

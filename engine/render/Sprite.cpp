@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "engine/render/FrameCache.h"
 #include "engine/render/GLState.h"
 #include "engine/render/ProgramCache.h"
+#include "engine/render/QuadClipper.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/VertexDrawer.h"
 #include "engine/render/WindowBox.h"
@@ -411,11 +414,46 @@ struct UprightMapping {
 
 }  // namespace
 
+bool Sprite::BoxesMemo::holds(const Sprite& sprite, const Mat4& mvp, const int viewport[4]) const {
+    return valid && texture == sprite.texture_.get() && texelsRevision == sprite.texture_->texelsRevision() &&
+           program == sprite.program_.get() && blend == sprite.blend_ && std::equal(viewport, viewport + 4, this->viewport) &&
+           std::memcmp(mvp.m, this->mvp.m, sizeof(mvp.m)) == 0 && std::memcmp(&quad, &sprite.quad_, sizeof(Quad)) == 0;
+}
+
+bool Sprite::BoxesMemo::answer(const Sprite& sprite, const Mat4& mvp, const int viewport[4],
+                               std::vector<std::array<int, 4>>& out,
+                               const std::function<bool(std::vector<std::array<int, 4>>&)>& find) {
+    if (!holds(sprite, mvp, viewport)) {
+        boxes.clear();
+        found = find(boxes);
+        keep(sprite, mvp, viewport);
+    }
+    out.insert(out.end(), boxes.begin(), boxes.end());
+    return found;
+}
+
+void Sprite::BoxesMemo::keep(const Sprite& sprite, const Mat4& mvp, const int viewport[4]) {
+    valid = true;
+    this->mvp = mvp;
+    std::copy(viewport, viewport + 4, this->viewport);
+    quad = sprite.quad_;
+    texture = sprite.texture_.get();
+    texelsRevision = sprite.texture_->texelsRevision();
+    blend = sprite.blend_;
+    program = sprite.program_.get();
+}
+
 bool Sprite::opaqueWindowBoxes(const Mat4& modelView, std::vector<std::array<int, 4>>& boxes) const {
     if (!drawnAsItsQuadInPlace() || !opaqueTexelsReplace()) return false;
     const Mat4 mvp = VertexDrawer::mvpFor(modelView);
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
+    return opaqueMemo_.answer(*this, mvp, viewport, boxes, [this, &mvp, &viewport](std::vector<std::array<int, 4>>& found) {
+        return findOpaqueWindowBoxes(mvp, viewport, found);
+    });
+}
+
+bool Sprite::findOpaqueWindowBoxes(const Mat4& mvp, const int viewport[4], std::vector<std::array<int, 4>>& boxes) const {
     const std::size_t before = boxes.size();
     int box[4] = {0, 0, 0, 0};
     if (texture_->isOpaque()) {
@@ -447,6 +485,12 @@ bool Sprite::contentWindowBoxes(const Mat4& mvp, std::vector<std::array<int, 4>>
     if (!texture_ || !texture_->isValid() || !uprightInNodeAndTexture() || !zeroTexelsDrawNothing()) return false;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
+    return contentMemo_.answer(*this, mvp, viewport, boxes, [this, &mvp, &viewport](std::vector<std::array<int, 4>>& found) {
+        return findContentWindowBoxes(mvp, viewport, found);
+    });
+}
+
+bool Sprite::findContentWindowBoxes(const Mat4& mvp, const int viewport[4], std::vector<std::array<int, 4>>& boxes) const {
     const UprightMapping map(quad_, *texture_);
     for (const Rect& slab : texture_->contentSlabs()) {
         const float u0 = std::max(slab.origin.x / map.pw, map.uMin);
@@ -525,6 +569,58 @@ void Sprite::keepPieces(const int drawn[4], std::vector<std::array<int, 4>>& box
     }
 }
 
+void Sprite::rowsAroundBand(const std::array<int, 4>& piece, const int band[4], int rows[3][2]) {
+    const int y0 = piece[1], y1 = piece[1] + piece[3];
+    const int b0 = std::clamp(band[1], y0, y1), b1 = std::clamp(band[1] + band[3], y0, y1);
+    rows[0][0] = y0;
+    rows[0][1] = b0;
+    rows[1][0] = b0;
+    rows[1][1] = b1;
+    rows[2][0] = b1;
+    rows[2][1] = y1;
+}
+
+bool Sprite::drawPiecesTrimmed(const Mat4& mvp, const Quad* drawnQuad, std::vector<std::array<int, 4>>& boxes,
+                               const int band[4]) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    int outer[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
+    if (glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) glGetIntegerv(GL_SCISSOR_BOX, outer);
+    // The parts drawn under the sprite's blend, and those of the opaque band with blending off.
+    static std::vector<Quad> parts[2];
+    parts[0].clear();
+    parts[1].clear();
+    const QuadClipper clipper(mvp);
+    const auto add = [&](const int box[4], std::vector<Quad>& into) {
+        QuadClipper::Fit fit = QuadClipper::Fit::Whole;
+        Quad trimmed;
+        if (!clipper.trimToWindowBox(*drawnQuad, box, viewport, fit, trimmed)) return false;
+        if (fit != QuadClipper::Fit::Hidden) into.push_back(fit == QuadClipper::Fit::Trimmed ? trimmed : *drawnQuad);
+        return true;
+    };
+    for (std::array<int, 4>& piece : boxes) {
+        if (!WindowBox::intersect(piece.data(), outer)) continue;
+        if (!band) {
+            if (!add(piece.data(), parts[0])) return false;
+            continue;
+        }
+        int rows[3][2];
+        rowsAroundBand(piece, band, rows);
+        for (int i = 0; i < 3; ++i) {
+            if (rows[i][1] <= rows[i][0]) continue;
+            const int box[4] = {piece[0], rows[i][0], piece[2], rows[i][1] - rows[i][0]};
+            if (!add(box, parts[i == 1 ? 1 : 0])) return false;
+        }
+    }
+    // The boxes do not overlap, so the two draws may come in either order.
+    if (!parts[0].empty()) VertexDrawer::drawQuads(parts[0].data(), parts[0].size());
+    if (!parts[1].empty()) {
+        VertexDrawer::prepare(program_.get(), mvp, texture_->name(), Blend(Blend::kOne, Blend::kZero));
+        VertexDrawer::drawQuads(parts[1].data(), parts[1].size());
+    }
+    return true;
+}
+
 void Sprite::draw() {
     // Pieces hold for the draw they were set for only.
     const bool pieced = hasPieces_;
@@ -580,6 +676,7 @@ void Sprite::draw() {
         VertexDrawer::drawQuads(drawnQuad, 1);
         return;
     }
+    if (drawPiecesTrimmed(mvp, drawnQuad, boxes, split ? band : nullptr)) return;
     // Inside an owner's scissor box, each box is cut by it and the owner's box restored after.
     const bool outerScissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
     GLint outer[4] = {0, 0, 0, 0};
@@ -595,10 +692,8 @@ void Sprite::draw() {
             VertexDrawer::drawQuads(drawnQuad, 1);
             continue;
         }
-        // Below the band, the band, above it: each row of the box drawn once.
-        const int y0 = piece[1], y1 = piece[1] + piece[3];
-        const int b0 = std::clamp(band[1], y0, y1), b1 = std::clamp(band[1] + band[3], y0, y1);
-        const int parts[3][2] = {{y0, b0}, {b0, b1}, {b1, y1}};
+        int parts[3][2];
+        rowsAroundBand(piece, band, parts);
         for (int i = 0; i < 3; ++i) {
             if (parts[i][1] <= parts[i][0]) continue;
             VertexDrawer::prepare(program_.get(), mvp, texture_->name(), i == 1 ? opaque : blend);

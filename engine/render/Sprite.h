@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +168,10 @@ private:
     /// True when the next frame draws this sprite as its quad where its transform puts it: it and
     /// its ancestors are shown, none draws its children elsewhere, it is not in a batch.
     bool drawnAsItsQuadInPlace() const;
+    /// `opaqueWindowBoxes` and `contentWindowBoxes` worked out afresh, for a draw under `mvp` and
+    /// `viewport` that meets their conditions.
+    bool findOpaqueWindowBoxes(const Mat4& mvp, const int viewport[4], std::vector<std::array<int, 4>>& boxes) const;
+    bool findContentWindowBoxes(const Mat4& mvp, const int viewport[4], std::vector<std::array<int, 4>>& boxes) const;
     /// Solid rows fewer than this on the window are drawn with the rest, not apart.
     static constexpr int kSplitRows = 16;
     /// The window pixels surely inside the quad whose corners are `corners` under `mvp` and
@@ -174,14 +179,45 @@ private:
     static bool innerWindowBox(const Mat4& mvp, const int viewport[4], const Vertex corners[4], int box[4]);
     /// The pieces set for this draw within `drawn` and the scissor box in force, into `boxes`.
     void keepPieces(const int drawn[4], std::vector<std::array<int, 4>>& boxes) const;
+    /// The rows of `piece` below `band`, in it and above it (first, end), each of the piece's rows
+    /// in one of them.
+    static void rowsAroundBand(const std::array<int, 4>& piece, const int band[4], int rows[3][2]);
+    /// Draws the boxes of a cut draw (`drawnQuad`, prepared under `mvp`) as the quad
+    /// trimmed to each, in one draw (two with an opaque `band` of rows, drawn with blending off),
+    /// not one scissored draw a box: false, with nothing drawn, when the quad cannot be trimmed so.
+    bool drawPiecesTrimmed(const Mat4& mvp, const Quad* drawnQuad, std::vector<std::array<int, 4>>& boxes,
+                           const int band[4]);
     /// An additive draw of one colour that is not white, through the standard program: true with
     /// the texture weighted by its alpha (`AlphaWeightedTexture`), `white` (the quad, white) and
     /// `constant` (the colour times its alpha) for a draw under (CONSTANT_COLOR, ONE), the same sum,
     /// when the texture is smooth enough for that to keep every pixel (`keepsPixelsUnder`).
     bool weightedAdditiveDraw(Texture*& weighted, Quad& white, float constant[4]);
 
+    /// The window boxes worked out for a draw, kept while what they depend on stays: a frame's
+    /// culling asks for the same sprites' boxes again and again though few of them move.
+    struct BoxesMemo {
+        bool valid = false;
+        Mat4 mvp;
+        int viewport[4] = {0, 0, 0, 0};
+        Quad quad;
+        const Texture* texture = nullptr;
+        unsigned texelsRevision = 0;
+        Blend blend;
+        const ShaderProgram* program = nullptr;
+        bool found = false;
+        std::vector<std::array<int, 4>> boxes;
+        /// The boxes kept, or those `find` works out now (kept for next time), appended to `out`;
+        /// what `find` answered.
+        bool answer(const Sprite& sprite, const Mat4& mvp, const int viewport[4], std::vector<std::array<int, 4>>& out,
+                    const std::function<bool(std::vector<std::array<int, 4>>&)>& find);
+        bool holds(const Sprite& sprite, const Mat4& mvp, const int viewport[4]) const;
+        void keep(const Sprite& sprite, const Mat4& mvp, const int viewport[4]);
+    };
+
     RefPtr<Texture> texture_;
     RefPtr<ShaderProgram> program_;
+    mutable BoxesMemo opaqueMemo_;
+    mutable BoxesMemo contentMemo_;
     std::vector<std::array<int, 4>> pieces_;
     bool hasPieces_ = false;
     Rect rect_;

@@ -16,6 +16,8 @@ namespace engine {
 
 namespace {
 PixelFormat g_defaultAlphaFormat = PixelFormat::RGBA8888;
+// Renderer-thread counter behind `Texture::texelsRevision`.
+unsigned g_texelsRevisions = 0;
 
 // Every live texture in creation order, so a context loss can rebuild them all.
 std::vector<Texture*>& liveTextures() {
@@ -184,6 +186,7 @@ bool Texture::uploadRaw(const void* pixels, PixelFormat format, int pixelWidth, 
 }
 
 void Texture::findContentTexels(const void* pixels, PixelFormat format) {
+    texelsRevision_ = ++g_texelsRevisions;
     const int w = pixelWidth_, h = pixelHeight_;
     contentTexels_ = Rect(0, 0, static_cast<float>(w), static_cast<float>(h));
     uniform_ = false;
@@ -442,6 +445,7 @@ void Texture::learnDrawnPixels(const unsigned char* rgba) {
 
 void Texture::forgetDrawnPixels() {
     if (source_ != Source::RenderTarget) return;
+    texelsRevision_ = ++g_texelsRevisions;
     uniform_ = false;
     opaque_ = false;
     opaqueRows_ = Rect();

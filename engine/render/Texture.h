@@ -95,6 +95,10 @@ public:
     /// are not known.
     const std::vector<Rect>& contentSlabs() const { return contentSlabs_; }
 
+    /// Changes whenever what the texture knows of its texels (sizes, content, opaque parts) does,
+    /// and differs from every other texture's: what was worked out from them may be kept under it.
+    unsigned texelsRevision() const { return texelsRevision_; }
+
     /// For a render target: takes its pixels as now drawn (RGBA, rows from texture coordinate 0),
     /// so the content, opaque and uniform properties above hold for them until `forgetDrawnPixels`.
     void learnDrawnPixels(const unsigned char* rgba);
@@ -167,6 +171,7 @@ private:
     Rect opaqueRows_;
     std::vector<Rect> opaqueSlabs_;
     std::vector<Rect> contentSlabs_;
+    unsigned texelsRevision_ = 0;
     bool uniform_ = false;
     bool opaque_ = false;
     Color4B uniformTexel_;

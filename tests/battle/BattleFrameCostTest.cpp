@@ -36,6 +36,9 @@ constexpr double kBlendedScreensBar = 1.7;
 // 22 today, the sprites' draws picking the texture-only program or the colour one as their
 // colours ask (260 when every draw made the colour program current before its stand-in).
 constexpr double kProgramChangesBar = 40.0;
+// Draw calls a frame, each set up afresh by the driver: about 140 today (178 while every box of a
+// cut sprite took a scissored draw of its own).
+constexpr double kDrawCallsBar = 150.0;
 // The battle and the HUD blurred under an open popup (the rate popup): the covered layers drawn
 // small, the stretched copy, the popup's plate, buttons and texts. 1.92 screens today (2.76 while
 // the popup's dim filled the window over the copy instead of going into it).
@@ -61,6 +64,7 @@ protected:
         engine::FillMeter::reset();
         engine::FillMeter::setEnabled(true);
         engine::GLState::resetProgramChanges();
+        engine::GLState::resetDrawCalls();
         for (int frame = 0; frame < frames; ++frame) {
             if (beforeFrame) beforeFrame(frame);
             engine::Director::shared().stepFrame();
@@ -70,6 +74,7 @@ protected:
         fillScreens_ = engine::FillMeter::pixels() / screen / frames;
         blendedScreens_ = engine::FillMeter::blendedPixels() / screen / frames;
         programChanges_ = static_cast<double>(engine::GLState::programChanges()) / frames;
+        drawCalls_ = static_cast<double>(engine::GLState::drawCalls()) / frames;
         engine::FillMeter::reset();
     }
     void TearDown() override {
@@ -106,7 +111,7 @@ protected:
         return VyrEngineScene::INSTANCE->getBlurAmount() == VyrEngineScene::BLUR_FULL;
     }
     bool debugWas_ = DebugManager::DEBUG_ENABLED;
-    double fillScreens_ = 0.0, blendedScreens_ = 0.0, programChanges_ = 0.0;
+    double fillScreens_ = 0.0, blendedScreens_ = 0.0, programChanges_ = 0.0, drawCalls_ = 0.0;
 };
 
 TEST_F(BattleFrameCostGl, TheTappedFirstBattleFillsAtMostItsBarOfScreensAFrame) {
@@ -122,6 +127,13 @@ TEST_F(BattleFrameCostGl, TheTappedFirstBattleChangesProgramsAtMostItsBarAFrame)
     playTapping(120);
     EXPECT_GT(programChanges_, 0.0);
     EXPECT_LE(programChanges_, kProgramChangesBar);
+}
+
+TEST_F(BattleFrameCostGl, TheTappedFirstBattleDrawsAtMostItsBarOfCallsAFrame) {
+    ASSERT_TRUE(startBattle(150));
+    playTapping(120);
+    EXPECT_GT(drawCalls_, 50.0) << "the location, the heroes and the HUD take a draw each at least";
+    EXPECT_LE(drawCalls_, kDrawCallsBar);
 }
 
 // The location blurred under a popup over the sharp HUD: its stretched copy stops at the HUD's opaque

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "engine/base/Create.h"
@@ -304,6 +306,61 @@ TEST_F(CoverCullerGl, ASpriteAwayFromTheAncestorOrOffIsLeftWhole) {
     EXPECT_LT(draw(true, pixels), whole);
     // A covered box is for the draw it was found for: off, the next frame is whole again.
     EXPECT_EQ(draw(false, pixels), whole);
+}
+
+TEST_F(CoverCullerGl, WhatChangesBetweenFramesIsCutAfresh) {
+    // The pieces of a frame with nothing moved are those of the last; each change to the hiding
+    // sprite must give the next frame its own, for the layer's culler and for a picture under plates.
+    engine::RefPtr<engine::Texture> other(patterned(24, 20, 14, 40));
+    struct Change {
+        const char* name;
+        std::function<void(Sprite&)> apply;
+    };
+    const Change changes[] = {
+        {"moved up", [](Sprite& s) { s.setPositionY(s.positionY() + 37.0f); }},
+        {"moved aside", [](Sprite& s) { s.setPositionX(s.positionX() - 53.0f); }},
+        {"shrunk", [](Sprite& s) { s.setScaleY(s.scaleY() * 0.6f); }},
+        {"flipped upside down", [](Sprite& s) { s.setFlipY(true); }},
+        {"see-through", [](Sprite& s) { s.setOpacity(254); }},
+        {"another texture", [&](Sprite& s) { s.setTexture(other.get()); }},
+        {"hidden", [](Sprite& s) { s.setVisible(false); }},
+    };
+    for (const bool underPlates : {false, true}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + (underPlates ? ", a picture under plates" : ", a layer's culler"));
+            Sprite* sky = placed(patterned(16, 16, 0, 7), 45.0f, 80.0f, 360.0f, 640.0f);
+            // Over the sky's foot: a column is cut from its bottom or its top only.
+            Sprite* hills = placed(patterned(24, 20, 8, 90), 30.0f, 17.3f, 360.37f, 160.6f);
+            ASSERT_NE(sky, nullptr);
+            ASSERT_NE(hills, nullptr);
+            engine::Layer* layer = nullptr;
+            if (underPlates) {
+                PlateLayer* plates = PlateLayer::create();
+                plates->picture = sky;
+                layer = plates;
+            } else {
+                CullingLayer* culling = CullingLayer::create();
+                culling->culler.add(sky);
+                culling->culler.add(hills);
+                layer = culling;
+            }
+            scene()->addChild(layer);
+            layer->addChild(sky);
+            layer->addChild(hills);
+            std::vector<unsigned char> whole, culled;
+            frames();
+            const double wholeFill = draw(false, whole);
+            EXPECT_LT(draw(true, culled), wholeFill);
+            EXPECT_LT(draw(true, culled), wholeFill) << "the same pieces the next frame";
+            EXPECT_EQ(bytesApart(whole, culled, 1), 0u);
+            change.apply(*hills);
+            draw(false, whole);
+            draw(true, culled);
+            ASSERT_EQ(whole.size(), culled.size());
+            EXPECT_EQ(bytesApart(whole, culled, 1), 0u);
+            layer->removeFromParentAndCleanup(true);
+        }
+    }
 }
 
 // A sprite may hold one drawn behind it (a negative z): that one covers nothing of its holder,

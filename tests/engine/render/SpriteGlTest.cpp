@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -22,6 +24,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/VertexDrawer.h"
+#include "engine/render/WindowBox.h"
 #include "tests/engine/render/GlSceneFixture.h"
 
 namespace {
@@ -35,6 +38,26 @@ using engine::Sprite;
 // The software rasteriser draws a rectangle on its 8-bit path and anything else in floats: two
 // ways of drawing the same picture that take different paths round apart by up to this much.
 constexpr int kRounding = 3;
+
+// Ground below a ragged edge, every texel a different colour: the rows above `firstSolidRow` clear,
+// half-clear and solid by turns, the rest solid.
+constexpr int kGroundWidth = 24, kGroundHeight = 20;
+engine::Texture* raggedGround(int firstSolidRow) {
+    constexpr int w = kGroundWidth, h = kGroundHeight;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+            const int a = y >= firstSolidRow ? 255 : (x + y) % 3 * 127;
+            p[0] = static_cast<unsigned char>((x * 29 + 40) % 256 * a / 255);
+            p[1] = static_cast<unsigned char>((y * 23 + 90) % 256 * a / 255);
+            p[2] = static_cast<unsigned char>((x * y) % 256 * a / 255);
+            p[3] = static_cast<unsigned char>(a);
+        }
+    }
+    auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
+    return engine::Texture::create(image.get());
+}
 
 class SpriteGl : public gltest::SceneFixture {
 protected:
@@ -832,20 +855,8 @@ TEST_F(SpriteGl, FillMeterCountsCoveredWindowPixels) {
 
 TEST_F(SpriteGl, SolidRowsDrawUnblendedAndChangeNoPixel) {
     // Ground below a ragged edge: rows 0-5 clear, half-clear and solid by turns, 6-19 solid.
-    constexpr int w = 24, h = 20;
-    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
-            const int a = y >= 6 ? 255 : (x + y) % 3 * 127;
-            p[0] = static_cast<unsigned char>((x * 29 + 40) % 256 * a / 255);
-            p[1] = static_cast<unsigned char>((y * 23 + 90) % 256 * a / 255);
-            p[2] = static_cast<unsigned char>((x * y) % 256 * a / 255);
-            p[3] = static_cast<unsigned char>(a);
-        }
-    }
-    auto image = engine::Image::createWithPixels(pixels.data(), w, h, true);
-    engine::Texture* texture = engine::Texture::create(image.get());
+    constexpr int w = kGroundWidth;
+    engine::Texture* texture = raggedGround(6);
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->opaqueRows(), engine::Rect(0, 6, w, 14));
     scene()->addChild(engine::GradientLayer::create(Color4B(30, 60, 90, 255), Color4B(200, 150, 100, 255)));
@@ -891,6 +902,73 @@ TEST_F(SpriteGl, SolidRowsDrawUnblendedAndChangeNoPixel) {
         EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
     }
     engine::FillMeter::setEnabled(false);
+}
+
+TEST_F(SpriteGl, ACutDrawFillsItsBoxesInOneCallWithTheScissoredPixels) {
+    // Rows 8 down solid: the solid band draws apart, unblended.
+    engine::Texture* texture = raggedGround(8);
+    ASSERT_NE(texture, nullptr);
+    engine::ScissorNode* clip = engine::ScissorNode::create();
+    ASSERT_NE(clip, nullptr);
+    scene()->addChild(clip);
+    Sprite* sprite = Sprite::create(texture);
+    ASSERT_NE(sprite, nullptr);
+    clip->addChild(sprite);
+    // Boxes apart from one another, some reaching past the quad or the owner's scissor box.
+    const std::vector<std::array<int, 4>> boxes = {
+        {0, 300, 150, 700}, {170, 250, 96, 333}, {300, 700, 500, 90}, {420, 180, 64, 500}, {600, 1000, 40, 40}};
+    struct Case {
+        const char* name;
+        float scaleX, scaleY, rotation;
+        std::uint8_t opacity;
+        int clip[4];
+        unsigned calls;  // the quad's draws: one, or two with its solid band apart
+    };
+    const Case cases[] = {
+        {"see-through", 21.1f, 31.3f, 0.0f, 254, {0, 0, 720, 1280}, 1},
+        {"turned a right angle", 41.3f, 24.7f, 90.0f, 254, {0, 0, 720, 1280}, 1},
+        {"with its solid band", 21.1f, 31.3f, 0.0f, 255, {0, 0, 720, 1280}, 2},
+        {"mirrored with its solid band", -21.1f, 31.3f, 0.0f, 255, {0, 0, 720, 1280}, 2},
+        {"under a smaller scissor box", 21.1f, 31.3f, 0.0f, 255, {100, 200, 400, 700}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprite->setScaleX(c.scaleX);
+        sprite->setScaleY(c.scaleY);
+        sprite->setRotation(c.rotation);
+        sprite->setPosition(361.37f, 640.6f);
+        sprite->setOpacity(c.opacity);
+        sprite->setVisible(false);
+        clip->setWindowBox(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
+        frames();
+        // What a scissor box for each box leaves of the whole draw, pasted together.
+        std::vector<unsigned char> expected = frame_;
+        sprite->setVisible(true);
+        for (const std::array<int, 4>& b : boxes) {
+            int box[4] = {b[0], b[1], b[2], b[3]};
+            if (!engine::WindowBox::intersect(box, c.clip)) continue;
+            clip->setWindowBox(box[0], box[1], box[2], box[3]);
+            frames();
+            ASSERT_EQ(frame_.size(), expected.size());
+            for (int y = 1279 - (box[1] + box[3] - 1); y <= 1279 - box[1]; ++y) {
+                const std::size_t from = static_cast<std::size_t>((y * 720 + box[0]) * 4);
+                std::copy_n(frame_.begin() + static_cast<std::ptrdiff_t>(from), box[2] * 4,
+                            expected.begin() + static_cast<std::ptrdiff_t>(from));
+            }
+        }
+        clip->setWindowBox(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
+        sprite->setPiecesForNextDraw(&boxes);
+        engine::GLState::resetDrawCalls();
+        frames();
+        EXPECT_EQ(engine::GLState::drawCalls(), c.calls);
+        ASSERT_EQ(frame_.size(), expected.size());
+        // The rasteriser takes a tile on its 8-bit path only when every draw in it qualifies, so
+        // boxes drawn in separate frames round a unit or so apart from those drawn in one.
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) differing += std::abs(expected[i] - frame_[i]) > kRounding + 1 ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
+        EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST) == GL_FALSE);
+    }
 }
 
 TEST_F(SpriteGl, AnOpaqueUprightSpriteKnowsTheWindowPixelsItReplaces) {
