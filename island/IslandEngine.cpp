@@ -26,6 +26,7 @@
 #include "engine/base/Blend.h"
 #include "engine/base/Color4F.h"
 #include "engine/core/Director.h"
+#include "engine/files/Files.h"
 #include "engine/core/RGBA.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
@@ -587,6 +588,7 @@ void IslandEngine::buildAmbience() {
         overlaySprite_->setPosition(w / 2.0f, h / 2.0f);
         setSize(overlaySprite_.get(), h * 1.22f * 0.8f, h * 1.22f);
         mapClip_->addChild(overlaySprite_.get());
+        hazeRows_.load(engine::Files::shared().fullPathFromRelativePath("overlay2.png"));
     }
 }
 

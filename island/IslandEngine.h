@@ -8,6 +8,7 @@
 #include "battle/PageRequests.h"
 #include "engine/base/Object.h"
 #include "engine/base/Point.h"
+#include "island/IslandHazeRows.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/progression/VyrTutorialDelegate.h"
 
@@ -160,6 +161,7 @@ public:
     // What tests and the tutorial read.
     engine::SpriteBatch* getItemBatch() const { return itemBatch_.get(); }
     IslandGroundCache* getGroundCache() const { return groundCache_.get(); }
+    engine::Sprite* getHazeSprite() const { return overlaySprite_.get(); }
     engine::Node* getHutLayer() const { return hutLayer_.get(); }
     engine::Node* getSmallPlanetoidLayer() const { return smallPlanetoidLayer_.get(); }
     engine::Node* getBigPlanetoidLayer() const { return bigPlanetoidLayer_.get(); }
@@ -233,6 +235,7 @@ private:
     std::vector<engine::RefPtr<engine::Node>> focusNodes_;
     engine::RefPtr<engine::Sprite> probeTile_;
     engine::RefPtr<engine::Sprite> overlaySprite_;
+    IslandHazeRows hazeRows_;
     engine::RefPtr<engine::Sprite> targetCircle_;
     engine::RefPtr<engine::Sprite> beam_;
     engine::RefPtr<engine::Touch> dragTouch_;

@@ -120,6 +120,7 @@ void IslandEngine::visit(const engine::Mat4& parentModelView) {
                               mapLayer_->transform(worldRoot_->transform(mapClip_->transform(modelView))), first);
     }
     cutLowResUnderTiles(modelView);
+    if (overlaySprite_) hazeRows_.cut(*overlaySprite_, overlaySprite_->transform(mapClip_->transform(modelView)));
     AbstractScene::visit(parentModelView);
     if (groundCache_) groundCache_->restore();
 }

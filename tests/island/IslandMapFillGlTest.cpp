@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -7,10 +9,14 @@
 
 #include <GLES2/gl2.h>
 
+#include "engine/base/Mat4.h"
 #include "engine/core/Director.h"
+#include "engine/files/Files.h"
 #include "engine/render/CoverCuller.h"
 #include "engine/render/FillMeter.h"
+#include "engine/render/Sprite.h"
 #include "island/IslandGroundCache.h"
+#include "island/IslandHazeRows.h"
 #include "scenes/kit/KAsyncSprite.h"
 #include "scenes/kit/KFeatherSprite.h"
 #include "tests/engine/render/GlSceneFixture.h"
@@ -202,6 +208,73 @@ TEST_F(IslandMapFillGl, AChangedGroundIsDrawnAfreshAndCopiedAgainOnceStill) {
         drawDirectly(direct);
         EXPECT_TRUE(alikeButForRounding(drawn, direct));
     }
+}
+
+// The additive haze leaves out the window rows where, at the opacity it has, it adds nothing:
+// across its faint middle. Each row left out is one where the whole haze changes no pixel.
+TEST_F(IslandMapFillGl, TheHazeLeavesOutOnlyTheRowsItAddsNothingTo) {
+    ASSERT_NE(gltest::view(), nullptr);
+    IslandEngine* page = openOverviewWithTheTilesLoaded();
+    ASSERT_NE(page, nullptr);
+    engine::Sprite* haze = page->getHazeSprite();
+    ASSERT_NE(haze, nullptr);
+    IslandHazeRows rows;
+    ASSERT_TRUE(rows.load(engine::Files::shared().fullPathFromRelativePath("overlay2.png")));
+    engine::Director::shared().setDrawEvery(1);
+    steps(3);
+    // The haze's own opacities run from 78 to 146; the fainter, the more rows it leaves out.
+    const struct {
+        int opacity;
+        int rowsLeftOut;
+    } cases[] = {{78, 300}, {146, 80}, {255, 0}};
+    for (const auto& c : cases) {
+        const int opacity = c.opacity;
+        SCOPED_TRACE(opacity);
+        haze->setOpacity(static_cast<std::uint8_t>(opacity));
+        std::vector<unsigned char> whole, none;
+        drawAgain(false, whole);
+        haze->setVisible(false);
+        drawAgain(false, none);
+        haze->setVisible(true);
+        engine::CoverCuller::setEnabled(true);
+        rows.cut(*haze, engine::Mat4::fromAffine(haze->nodeToWorldTransform()));
+        ASSERT_TRUE(haze->hasPiecesForNextDraw());
+        std::vector<bool> drawn(1280, false);
+        for (const auto& piece : haze->piecesForNextDraw()) {
+            for (int y = std::max(0, piece[1]); y < std::min(1280, piece[1] + piece[3]); ++y) {
+                drawn[static_cast<std::size_t>(y)] = true;
+            }
+        }
+        haze->setPiecesForNextDraw(nullptr);
+        int leftOut = 0, changedThere = 0;
+        for (int y = 0; y < 1280; ++y) {
+            if (drawn[static_cast<std::size_t>(y)]) continue;
+            ++leftOut;
+            // The frame's rows run from the window's top.
+            const std::size_t row = static_cast<std::size_t>(1279 - y) * 720 * 4;
+            for (std::size_t i = row; i < row + 720 * 4; ++i) changedThere += whole[i] != none[i] ? 1 : 0;
+        }
+        EXPECT_EQ(changedThere, 0);
+        EXPECT_GE(leftOut, c.rowsLeftOut);
+    }
+    // In the page's frame the haze fills less than the map's band.
+    steps(2);
+    engine::FillMeter::setEnabled(true);
+    engine::FillMeter::reset();
+    steps(1);
+    engine::FillMeter::setEnabled(false);
+    double hazeFill = 0.0, band = 0.0;
+    for (const auto& layer : engine::FillMeter::layers()) {
+        const std::string& path = layer.path;
+        const std::string hazePath = "IslandEngine/ScissorNode/Sprite";
+        if (path.size() >= hazePath.size() &&
+            path.compare(path.size() - hazePath.size(), hazePath.size(), hazePath) == 0) {
+            hazeFill += layer.pixels;
+        }
+        if (path.find("/lowResItems/") != std::string::npos) band += layer.pixels;
+    }
+    EXPECT_GT(band, 0.0);
+    EXPECT_LT(hazeFill, band - 0.05 * 720.0 * 1280.0);
 }
 
 }  // namespace
