@@ -120,9 +120,44 @@ void IslandEngine::visit(const engine::Mat4& parentModelView) {
                               mapLayer_->transform(worldRoot_->transform(mapClip_->transform(modelView))), first);
     }
     cutLowResUnderTiles(modelView);
-    if (overlaySprite_) hazeRows_.cut(*overlaySprite_, overlaySprite_->transform(mapClip_->transform(modelView)));
+    if (overlaySprite_) {
+        IslandHazeRows::Cover bar;
+        const bool covered = elementBarCover(parentModelView, bar);
+        hazeRows_.cut(*overlaySprite_, overlaySprite_->transform(mapClip_->transform(modelView)), covered ? &bar : nullptr);
+    }
     AbstractScene::visit(parentModelView);
     if (groundCache_) groundCache_->restore();
+}
+
+bool IslandEngine::elementBarCover(const engine::Mat4& parentModelView, IslandHazeRows::Cover& cover) {
+    engine::Node* node = getChildByName("bar_bg");
+    engine::Sprite* bar = node ? node->asSprite() : nullptr;
+    if (!bar || !parent() || !bottomUiLayer_ || bar->isInBatch() || !bar->texture()) return false;
+    // Drawn after the map: the page draws its bottom row of controls after the map's clip.
+    const auto& children = this->children();
+    const auto clipAt = std::find_if(children.begin(), children.end(), [this](const auto& c) { return c.get() == mapClip_.get(); });
+    const auto barAt = std::find_if(children.begin(), children.end(), [this](const auto& c) { return c.get() == bottomUiLayer_.get(); });
+    if (clipAt == children.end() || barAt <= clipAt || (*barAt)->zOrder() < (*clipAt)->zOrder()) return false;
+    for (const engine::Node* n = bar; n != this; n = n->parent()) {
+        if (!n || !n->isVisible()) return false;
+    }
+    const engine::Quad& quad = bar->quad();
+    const engine::Color4B colour = quad.bl.color;
+    if (!(quad.br.color == colour) || !(quad.tl.color == colour) || !(quad.tr.color == colour)) return false;
+    if (bar->blend().dst != engine::Blend::kOneMinusSrcAlpha || !bar->texture()->leastAlpha()) return false;
+    const engine::Mat4 root = parentModelView * engine::Mat4::fromAffine(parent()->worldToNodeTransform());
+    const engine::Mat4 mvp = engine::VertexDrawer::mvpFor(root * engine::Mat4::fromAffine(bar->nodeToWorldTransform()));
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    engine::WindowBox window(mvp, viewport);
+    for (const engine::Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) window.add(v->x, v->y, v->z);
+    int box[4] = {0, 0, 0, 0};
+    if (window.innerPixels(box) != engine::WindowBox::Result::Box) return false;
+    if (box[0] > viewport[0] || box[0] + box[2] < viewport[0] + viewport[2]) return false;
+    cover.bottom = box[1];
+    cover.top = box[1] + box[3];
+    cover.through = 1.0f - static_cast<float>(bar->texture()->leastAlpha()) * colour.a / (255.0f * 255.0f);
+    return true;
 }
 
 void IslandEngine::cutLowResUnderTiles(const engine::Mat4& modelView) {

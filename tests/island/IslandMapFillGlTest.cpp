@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -211,7 +212,8 @@ TEST_F(IslandMapFillGl, AChangedGroundIsDrawnAfreshAndCopiedAgainOnceStill) {
 }
 
 // The additive haze leaves out the window rows where, at the opacity it has, it adds nothing:
-// across its faint middle. Each row left out is one where the whole haze changes no pixel.
+// across its faint middle. Each row left out is one where the whole haze changes no pixel; under
+// the element buttons' bar, which lets through an eighth of it, none by more than a unit.
 TEST_F(IslandMapFillGl, TheHazeLeavesOutOnlyTheRowsItAddsNothingTo) {
     ASSERT_NE(gltest::view(), nullptr);
     IslandEngine* page = openOverviewWithTheTilesLoaded();
@@ -222,11 +224,34 @@ TEST_F(IslandMapFillGl, TheHazeLeavesOutOnlyTheRowsItAddsNothingTo) {
     ASSERT_TRUE(rows.load(engine::Files::shared().fullPathFromRelativePath("overlay2.png")));
     engine::Director::shared().setDrawEvery(1);
     steps(3);
+    // The bar covers the rows it says: each of them changes when it is hidden (but where the
+    // element buttons stand over it).
+    {
+        IslandHazeRows::Cover bar;
+        ASSERT_TRUE(page->elementBarCover(engine::Mat4::identity(), bar));
+        engine::Node* barSprite = page->getChildByName("bar_bg");
+        ASSERT_NE(barSprite, nullptr);
+        std::vector<unsigned char> shown, hidden;
+        drawAgain(false, shown);
+        barSprite->setVisible(false);
+        drawAgain(false, hidden);
+        barSprite->setVisible(true);
+        EXPECT_GT(bar.top - bar.bottom, 150);
+        for (int y = bar.bottom; y < bar.top; ++y) {
+            const std::size_t row = static_cast<std::size_t>(1279 - y) * 720 * 4;
+            int changed = 0;
+            for (std::size_t i = row; i < row + 720 * 4; i += 4) {
+                changed += std::memcmp(&shown[i], &hidden[i], 3) != 0 ? 1 : 0;
+            }
+            EXPECT_GT(changed, 100) << "row " << y;
+        }
+    }
     // The haze's own opacities run from 78 to 146; the fainter, the more rows it leaves out.
     const struct {
         int opacity;
         int rowsLeftOut;
-    } cases[] = {{78, 300}, {146, 80}, {255, 0}};
+        int rowsLeftOutUnderTheBar;
+    } cases[] = {{78, 300, 150}, {146, 80, 100}, {255, 0, 0}};
     for (const auto& c : cases) {
         const int opacity = c.opacity;
         SCOPED_TRACE(opacity);
@@ -237,7 +262,9 @@ TEST_F(IslandMapFillGl, TheHazeLeavesOutOnlyTheRowsItAddsNothingTo) {
         drawAgain(false, none);
         haze->setVisible(true);
         engine::CoverCuller::setEnabled(true);
-        rows.cut(*haze, engine::Mat4::fromAffine(haze->nodeToWorldTransform()));
+        IslandHazeRows::Cover bar;
+        ASSERT_TRUE(page->elementBarCover(engine::Mat4::identity(), bar));
+        rows.cut(*haze, engine::Mat4::fromAffine(haze->nodeToWorldTransform()), &bar);
         ASSERT_TRUE(haze->hasPiecesForNextDraw());
         std::vector<bool> drawn(1280, false);
         for (const auto& piece : haze->piecesForNextDraw()) {
@@ -246,16 +273,26 @@ TEST_F(IslandMapFillGl, TheHazeLeavesOutOnlyTheRowsItAddsNothingTo) {
             }
         }
         haze->setPiecesForNextDraw(nullptr);
-        int leftOut = 0, changedThere = 0;
+        int leftOut = 0, leftOutUnderTheBar = 0, changedThere = 0, changedUnderTheBar = 0;
         for (int y = 0; y < 1280; ++y) {
             if (drawn[static_cast<std::size_t>(y)]) continue;
-            ++leftOut;
+            const bool underTheBar = y >= bar.bottom && y < bar.top;
+            ++(underTheBar ? leftOutUnderTheBar : leftOut);
             // The frame's rows run from the window's top.
             const std::size_t row = static_cast<std::size_t>(1279 - y) * 720 * 4;
-            for (std::size_t i = row; i < row + 720 * 4; ++i) changedThere += whole[i] != none[i] ? 1 : 0;
+            for (std::size_t i = row; i < row + 720 * 4; ++i) {
+                const int apart = std::abs(whole[i] - none[i]);
+                if (underTheBar) {
+                    changedUnderTheBar += apart > 1 ? 1 : 0;
+                } else {
+                    changedThere += apart > 0 ? 1 : 0;
+                }
+            }
         }
         EXPECT_EQ(changedThere, 0);
+        EXPECT_EQ(changedUnderTheBar, 0);
         EXPECT_GE(leftOut, c.rowsLeftOut);
+        EXPECT_GE(leftOutUnderTheBar, c.rowsLeftOutUnderTheBar);
     }
     // In the page's frame the haze fills less than the map's band.
     steps(2);
