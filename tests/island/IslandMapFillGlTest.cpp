@@ -155,9 +155,11 @@ TEST_F(IslandMapFillGl, AGroundHeldStillIsDrawnFromOneCopyAndNoTileIsSampled) {
     const double blended = engine::FillMeter::blendedPixels() / (720.0 * 1280.0);
     EXPECT_EQ(layerFill("/tiles/"), 0.0);
     EXPECT_EQ(layerFill("/lowRes/"), 0.0);
-    // Drawn directly this overview blends 3.16 screens of its 3.79; from the copy 2.70 to 2.82 of
-    // 3.67 to 3.79 (what else it shows moves with the time the tiles took to load).
-    EXPECT_LT(blended, 3.0);
+    // Drawn directly this overview blends 3.16 screens of its 3.79; from the copy, with the haze
+    // left out where it adds nothing, 2.43 to 2.49 of 3.40 to 3.46 (2.70 to 2.82 of 3.67 to 3.79
+    // with the whole haze; what else it shows moves with the time the tiles took to load).
+    EXPECT_LT(blended, 2.6);
+    EXPECT_LT(engine::FillMeter::pixels() / (720.0 * 1280.0), 3.55);
     ASSERT_NE(page->getGroundCache(), nullptr);
     EXPECT_EQ(page->getGroundCache()->getCaptures(), 1);
     EXPECT_GE(page->getGroundCache()->getCopiedDraws(), 3);
