@@ -162,10 +162,10 @@ public:
     engine::SpriteBatch* getItemBatch() const { return itemBatch_.get(); }
     IslandGroundCache* getGroundCache() const { return groundCache_.get(); }
     engine::Sprite* getHazeSprite() const { return overlaySprite_.get(); }
-    /// The element buttons' bar, drawn over the map's foot, as a cover of the haze for a draw of
-    /// the page under `parentModelView`; false when it is not drawn across the window as one
-    /// plain quad.
-    bool elementBarCover(const engine::Mat4& parentModelView, IslandHazeRows::Cover& cover);
+    /// The window rows [`bottom`, `top`) the element buttons' bar paints over opaquely, drawn after
+    /// the map in a draw of the page under `parentModelView`; false when it is not drawn across the
+    /// window as one plain opaque quad.
+    bool elementBarRows(const engine::Mat4& parentModelView, int& bottom, int& top);
     engine::Node* getHutLayer() const { return hutLayer_.get(); }
     engine::Node* getSmallPlanetoidLayer() const { return smallPlanetoidLayer_.get(); }
     engine::Node* getBigPlanetoidLayer() const { return bigPlanetoidLayer_.get(); }

@@ -107,10 +107,27 @@ void IslandEngine::visit(const engine::Mat4& parentModelView) {
     mapClip_->clearWindowBox();
     auto* hud = static_cast<VyrHud*>(hud_.get());
     int band[4] = {0, 0, 0, 0};
-    if (hud && parent() && hud->parent() == parent() && drawnBefore(*hud) &&
-        hud->bandBetweenBars(parentModelView * engine::Mat4::fromAffine(parent()->worldToNodeTransform()), band)) {
-        mapClip_->setWindowBox(band[0], band[1], band[2], band[3]);
+    bool banded = hud && parent() && hud->parent() == parent() && drawnBefore(*hud) &&
+                  hud->bandBetweenBars(parentModelView * engine::Mat4::fromAffine(parent()->worldToNodeTransform()), band);
+    if (!banded) {
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        std::copy(viewport, viewport + 4, band);
     }
+    // So does the element buttons' bar over the map's foot (or its head).
+    int barBottom = 0, barTop = 0;
+    if (engine::CoverCuller::isEnabled() && elementBarRows(parentModelView, barBottom, barTop)) {
+        const int bottom = band[1], top = band[1] + band[3];
+        if (barBottom <= bottom && barTop > bottom) {
+            band[1] = std::min(barTop, top);
+            band[3] = top - band[1];
+            banded = true;
+        } else if (barTop >= top && barBottom < top) {
+            band[3] = std::max(barBottom, bottom) - bottom;
+            banded = true;
+        }
+    }
+    if (banded) mapClip_->setWindowBox(band[0], band[1], band[2], band[3]);
     const engine::Mat4 modelView = transform(parentModelView);
     const bool drawn = isVisible() && mapClip_->isVisible() && worldRoot_->isVisible() && mapLayer_->isVisible();
     if (groundCache_ && drawn) {
@@ -120,16 +137,12 @@ void IslandEngine::visit(const engine::Mat4& parentModelView) {
                               mapLayer_->transform(worldRoot_->transform(mapClip_->transform(modelView))), first);
     }
     cutLowResUnderTiles(modelView);
-    if (overlaySprite_) {
-        IslandHazeRows::Cover bar;
-        const bool covered = elementBarCover(parentModelView, bar);
-        hazeRows_.cut(*overlaySprite_, overlaySprite_->transform(mapClip_->transform(modelView)), covered ? &bar : nullptr);
-    }
+    if (overlaySprite_) hazeRows_.cut(*overlaySprite_, overlaySprite_->transform(mapClip_->transform(modelView)));
     AbstractScene::visit(parentModelView);
     if (groundCache_) groundCache_->restore();
 }
 
-bool IslandEngine::elementBarCover(const engine::Mat4& parentModelView, IslandHazeRows::Cover& cover) {
+bool IslandEngine::elementBarRows(const engine::Mat4& parentModelView, int& bottom, int& top) {
     engine::Node* node = getChildByName("bar_bg");
     engine::Sprite* bar = node ? node->asSprite() : nullptr;
     if (!bar || !parent() || !bottomUiLayer_ || bar->isInBatch() || !bar->texture()) return false;
@@ -144,7 +157,8 @@ bool IslandEngine::elementBarCover(const engine::Mat4& parentModelView, IslandHa
     const engine::Quad& quad = bar->quad();
     const engine::Color4B colour = quad.bl.color;
     if (!(quad.br.color == colour) || !(quad.tl.color == colour) || !(quad.tr.color == colour)) return false;
-    if (bar->blend().dst != engine::Blend::kOneMinusSrcAlpha || !bar->texture()->leastAlpha()) return false;
+    if (colour.a != 255 || !bar->texture()->isOpaque()) return false;
+    if (bar->blend().dst != engine::Blend::kOneMinusSrcAlpha && bar->blend().dst != engine::Blend::kZero) return false;
     const engine::Mat4 root = parentModelView * engine::Mat4::fromAffine(parent()->worldToNodeTransform());
     const engine::Mat4 mvp = engine::VertexDrawer::mvpFor(root * engine::Mat4::fromAffine(bar->nodeToWorldTransform()));
     GLint viewport[4] = {0, 0, 0, 0};
@@ -154,9 +168,8 @@ bool IslandEngine::elementBarCover(const engine::Mat4& parentModelView, IslandHa
     int box[4] = {0, 0, 0, 0};
     if (window.innerPixels(box) != engine::WindowBox::Result::Box) return false;
     if (box[0] > viewport[0] || box[0] + box[2] < viewport[0] + viewport[2]) return false;
-    cover.bottom = box[1];
-    cover.top = box[1] + box[3];
-    cover.through = 1.0f - static_cast<float>(bar->texture()->leastAlpha()) * colour.a / (255.0f * 255.0f);
+    bottom = box[1];
+    top = box[1] + box[3];
     return true;
 }
 

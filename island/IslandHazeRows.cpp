@@ -34,27 +34,19 @@ bool IslandHazeRows::load(const std::string& path) {
 }
 
 bool IslandHazeRows::rowAddsNothing(int row, int colour, int alpha) const {
-    return row >= 0 && row < rows() && mostAdded(row, colour, alpha) < 0.5;
-}
-
-bool IslandHazeRows::rowShowsUnderAUnit(int row, int colour, int alpha, float through) const {
-    // The haze's sum is rounded to whole units before the cover draws over it.
-    return row >= 0 && row < rows() && (mostAdded(row, colour, alpha) + 0.5) * through < 1.0;
-}
-
-double IslandHazeRows::mostAdded(int row, int colour, int alpha) const {
+    if (row < 0 || row >= rows()) return false;
     const Row& r = rows_[static_cast<std::size_t>(row)];
     // What (SRC_ALPHA, ONE) adds is texel x colour times texel alpha x alpha; a rasteriser may
     // round each product to 8 bits first, and the alpha-weighted copy holds texel x texel alpha
-    // rounded: the larger of both bounds.
+    // rounded: both bounds stay under half a unit, so the sum rounds back to the pixel.
     const double source = r.colour * colour / 255.0 + 0.5;
     const double sourceAlpha = r.alpha * alpha / 255.0 + 0.5;
     const double rounded = source * sourceAlpha / 255.0;
     const double weighted = (r.weighted + 0.5) * colour * alpha / (255.0 * 255.0);
-    return std::max(rounded, weighted);
+    return std::max(rounded, weighted) < 0.5;
 }
 
-void IslandHazeRows::cut(engine::Sprite& haze, const engine::Mat4& modelView, const Cover* cover) const {
+void IslandHazeRows::cut(engine::Sprite& haze, const engine::Mat4& modelView) const {
     haze.setPiecesForNextDraw(nullptr);
     if (rows_.empty() || !engine::CoverCuller::isEnabled() || !haze.texture()) return;
     if (haze.texture()->pixelHeight() != rows()) return;
@@ -93,11 +85,8 @@ void IslandHazeRows::cut(engine::Sprite& haze, const engine::Mat4& modelView, co
             const float t = (quad.bl.v + f * (quad.tl.v - quad.bl.v)) * texels - 0.5f;
             // The two rows filtering reads, and one more either side against rounding.
             const int first = static_cast<int>(std::floor(t)) - 1;
-            const bool covered = cover && y >= cover->bottom && y < cover->top;
             for (int row = first; row <= first + 3 && !adds; ++row) {
-                const int texelRow = std::clamp(row, 0, rows() - 1);
-                adds = covered ? !rowShowsUnderAUnit(texelRow, most, alpha, cover->through)
-                               : !rowAddsNothing(texelRow, most, alpha);
+                adds = !rowAddsNothing(std::clamp(row, 0, rows() - 1), most, alpha);
             }
         }
         if (adds && runStart < 0) runStart = y;

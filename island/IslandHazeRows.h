@@ -18,27 +18,15 @@ class Sprite;
 /// under half a unit at the opacity the haze has then: the frame's pixels stay the same.
 class IslandHazeRows {
 public:
-    /// A draw later in the frame across the window's whole width, over window rows `bottom` to
-    /// `top` (exclusive), that lets through at most `through` (0 to 1) of what lies under it.
-    struct Cover {
-        int bottom = 0;
-        int top = 0;
-        float through = 1.0f;
-    };
-
     /// Reads the picture's texels from the file `path` (premultiplied, as the texture cache loads
     /// it); false, and no rows known, when it does not decode.
     bool load(const std::string& path);
     /// Sets `haze`'s next draw under `modelView` to the window rows it adds to (the whole draw
     /// when the rows are not known or the quad is not upright with the picture's whole height).
-    /// Under `cover` (when given) a row is left out too where what it adds, as much as the cover lets
-    /// through, stays under a unit: a pixel there may round a unit the other way.
-    void cut(engine::Sprite& haze, const engine::Mat4& modelView, const Cover* cover = nullptr) const;
+    void cut(engine::Sprite& haze, const engine::Mat4& modelView) const;
     /// Whether texel row `row`, drawn additively in a vertex colour whose largest channel is
     /// `colour` and whose alpha is `alpha` (0 to 255), adds under half a unit to every pixel.
     bool rowAddsNothing(int row, int colour, int alpha) const;
-    /// Whether the same row seen through `through` (0 to 1) of it changes a pixel by a unit at most.
-    bool rowShowsUnderAUnit(int row, int colour, int alpha, float through) const;
     int rows() const { return static_cast<int>(rows_.size()); }
 
 private:
@@ -47,7 +35,5 @@ private:
         int alpha = 0;       // the largest alpha
         int weighted = 0;    // the largest channel times its texel's alpha, over 255, rounded up
     };
-    /// The most row `row` can add to a channel, in units, after a rasteriser's roundings.
-    double mostAdded(int row, int colour, int alpha) const;
     std::vector<Row> rows_;
 };

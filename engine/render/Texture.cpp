@@ -189,13 +189,11 @@ void Texture::findContentTexels(const void* pixels, PixelFormat format) {
     uniform_ = false;
     opaque_ = format == PixelFormat::RGB888 || format == PixelFormat::RGB565;
     opaqueRows_ = opaque_ ? contentTexels_ : Rect();
-    leastAlpha_ = opaque_ ? 255 : 0;
     opaqueSlabs_.clear();
     if (opaque_) opaqueSlabs_.push_back(contentTexels_);
     contentSlabs_.assign(1, contentTexels_);
     if (format != PixelFormat::RGBA8888) return;
     const auto* bytes = static_cast<const unsigned char*>(pixels);
-    findLeastAlpha(bytes);
     const std::size_t texels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     std::size_t solid = 0;
     while (solid < texels && bytes[solid * 4 + 3] == 255) ++solid;
@@ -442,18 +440,10 @@ void Texture::learnDrawnPixels(const unsigned char* rgba) {
     if (source_ == Source::RenderTarget && rgba) findContentTexels(rgba, PixelFormat::RGBA8888);
 }
 
-void Texture::findLeastAlpha(const unsigned char* rgba) {
-    const std::size_t texels = static_cast<std::size_t>(pixelWidth_) * static_cast<std::size_t>(pixelHeight_);
-    unsigned char least = 255;
-    for (std::size_t i = 0; i < texels && least > 0; ++i) least = std::min(least, rgba[i * 4 + 3]);
-    leastAlpha_ = least;
-}
-
 void Texture::forgetDrawnPixels() {
     if (source_ != Source::RenderTarget) return;
     uniform_ = false;
     opaque_ = false;
-    leastAlpha_ = 0;
     opaqueRows_ = Rect();
     opaqueSlabs_.clear();
     contentTexels_ = Rect(0, 0, static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_));

@@ -3,7 +3,6 @@
 #include <GLES2/gl2.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,9 +74,6 @@ public:
     const Color4B& uniformTexel() const { return uniformTexel_; }
     /// True when every texel is fully opaque; false when the pixels are not known.
     bool isOpaque() const { return opaque_; }
-    /// The least alpha of any texel (255 for a format without alpha); 0 when the pixels are not
-    /// known. What a draw over the frame lets through of what lies under it is at most 1 minus it.
-    std::uint8_t leastAlpha() const { return leastAlpha_; }
     /// The longest run of whole rows (texels, from the top) in which every texel is fully opaque,
     /// as a box across the texture's width; the whole texture when it is opaque, empty when no
     /// row is or the pixels are not known.
@@ -155,7 +151,6 @@ private:
     void longestOpaqueRun(const unsigned char* rgba, int x0, int x1, int& first, int& count) const;
     void findOpaqueSlabs(const unsigned char* rgba);
     void findContentSlabs(const unsigned char* rgba);
-    void findLeastAlpha(const unsigned char* rgba);
     void applyFiltering();
     void deleteName();
 
@@ -174,7 +169,6 @@ private:
     std::vector<Rect> contentSlabs_;
     bool uniform_ = false;
     bool opaque_ = false;
-    std::uint8_t leastAlpha_ = 0;
     Color4B uniformTexel_;
 
     // What a reload needs, by source.

@@ -156,10 +156,11 @@ TEST_F(IslandMapFillGl, AGroundHeldStillIsDrawnFromOneCopyAndNoTileIsSampled) {
     EXPECT_EQ(layerFill("/tiles/"), 0.0);
     EXPECT_EQ(layerFill("/lowRes/"), 0.0);
     // Drawn directly this overview blends 3.16 screens of its 3.79; from the copy, with the haze
-    // left out where it adds nothing, 2.43 to 2.49 of 3.40 to 3.46 (2.70 to 2.82 of 3.67 to 3.79
-    // with the whole haze; what else it shows moves with the time the tiles took to load).
-    EXPECT_LT(blended, 2.6);
-    EXPECT_LT(engine::FillMeter::pixels() / (720.0 * 1280.0), 3.55);
+    // left out where it adds nothing and the map left out under the element buttons' opaque bar,
+    // 1.90 to 2.01 of 2.88 to 2.99 (2.43 to 2.49 of 3.40 to 3.46 with the map drawn under the bar;
+    // what else it shows moves with the time the tiles took to load).
+    EXPECT_LT(blended, 2.15);
+    EXPECT_LT(engine::FillMeter::pixels() / (720.0 * 1280.0), 3.1);
     ASSERT_NE(page->getGroundCache(), nullptr);
     EXPECT_EQ(page->getGroundCache()->getCaptures(), 1);
     EXPECT_GE(page->getGroundCache()->getCopiedDraws(), 3);
@@ -213,9 +214,74 @@ TEST_F(IslandMapFillGl, AChangedGroundIsDrawnAfreshAndCopiedAgainOnceStill) {
     }
 }
 
+// The element buttons' bar is opaque across the window's width: the map's layers (the ground's
+// copy, the cloud shadows, the items' picture, the haze) draw nothing under it, and the frame is
+// the one drawn whole.
+TEST_F(IslandMapFillGl, UnderTheElementButtonsBarNoLayerOfTheMapIsDrawn) {
+    ASSERT_NE(gltest::view(), nullptr);
+    IslandEngine* page = openOverviewWithTheTilesLoaded();
+    ASSERT_NE(page, nullptr);
+    engine::Director::shared().setDrawEvery(1);
+    steps(3);
+    int bottom = 0, top = 0;
+    ASSERT_TRUE(page->elementBarRows(engine::Mat4::identity(), bottom, top));
+    EXPECT_GT(top - bottom, 150);
+    engine::Node* bar = page->getChildByName("bar_bg");
+    ASSERT_NE(bar, nullptr);
+    // Its rows are the bar's, and nothing of the map shows through them (through the bar as it was
+    // drawn before, a tenth of the map did: 3 to 20 units).
+    std::vector<unsigned char> shown, hidden, noMap;
+    drawAgain(false, shown);
+    bar->setVisible(false);
+    drawAgain(false, hidden);
+    bar->setVisible(true);
+    page->getMapLayer()->setVisible(false);
+    page->getHazeSprite()->setVisible(false);
+    drawAgain(false, noMap);
+    page->getMapLayer()->setVisible(true);
+    page->getHazeSprite()->setVisible(true);
+    for (int y = bottom; y < top; ++y) {
+        // The frame's rows run from the window's top.
+        const std::size_t row = static_cast<std::size_t>(1279 - y) * 720 * 4;
+        int changed = 0, seen = 0;
+        for (std::size_t i = row; i < row + 720 * 4; i += 4) {
+            changed += std::memcmp(&shown[i], &hidden[i], 3) != 0 ? 1 : 0;
+            // A few units apart where the rasteriser rounds a bin the map reaches otherwise.
+            for (std::size_t k = i; k < i + 3; ++k) seen += std::abs(shown[k] - noMap[k]) > 3 ? 1 : 0;
+        }
+        EXPECT_GT(changed, 100) << "row " << y;
+        EXPECT_EQ(seen, 0) << "row " << y;
+    }
+    // In the page's frame each layer of the map over the whole band fills the bar's rows less.
+    engine::CoverCuller::setEnabled(true);
+    const auto pageFill = [](const std::string& part) {
+        steps(2);
+        engine::FillMeter::setEnabled(true);
+        engine::FillMeter::reset();
+        steps(1);
+        engine::FillMeter::setEnabled(false);
+        return layerFill(part);
+    };
+    const double barRows = (top - bottom - 2) / 1280.0;
+    const struct {
+        const char* layer;
+        double fill;
+    } layers[] = {{"/lowResItems/", pageFill("/lowResItems/")}, {"ScissorNode/RenderTexture/", pageFill("ScissorNode/RenderTexture/")}};
+    bar->setVisible(false);
+    for (const auto& layer : layers) {
+        SCOPED_TRACE(layer.layer);
+        EXPECT_LT(layer.fill, pageFill(layer.layer) - barRows);
+    }
+    bar->setVisible(true);
+    pageFill("");
+    const std::vector<unsigned char> cut = frame_;
+    std::vector<unsigned char> direct;
+    drawDirectly(direct);
+    EXPECT_TRUE(alikeButForRounding(cut, direct));
+}
+
 // The additive haze leaves out the window rows where, at the opacity it has, it adds nothing:
-// across its faint middle. Each row left out is one where the whole haze changes no pixel; under
-// the element buttons' bar, which lets through an eighth of it, none by more than a unit.
+// across its faint middle. Each row left out is one where the whole haze changes no pixel.
 TEST_F(IslandMapFillGl, TheHazeLeavesOutOnlyTheRowsItAddsNothingTo) {
     ASSERT_NE(gltest::view(), nullptr);
     IslandEngine* page = openOverviewWithTheTilesLoaded();
@@ -226,34 +292,11 @@ TEST_F(IslandMapFillGl, TheHazeLeavesOutOnlyTheRowsItAddsNothingTo) {
     ASSERT_TRUE(rows.load(engine::Files::shared().fullPathFromRelativePath("overlay2.png")));
     engine::Director::shared().setDrawEvery(1);
     steps(3);
-    // The bar covers the rows it says: each of them changes when it is hidden (but where the
-    // element buttons stand over it).
-    {
-        IslandHazeRows::Cover bar;
-        ASSERT_TRUE(page->elementBarCover(engine::Mat4::identity(), bar));
-        engine::Node* barSprite = page->getChildByName("bar_bg");
-        ASSERT_NE(barSprite, nullptr);
-        std::vector<unsigned char> shown, hidden;
-        drawAgain(false, shown);
-        barSprite->setVisible(false);
-        drawAgain(false, hidden);
-        barSprite->setVisible(true);
-        EXPECT_GT(bar.top - bar.bottom, 150);
-        for (int y = bar.bottom; y < bar.top; ++y) {
-            const std::size_t row = static_cast<std::size_t>(1279 - y) * 720 * 4;
-            int changed = 0;
-            for (std::size_t i = row; i < row + 720 * 4; i += 4) {
-                changed += std::memcmp(&shown[i], &hidden[i], 3) != 0 ? 1 : 0;
-            }
-            EXPECT_GT(changed, 100) << "row " << y;
-        }
-    }
     // The haze's own opacities run from 78 to 146; the fainter, the more rows it leaves out.
     const struct {
         int opacity;
         int rowsLeftOut;
-        int rowsLeftOutUnderTheBar;
-    } cases[] = {{78, 300, 150}, {146, 80, 100}, {255, 0, 0}};
+    } cases[] = {{78, 300}, {146, 80}, {255, 0}};
     for (const auto& c : cases) {
         const int opacity = c.opacity;
         SCOPED_TRACE(opacity);
@@ -264,9 +307,7 @@ TEST_F(IslandMapFillGl, TheHazeLeavesOutOnlyTheRowsItAddsNothingTo) {
         drawAgain(false, none);
         haze->setVisible(true);
         engine::CoverCuller::setEnabled(true);
-        IslandHazeRows::Cover bar;
-        ASSERT_TRUE(page->elementBarCover(engine::Mat4::identity(), bar));
-        rows.cut(*haze, engine::Mat4::fromAffine(haze->nodeToWorldTransform()), &bar);
+        rows.cut(*haze, engine::Mat4::fromAffine(haze->nodeToWorldTransform()));
         ASSERT_TRUE(haze->hasPiecesForNextDraw());
         std::vector<bool> drawn(1280, false);
         for (const auto& piece : haze->piecesForNextDraw()) {
@@ -275,26 +316,16 @@ TEST_F(IslandMapFillGl, TheHazeLeavesOutOnlyTheRowsItAddsNothingTo) {
             }
         }
         haze->setPiecesForNextDraw(nullptr);
-        int leftOut = 0, leftOutUnderTheBar = 0, changedThere = 0, changedUnderTheBar = 0;
+        int leftOut = 0, changedThere = 0;
         for (int y = 0; y < 1280; ++y) {
             if (drawn[static_cast<std::size_t>(y)]) continue;
-            const bool underTheBar = y >= bar.bottom && y < bar.top;
-            ++(underTheBar ? leftOutUnderTheBar : leftOut);
+            ++leftOut;
             // The frame's rows run from the window's top.
             const std::size_t row = static_cast<std::size_t>(1279 - y) * 720 * 4;
-            for (std::size_t i = row; i < row + 720 * 4; ++i) {
-                const int apart = std::abs(whole[i] - none[i]);
-                if (underTheBar) {
-                    changedUnderTheBar += apart > 1 ? 1 : 0;
-                } else {
-                    changedThere += apart > 0 ? 1 : 0;
-                }
-            }
+            for (std::size_t i = row; i < row + 720 * 4; ++i) changedThere += whole[i] != none[i] ? 1 : 0;
         }
         EXPECT_EQ(changedThere, 0);
-        EXPECT_EQ(changedUnderTheBar, 0);
         EXPECT_GE(leftOut, c.rowsLeftOut);
-        EXPECT_GE(leftOutUnderTheBar, c.rowsLeftOutUnderTheBar);
     }
     // In the page's frame the haze fills less than the map's band.
     steps(2);

@@ -177,37 +177,6 @@ TEST_F(TextureGl, OpaqueRowsAreTheLongestRunOfRowsWhoseEveryTexelIsOpaque) {
     engine::AutoreleasePool::shared().drain();
 }
 
-TEST_F(TextureGl, LeastAlphaIsTheFaintestTexelsAlpha) {
-    constexpr int w = 6, h = 5;
-    struct Case {
-        const char* name;
-        unsigned char everywhere;
-        int x, y;
-        unsigned char there;
-        unsigned char least;
-    };
-    const Case cases[] = {
-        {"every texel opaque", 255, 0, 0, 255, 255},
-        {"one texel fainter, last", 230, w - 1, h - 1, 221, 221},
-        {"one texel fainter, first", 230, 0, 0, 17, 17},
-        {"one clear texel", 255, 3, 2, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
-        for (size_t i = 0; i < pixels.size(); i += 4) pixels[i + 3] = c.everywhere;
-        pixels[static_cast<size_t>((c.y * w + c.x) * 4 + 3)] = c.there;
-        Texture* texture = Texture::create(pixels.data(), PixelFormat::RGBA8888, w, h);
-        ASSERT_NE(texture, nullptr);
-        EXPECT_EQ(texture->leastAlpha(), c.least);
-    }
-    const std::vector<unsigned char> rgb(w * h * 3, 9);
-    EXPECT_EQ(Texture::create(rgb.data(), PixelFormat::RGB888, w, h)->leastAlpha(), 255);
-    EXPECT_EQ(Texture::createRenderTarget(w, h, PixelFormat::RGBA8888)->leastAlpha(), 0)
-        << "what a target holds is not known";
-    engine::AutoreleasePool::shared().drain();
-}
-
 TEST_F(TextureGl, SlabsHoldTheRowsAFilteredSampleReadsOpaqueOrSet) {
     // Steps of ground, solid below rows 4, 8 and 12 in three slabs' columns, then clear columns.
     constexpr int slab = Texture::kOpaqueSlab, w = slab * 5, h = 20;
