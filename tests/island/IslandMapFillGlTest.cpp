@@ -70,15 +70,16 @@ protected:
     }
     // Whether two frames are one picture but for the rasteriser's rounding between its 8-bit and
     // float paths, which a frame meets as its bins go one way or the other: no channel more than 8
-    // apart, and no more than one in ten thousand more than 3. A ground out of date (moved, faded)
-    // differs by far more.
+    // apart, and no more than one colour channel in ten thousand more than 3. A ground out of date
+    // (moved, faded) differs by far more. The window's alpha, which no one sees, also differs by
+    // the order a washed shadow and the tint under it are laid in (a few units).
     static bool alikeButForRounding(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
         if (a.size() != b.size() || a.empty()) return false;
         std::size_t pastThree = 0;
         for (std::size_t i = 0; i < a.size(); ++i) {
             const int apart = std::abs(a[i] - b[i]);
             if (apart > 8) return false;
-            pastThree += apart > 3 ? 1 : 0;
+            pastThree += apart > 3 && i % 4 != 3 ? 1 : 0;
         }
         return pastThree * 10000 <= a.size();
     }
@@ -156,11 +157,12 @@ TEST_F(IslandMapFillGl, AGroundHeldStillIsDrawnFromOneCopyAndNoTileIsSampled) {
     EXPECT_EQ(layerFill("/tiles/"), 0.0);
     EXPECT_EQ(layerFill("/lowRes/"), 0.0);
     // Drawn directly this overview blends 3.16 screens of its 3.79; from the copy, with the haze
-    // left out where it adds nothing and the map left out under the element buttons' opaque bar,
-    // 1.90 to 2.01 of 2.88 to 2.99 (2.43 to 2.49 of 3.40 to 3.46 with the map drawn under the bar;
-    // what else it shows moves with the time the tiles took to load).
-    EXPECT_LT(blended, 2.15);
-    EXPECT_LT(engine::FillMeter::pixels() / (720.0 * 1280.0), 3.1);
+    // left out where it adds nothing, the map left out under the element buttons' opaque bar and
+    // the items' picture drawn only around its items, 1.86 to 1.90 of 2.84 to 2.88 (2.43 to 2.49
+    // of 3.40 to 3.46 with the map drawn under the bar; what else it shows moves with the time the
+    // tiles took to load).
+    EXPECT_LT(blended, 1.96);
+    EXPECT_LT(engine::FillMeter::pixels() / (720.0 * 1280.0), 2.94);
     ASSERT_NE(page->getGroundCache(), nullptr);
     EXPECT_EQ(page->getGroundCache()->getCaptures(), 1);
     EXPECT_GE(page->getGroundCache()->getCopiedDraws(), 3);
@@ -252,7 +254,8 @@ TEST_F(IslandMapFillGl, UnderTheElementButtonsBarNoLayerOfTheMapIsDrawn) {
         EXPECT_GT(changed, 100) << "row " << y;
         EXPECT_EQ(seen, 0) << "row " << y;
     }
-    // In the page's frame each layer of the map over the whole band fills the bar's rows less.
+    // In the page's frame the ground's copy, over the whole band, fills the bar's rows less, and so
+    // does the whole map.
     engine::CoverCuller::setEnabled(true);
     const auto pageFill = [](const std::string& part) {
         steps(2);
@@ -266,7 +269,7 @@ TEST_F(IslandMapFillGl, UnderTheElementButtonsBarNoLayerOfTheMapIsDrawn) {
     const struct {
         const char* layer;
         double fill;
-    } layers[] = {{"/lowResItems/", pageFill("/lowResItems/")}, {"ScissorNode/RenderTexture/", pageFill("ScissorNode/RenderTexture/")}};
+    } layers[] = {{"ScissorNode/RenderTexture/", pageFill("ScissorNode/RenderTexture/")}, {"ScissorNode/", pageFill("ScissorNode/")}};
     bar->setVisible(false);
     for (const auto& layer : layers) {
         SCOPED_TRACE(layer.layer);
@@ -278,6 +281,61 @@ TEST_F(IslandMapFillGl, UnderTheElementButtonsBarNoLayerOfTheMapIsDrawn) {
     std::vector<unsigned char> direct;
     drawDirectly(direct);
     EXPECT_TRUE(alikeButForRounding(cut, direct));
+}
+
+// Away from its items the items' picture is its tint alone: the ground's copy holds the tint there,
+// the cloud shadows draw washed by it, and the picture draws only its items' box. The frame is
+// the one drawn the old way but for a few units of rounding; a new picture (a purchase) makes the
+// box and the copy afresh.
+TEST_F(IslandMapFillGl, TheItemsPicturesTintIsLaidIntoTheGroundsCopyAwayFromItsItems) {
+    ASSERT_NE(gltest::view(), nullptr);
+    IslandEngine* page = openOverviewWithTheTilesLoaded();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->getItemsWash().known());
+    int bottom = 0, top = 0;
+    ASSERT_TRUE(page->elementBarRows(engine::Mat4::identity(), bottom, top));
+    const auto frameFill = [this](std::vector<unsigned char>& pixels) {
+        engine::FillMeter::setEnabled(true);
+        engine::FillMeter::reset();
+        steps(1);
+        engine::FillMeter::setEnabled(false);
+        pixels = frame_;
+        return layerFill("/lowResItems/");
+    };
+    const auto compare = [&](const std::vector<unsigned char>& drawn, const std::vector<unsigned char>& direct) {
+        ASSERT_EQ(drawn.size(), direct.size());
+        int most = 0;
+        std::size_t pastTwo = 0;
+        for (int y = 0; y < 1280; ++y) {
+            if (y >= bottom && y < top) continue;
+            const std::size_t row = static_cast<std::size_t>(1279 - y) * 720 * 4;
+            for (std::size_t i = row; i < row + 720 * 4; ++i) {
+                if (i % 4 == 3) continue;  // the window's alpha is not seen
+                const int apart = std::abs(drawn[i] - direct[i]);
+                most = std::max(most, apart);
+                pastTwo += apart > 2 ? 1 : 0;
+            }
+        }
+        EXPECT_LE(most, 4);
+        EXPECT_LT(pastTwo, 720u * 1280u * 3u / 1000u);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "as opened" : "after a new picture");
+        ASSERT_TRUE(drawUntilCopied(page, 200));
+        std::vector<unsigned char> drawn, direct;
+        const double items = frameFill(drawn);
+        drawDirectly(direct);
+        compare(drawn, direct);
+        // The picture drew its box only: less than the band it covered whole.
+        EXPECT_LT(items, layerFill("ScissorNode/RenderTexture/") - 0.05);
+        const std::uint32_t version = page->getItemsWash().version();
+        const int captures = page->getGroundCache()->getCaptures();
+        page->redrawLowResMap();
+        EXPECT_EQ(page->getItemsWash().version(), version + 1);
+        EXPECT_TRUE(page->getItemsWash().known());
+        ASSERT_TRUE(drawUntilCopied(page, 200));
+        EXPECT_EQ(page->getGroundCache()->getCaptures(), captures + 1);
+    }
 }
 
 // The additive haze leaves out the window rows where, at the opacity it has, it adds nothing:
@@ -341,7 +399,7 @@ TEST_F(IslandMapFillGl, TheHazeLeavesOutOnlyTheRowsItAddsNothingTo) {
             path.compare(path.size() - hazePath.size(), hazePath.size(), hazePath) == 0) {
             hazeFill += layer.pixels;
         }
-        if (path.find("/lowResItems/") != std::string::npos) band += layer.pixels;
+        if (path.find("ScissorNode/RenderTexture/") != std::string::npos) band += layer.pixels;
     }
     EXPECT_GT(band, 0.0);
     EXPECT_LT(hazeFill, band - 0.05 * 720.0 * 1280.0);
