@@ -26,6 +26,7 @@
 #include "engine/base/Blend.h"
 #include "engine/base/Color4F.h"
 #include "engine/core/Director.h"
+#include "engine/files/Files.h"
 #include "engine/core/RGBA.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
@@ -192,6 +193,8 @@ bool IslandEngine::init() {
     hutLayer_ = engine::Node::create();
     // Cloud shadows are mostly clear texels: they fill only around their shapes.
     cloudShadowLayer_ = KTrimmedNode::create();
+    washedShadowLayer_ = KTrimmedNode::create();
+    washedShadowLayer_->setVisible(false);
     lowResTextureLayer_ = engine::Node::create();
     bigPlanetoidLayer_ = engine::Node::create();
     smallPlanetoidLayer_ = engine::Node::create();
@@ -240,7 +243,7 @@ bool IslandEngine::init() {
     const float h = size.height;
     worldRoot_->setPosition(w / 2.0f, h / 2.0f + 50.0f);
     for (engine::Node* layer : {lowResLayer_.get(), tileLayer_.get(), static_cast<engine::Node*>(decalBatch_.get()),
-                                cloudShadowLayer_.get(), hutLayer_.get(), lowResTextureLayer_.get(),
+                                cloudShadowLayer_.get(), washedShadowLayer_.get(), hutLayer_.get(), lowResTextureLayer_.get(),
                                 static_cast<engine::Node*>(itemBatch_.get()), bigPlanetoidLayer_.get(),
                                 smallPlanetoidLayer_.get(), markerLayer_.get()}) {
         if (layer) mapLayer_->addChild(layer);
@@ -550,6 +553,7 @@ void IslandEngine::buildAmbience() {
             ambientDustLayer_->addChild(dust);
         }
     }
+    engine::RefPtr<engine::Texture> washed;
     for (int i = 0; i < 3; ++i) {
         for (int j = -1; j <= 1; ++j) {
             engine::Sprite* shadow = engine::Sprite::create("clouds.png");
@@ -558,6 +562,20 @@ void IslandEngine::buildAmbience() {
             shadow->setScale(DirectorUtil::contentScale());
             shadow->setOpacity(80);
             cloudShadowLayer_->addChild(shadow);
+            if (!washed) {
+                const engine::Size points = shadow->texture() ? shadow->texture()->contentSize() : engine::Size();
+                washed = IslandItemsWash::washedTexture(FileUtil::fullPathFromRelativePath("clouds.png"), kItemsTint,
+                                                        points.width, points.height);
+            }
+            engine::Sprite* twin = washed ? engine::Sprite::create(washed.get()) : nullptr;
+            if (!twin) continue;
+            twin->setPosition(shadow->position());
+            twin->setScale(DirectorUtil::contentScale());
+            twin->setOpacity(80);
+            // Its texels are premultiplied as the file's are.
+            twin->setBlend(shadow->blend());
+            twin->setOpacityModifyRGB(shadow->isOpacityModifyRGB());
+            washedShadowLayer_->addChild(twin);
         }
     }
     AnimatedMenuScene* clouds = AnimatedMenuScene::create();
@@ -587,6 +605,7 @@ void IslandEngine::buildAmbience() {
         overlaySprite_->setPosition(w / 2.0f, h / 2.0f);
         setSize(overlaySprite_.get(), h * 1.22f * 0.8f, h * 1.22f);
         mapClip_->addChild(overlaySprite_.get());
+        hazeRows_.load(engine::Files::shared().fullPathFromRelativePath("overlay2.png"));
     }
 }
 

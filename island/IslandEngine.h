@@ -8,6 +8,8 @@
 #include "battle/PageRequests.h"
 #include "engine/base/Object.h"
 #include "engine/base/Point.h"
+#include "island/IslandHazeRows.h"
+#include "island/IslandItemsWash.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/progression/VyrTutorialDelegate.h"
 
@@ -121,6 +123,9 @@ public:
     /// The low-detail map's next draw leaves out what the loaded tiles, drawn over it, paint
     /// opaquely; `modelView` is the page's own.
     void cutLowResUnderTiles(const engine::Mat4& modelView);
+    /// The items' picture's plain tint laid into the ground's copy, when the copy is drawn this
+    /// frame: the picture then draws only its items' box and the cloud shadows draw washed around it.
+    void prepareGround(const engine::Mat4& mapModelView, bool firstInFrame);
     void redrawLowResMap();
     void updateOptimisations();
     void updateOptimisationForNode(engine::Node* node, int id, float margin);
@@ -160,6 +165,12 @@ public:
     // What tests and the tutorial read.
     engine::SpriteBatch* getItemBatch() const { return itemBatch_.get(); }
     IslandGroundCache* getGroundCache() const { return groundCache_.get(); }
+    engine::Sprite* getHazeSprite() const { return overlaySprite_.get(); }
+    const IslandItemsWash& getItemsWash() const { return itemsWash_; }
+    /// The window rows [`bottom`, `top`) the element buttons' bar paints over opaquely, drawn after
+    /// the map in a draw of the page under `parentModelView`; false when it is not drawn across the
+    /// window as one plain opaque quad.
+    bool elementBarRows(const engine::Mat4& parentModelView, int& bottom, int& top);
     engine::Node* getHutLayer() const { return hutLayer_.get(); }
     engine::Node* getSmallPlanetoidLayer() const { return smallPlanetoidLayer_.get(); }
     engine::Node* getBigPlanetoidLayer() const { return bigPlanetoidLayer_.get(); }
@@ -228,11 +239,15 @@ private:
     engine::RefPtr<engine::Node> bottomUiLayer_;
     engine::RefPtr<engine::Node> bottomUiOffsetLayer_;
     engine::RefPtr<engine::Node> cloudShadowLayer_;
+    /// The cloud shadows washed by the items' picture's tint, drawn where it is only the tint.
+    engine::RefPtr<engine::Node> washedShadowLayer_;
+    IslandItemsWash itemsWash_;
     engine::RefPtr<KFlatNode> cloudFlatNode_;
     engine::RefPtr<engine::Node> orbTemplateLayer_;
     std::vector<engine::RefPtr<engine::Node>> focusNodes_;
     engine::RefPtr<engine::Sprite> probeTile_;
     engine::RefPtr<engine::Sprite> overlaySprite_;
+    IslandHazeRows hazeRows_;
     engine::RefPtr<engine::Sprite> targetCircle_;
     engine::RefPtr<engine::Sprite> beam_;
     engine::RefPtr<engine::Touch> dragTouch_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include <GLES2/gl2.h>
@@ -67,6 +68,7 @@
 #include "scenes/kit/KFlatNode.h"
 #include "scenes/kit/KInstancingNode.h"
 #include "scenes/kit/KSpriteNode.h"
+#include "scenes/kit/KTrimmedNode.h"
 #include "scenes/kit/NodeUtil.h"
 #include "scenes/kit/ParticleSystem.h"
 #include "scenes/kit/TextLabel.h"
@@ -107,21 +109,144 @@ void IslandEngine::visit(const engine::Mat4& parentModelView) {
     mapClip_->clearWindowBox();
     auto* hud = static_cast<VyrHud*>(hud_.get());
     int band[4] = {0, 0, 0, 0};
-    if (hud && parent() && hud->parent() == parent() && drawnBefore(*hud) &&
-        hud->bandBetweenBars(parentModelView * engine::Mat4::fromAffine(parent()->worldToNodeTransform()), band)) {
-        mapClip_->setWindowBox(band[0], band[1], band[2], band[3]);
+    bool banded = hud && parent() && hud->parent() == parent() && drawnBefore(*hud) &&
+                  hud->bandBetweenBars(parentModelView * engine::Mat4::fromAffine(parent()->worldToNodeTransform()), band);
+    if (!banded) {
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        std::copy(viewport, viewport + 4, band);
     }
+    // So does the element buttons' bar over the map's foot (or its head).
+    int barBottom = 0, barTop = 0;
+    if (engine::CoverCuller::isEnabled() && elementBarRows(parentModelView, barBottom, barTop)) {
+        const int bottom = band[1], top = band[1] + band[3];
+        if (barBottom <= bottom && barTop > bottom) {
+            band[1] = std::min(barTop, top);
+            band[3] = top - band[1];
+            banded = true;
+        } else if (barTop >= top && barBottom < top) {
+            band[3] = std::max(barBottom, bottom) - bottom;
+            banded = true;
+        }
+    }
+    if (banded) mapClip_->setWindowBox(band[0], band[1], band[2], band[3]);
     const engine::Mat4 modelView = transform(parentModelView);
     const bool drawn = isVisible() && mapClip_->isVisible() && worldRoot_->isVisible() && mapLayer_->isVisible();
     if (groundCache_ && drawn) {
         // The frame's first drawing: the scene's first child, its clip before anything of its own.
         const bool first = parent() && !parent()->parent() && parent()->children().front().get() == this;
-        groundCache_->prepare({lowResLayer_.get(), tileLayer_.get()},
-                              mapLayer_->transform(worldRoot_->transform(mapClip_->transform(modelView))), first);
+        prepareGround(mapLayer_->transform(worldRoot_->transform(mapClip_->transform(modelView))), first);
     }
     cutLowResUnderTiles(modelView);
+    if (overlaySprite_) hazeRows_.cut(*overlaySprite_, overlaySprite_->transform(mapClip_->transform(modelView)));
     AbstractScene::visit(parentModelView);
     if (groundCache_) groundCache_->restore();
+}
+
+namespace {
+
+// Widens `box` to the window boxes of the sprites shown under `node`; false when something else
+// draws there.
+bool spritesBox(engine::Node& node, const engine::Mat4& parentModelView, int box[4]) {
+    if (!node.isVisible()) return true;
+    const engine::Mat4 modelView = node.transform(parentModelView);
+    if (engine::Sprite* sprite = node.asSprite()) {
+        int drawn[4] = {0, 0, 0, 0};
+        // Wholly outside the window, it draws nothing there.
+        if (!sprite->quadWindowBox(engine::VertexDrawer::mvpFor(modelView), drawn)) return true;
+        const int x0 = std::min(box[0], drawn[0]), y0 = std::min(box[1], drawn[1]);
+        box[2] = std::max(box[0] + box[2], drawn[0] + drawn[2]) - x0;
+        box[3] = std::max(box[1] + box[3], drawn[1] + drawn[3]) - y0;
+        box[0] = x0;
+        box[1] = y0;
+    } else if (typeid(node) != typeid(engine::Node)) {
+        return false;
+    }
+    for (const auto& child : node.children()) {
+        if (!spritesBox(*child, modelView, box)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void IslandEngine::prepareGround(const engine::Mat4& mapModelView, bool firstInFrame) {
+    engine::Sprite* picture = lowResTexture_ ? lowResTexture_->sprite() : nullptr;
+    IslandGroundCache::Wash wash;
+    int box[4] = {0, 0, 0, 0};
+    // The picture over the ground and the shadows, drawn plainly; only the huts between (the decals
+    // under the shadows show only near, in the picture's place).
+    bool washes = picture && engine::CoverCuller::isEnabled() && lowResTextureLayer_->isVisible() && picture->isVisible() &&
+                  !decalBatch_->isVisible() &&
+                  picture->parent() == lowResTextureLayer_.get() && lowResTextureLayer_->children().size() == 1 &&
+                  picture->children().empty() && picture->color() == engine::Color3B(255, 255, 255) &&
+                  picture->opacity() == 255 && picture->blend() == engine::Blend::normal() &&
+                  cloudShadowLayer_->children().size() == washedShadowLayer_->children().size() &&
+                  itemsWash_.windowBox(*picture, picture->transform(lowResTextureLayer_->transform(mapModelView)), box) &&
+                  spritesBox(*hutLayer_, mapModelView, box);
+    // The twins follow their shadows.
+    for (std::size_t i = 0; washes && i < cloudShadowLayer_->children().size(); ++i) {
+        engine::Node* shadow = cloudShadowLayer_->children()[i].get();
+        engine::Node* twin = washedShadowLayer_->children()[i].get();
+        washes = shadow->asSprite() && shadow->children().empty() && shadow->position() == twin->position() &&
+                 shadow->scaleX() == twin->scaleX() && shadow->scaleY() == twin->scaleY() &&
+                 shadow->asSprite()->opacity() == twin->asSprite()->opacity() &&
+                 shadow->asSprite()->color() == twin->asSprite()->color() &&
+                 shadow->asSprite()->blend() == twin->asSprite()->blend();
+        twin->setVisible(shadow->isVisible());
+    }
+    if (washes) {
+        wash.layer = lowResTextureLayer_.get();
+        wash.sprite = picture;
+        wash.boxes = IslandItemsWash::around(box);
+        wash.version = itemsWash_.version();
+    }
+    groundCache_->prepare({lowResLayer_.get(), tileLayer_.get()}, mapModelView, firstInFrame, washes ? &wash : nullptr);
+    auto* shadows = static_cast<KTrimmedNode*>(cloudShadowLayer_.get());
+    auto* washed = static_cast<KTrimmedNode*>(washedShadowLayer_.get());
+    if (groundCache_->isWashed()) {
+        const std::vector<std::array<int, 4>> inside{{box[0], box[1], box[2], box[3]}};
+        picture->setPiecesForNextDraw(&inside);
+        shadows->keepToWindowBox(box, true);
+        washed->keepToWindowBox(box, false);
+        washed->setVisible(cloudShadowLayer_->isVisible());
+    } else {
+        if (picture) picture->setPiecesForNextDraw(nullptr);
+        shadows->clearWindowBox();
+        washed->clearWindowBox();
+        washed->setVisible(false);
+    }
+}
+
+bool IslandEngine::elementBarRows(const engine::Mat4& parentModelView, int& bottom, int& top) {
+    engine::Node* node = getChildByName("bar_bg");
+    engine::Sprite* bar = node ? node->asSprite() : nullptr;
+    if (!bar || !parent() || !bottomUiLayer_ || bar->isInBatch() || !bar->texture()) return false;
+    // Drawn after the map: the page draws its bottom row of controls after the map's clip.
+    const auto& children = this->children();
+    const auto clipAt = std::find_if(children.begin(), children.end(), [this](const auto& c) { return c.get() == mapClip_.get(); });
+    const auto barAt = std::find_if(children.begin(), children.end(), [this](const auto& c) { return c.get() == bottomUiLayer_.get(); });
+    if (clipAt == children.end() || barAt <= clipAt || (*barAt)->zOrder() < (*clipAt)->zOrder()) return false;
+    for (const engine::Node* n = bar; n != this; n = n->parent()) {
+        if (!n || !n->isVisible()) return false;
+    }
+    const engine::Quad& quad = bar->quad();
+    const engine::Color4B colour = quad.bl.color;
+    if (!(quad.br.color == colour) || !(quad.tl.color == colour) || !(quad.tr.color == colour)) return false;
+    if (colour.a != 255 || !bar->texture()->isOpaque()) return false;
+    if (bar->blend().dst != engine::Blend::kOneMinusSrcAlpha && bar->blend().dst != engine::Blend::kZero) return false;
+    const engine::Mat4 root = parentModelView * engine::Mat4::fromAffine(parent()->worldToNodeTransform());
+    const engine::Mat4 mvp = engine::VertexDrawer::mvpFor(root * engine::Mat4::fromAffine(bar->nodeToWorldTransform()));
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    engine::WindowBox window(mvp, viewport);
+    for (const engine::Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) window.add(v->x, v->y, v->z);
+    int box[4] = {0, 0, 0, 0};
+    if (window.innerPixels(box) != engine::WindowBox::Result::Box) return false;
+    if (box[0] > viewport[0] || box[0] + box[2] < viewport[0] + viewport[2]) return false;
+    bottom = box[1];
+    top = box[1] + box[3];
+    return true;
 }
 
 void IslandEngine::cutLowResUnderTiles(const engine::Mat4& modelView) {
@@ -168,14 +293,9 @@ void IslandEngine::cutLowResUnderTiles(const engine::Mat4& modelView) {
         mapLayer_->transform(worldRoot_->transform(mapClip_->transform(modelView)))));
     if (!low->quadWindowBox(engine::VertexDrawer::mvpFor(lowModelView), drawn)) return;
     if (!engine::WindowBox::intersect(hole, drawn)) return;
-    // What is left around the hole: the rows below and above it, and its rows either side.
+    // What is left around the hole.
     std::vector<std::array<int, 4>> pieces;
-    const int x0 = drawn[0], x1 = drawn[0] + drawn[2], y0 = drawn[1], y1 = drawn[1] + drawn[3];
-    const int hx0 = hole[0], hx1 = hole[0] + hole[2], hy0 = hole[1], hy1 = hole[1] + hole[3];
-    if (hy0 > y0) pieces.push_back({x0, y0, x1 - x0, hy0 - y0});
-    if (y1 > hy1) pieces.push_back({x0, hy1, x1 - x0, y1 - hy1});
-    if (hx0 > x0) pieces.push_back({x0, hy0, hx0 - x0, hy1 - hy0});
-    if (x1 > hx1) pieces.push_back({hx1, hy0, x1 - hx1, hy1 - hy0});
+    engine::WindowBox::around(drawn, hole, pieces);
     low->setPiecesForNextDraw(&pieces);
 }
 
@@ -245,13 +365,19 @@ void IslandEngine::redrawLowResMap() {
     }
     const float size = static_cast<float>(lowResTextureSize_);
     const float pictureScale = lowResTexture_->sprite()->scaleX();
-    lowResTexture_->begin(engine::Color4F(180.0f / 255.0f, 220.0f / 255.0f, 240.0f / 255.0f, 0.09f));
+    lowResTexture_->begin(engine::Color4F(kItemsTint.r / 255.0f, kItemsTint.g / 255.0f, kItemsTint.b / 255.0f,
+                                          kItemsTint.a / 255.0f));
     for (engine::SpriteBatch* batch : {decalBatch_.get(), itemBatch_.get()}) {
         batch->setScale(pictureScale > 0.0f ? 1.0f / pictureScale : 1.0f);
         batch->setPosition(size / 2.0f, size / 2.0f);
+        // Hidden at the distant view, where the picture stands for them.
+        const bool shown = batch->isVisible();
+        batch->setVisible(true);
         batch->visit();
+        batch->setVisible(shown);
     }
     lowResTexture_->end();
+    itemsWash_.learn(*lowResTexture_, kItemsTint);
     for (engine::SpriteBatch* batch : {decalBatch_.get(), itemBatch_.get()}) {
         batch->setScale(1.0f);
         batch->setPosition(Point());
@@ -352,8 +478,10 @@ void IslandEngine::updateClouds() {
         if (p.y < -c) p.y += c;
         if (p.y > c) p.y -= c;
     }
-    cloudShadowLayer_->setPosition(p - mapLayer_->position());
-    cloudShadowLayer_->setScale(1.8f / zoom);
+    for (engine::Node* layer : {cloudShadowLayer_.get(), washedShadowLayer_.get()}) {
+        layer->setPosition(p - mapLayer_->position());
+        layer->setScale(1.8f / zoom);
+    }
     if (cloudFlatNode_) {
         const engine::Size size = pageSize();
         cloudFlatNode_->setPosition(mapLayer_->position() * (zoom * 1.1f) + Point(size.width / 2.0f, size.height / 2.0f));

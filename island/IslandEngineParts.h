@@ -8,6 +8,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/SineIn.h"
 #include "engine/actions/SineOut.h"
+#include "engine/base/Color4B.h"
 #include "engine/core/Node.h"
 #include "engine/core/RGBA.h"
 #include "engine/render/FrameCache.h"
@@ -20,6 +21,8 @@ namespace IslandEngineParts {
 
 constexpr float kPi = 3.14159265f;
 constexpr int kOrbClips = 16;
+/// The faint tint the items' picture is cleared to, as its texels hold it.
+constexpr engine::Color4B kItemsTint{180, 220, 240, 23};
 
 inline void setOpacity(engine::Node* node, std::uint8_t opacity) {
     if (auto* rgba = dynamic_cast<engine::RGBA*>(node)) rgba->setOpacity(opacity);

@@ -91,6 +91,12 @@ std::vector<std::uint32_t> IslandGroundCache::describe(const std::vector<engine:
     for (const engine::Node* layer : layers) {
         if (layer) describeTree(*layer, words);
     }
+    if (washed_ && wash_.layer) {
+        put(words, wash_.version);
+        put(words, static_cast<std::uint32_t>(wash_.boxes.size()));
+        for (const auto& box : wash_.boxes) put(words, box);
+        describeTree(*wash_.layer, words);
+    }
     return words;
 }
 
@@ -118,14 +124,24 @@ bool IslandGroundCache::capture(const std::vector<engine::Node*>& layers, const 
     for (engine::Node* layer : layers) {
         if (layer) layer->visit(modelView);
     }
+    drawWash(modelView);
     picture_->end();
     ++captures_;
     return true;
 }
 
+void IslandGroundCache::drawWash(const engine::Mat4& modelView) {
+    if (!washed_ || !wash_.layer || !wash_.sprite) return;
+    wash_.sprite->setPiecesForNextDraw(&wash_.boxes);
+    wash_.layer->visit(modelView);
+    wash_.sprite->setPiecesForNextDraw(nullptr);
+}
+
 void IslandGroundCache::prepare(const std::vector<engine::Node*>& layers, const engine::Mat4& modelView,
-                                bool firstInFrame) {
+                                bool firstInFrame, const Wash* wash) {
     restore();
+    washed_ = wash && wash->layer && wash->sprite && wash->layer->isVisible() && wash->sprite->isVisible();
+    if (washed_) wash_ = *wash;
     if (!engine::CoverCuller::isEnabled() || !firstInFrame) return;
     std::vector<std::uint32_t> now = describe(layers, modelView);
     const std::uint32_t frame = engine::Director::shared().totalFrames();
@@ -166,6 +182,7 @@ void IslandGroundCache::visit(const engine::Mat4&) {
             layer->visit(modelView_);
             layer->setVisible(false);
         }
+        drawWash(modelView_);
         return;
     }
     // The picture was drawn under the window's own projection: it goes back at the window's origin.

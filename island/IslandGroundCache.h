@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "engine/base/Mat4.h"
 #include "engine/core/Node.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
 
 /// The island's ground (the low-detail map and the tiles over it) drawn once into a texture the
 /// size of the window while nothing of it changes, and from then on copied texel for texel.
@@ -22,6 +24,16 @@
 /// always draws itself.
 class IslandGroundCache : public engine::Node {
 public:
+    /// A layer drawn over the ground only in window boxes where it stands still (a plain tint),
+    /// laid into the copy there: its sprite's next draw is set to `boxes`; `version` follows
+    /// whatever else its picture holds.
+    struct Wash {
+        engine::Node* layer = nullptr;
+        engine::Sprite* sprite = nullptr;
+        std::vector<std::array<int, 4>> boxes;
+        std::uint32_t version = 0;
+    };
+
     static IslandGroundCache* create();
 
     /// Before the page draws: `layers`, in drawing order, are drawn under `modelView` (their
@@ -30,11 +42,16 @@ public:
     /// this draw and this node, which the page draws before them, draws the copy in their place
     /// (or, when something was drawn meanwhile, the layers themselves). Ends the previous
     /// frame's `restore` first.
-    void prepare(const std::vector<engine::Node*>& layers, const engine::Mat4& modelView, bool firstInFrame);
+    /// With `wash`, the copy holds it over the ground (drawn under `modelView` too); the page then
+    /// leaves it out of its own draw there.
+    void prepare(const std::vector<engine::Node*>& layers, const engine::Mat4& modelView, bool firstInFrame,
+                 const Wash* wash = nullptr);
     /// After the page drew: the layers hidden for it are shown again.
     void restore();
     /// Whether the ground is the copy in the draw under way.
     bool isCopying() const { return copying_; }
+    /// Whether the copy in the draw under way holds the wash prepared with it.
+    bool isWashed() const { return copying_ && washed_; }
 
     void visit(const engine::Mat4& parentModelView) override;
 
@@ -49,6 +66,8 @@ private:
     /// What the layers' picture follows, word by word; empty when the window cannot take a copy.
     std::vector<std::uint32_t> describe(const std::vector<engine::Node*>& layers, const engine::Mat4& modelView) const;
     bool capture(const std::vector<engine::Node*>& layers, const engine::Mat4& modelView);
+    /// The wash, when there is one, drawn over what is drawn.
+    void drawWash(const engine::Mat4& modelView);
 
     engine::RefPtr<engine::RenderTexture> picture_;
     std::vector<std::uint32_t> lastFrame_;
@@ -58,6 +77,8 @@ private:
     std::vector<engine::RefPtr<engine::Node>> hidden_;
     engine::Mat4 modelView_;
     unsigned drawsAtPrepare_ = 0;
+    Wash wash_;
+    bool washed_ = false;
     bool copying_ = false;
     int copiedDraws_ = 0;
     int captures_ = 0;

@@ -27,6 +27,21 @@ bool WindowBox::intersect(int box[4], const int other[4]) {
     return false;
 }
 
+void WindowBox::around(const int box[4], const int hole[4], std::vector<std::array<int, 4>>& out) {
+    const int x0 = box[0], x1 = box[0] + box[2], y0 = box[1], y1 = box[1] + box[3];
+    const int hx0 = std::clamp(hole[0], x0, x1), hx1 = std::clamp(hole[0] + hole[2], x0, x1);
+    const int hy0 = std::clamp(hole[1], y0, y1), hy1 = std::clamp(hole[1] + hole[3], y0, y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (hx0 >= hx1 || hy0 >= hy1) {
+        out.push_back({x0, y0, x1 - x0, y1 - y0});
+        return;
+    }
+    if (hy0 > y0) out.push_back({x0, y0, x1 - x0, hy0 - y0});
+    if (y1 > hy1) out.push_back({x0, hy1, x1 - x0, y1 - hy1});
+    if (hx0 > x0) out.push_back({x0, hy0, hx0 - x0, hy1 - hy0});
+    if (x1 > hx1) out.push_back({hx1, hy0, x1 - hx1, hy1 - hy0});
+}
+
 bool WindowBox::leaveOut(int box[4], const int other[4]) {
     int x0 = box[0], y0 = box[1], x1 = box[0] + box[2], y1 = box[1] + box[3];
     const int ox0 = other[0], oy0 = other[1], ox1 = other[0] + other[2], oy1 = other[1] + other[3];

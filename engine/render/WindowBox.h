@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "engine/base/Mat4.h"
 
 namespace engine {
@@ -29,6 +32,9 @@ public:
     /// Cuts from `box` the part inside `other` where what is left is one box (`other` reaches
     /// across a whole side of it); false, with no area left, when `other` holds all of it.
     static bool leaveOut(int box[4], const int other[4]);
+    /// What of `box` lies outside `hole`, appended to `out` as up to four disjoint boxes: the rows
+    /// below and above the hole, and the hole's rows either side of it.
+    static void around(const int box[4], const int hole[4], std::vector<std::array<int, 4>>& out);
 
 private:
     static Result toBox(int x0, int y0, int x1, int y1, int box[4]);

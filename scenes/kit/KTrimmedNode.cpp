@@ -1,23 +1,54 @@
 #include "scenes/kit/KTrimmedNode.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "engine/base/Create.h"
 #include "engine/render/CoverCuller.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/VertexDrawer.h"
+#include "engine/render/WindowBox.h"
 
 KTrimmedNode* KTrimmedNode::create() {
     return engine::create(new (std::nothrow) KTrimmedNode, [](KTrimmedNode* node) { return node->init(); });
+}
+
+void KTrimmedNode::keepToWindowBox(const int box[4], bool inside) {
+    std::copy(box, box + 4, box_.begin());
+    inside_ = inside;
+    kept_ = true;
 }
 
 void KTrimmedNode::visit(const engine::Mat4& parentModelView) {
     if (isVisible()) {
         // One frame's scratch, shared: trimmed nodes visit one at a time.
         static engine::CoverCuller culler;
+        static std::vector<std::array<int, 4>> pieces;
         const engine::Mat4 modelView = transform(parentModelView);
         for (const auto& child : children()) {
             engine::Sprite* sprite = child->asSprite();
-            if (sprite && sprite->isVisible()) culler.trimToContent(*sprite, sprite->transform(modelView));
+            if (!sprite || !sprite->isVisible()) continue;
+            const engine::Mat4 spriteModelView = sprite->transform(modelView);
+            culler.trimToContent(*sprite, spriteModelView);
+            if (!kept_) continue;
+            pieces.clear();
+            if (sprite->hasPiecesForNextDraw()) {
+                pieces = sprite->piecesForNextDraw();
+            } else {
+                std::array<int, 4> whole{};
+                if (!sprite->quadWindowBox(engine::VertexDrawer::mvpFor(spriteModelView), whole.data())) continue;
+                pieces.push_back(whole);
+            }
+            std::vector<std::array<int, 4>> kept;
+            for (auto piece : pieces) {
+                if (inside_) {
+                    if (engine::WindowBox::intersect(piece.data(), box_.data())) kept.push_back(piece);
+                    continue;
+                }
+                engine::WindowBox::around(piece.data(), box_.data(), kept);
+            }
+            sprite->setPiecesForNextDraw(&kept);
         }
     }
     engine::Node::visit(parentModelView);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/core/Node.h"
 
 /// A node whose sprite children draw only around their content: each shown sprite child leaves
@@ -10,8 +12,19 @@ class KTrimmedNode : public engine::Node {
 public:
     static KTrimmedNode* create();
 
+    /// From the next draw on, the children draw only inside the window box (x, y, width, height)
+    /// or, `inside` false, only outside it: another layer draws the rest.
+    void keepToWindowBox(const int box[4], bool inside);
+    /// The children draw wherever they reach again.
+    void clearWindowBox() { kept_ = false; }
+
     void visit(const engine::Mat4& parentModelView) override;
 
 protected:
     KTrimmedNode() = default;
+
+private:
+    std::array<int, 4> box_{};
+    bool kept_ = false;
+    bool inside_ = true;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "engine/render/WindowBox.h"
 
 namespace {
@@ -31,6 +34,29 @@ TEST(WindowBox, LeavingOutACoveredPartKeepsTheRestWhenItIsOneBox) {
         int box[4] = {10, 100, 40, 100};
         EXPECT_EQ(WindowBox::leaveOut(box, c.other), c.left);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(box[i], c.box[i]) << i;
+    }
+}
+
+TEST(WindowBox, WhatLiesAroundAHoleIsDisjointBoxesCoveringTheRest) {
+    struct Case {
+        const char* name;
+        int hole[4];
+        std::vector<std::array<int, 4>> around;
+    };
+    // The box is x 10..50, y 100..200.
+    const Case cases[] = {
+        {"a hole inside", {20, 120, 10, 30}, {{10, 100, 40, 20}, {10, 150, 40, 50}, {10, 120, 10, 30}, {30, 120, 20, 30}}},
+        {"a band across the middle", {0, 140, 60, 20}, {{10, 100, 40, 40}, {10, 160, 40, 40}}},
+        {"over the bottom left corner", {0, 0, 20, 120}, {{10, 120, 40, 80}, {20, 100, 30, 20}}},
+        {"beside it", {60, 100, 20, 100}, {{10, 100, 40, 100}}},
+        {"all of it", {0, 0, 100, 300}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int box[4] = {10, 100, 40, 100};
+        std::vector<std::array<int, 4>> out;
+        WindowBox::around(box, c.hole, out);
+        EXPECT_EQ(out, c.around);
     }
 }
 

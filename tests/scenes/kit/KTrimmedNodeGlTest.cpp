@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -75,6 +76,47 @@ TEST_F(KTrimmedNodeGl, SpritesFillOnlyAroundTheirContentAndDrawTheSamePixels) {
     std::size_t apart = 0;
     for (std::size_t i = 0; i < whole.size(); ++i) apart += std::abs(whole[i] - trimmed[i]) > 2 ? 1 : 0;
     EXPECT_EQ(apart, 0u);
+}
+
+// Kept inside a window box, the sprites draw only there; kept outside it, only around it: the two
+// together are the whole picture, pixel for pixel.
+TEST_F(KTrimmedNodeGl, KeptInsideAndOutsideABoxTheTwoDrawsMakeTheWhole) {
+    const engine::RefPtr<engine::Texture> texture(shapesApart(256, 512));
+    ASSERT_TRUE(texture);
+    std::vector<unsigned char> whole, inside, outside, none;
+    draw(KTrimmedNode::create(), texture.get(), whole);
+    const int box[4] = {150, 500, 300, 260};
+    KTrimmedNode* in = KTrimmedNode::create();
+    in->keepToWindowBox(box, true);
+    draw(in, texture.get(), inside);
+    KTrimmedNode* out = KTrimmedNode::create();
+    out->keepToWindowBox(box, false);
+    draw(out, texture.get(), outside);
+    KTrimmedNode* hidden = KTrimmedNode::create();
+    hidden->setVisible(false);
+    draw(hidden, texture.get(), none);
+    ASSERT_EQ(whole.size(), 720u * 1280u * 4u);
+    ASSERT_EQ(inside.size(), whole.size());
+    ASSERT_EQ(outside.size(), whole.size());
+    ASSERT_EQ(none.size(), whole.size());
+    std::size_t apart = 0, strayed = 0, shownInside = 0, shownOutside = 0;
+    for (int y = 0; y < 1280; ++y) {
+        for (int x = 0; x < 720; ++x) {
+            // The frame's rows run from the window's top.
+            const std::size_t i = (static_cast<std::size_t>(1279 - y) * 720 + static_cast<std::size_t>(x)) * 4;
+            const bool inBox = x >= box[0] && x < box[0] + box[2] && y >= box[1] && y < box[1] + box[3];
+            const std::vector<unsigned char>& kept = inBox ? inside : outside;
+            const std::vector<unsigned char>& left = inBox ? outside : inside;
+            const bool shown = std::memcmp(&whole[i], &none[i], 3) != 0;
+            (inBox ? shownInside : shownOutside) += shown ? 1 : 0;
+            for (std::size_t k = i; k < i + 3; ++k) apart += std::abs(whole[k] - kept[k]) > 2 ? 1 : 0;
+            strayed += std::memcmp(&left[i], &none[i], 3) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(shownInside, 1000u);
+    EXPECT_GT(shownOutside, 1000u);
+    EXPECT_EQ(apart, 0u);
+    EXPECT_EQ(strayed, 0u);
 }
 
 TEST_F(KTrimmedNodeGl, AHiddenNodeDrawsNothing) {
