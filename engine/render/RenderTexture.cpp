@@ -1,5 +1,6 @@
 #include "engine/render/RenderTexture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -221,12 +222,14 @@ std::vector<unsigned char> RenderTexture::readPixels(const Rect& pixels) {
     const int x = static_cast<int>(pixels.origin.x), y = static_cast<int>(pixels.origin.y);
     const int w = static_cast<int>(pixels.size.width), h = static_cast<int>(pixels.size.height);
     if (!isValid() || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > pixelWidth_ || y + h > pixelHeight_) return out;
-    out.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    for (int row = y + h - 1; row >= y; --row) {
-        for (int col = x; col < x + w; ++col) {
-            Color4B c = readPixel(col, row);
-            out.insert(out.end(), {c.r, c.g, c.b, c.a});
-        }
+    readPixel(x, y);  // fills the shared read-back buffer for this target's current content
+    const std::vector<unsigned char>& all = readBuffer().pixels;
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    out.resize(rowBytes * static_cast<std::size_t>(h));
+    for (int row = y + h - 1, i = 0; row >= y; --row, ++i) {
+        const std::size_t from = (static_cast<std::size_t>(row) * static_cast<std::size_t>(pixelWidth_) + static_cast<std::size_t>(x)) * 4;
+        std::copy(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(from + rowBytes),
+                  out.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(i) * rowBytes));
     }
     return out;
 }

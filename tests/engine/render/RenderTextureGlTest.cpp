@@ -61,6 +61,32 @@ TEST_F(RenderTextureGl, NodesVisitedBetweenBeginAndEndLandAtTheirPoints) {
     EXPECT_TRUE(gltest::near(atGL(344, 632), {0, 0, 0, 255}));
 }
 
+// A rect read at once is the pixels readPixel gives one by one, rows from the top down.
+TEST_F(RenderTextureGl, ARectReadBackIsItsPixelsTopRowFirst) {
+    RenderTexture* rt = RenderTexture::create(64, 32);
+    engine::Sprite* tile = greenTile();
+    tile->setPosition(16, 24);
+    tile->setScale(2);
+    rt->begin(Color4F(0.2f, 0, 0, 1));
+    tile->visit();
+    rt->end();
+    const int x = 5, y = 14, w = 20, h = 15;
+    const std::vector<unsigned char> rect = rt->readPixels(engine::Rect(x, y, w, h));
+    ASSERT_EQ(rect.size(), static_cast<std::size_t>(w * h * 4));
+    int green = 0;
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w; ++col) {
+            const Color4B c = rt->readPixel(x + col, y + h - 1 - row);
+            const unsigned char* p = &rect[static_cast<std::size_t>((row * w + col) * 4)];
+            ASSERT_EQ(Color4B(p[0], p[1], p[2], p[3]), c) << "at column " << col << ", row " << row;
+            green += c.g == 255;
+        }
+    }
+    EXPECT_GT(green, 0);
+    EXPECT_LT(green, w * h);
+    EXPECT_TRUE(rt->readPixels(engine::Rect(60, 0, 8, 4)).empty());  // past the right edge
+}
+
 TEST_F(RenderTextureGl, DepthStencilTargetsClipToo) {
     RenderTexture* rt = RenderTexture::create(64, 64, engine::PixelFormat::RGBA8888, RenderTexture::kDepth24Stencil8);
     ASSERT_NE(rt, nullptr);
