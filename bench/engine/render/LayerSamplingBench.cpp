@@ -1,0 +1,164 @@
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <utility>
+#include <vector>
+
+#include "bench/support/BenchDirector.h"
+#include "bench/support/BenchPictures.h"
+#include "bench/support/FrameMeter.h"
+#include "engine/render/GLState.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/ShaderProgram.h"
+
+// What the software rasteriser charges for one window-sized picture, drawn as a battle location
+// draws its layers: magnified from the 720 x 1140 stage into a 720 x 1280 window (x 1.1228), as
+// big as the window at a fractional or a whole-pixel offset, mirrored, and stretched as the light
+// overlay is (x 1.7 by x 1.35); opaque, premultiplied src-over or additive; through the
+// texture-only program (white sprites) or texture x vertex colour (a sprite with an opacity).
+// Into a BGRA target without stencil from a BGRA linear-filtered texture, the conditions under
+// which llvmpipe's 8-bit path runs at all (see LinearPathBench). One core:
+// `LP_NUM_THREADS=0 taskset -c N solvane_bench --benchmark_filter=LayerSampling`.
+namespace {
+
+constexpr int kW = 720, kH = 1280;
+
+enum Placement { kMagnified, kFractional, kWhole, kWholeMirrored, kOverlay, kClearOnly };
+enum BlendKind { kOpaque, kPremultiplied, kAdditive };
+
+// Args: placement, blend, vertex colour (0 white, 1 an opacity of 100).
+void BM_LayerSamplingQuad(benchmark::State& state) {
+    if (!startBenchDirector()) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    const auto placement = static_cast<Placement>(state.range(0));
+    const auto blend = static_cast<BlendKind>(state.range(1));
+    const bool tinted = state.range(2) != 0;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint colour = 0, fbo = 0;
+    glGenTextures(1, &colour);
+    engine::GLState::bindTexture2D(colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, kW, kH, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        state.SkipWithError("incomplete framebuffer");
+        return;
+    }
+    glViewport(0, 0, kW, kH);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+
+    // The texture's size and the quad's window rectangle (pixels) for each placement.
+    int texW = kW + 1, texH = kH;
+    float x0 = 0.0f, x1 = static_cast<float>(kW), y0 = 0.0f, y1 = static_cast<float>(kH);
+    switch (placement) {
+        case kMagnified:
+            texW = 641;
+            texH = 1140;
+            break;
+        case kFractional:
+            x0 = -0.37f;
+            x1 = x0 + static_cast<float>(texW);
+            break;
+        case kWhole:
+        case kWholeMirrored:
+            x0 = -1.0f;
+            x1 = x0 + static_cast<float>(texW);
+            break;
+        case kClearOnly:
+            break;
+        case kOverlay:
+            texW = 720;
+            texH = 1140;
+            x0 = -(1228.0f - kW) / 2.0f;
+            x1 = x0 + 1228.0f;
+            y0 = -(1536.0f - kH) / 2.0f;
+            y1 = y0 + 1536.0f;
+            break;
+    }
+    if (placement == kWholeMirrored) std::swap(x0, x1);
+    const std::vector<unsigned char> pixels = opaquePatternPixels(texW, texH);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    engine::GLState::bindTexture2D(texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, texW, texH, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    engine::ShaderProgram* program = engine::ProgramCache::shared().find(
+        tinted ? engine::ProgramCache::kPositionTextureColor : engine::ProgramCache::kPositionTexture);
+    if (!program) {
+        state.SkipWithError("no program");
+        return;
+    }
+    const auto clipX = [](float x) { return 2.0f * x / static_cast<float>(kW) - 1.0f; };
+    const auto clipY = [](float y) { return 2.0f * y / static_cast<float>(kH) - 1.0f; };
+    const float positions[] = {clipX(x0), clipY(y0), 0, clipX(x1), clipY(y0), 0,
+                               clipX(x0), clipY(y1), 0, clipX(x1), clipY(y1), 0};
+    const float uvs[] = {0, 0, 1, 0, 0, 1, 1, 1};
+    const unsigned char c = tinted ? 100 : 255;
+    const unsigned char colours[] = {c, c, c, c, c, c, c, c, c, c, c, c, c, c, c, c};
+    const GLushort indices[] = {0, 1, 2, 2, 1, 3};
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    engine::GLState::invalidate();
+    program->use();
+    program->setBuiltins(identity);
+    engine::GLState::bindTexture2D(texture);
+    switch (blend) {
+        case kOpaque:
+            engine::GLState::blendFunc(GL_ONE, GL_ZERO);
+            break;
+        case kPremultiplied:
+            engine::GLState::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case kAdditive:
+            engine::GLState::blendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+    }
+    engine::GLState::enableVertexAttribs(engine::kAttribFlagPosColorTex);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glVertexAttribPointer(engine::kAttribPosition, 3, GL_FLOAT, GL_FALSE, 0, positions);
+    glVertexAttribPointer(engine::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, 0, uvs);
+    glVertexAttribPointer(engine::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, colours);
+    glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+    glFinish();
+    long frames = 0;
+    {
+        // Raw GL draws: the meter's process CPU a frame, no fill counted; the clear is the same
+        // in every case and measured alone (placement 5).
+        const FrameMeter meter(0.0);
+        for (auto _ : state) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (placement != kClearOnly) glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
+            glFinish();
+            ++frames;
+        }
+        meter.report(state, frames);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &fbo);
+    engine::GLState::forgetTexture(texture);
+    engine::GLState::forgetTexture(colour);
+    glDeleteTextures(1, &texture);
+    glDeleteTextures(1, &colour);
+    engine::GLState::invalidate();
+}
+BENCHMARK(BM_LayerSamplingQuad)
+    ->ArgNames({"placement", "blend", "tinted"})
+    ->ArgsProduct({{kMagnified, kFractional, kWhole, kWholeMirrored, kOverlay},
+                   {kOpaque, kPremultiplied, kAdditive},
+                   {0, 1}})
+    ->Args({kClearOnly, kOpaque, 0})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
