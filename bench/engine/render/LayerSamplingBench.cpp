@@ -8,7 +8,7 @@
 
 #include "bench/support/BenchDirector.h"
 #include "bench/support/BenchPictures.h"
-#include "bench/support/FrameMeter.h"
+#include "bench/support/QuadBenchTarget.h"
 #include "engine/render/GLState.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/ShaderProgram.h"
@@ -23,7 +23,7 @@
 // `LP_NUM_THREADS=0 taskset -c N solvane_bench --benchmark_filter=LayerSampling`.
 namespace {
 
-constexpr int kW = 720, kH = 1280;
+constexpr int kW = QuadBenchTarget::kWidth, kH = QuadBenchTarget::kHeight;
 
 enum Placement { kMagnified, kFractional, kWhole, kWholeMirrored, kOverlay, kClearOnly };
 enum BlendKind { kOpaque, kPremultiplied, kAdditive };
@@ -37,23 +37,11 @@ void BM_LayerSamplingQuad(benchmark::State& state) {
     const auto placement = static_cast<Placement>(state.range(0));
     const auto blend = static_cast<BlendKind>(state.range(1));
     const bool tinted = state.range(2) != 0;
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    GLuint colour = 0, fbo = 0;
-    glGenTextures(1, &colour);
-    engine::GLState::bindTexture2D(colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, kW, kH, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    const QuadBenchTarget target(true, false);
+    if (!target.valid()) {
         state.SkipWithError("incomplete framebuffer");
         return;
     }
-    glViewport(0, 0, kW, kH);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
 
     // The texture's size and the quad's window rectangle (pixels) for each placement.
     int texW = kW + 1, texH = kH;
@@ -107,7 +95,6 @@ void BM_LayerSamplingQuad(benchmark::State& state) {
     const float uvs[] = {0, 0, 1, 0, 0, 1, 1, 1};
     const unsigned char c = tinted ? 100 : 255;
     const unsigned char colours[] = {c, c, c, c, c, c, c, c, c, c, c, c, c, c, c, c};
-    const GLushort indices[] = {0, 1, 2, 2, 1, 3};
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     engine::GLState::invalidate();
     program->use();
@@ -124,33 +111,11 @@ void BM_LayerSamplingQuad(benchmark::State& state) {
             engine::GLState::blendFunc(GL_SRC_ALPHA, GL_ONE);
             break;
     }
-    engine::GLState::enableVertexAttribs(engine::kAttribFlagPosColorTex);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(engine::kAttribPosition, 3, GL_FLOAT, GL_FALSE, 0, positions);
-    glVertexAttribPointer(engine::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, 0, uvs);
-    glVertexAttribPointer(engine::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, colours);
-    glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
-    glFinish();
-    long frames = 0;
-    {
-        // Raw GL draws: the meter's process CPU a frame, no fill counted; the clear is the same
-        // in every case and measured alone (placement 5).
-        const FrameMeter meter(0.0);
-        for (auto _ : state) {
-            glClear(GL_COLOR_BUFFER_BIT);
-            if (placement != kClearOnly) glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
-            glFinish();
-            ++frames;
-        }
-        meter.report(state, frames);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glDeleteFramebuffers(1, &fbo);
+    QuadBenchTarget::bindQuad(positions, uvs, colours);
+    // The clear is the same in every case and measured alone (placement 5).
+    target.measureFrames(state, placement != kClearOnly);
     engine::GLState::forgetTexture(texture);
-    engine::GLState::forgetTexture(colour);
     glDeleteTextures(1, &texture);
-    glDeleteTextures(1, &colour);
     engine::GLState::invalidate();
 }
 BENCHMARK(BM_LayerSamplingQuad)
