@@ -18,14 +18,25 @@
 // big as the window at a fractional or a whole-pixel offset, mirrored, and stretched as the light
 // overlay is (x 1.7 by x 1.35); opaque, premultiplied src-over or additive; through the
 // texture-only program (white sprites) or texture x vertex colour (a sprite with an opacity).
-// Into a BGRA target without stencil from a BGRA linear-filtered texture, the conditions under
-// which llvmpipe's 8-bit path runs at all (see LinearPathBench). One core:
+// Last, the whole-pixel placements from a nearest-filtered texture, as the location's
+// window-sized copies draw. Into a BGRA target without stencil from a BGRA texture, the
+// conditions under which llvmpipe's 8-bit path runs at all (see LinearPathBench). One core:
 // `LP_NUM_THREADS=0 taskset -c N solvane_bench --benchmark_filter=LayerSampling`.
 namespace {
 
 constexpr int kW = QuadBenchTarget::kWidth, kH = QuadBenchTarget::kHeight;
 
-enum Placement { kMagnified, kFractional, kWhole, kWholeMirrored, kOverlay, kClearOnly };
+// The last two: whole-pixel unscaled, upright and mirrored, from a nearest-filtered texture.
+enum Placement {
+    kMagnified,
+    kFractional,
+    kWhole,
+    kWholeMirrored,
+    kOverlay,
+    kClearOnly,
+    kWholeNearest,
+    kMirroredNearest
+};
 enum BlendKind { kOpaque, kPremultiplied, kAdditive };
 
 // Args: placement, blend, vertex colour (0 white, 1 an opacity of 100).
@@ -57,6 +68,8 @@ void BM_LayerSamplingQuad(benchmark::State& state) {
             break;
         case kWhole:
         case kWholeMirrored:
+        case kWholeNearest:
+        case kMirroredNearest:
             x0 = -1.0f;
             x1 = x0 + static_cast<float>(texW);
             break;
@@ -71,14 +84,15 @@ void BM_LayerSamplingQuad(benchmark::State& state) {
             y1 = y0 + 1536.0f;
             break;
     }
-    if (placement == kWholeMirrored) std::swap(x0, x1);
+    if (placement == kWholeMirrored || placement == kMirroredNearest) std::swap(x0, x1);
+    const bool nearest = placement == kWholeNearest || placement == kMirroredNearest;
     const std::vector<unsigned char> pixels = opaquePatternPixels(texW, texH);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     engine::GLState::bindTexture2D(texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, texW, texH, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
@@ -124,6 +138,7 @@ BENCHMARK(BM_LayerSamplingQuad)
                    {kOpaque, kPremultiplied, kAdditive},
                    {0, 1}})
     ->Args({kClearOnly, kOpaque, 0})
+    ->ArgsProduct({{kWholeNearest, kMirroredNearest}, {kOpaque, kPremultiplied, kAdditive}, {0}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
