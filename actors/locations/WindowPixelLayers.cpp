@@ -92,12 +92,17 @@ bool WindowPixelLayers::copyFits(const Layer& layer, const engine::AffineTransfo
     if (parent.b != 0.0f || parent.c != 0.0f) return false;
     if (!sameScale(parent.a, layer.parentScaleX) || !sameScale(parent.d, layer.parentScaleY)) return false;
     if (!layer.clip) return true;
-    // The kept part moves with the parent; it must still hold the whole window.
+    // The kept part moves with the parent; it must still hold all the window shows of the layer
+    // (which need not reach every edge of the window).
     const engine::Size window = engine::Director::shared().winSize();
+    const engine::Rect box = windowBox(layer.sprite.get(), parent);
+    const float x0 = std::max(box.origin.x, 0.0f), y0 = std::max(box.origin.y, 0.0f);
+    const float x1 = std::min(box.origin.x + box.size.width, window.width);
+    const float y1 = std::min(box.origin.y + box.size.height, window.height);
+    if (x0 >= x1 || y0 >= y1) return true;
     const float x = layer.kept.origin.x + parent.tx - layer.keptParentOrigin.x;
     const float y = layer.kept.origin.y + parent.ty - layer.keptParentOrigin.y;
-    return x <= 0.0f && y <= 0.0f && x + layer.kept.size.width >= window.width &&
-           y + layer.kept.size.height >= window.height;
+    return x <= x0 && y <= y0 && x + layer.kept.size.width >= x1 && y + layer.kept.size.height >= y1;
 }
 
 bool WindowPixelLayers::makeCopy(Layer& layer, const engine::AffineTransform& parent) {
@@ -138,6 +143,7 @@ bool WindowPixelLayers::makeCopy(Layer& layer, const engine::AffineTransform& pa
         break;
     }
     if (!layer.copy) {
+        ++copiesDrawn_;
         engine::RenderTexture* target = engine::RenderTexture::create(kept.size.width, kept.size.height);
         if (!target) return false;
         layer.copy = target;
@@ -161,7 +167,7 @@ bool WindowPixelLayers::makeCopy(Layer& layer, const engine::AffineTransform& pa
         target->begin(engine::Color4F(0.0f, 0.0f, 0.0f, 0.0f));
         sprite->visit(flip * engine::Mat4::fromAffine(parent));
         target->end();
-        target->learnContent();
+        learnCopiedTexels(*target, *sprite, parent, origin, kept.size.height, csf);
         // Drawn texel for texel: the nearest texel is the filtered one, and cheaper to fetch.
         target->texture()->setFiltering(engine::Texture::Filter::Nearest);
         sprite->setBlend(blend);
@@ -181,6 +187,29 @@ bool WindowPixelLayers::makeCopy(Layer& layer, const engine::AffineTransform& pa
     const engine::Point inParent = parent.inverted().apply(corner);
     layer.offset = engine::Point(inParent.x - sprite->positionX(), inParent.y - sprite->positionY());
     return true;
+}
+
+void WindowPixelLayers::learnCopiedTexels(engine::RenderTexture& target, const engine::Sprite& sprite,
+                                          const engine::AffineTransform& parent, const engine::Point& origin,
+                                          float keptHeight, float csf) {
+    // Where the quad's texels landed: the copy's first row is the window's top.
+    const engine::AffineTransform toWindow = sprite.nodeToParentTransform().concat(parent);
+    const engine::Quad& quad = sprite.quad();
+    const engine::Point bl = toWindow.apply(engine::Point(quad.bl.x, quad.bl.y));
+    const engine::Point tr = toWindow.apply(engine::Point(quad.tr.x, quad.tr.y));
+    const float x0 = (bl.x - origin.x) * csf, x1 = (tr.x - origin.x) * csf;
+    const float top = (origin.y + keptHeight - tr.y) * csf, bottom = (origin.y + keptHeight - bl.y) * csf;
+    engine::Texture* source = sprite.texture();
+    const float pw = static_cast<float>(source->pixelWidth()), ph = static_cast<float>(source->pixelHeight());
+    const bool upright = quad.bl.u < quad.tr.u && quad.tr.v < quad.bl.v && x0 < x1 && top < bottom &&
+                         quad.bl.u == quad.tl.u && quad.br.u == quad.tr.u && quad.bl.v == quad.br.v && quad.tl.v == quad.tr.v;
+    if (!upright) {
+        // Not the upright draw the derivation assumes: read what was drawn.
+        target.learnContent();
+        return;
+    }
+    const engine::Rect from(quad.bl.u * pw, quad.tr.v * ph, (quad.tr.u - quad.bl.u) * pw, (quad.bl.v - quad.tr.v) * ph);
+    target.texture()->learnDrawnCopy(*source, from, engine::Rect(x0, top, x1 - x0, bottom - top));
 }
 
 void WindowPixelLayers::prepare() {

@@ -22,9 +22,11 @@
 /// afterwards, so the scrolling keeps its own positions.
 ///
 /// A layer whose place on the window changes scale, whose picture changes, or whose kept part no
-/// longer covers the window, draws its own picture as before until they hold still for a few
-/// frames, then its copy is made again; so is every copy after a context loss. Between drawings
-/// every layer is its own sprite as the scene keeps it.
+/// longer holds what the window shows of it, draws its own picture as before until they hold
+/// still for a few frames, then its copy is made again; so is every copy after a context loss.
+/// What a copy holds clear and solid is worked out from its picture's own
+/// (`engine::Texture::learnDrawnCopy`), not read back. Between drawings every layer is its own
+/// sprite as the scene keeps it.
 class WindowPixelLayers {
 public:
     /// Window pixels a kept part reaches past the window on each side.
@@ -37,6 +39,8 @@ public:
     /// Draws the layer from its own picture again and forgets it.
     void remove(engine::Sprite* sprite);
     std::size_t size() const { return layers_.size(); }
+    /// Copies drawn so far, each a drawing of its layer at its window size.
+    std::size_t copiesDrawn() const { return copiesDrawn_; }
 
     /// For this drawing: each layer shows its copy (made first where needed) with its corner on a
     /// whole pixel, or its own picture where the copy does not fit its place now.
@@ -90,6 +94,12 @@ private:
     /// picture; false when it cannot be made.
     bool makeCopy(Layer& layer, const engine::AffineTransform& parent);
     void showOwn(Layer& layer);
+    /// Tells the copy what it holds of the sprite's picture, just drawn into it for `parent` with
+    /// its window point `origin` at the copy's bottom-left.
+    static void learnCopiedTexels(engine::RenderTexture& target, const engine::Sprite& sprite,
+                                  const engine::AffineTransform& parent, const engine::Point& origin, float keptHeight,
+                                  float csf);
 
     std::vector<Layer> layers_;
+    std::size_t copiesDrawn_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "engine/base/Create.h"
 #include "engine/core/Node.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/GlSceneFixture.h"
@@ -86,6 +87,7 @@ TEST_F(WindowPixelLayersGl, AMovingMagnifiedOrMirroredLayerShowsItsOwnPictureOnW
         layer->setFlipX(c.flipX);
         host->addChild(layer);
         host->layers.add(layer, false);
+        engine::RenderTexture::purgeReadBuffer();
         for (int step = 0; step < 4; ++step) {
             SCOPED_TRACE(step);
             // Scrolled by a fraction of a pixel each step.
@@ -93,21 +95,51 @@ TEST_F(WindowPixelLayersGl, AMovingMagnifiedOrMirroredLayerShowsItsOwnPictureOnW
             layer->setPosition(place);
             frames();
             const std::vector<unsigned char> copied = frame_;
+            EXPECT_EQ(engine::RenderTexture::readBufferSize(), 0u) << "what a copy holds is worked out, not read back";
             // Between drawings the layer is what the scene made it.
             EXPECT_EQ(layer->position(), place);
             EXPECT_EQ(layer->scaleX(), c.scaleX);
             EXPECT_EQ(layer->isFlipX(), c.flipX);
             EXPECT_EQ(layer->contentSize(), engine::Size(64.0f, 32.0f));
-            // The reference: its own picture drawn with its corner on the nearest whole pixel.
-            host->layers.remove(layer);
-            onWholePixel(layer);
+            // The reference: its own picture drawn with its corner on the nearest whole pixel, by
+            // a twin the layers leave alone.
+            engine::Sprite* twin = engine::Sprite::create(layer->texture());
+            twin->setScaleX(c.scaleX);
+            twin->setFlipX(c.flipX);
+            twin->setPosition(place);
+            host->addChild(twin);
+            onWholePixel(twin);
+            layer->setVisible(false);
             frames();
             EXPECT_LE(largestDifference(copied, frame_), 2);
-            layer->setPosition(place);
-            host->layers.add(layer, false);
+            twin->removeFromParentAndCleanup(true);
+            layer->setVisible(true);
         }
         host->removeFromParentAndCleanup(true);
     }
+}
+
+TEST_F(WindowPixelLayersGl, AStillLayerShortOfTheWindowsEdgesIsCopiedOnceAndShownFromItsCopy) {
+    // A light over the stage from a little above the window's bottom to past its top, magnified
+    // as a location's overlay is: its copy keeps what the window shows of it, which is all the
+    // copy needs to hold while it stays.
+    LayersHost* host = LayersHost::create();
+    host->setScale(1.5f);
+    host->setPosition(-20.25f, 40.3f);
+    scene()->addChild(host);
+    engine::Sprite* light = engine::Sprite::create(stripes());
+    light->setAnchorPoint(engine::Point(0.0f, 0.0f));
+    light->setScale(10.0f);
+    host->addChild(light);
+    host->layers.add(light, true);
+    frames(3 * WindowPixelLayers::STILL_FRAMES);
+    EXPECT_EQ(host->layers.copiesDrawn(), 1u);
+    const std::vector<unsigned char> copied = frame_;
+    // The reference: its own picture where it stands (the copy's corner is a whole pixel of
+    // the window already, the picture drawn into it where it stands).
+    host->layers.remove(light);
+    frames();
+    EXPECT_LE(largestDifference(copied, frame_), 2);
 }
 
 TEST_F(WindowPixelLayersGl, ALayerWhoseScaleChangesShowsItsOwnPictureUntilItHoldsStill) {
