@@ -290,19 +290,31 @@ void Texture::findOpaqueSlabs(const unsigned char* bytes) {
 
 void Texture::findOpaqueColumns(const unsigned char* bytes) {
     const int w = pixelWidth_, h = pixelHeight_;
-    if (h > 0xFFFF) return;
+    if (h >= 0xFFFF) return;
     opaqueColumns_.assign(static_cast<std::size_t>(w), Run{});
-    // Row by row, each column's current run and its longest so far.
-    std::vector<std::uint16_t> start(static_cast<std::size_t>(w), 0);
-    for (int y = 0; y <= h; ++y) {
-        const unsigned char* row = bytes + static_cast<std::size_t>(y < h ? y : 0) * static_cast<std::size_t>(w) * 4;
-        for (int x = 0; x < w; ++x) {
-            const auto i = static_cast<std::size_t>(x);
-            if (y < h && row[i * 4 + 3] == 255) continue;
-            Run& best = opaqueColumns_[i];
-            if (y - start[i] > best.end - best.first) best = Run{start[i], static_cast<std::uint16_t>(y)};
-            start[i] = static_cast<std::uint16_t>(y + 1);
+    // Row by row, each column's current run (from `start`, kOutside while none) and its longest;
+    // only where a run starts or ends is there work, so clear and solid stretches cost a compare.
+    constexpr std::uint16_t kOutside = 0xFFFF;
+    std::vector<std::uint16_t> start(static_cast<std::size_t>(w), kOutside);
+    const auto close = [&](std::size_t i, int y) {
+        Run& best = opaqueColumns_[i];
+        if (y - start[i] > best.end - best.first) best = Run{start[i], static_cast<std::uint16_t>(y)};
+        start[i] = kOutside;
+    };
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* alpha = bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4 + 3;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(w); ++i) {
+            const bool solid = alpha[i * 4] == 255;
+            if (solid == (start[i] != kOutside)) continue;
+            if (solid) {
+                start[i] = static_cast<std::uint16_t>(y);
+            } else {
+                close(i, y);
+            }
         }
+    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(w); ++i) {
+        if (start[i] != kOutside) close(i, h);
     }
 }
 
