@@ -207,6 +207,7 @@ void AbstractAnimatedScene::colorFlash() {
 
 void AbstractAnimatedScene::addOverlay(const std::string& name) {
     if (overlay) {
+        windowLayers.remove(overlay.get());
         overlay->removeFromParentAndCleanup(true);
         overlay.reset();
     }
@@ -223,6 +224,7 @@ void AbstractAnimatedScene::addOverlay(const std::string& name) {
         addChild(sprite);
     }
     overlay = sprite;
+    addWindowLayer(sprite, true);
 }
 
 void AbstractAnimatedScene::updateOverlay() {
@@ -234,8 +236,11 @@ void AbstractAnimatedScene::updateOverlay() {
 }
 
 void AbstractAnimatedScene::visit(const engine::Mat4& parentModelView) {
-    if (depthLayers.size() > 0 && isVisible() && isDrawEnabled()) depthLayers.apply(*this, transform(parentModelView));
+    const bool drawn = isVisible() && isDrawEnabled();
+    if (drawn) windowLayers.prepare();
+    if (depthLayers.size() > 0 && drawn) depthLayers.apply(*this, transform(parentModelView));
     QuillanMenuScene::visit(parentModelView);
+    if (drawn) windowLayers.restore();
 }
 
 float AbstractAnimatedScene::computeStep() const {

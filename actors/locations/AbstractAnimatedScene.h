@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "actors/locations/WindowPixelLayers.h"
 #include "engine/base/Object.h"
 #include "engine/base/Point.h"
 #include "engine/render/CoverCuller.h"
@@ -74,6 +75,9 @@ public:
     /// A layer whose pixels under later layers' opaque rows are left out of its draws; the
     /// scrollers add their tiles and movers.
     void addDepthLayer(engine::Sprite* layer) { depthLayers.add(layer); }
+    /// A layer drawn from a copy of its picture at its size in the window (`WindowPixelLayers`);
+    /// `still` for one that never moves, whose copy keeps only what the window shows.
+    void addWindowLayer(engine::Sprite* layer, bool still) { windowLayers.add(layer, still); }
     /// Finds what the depth layers' opaque rows hide for this drawing, then draws.
     void visit(const engine::Mat4& parentModelView) override;
 
@@ -120,5 +124,6 @@ public:
 
 private:
     engine::CoverCuller depthLayers;
+    WindowPixelLayers windowLayers;
     AnimatedMenuScene* buildDeathClip(const std::string& zipName, bool parkAtLastFrame);
 };

@@ -37,7 +37,10 @@ void HorizontalScroller::addStrip(const std::string& name, float speed, bool req
     for (int i = 1; i < TILES_PER_STRIP; ++i) {
         if (engine::Sprite* copy = copySprite(first, i)) strip.tiles.push_back(copy);
     }
-    for (const engine::RefPtr<engine::Sprite>& tile : strip.tiles) scene_->addDepthLayer(tile.get());
+    for (const engine::RefPtr<engine::Sprite>& tile : strip.tiles) {
+        scene_->addDepthLayer(tile.get());
+        scene_->addWindowLayer(tile.get(), false);
+    }
     strips.push_back(std::move(strip));
 }
 
@@ -45,6 +48,7 @@ void HorizontalScroller::addParallax(const std::string& name, float speed) {
     engine::Sprite* sprite = scene_->getSpriteByNameNotNull(name);
     parallaxSprites.push_back({sprite, speed, sprite->positionX()});
     scene_->addDepthLayer(sprite);
+    scene_->addWindowLayer(sprite, false);
 }
 
 void HorizontalScroller::addSpeedLines(float firstSpeed, float copySpeed, float divisor) {

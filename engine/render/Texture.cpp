@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/files/Files.h"
+#include "engine/render/CopiedTexels.h"
 #include "engine/render/GLState.h"
 #include "engine/render/Image.h"
 #include "engine/text/TextRasterizer.h"
@@ -193,6 +194,7 @@ void Texture::findContentTexels(const void* pixels, PixelFormat format) {
     opaque_ = format == PixelFormat::RGB888 || format == PixelFormat::RGB565;
     opaqueRows_ = opaque_ ? contentTexels_ : Rect();
     opaqueSlabs_.clear();
+    opaqueColumns_.clear();
     if (opaque_) opaqueSlabs_.push_back(contentTexels_);
     contentSlabs_.assign(1, contentTexels_);
     if (format != PixelFormat::RGBA8888) return;
@@ -207,6 +209,7 @@ void Texture::findContentTexels(const void* pixels, PixelFormat format) {
     } else {
         findOpaqueSlabs(bytes);
         findContentSlabs(bytes);
+        findOpaqueColumns(bytes);
     }
     std::size_t same = 1;
     while (same < texels && std::memcmp(bytes + same * 4, bytes, 4) == 0) ++same;
@@ -282,6 +285,36 @@ void Texture::findOpaqueSlabs(const unsigned char* bytes) {
             opaqueSlabs_.emplace_back(static_cast<float>(c0), static_cast<float>(bestFirst),
                                       static_cast<float>(c1 - c0), static_cast<float>(bestCount));
         }
+    }
+}
+
+void Texture::findOpaqueColumns(const unsigned char* bytes) {
+    const int w = pixelWidth_, h = pixelHeight_;
+    if (h >= 0xFFFF) return;
+    opaqueColumns_.assign(static_cast<std::size_t>(w), Run{});
+    // Row by row, each column's current run (from `start`, kOutside while none) and its longest;
+    // only where a run starts or ends is there work, so clear and solid stretches cost a compare.
+    constexpr std::uint16_t kOutside = 0xFFFF;
+    std::vector<std::uint16_t> start(static_cast<std::size_t>(w), kOutside);
+    const auto close = [&](std::size_t i, int y) {
+        Run& best = opaqueColumns_[i];
+        if (y - start[i] > best.end - best.first) best = Run{start[i], static_cast<std::uint16_t>(y)};
+        start[i] = kOutside;
+    };
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* alpha = bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4 + 3;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(w); ++i) {
+            const bool solid = alpha[i * 4] == 255;
+            if (solid == (start[i] != kOutside)) continue;
+            if (solid) {
+                start[i] = static_cast<std::uint16_t>(y);
+            } else {
+                close(i, y);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(w); ++i) {
+        if (start[i] != kOutside) close(i, h);
     }
 }
 
@@ -443,6 +476,19 @@ void Texture::learnDrawnPixels(const unsigned char* rgba) {
     if (source_ == Source::RenderTarget && rgba) findContentTexels(rgba, PixelFormat::RGBA8888);
 }
 
+void Texture::learnDrawnCopy(const Texture& source, const Rect& from, const Rect& to) {
+    if (source_ != Source::RenderTarget) return;
+    CopiedTexels copied(source, from, to, pixelWidth_, pixelHeight_);
+    texelsRevision_ = ++g_texelsRevisions;
+    uniform_ = false;
+    opaque_ = copied.opaque;
+    contentTexels_ = copied.contentTexels;
+    opaqueRows_ = copied.opaqueRows;
+    opaqueSlabs_ = std::move(copied.opaqueSlabs);
+    contentSlabs_ = std::move(copied.contentSlabs);
+    opaqueColumns_.clear();
+}
+
 void Texture::forgetDrawnPixels() {
     if (source_ != Source::RenderTarget) return;
     texelsRevision_ = ++g_texelsRevisions;
@@ -450,6 +496,7 @@ void Texture::forgetDrawnPixels() {
     opaque_ = false;
     opaqueRows_ = Rect();
     opaqueSlabs_.clear();
+    opaqueColumns_.clear();
     contentTexels_ = Rect(0, 0, static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_));
     contentSlabs_.assign(1, contentTexels_);
 }

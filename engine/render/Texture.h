@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Color4B.h"
@@ -94,6 +95,14 @@ public:
     /// box of the whole texture when the pixels
     /// are not known.
     const std::vector<Rect>& contentSlabs() const { return contentSlabs_; }
+    /// Each column's longest run of fully opaque texels, as the rows [first, end) from the top
+    /// (an empty run where it has none); none at all when the pixels are not known or the
+    /// texture is opaque. What a copy drawn from this texture at another scale holds solid is
+    /// worked out from it (`learnDrawnCopy`).
+    struct Run {
+        std::uint16_t first = 0, end = 0;
+    };
+    const std::vector<Run>& opaqueColumns() const { return opaqueColumns_; }
 
     /// Changes whenever what the texture knows of its texels (sizes, content, opaque parts) does,
     /// and differs from every other texture's: what was worked out from them may be kept under it.
@@ -102,6 +111,11 @@ public:
     /// For a render target: takes its pixels as now drawn (RGBA, rows from texture coordinate 0),
     /// so the content, opaque and uniform properties above hold for them until `forgetDrawnPixels`.
     void learnDrawnPixels(const unsigned char* rgba);
+    /// For a render target holding only the texels `from` of `source` drawn upright and filtered
+    /// into its pixels `to` over a clear target: what it knows of them, worked out from the
+    /// source's own (`CopiedTexels`), holds until `forgetDrawnPixels`. Its slabs are then the
+    /// source's mapped onto it, as wide as they show there.
+    void learnDrawnCopy(const Texture& source, const Rect& from, const Rect& to);
     /// For a render target: its pixels are not known again (drawing changes them).
     void forgetDrawnPixels();
 
@@ -155,6 +169,7 @@ private:
     void longestOpaqueRun(const unsigned char* rgba, int x0, int x1, int& first, int& count) const;
     void findOpaqueSlabs(const unsigned char* rgba);
     void findContentSlabs(const unsigned char* rgba);
+    void findOpaqueColumns(const unsigned char* rgba);
     void applyFiltering();
     void deleteName();
 
@@ -171,6 +186,7 @@ private:
     Rect opaqueRows_;
     std::vector<Rect> opaqueSlabs_;
     std::vector<Rect> contentSlabs_;
+    std::vector<Run> opaqueColumns_;
     unsigned texelsRevision_ = 0;
     bool uniform_ = false;
     bool opaque_ = false;

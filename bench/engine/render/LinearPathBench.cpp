@@ -7,7 +7,7 @@
 
 #include "bench/support/BenchDirector.h"
 #include "bench/support/BenchPictures.h"
-#include "bench/support/FrameMeter.h"
+#include "bench/support/QuadBenchTarget.h"
 #include "engine/render/GLState.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/ShaderProgram.h"
@@ -48,33 +48,12 @@ void BM_LinearPathQuad(benchmark::State& state) {
     const bool targetBgra = state.range(0) != 0, textureBgra = state.range(1) != 0, stencil = state.range(2) != 0;
     const bool linear = state.range(3) != 0, blend = state.range(4) != 0, scaled = state.range(5) != 0;
     const bool textured = state.range(6) != 0, textureAlone = state.range(6) == 2;
-    constexpr int kW = 720, kH = 1280;
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    GLuint colour = 0, fbo = 0, depthStencil = 0;
-    glGenTextures(1, &colour);
-    engine::GLState::bindTexture2D(colour);
-    const GLenum targetFormat = targetBgra ? GL_BGRA_EXT : GL_RGBA;
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(targetFormat), kW, kH, 0, targetFormat, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    if (stencil) {
-        glGenRenderbuffers(1, &depthStencil);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, kW, kH);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
-    }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    constexpr int kW = QuadBenchTarget::kWidth, kH = QuadBenchTarget::kHeight;
+    const QuadBenchTarget target(targetBgra, stencil);
+    if (!target.valid()) {
         state.SkipWithError("incomplete framebuffer");
         return;
     }
-    glViewport(0, 0, kW, kH);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
     const int texW = scaled ? 554 : kW, texH = scaled ? 985 : kH;
     const GLuint texture = makeTexture(textureBgra, texW, texH, linear);
     // Untextured: the vertex colour alone, as the colour layers draw.
@@ -93,38 +72,14 @@ void BM_LinearPathQuad(benchmark::State& state) {
     const float positions[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
     const float uvs[] = {0, 0, 1, 0, 0, 1, 1, 1};
     const unsigned char colours[] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-    const GLushort indices[] = {0, 1, 2, 2, 1, 3};
     engine::GLState::invalidate();
     program->use();
     engine::GLState::bindTexture2D(texture);
     engine::GLState::blendFunc(GL_ONE, blend ? GL_ONE_MINUS_SRC_ALPHA : GL_ZERO);
-    engine::GLState::enableVertexAttribs(engine::kAttribFlagPosColorTex);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(engine::kAttribPosition, 3, GL_FLOAT, GL_FALSE, 0, positions);
-    glVertexAttribPointer(engine::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, 0, uvs);
-    glVertexAttribPointer(engine::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, colours);
-    glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
-    glFinish();
-    long frames = 0;
-    {
-        // Raw GL draws: the meter's process CPU a frame, no fill counted.
-        const FrameMeter meter(0.0);
-        for (auto _ : state) {
-            glClear(GL_COLOR_BUFFER_BIT | (stencil ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
-            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
-            glFinish();
-            ++frames;
-        }
-        meter.report(state, frames);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glDeleteFramebuffers(1, &fbo);
-    if (depthStencil) glDeleteRenderbuffers(1, &depthStencil);
+    QuadBenchTarget::bindQuad(positions, uvs, colours);
+    target.measureFrames(state, true);
     engine::GLState::forgetTexture(texture);
-    engine::GLState::forgetTexture(colour);
     glDeleteTextures(1, &texture);
-    glDeleteTextures(1, &colour);
     engine::GLState::invalidate();
 }
 BENCHMARK(BM_LinearPathQuad)
