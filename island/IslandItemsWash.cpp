@@ -30,6 +30,9 @@ bool IslandItemsWash::learn(engine::RenderTexture& picture, const engine::Color4
     const int w = texture->pixelWidth(), h = texture->pixelHeight();
     const std::vector<unsigned char> rgba =
         picture.readPixels(engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
+    // The shared read-back buffer would hold the picture's size for nothing: the picture is read
+    // only when it is redrawn.
+    engine::RenderTexture::purgeReadBuffer();
     if (rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return false;
     int x0 = w, x1 = -1, y0 = h, y1 = -1;
     for (int row = 0; row < h; ++row) {
