@@ -93,6 +93,20 @@ protected:
         }
         return false;
     }
+    // Draws frames until one draws the ground from its copy as it stands, without making the copy
+    // afresh: the ground has held still. False past `limit` frames.
+    static bool drawUntilHeldStill(IslandEngine* page, int limit) {
+        engine::Director::shared().setDrawEvery(1);
+        for (int frame = 0; frame < limit; ++frame) {
+            const int captures = page->getGroundCache()->getCaptures();
+            const int copied = page->getGroundCache()->getCopiedDraws();
+            steps(1);
+            if (page->getGroundCache()->getCopiedDraws() > copied && page->getGroundCache()->getCaptures() == captures) {
+                return true;
+            }
+        }
+        return false;
+    }
     // The fill of the layers whose path holds `part`, in screens.
     static double layerFill(const std::string& part) {
         double pixels = 0.0;
@@ -146,12 +160,26 @@ TEST_F(IslandMapFillGl, AGroundHeldStillIsDrawnFromOneCopyAndNoTileIsSampled) {
     ASSERT_NE(gltest::view(), nullptr);
     IslandEngine* page = openOverviewWithTheTilesLoaded();
     ASSERT_NE(page, nullptr);
-    engine::Director::shared().setDrawEvery(1);
-    steps(3);
+    ASSERT_NE(page->getGroundCache(), nullptr);
+    // The low-detail map hides itself once its time is over, which changes the ground: on a busy
+    // machine the tiles load in fewer frames and that time ends while they are measured. Its end
+    // is waited for undrawn, so the ground's first copy is its last.
+    engine::Node* lowRes = nullptr;
+    for (const auto& layer : page->getMapLayer()->children()) {
+        if (layer->name() == "lowRes") lowRes = layer.get();
+    }
+    ASSERT_NE(lowRes, nullptr);
+    for (int frame = 0; frame < 1000 && lowRes->isVisible(); ++frame) steps(1);
+    ASSERT_FALSE(lowRes->isVisible());
+    ASSERT_TRUE(drawUntilHeldStill(page, 200));
+    const int captures = page->getGroundCache()->getCaptures();
+    const int copiedDraws = page->getGroundCache()->getCopiedDraws();
     engine::FillMeter::setEnabled(true);
     engine::FillMeter::reset();
     steps(1);
     engine::FillMeter::setEnabled(false);
+    EXPECT_EQ(page->getGroundCache()->getCaptures(), captures);
+    EXPECT_EQ(page->getGroundCache()->getCopiedDraws(), copiedDraws + 1);
     const std::vector<unsigned char> copied = frame_;
     const double blended = engine::FillMeter::blendedPixels() / (720.0 * 1280.0);
     EXPECT_EQ(layerFill("/tiles/"), 0.0);
@@ -163,7 +191,6 @@ TEST_F(IslandMapFillGl, AGroundHeldStillIsDrawnFromOneCopyAndNoTileIsSampled) {
     // tiles took to load).
     EXPECT_LT(blended, 1.96);
     EXPECT_LT(engine::FillMeter::pixels() / (720.0 * 1280.0), 2.94);
-    ASSERT_NE(page->getGroundCache(), nullptr);
     EXPECT_EQ(page->getGroundCache()->getCaptures(), 1);
     EXPECT_GE(page->getGroundCache()->getCopiedDraws(), 3);
     std::vector<unsigned char> direct;
