@@ -184,13 +184,13 @@ TEST_F(IslandMapFillGl, AGroundHeldStillIsDrawnFromOneCopyAndNoTileIsSampled) {
     const double blended = engine::FillMeter::blendedPixels() / (720.0 * 1280.0);
     EXPECT_EQ(layerFill("/tiles/"), 0.0);
     EXPECT_EQ(layerFill("/lowRes/"), 0.0);
-    // Drawn directly this overview blends 3.16 screens of its 3.79; from the copy, with the haze
+    // Drawn directly this overview blends 3.16 screens of its 3.79; from the copies, with the haze
     // left out where it adds nothing, the map left out under the element buttons' opaque bar and
-    // the items' picture drawn only around its items, 1.86 to 1.90 of 2.84 to 2.88 (2.43 to 2.49
-    // of 3.40 to 3.46 with the map drawn under the bar; what else it shows moves with the time the
-    // tiles took to load).
-    EXPECT_LT(blended, 1.96);
-    EXPECT_LT(engine::FillMeter::pixels() / (720.0 * 1280.0), 2.94);
+    // the items' picture drawn only where the cloud shadows reach and it is more than its tint,
+    // 1.40 to 1.44 of 2.38 to 2.42 (1.86 to 1.90 of 2.84 to 2.88 with the picture drawn wherever
+    // it holds items; what else it shows moves with the time the tiles took to load).
+    EXPECT_LT(blended, 1.50);
+    EXPECT_LT(engine::FillMeter::pixels() / (720.0 * 1280.0), 2.48);
     EXPECT_EQ(page->getGroundCache()->getCaptures(), 1);
     EXPECT_GE(page->getGroundCache()->getCopiedDraws(), 3);
     std::vector<unsigned char> direct;
