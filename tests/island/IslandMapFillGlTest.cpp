@@ -187,10 +187,11 @@ TEST_F(IslandMapFillGl, AGroundHeldStillIsDrawnFromOneCopyAndNoTileIsSampled) {
     // Drawn directly this overview blends 3.16 screens of its 3.79; from the copies, with the haze
     // left out where it adds nothing, the map left out under the element buttons' opaque bar and
     // the items' picture drawn only where the cloud shadows reach and it is more than its tint,
-    // 1.40 to 1.44 of 2.38 to 2.42 (1.86 to 1.90 of 2.84 to 2.88 with the picture drawn wherever
-    // it holds items; what else it shows moves with the time the tiles took to load).
-    EXPECT_LT(blended, 1.50);
-    EXPECT_LT(engine::FillMeter::pixels() / (720.0 * 1280.0), 2.48);
+    // 1.21 to 1.61 of 2.18 to 2.59 as the shadows drift over the map, frame by frame (1.86 to
+    // 1.90 of 2.84 to 2.88 with the picture drawn wherever it holds items; which frame is
+    // measured follows the time the tiles took to load).
+    EXPECT_LT(blended, 1.68);
+    EXPECT_LT(engine::FillMeter::pixels() / (720.0 * 1280.0), 2.66);
     EXPECT_EQ(page->getGroundCache()->getCaptures(), 1);
     EXPECT_GE(page->getGroundCache()->getCopiedDraws(), 3);
     std::vector<unsigned char> direct;
