@@ -565,7 +565,7 @@ void IslandEngine::buildAmbience() {
             if (!washed) {
                 const engine::Size points = shadow->texture() ? shadow->texture()->contentSize() : engine::Size();
                 washed = IslandItemsWash::washedTexture(FileUtil::fullPathFromRelativePath("clouds.png"), kItemsTint,
-                                                        points.width, points.height);
+                                                        points.width, points.height, &cloudBlocks_);
             }
             engine::Sprite* twin = washed ? engine::Sprite::create(washed.get()) : nullptr;
             if (!twin) continue;

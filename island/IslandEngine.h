@@ -10,6 +10,7 @@
 #include "engine/base/Point.h"
 #include "island/IslandHazeRows.h"
 #include "island/IslandItemsWash.h"
+#include "island/IslandWindowGrid.h"
 #include "scenes/pages/AbstractScene.h"
 #include "screens/progression/VyrTutorialDelegate.h"
 
@@ -126,6 +127,11 @@ public:
     /// The items' picture's plain tint laid into the ground's copy, when the copy is drawn this
     /// frame: the picture then draws only its items' box and the cloud shadows draw washed around it.
     void prepareGround(const engine::Mat4& mapModelView, bool firstInFrame);
+    /// The window split between where the layers drawn between the ground and the items' picture
+    /// (the cloud shadows and their washed twins, the huts) can change a pixel this frame and
+    /// the rest, under the map's `mapModelView`.
+    void layersBetweenReach(const engine::Mat4& mapModelView, std::vector<IslandItemsWash::Box>& reach,
+                            std::vector<IslandItemsWash::Box>& beyond);
     void redrawLowResMap();
     void updateOptimisations();
     void updateOptimisationForNode(engine::Node* node, int id, float margin);
@@ -242,6 +248,12 @@ private:
     /// The cloud shadows washed by the items' picture's tint, drawn where it is only the tint.
     engine::RefPtr<engine::Node> washedShadowLayer_;
     IslandItemsWash itemsWash_;
+    // This frame's split of the window along the items' picture, the huts' boxes kept plain, the
+    // picture's pieces within the shadows' reach, and the shadows' boxes found.
+    std::vector<IslandItemsWash::Box> plainPieces_, washedPieces_, huts_, reachedPieces_, shadowBoxes_, reachedWashed_;
+    IslandWindowGrid reachGrid_;
+    // The cloud shadows' picture's blocks that are not clear.
+    IslandTexelBlocks cloudBlocks_;
     engine::RefPtr<KFlatNode> cloudFlatNode_;
     engine::RefPtr<engine::Node> orbTemplateLayer_;
     std::vector<engine::RefPtr<engine::Node>> focusNodes_;

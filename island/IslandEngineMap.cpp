@@ -57,6 +57,7 @@
 #include "foundation/StringUtil.h"
 #include "island/IslandEngineParts.h"
 #include "island/IslandGroundCache.h"
+#include "island/IslandWindowGrid.h"
 #include "island/VyrSunmerePage.h"
 #include "platform/InAppMessageManager.h"
 #include "platform/VyrAudioManager.h"
@@ -145,35 +146,37 @@ void IslandEngine::visit(const engine::Mat4& parentModelView) {
 
 namespace {
 
-// Widens `box` to the window boxes of the sprites shown under `node`; false when something else
-// draws there.
-bool spritesBox(engine::Node& node, const engine::Mat4& parentModelView, int box[4]) {
+// Appends the window boxes of the sprites shown under `node`; false when something else draws there.
+bool spritesBoxes(engine::Node& node, const engine::Mat4& parentModelView, std::vector<IslandItemsWash::Box>& boxes) {
     if (!node.isVisible()) return true;
     const engine::Mat4 modelView = node.transform(parentModelView);
     if (engine::Sprite* sprite = node.asSprite()) {
-        int drawn[4] = {0, 0, 0, 0};
+        IslandItemsWash::Box drawn{};
         // Wholly outside the window, it draws nothing there.
-        if (!sprite->quadWindowBox(engine::VertexDrawer::mvpFor(modelView), drawn)) return true;
-        const int x0 = std::min(box[0], drawn[0]), y0 = std::min(box[1], drawn[1]);
-        box[2] = std::max(box[0] + box[2], drawn[0] + drawn[2]) - x0;
-        box[3] = std::max(box[1] + box[3], drawn[1] + drawn[3]) - y0;
-        box[0] = x0;
-        box[1] = y0;
+        if (sprite->quadWindowBox(engine::VertexDrawer::mvpFor(modelView), drawn.data())) boxes.push_back(drawn);
     } else if (typeid(node) != typeid(engine::Node)) {
         return false;
     }
     for (const auto& child : node.children()) {
-        if (!spritesBox(*child, modelView, box)) return false;
+        if (!spritesBoxes(*child, modelView, boxes)) return false;
     }
     return true;
 }
+
+// The cells the shadows' reach is told in, in window pixels: each box a piece of the draws split
+// along it.
+constexpr int kReachCell = 8;
+
+// Tinted runs of fewer blocks stay plain: each box is a piece of every draw split along them.
+constexpr int kShortestTintedRun = 2;
 
 }  // namespace
 
 void IslandEngine::prepareGround(const engine::Mat4& mapModelView, bool firstInFrame) {
     engine::Sprite* picture = lowResTexture_ ? lowResTexture_->sprite() : nullptr;
     IslandGroundCache::Wash wash;
-    int box[4] = {0, 0, 0, 0};
+    // The huts draw between the shadows and the picture: over them the shadows stay plain.
+    huts_.clear();
     // The picture over the ground and the shadows, drawn plainly; only the huts between (the decals
     // under the shadows show only near, in the picture's place).
     bool washes = picture && engine::CoverCuller::isEnabled() && lowResTextureLayer_->isVisible() && picture->isVisible() &&
@@ -182,8 +185,10 @@ void IslandEngine::prepareGround(const engine::Mat4& mapModelView, bool firstInF
                   picture->children().empty() && picture->color() == engine::Color3B(255, 255, 255) &&
                   picture->opacity() == 255 && picture->blend() == engine::Blend::normal() &&
                   cloudShadowLayer_->children().size() == washedShadowLayer_->children().size() &&
-                  itemsWash_.windowBox(*picture, picture->transform(lowResTextureLayer_->transform(mapModelView)), box) &&
-                  spritesBox(*hutLayer_, mapModelView, box);
+                  spritesBoxes(*hutLayer_, mapModelView, huts_) &&
+                  itemsWash_.windowPieces(*picture, picture->transform(lowResTextureLayer_->transform(mapModelView)), huts_,
+                                          kShortestTintedRun, plainPieces_, washedPieces_) &&
+                  !washedPieces_.empty();
     // The twins follow their shadows.
     for (std::size_t i = 0; washes && i < cloudShadowLayer_->children().size(); ++i) {
         engine::Node* shadow = cloudShadowLayer_->children()[i].get();
@@ -195,20 +200,25 @@ void IslandEngine::prepareGround(const engine::Mat4& mapModelView, bool firstInF
                  shadow->asSprite()->blend() == twin->asSprite()->blend();
         twin->setVisible(shadow->isVisible());
     }
+    // Beyond where the shadows and the huts reach this frame the ground's second copy holds the
+    // picture too.
     if (washes) {
+        layersBetweenReach(mapModelView, wash.reach, wash.beyond);
         wash.layer = lowResTextureLayer_.get();
         wash.sprite = picture;
-        wash.boxes = IslandItemsWash::around(box);
+        wash.boxes = washedPieces_;
         wash.version = itemsWash_.version();
+        wash.plain = plainPieces_;
+        IslandWindowGrid::intersect(wash.reach, plainPieces_, reachedPieces_);
+        IslandWindowGrid::intersect(wash.reach, washedPieces_, reachedWashed_);
     }
     groundCache_->prepare({lowResLayer_.get(), tileLayer_.get()}, mapModelView, firstInFrame, washes ? &wash : nullptr);
     auto* shadows = static_cast<KTrimmedNode*>(cloudShadowLayer_.get());
     auto* washed = static_cast<KTrimmedNode*>(washedShadowLayer_.get());
     if (groundCache_->isWashed()) {
-        const std::vector<std::array<int, 4>> inside{{box[0], box[1], box[2], box[3]}};
-        picture->setPiecesForNextDraw(&inside);
-        shadows->keepToWindowBox(box, true);
-        washed->keepToWindowBox(box, false);
+        picture->setPiecesForNextDraw(&reachedPieces_);
+        shadows->keepToWindowBoxes(reachedPieces_);
+        washed->keepToWindowBoxes(reachedWashed_);
         washed->setVisible(cloudShadowLayer_->isVisible());
     } else {
         if (picture) picture->setPiecesForNextDraw(nullptr);
@@ -216,6 +226,33 @@ void IslandEngine::prepareGround(const engine::Mat4& mapModelView, bool firstInF
         washed->clearWindowBox();
         washed->setVisible(false);
     }
+}
+
+void IslandEngine::layersBetweenReach(const engine::Mat4& mapModelView, std::vector<IslandItemsWash::Box>& reach,
+                                      std::vector<IslandItemsWash::Box>& beyond) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    reachGrid_.reset(viewport, IslandWindowGrid::evenEdges(viewport[0], viewport[2], kReachCell),
+                     IslandWindowGrid::evenEdges(viewport[1], viewport[3], kReachCell));
+    for (const IslandItemsWash::Box& hut : huts_) reachGrid_.setBox(hut, true);
+    // The washed twins lie where their shadows lie.
+    if (cloudShadowLayer_->isVisible()) {
+        const engine::Mat4 layerModelView = cloudShadowLayer_->transform(mapModelView);
+        for (const auto& child : cloudShadowLayer_->children()) {
+            engine::Sprite* shadow = child->asSprite();
+            if (!shadow || !shadow->isVisible()) continue;
+            const engine::Mat4 mvp = engine::VertexDrawer::mvpFor(shadow->transform(layerModelView));
+            if (cloudBlocks_.markReach(*shadow, mvp, reachGrid_)) continue;
+            shadowBoxes_.clear();
+            if (!shadow->contentWindowBoxes(mvp, shadowBoxes_)) {
+                IslandItemsWash::Box whole{};
+                if (!shadow->quadWindowBox(mvp, whole.data())) continue;
+                shadowBoxes_.push_back(whole);
+            }
+            for (const IslandItemsWash::Box& box : shadowBoxes_) reachGrid_.setBox(box, true);
+        }
+    }
+    reachGrid_.split(1, reach, beyond);
 }
 
 bool IslandEngine::elementBarRows(const engine::Mat4& parentModelView, int& bottom, int& top) {

@@ -100,25 +100,32 @@ std::vector<std::uint32_t> IslandGroundCache::describe(const std::vector<engine:
     return words;
 }
 
+engine::RenderTexture* IslandGroundCache::makePicture() {
+    const engine::Size points = engine::Director::shared().winSize();
+    engine::RenderTexture* picture = engine::RenderTexture::create(points.width, points.height);
+    if (!picture) return nullptr;
+    picture->setAnchorPoint(engine::Point());
+    picture->setPosition(engine::Point());
+    engine::Sprite* sprite = picture->sprite();
+    sprite->setAnchorPoint(engine::Point());
+    sprite->setPosition(engine::Point());
+    // Drawn at the size it was made: each pixel takes its own texel.
+    sprite->setFiltering(engine::Texture::Filter::Nearest);
+    sprite->setBlend(engine::Blend(engine::Blend::kOne, engine::Blend::kZero));
+    sprite->setOpacityModifyRGB(false);
+    return picture;
+}
+
 bool IslandGroundCache::capture(const std::vector<engine::Node*>& layers, const engine::Mat4& modelView) {
     const engine::Size points = engine::Director::shared().winSize();
-    if (picture_ && (!picture_->isValid() || picture_->texture()->contentSize().width != points.width ||
-                     picture_->texture()->contentSize().height != points.height)) {
-        picture_.reset();
+    for (engine::RefPtr<engine::RenderTexture>* picture : {&picture_, &over_}) {
+        if (*picture && (!(*picture)->isValid() || (*picture)->texture()->contentSize().width != points.width ||
+                         (*picture)->texture()->contentSize().height != points.height)) {
+            picture->reset();
+        }
     }
-    if (!picture_) {
-        picture_ = engine::RenderTexture::create(points.width, points.height);
-        if (!picture_) return false;
-        picture_->setAnchorPoint(engine::Point());
-        picture_->setPosition(engine::Point());
-        engine::Sprite* sprite = picture_->sprite();
-        sprite->setAnchorPoint(engine::Point());
-        sprite->setPosition(engine::Point());
-        // Drawn at the size it was made: each pixel takes its own texel.
-        sprite->setFiltering(engine::Texture::Filter::Nearest);
-        sprite->setBlend(engine::Blend(engine::Blend::kOne, engine::Blend::kZero));
-        sprite->setOpacityModifyRGB(false);
-    }
+    if (!picture_) picture_ = makePicture();
+    if (!picture_) return false;
     // What the frame starts from, under the ground.
     picture_->begin(engine::Director::shared().clearColor());
     for (engine::Node* layer : layers) {
@@ -126,6 +133,17 @@ bool IslandGroundCache::capture(const std::vector<engine::Node*>& layers, const 
     }
     drawWash(modelView);
     picture_->end();
+    if (washed_) {
+        if (!over_) over_ = makePicture();
+        if (!over_) return false;
+        over_->begin(engine::Director::shared().clearColor());
+        for (engine::Node* layer : layers) {
+            if (layer) layer->visit(modelView);
+        }
+        wash_.sprite->setPiecesForNextDraw(nullptr);
+        wash_.layer->visit(modelView);
+        over_->end();
+    }
     ++captures_;
     return true;
 }
@@ -152,7 +170,7 @@ void IslandGroundCache::prepare(const std::vector<engine::Node*>& layers, const 
     }
     // Held still from one frame to the next: a page drawn twice in a frame is not yet.
     if (frame == changedAt_) return;
-    if (captured_ != lastFrame_ || !picture_ || !picture_->isValid()) {
+    if (captured_ != lastFrame_ || !picture_ || !picture_->isValid() || (washed_ && (!over_ || !over_->isValid()))) {
         captured_.clear();
         if (!capture(layers, modelView)) return;
         captured_ = lastFrame_;
@@ -183,9 +201,16 @@ void IslandGroundCache::visit(const engine::Mat4&) {
             layer->setVisible(false);
         }
         drawWash(modelView_);
+        // The layer draws itself wherever it is more than the tint.
+        if (washed_ && wash_.sprite) wash_.sprite->setPiecesForNextDraw(&wash_.plain);
         return;
     }
-    // The picture was drawn under the window's own projection: it goes back at the window's origin.
+    // The pictures were drawn under the window's own projection: they go back at the window's origin.
+    if (washed_ && over_) {
+        over_->sprite()->setPiecesForNextDraw(&wash_.beyond);
+        over_->visit(engine::Mat4::identity());
+        picture_->sprite()->setPiecesForNextDraw(&wash_.reach);
+    }
     picture_->visit(engine::Mat4::identity());
     ++copiedDraws_;
 }

@@ -24,14 +24,19 @@
 /// always draws itself.
 class IslandGroundCache : public engine::Node {
 public:
-    /// A layer drawn over the ground only in window boxes where it stands still (a plain tint),
-    /// laid into the copy there: its sprite's next draw is set to `boxes`; `version` follows
-    /// whatever else its picture holds.
+    /// A still layer drawn over the ground, with moving layers between the two. The copy holds it
+    /// in the window boxes `boxes` where it is a plain tint the layers between take washed (its
+    /// sprite's next draw is set to them); `version` follows whatever else its picture holds.
+    /// A second copy holds the ground with the layer drawn whole over it, drawn where the layers
+    /// between leave every pixel as it is this frame (`beyond`; the first copy goes in `reach`,
+    /// the two disjoint and making the window). When the ground draws itself instead, the layer's
+    /// sprite's own next draw is set to `plain` (the window but `boxes`).
     struct Wash {
         engine::Node* layer = nullptr;
         engine::Sprite* sprite = nullptr;
         std::vector<std::array<int, 4>> boxes;
         std::uint32_t version = 0;
+        std::vector<std::array<int, 4>> plain, reach, beyond;
     };
 
     static IslandGroundCache* create();
@@ -50,7 +55,8 @@ public:
     void restore();
     /// Whether the ground is the copy in the draw under way.
     bool isCopying() const { return copying_; }
-    /// Whether the copy in the draw under way holds the wash prepared with it.
+    /// Whether the copy in the draw under way holds the wash prepared with it, and the layer
+    /// drawn whole over the ground beyond the reach of the layers between.
     bool isWashed() const { return copying_ && washed_; }
 
     void visit(const engine::Mat4& parentModelView) override;
@@ -68,8 +74,12 @@ private:
     bool capture(const std::vector<engine::Node*>& layers, const engine::Mat4& modelView);
     /// The wash, when there is one, drawn over what is drawn.
     void drawWash(const engine::Mat4& modelView);
+    /// A render texture the size of the window, drawn texel for texel; null when none is made.
+    static engine::RenderTexture* makePicture();
 
     engine::RefPtr<engine::RenderTexture> picture_;
+    /// The ground with the wash's layer drawn whole over it.
+    engine::RefPtr<engine::RenderTexture> over_;
     std::vector<std::uint32_t> lastFrame_;
     /// The director frame in which the layers last stood otherwise.
     std::uint32_t changedAt_ = 0;

@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/VertexDrawer.h"
 #include "engine/render/WindowBox.h"
+#include "island/IslandWindowGrid.h"
 
 namespace {
 
@@ -30,61 +31,66 @@ bool IslandItemsWash::learn(engine::RenderTexture& picture, const engine::Color4
     const int w = texture->pixelWidth(), h = texture->pixelHeight();
     const std::vector<unsigned char> rgba =
         picture.readPixels(engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
+    // The shared read-back buffer would hold the picture's size for nothing: the picture is read
+    // only when it is redrawn.
+    engine::RenderTexture::purgeReadBuffer();
     if (rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) return false;
-    int x0 = w, x1 = -1, y0 = h, y1 = -1;
-    for (int row = 0; row < h; ++row) {
-        const unsigned char* texel = &rgba[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4];
-        // Rows come top-down.
-        const int y = h - 1 - row;
-        for (int x = 0; x < w; ++x, texel += 4) {
-            if (texel[0] == tint.r && texel[1] == tint.g && texel[2] == tint.b && texel[3] == tint.a) continue;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        }
-    }
-    if (x1 < 0) return false;
-    texels_[0] = std::max(0, x0 - kFilterTexels);
-    texels_[1] = std::max(0, y0 - kFilterTexels);
-    texels_[2] = std::min(w, x1 + 1 + kFilterTexels) - texels_[0];
-    texels_[3] = std::min(h, y1 + 1 + kFilterTexels) - texels_[1];
-    size_[0] = w;
-    size_[1] = h;
-    known_ = true;
-    return true;
+    known_ = held_.learn(rgba.data(), w, h, kBlock, kFilterTexels, [&tint](const unsigned char* texel) {
+        return texel[0] != tint.r || texel[1] != tint.g || texel[2] != tint.b || texel[3] != tint.a;
+    });
+    return known_;
 }
 
-bool IslandItemsWash::windowBox(const engine::Sprite& picture, const engine::Mat4& modelView, int box[4]) const {
-    if (!known_ || !picture.texture() || picture.texture()->pixelWidth() != size_[0] ||
-        picture.texture()->pixelHeight() != size_[1]) {
+bool IslandItemsWash::windowPieces(const engine::Sprite& picture, const engine::Mat4& modelView,
+                                   const std::vector<Box>& keepPlain, int shortestRun, std::vector<Box>& plain,
+                                   std::vector<Box>& washed) const {
+    plain.clear();
+    washed.clear();
+    if (!known_ || !picture.texture() || picture.texture()->pixelWidth() != held_.width() ||
+        picture.texture()->pixelHeight() != held_.height()) {
         return false;
     }
     const float* m = modelView.m;
     if (std::abs(m[1]) > 1e-6f || std::abs(m[4]) > 1e-6f) return false;
     // The quad spans the texture, its bottom left the picture's first texel from the bottom.
     const engine::Quad& quad = picture.quad();
-    const float left = quad.bl.x, bottom = quad.bl.y, width = quad.br.x - quad.bl.x, height = quad.tl.y - quad.bl.y;
-    if (!(width > 0.0f) || !(height > 0.0f) || quad.tr.x != quad.br.x || quad.tr.y != quad.tl.y) return false;
+    const float left = quad.bl.x, bottom = quad.bl.y, right = quad.br.x, top = quad.tl.y;
+    if (!(right > left) || !(top > bottom) || quad.tr.x != right || quad.tr.y != top) return false;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const engine::Mat4 mvp = engine::VertexDrawer::mvpFor(modelView);
     engine::WindowBox window(mvp, viewport);
-    for (const int tx : {texels_[0], texels_[0] + texels_[2]}) {
-        for (const int ty : {texels_[1], texels_[1] + texels_[3]}) {
-            window.add(left + width * static_cast<float>(tx) / static_cast<float>(size_[0]),
-                       bottom + height * static_cast<float>(ty) / static_cast<float>(size_[1]));
-        }
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    if (!window.toWindow(left, bottom, 0.0f, x0, y0) || !window.toWindow(right, top, 0.0f, x1, y1)) return false;
+    if (!(x1 > x0) || !(y1 > y0)) return false;
+    for (const float x : {left, right}) {
+        for (const float y : {bottom, top}) window.add(x, y);
     }
-    return window.pixels(box) == engine::WindowBox::Result::Box;
-}
-
-std::vector<IslandItemsWash::Box> IslandItemsWash::around(const int box[4]) {
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    std::vector<Box> out;
-    engine::WindowBox::around(viewport, box, out);
-    return out;
+    // Only pixels the quad surely draws may take the tint from the ground's copy.
+    int inner[4] = {0, 0, 0, 0};
+    if (window.innerPixels(inner) != engine::WindowBox::Result::Box) return false;
+    // A pixel belongs to the block its centre falls on: the first pixel of each block's columns
+    // and rows, kept within the quad's inner pixels. A pixel whose centre lies on a tinted block
+    // samples only texels within a texel of it, all tinted by the margin `learn` adds.
+    const auto edges = [](float from, float to, int texels, int lowest, int highest) {
+        std::vector<int> at;
+        for (int t = 0;; t += kBlock) {
+            const int texel = std::min(t, texels);
+            const float drawn = from + (to - from) * static_cast<float>(texel) / static_cast<float>(texels);
+            at.push_back(std::clamp(static_cast<int>(std::ceil(drawn - 0.5f)), lowest, highest));
+            if (texel == texels) break;
+        }
+        return at;
+    };
+    IslandWindowGrid grid;
+    grid.reset(viewport, edges(x0, x1, held_.width(), inner[0], inner[0] + inner[2]),
+               edges(y0, y1, held_.height(), inner[1], inner[1] + inner[3]));
+    for (int by = 0; by < held_.rows(); ++by) {
+        for (int bx = 0; bx < held_.columns(); ++bx) grid.set(bx, by, !held_.holds(bx, by));
+    }
+    for (const Box& box : keepPlain) grid.setBox(box, false);
+    grid.split(shortestRun, washed, plain);
+    return true;
 }
 
 void IslandItemsWash::wash(unsigned char* rgba, std::size_t texels, const engine::Color4B& tint) {
@@ -101,11 +107,16 @@ void IslandItemsWash::wash(unsigned char* rgba, std::size_t texels, const engine
 }
 
 engine::Texture* IslandItemsWash::washedTexture(const std::string& path, const engine::Color4B& tint, float pointsWide,
-                                                float pointsHigh) {
+                                                float pointsHigh, IslandTexelBlocks* content, int block) {
+    if (content) content->clear();
     const std::vector<unsigned char> bytes = engine::Files::shared().getFileData(path);
     std::unique_ptr<engine::Image> image = bytes.empty() ? nullptr : engine::Image::decode(bytes.data(), bytes.size());
     if (!image || !image->hasAlpha()) return nullptr;
     image->premultiplyAlpha();
+    if (content) {
+        content->learn(image->pixels().data(), image->width(), image->height(), block, kFilterTexels,
+                       [](const unsigned char* texel) { return texel[3] != 0; });
+    }
     const std::size_t texels = static_cast<std::size_t>(image->width()) * static_cast<std::size_t>(image->height());
     wash(image->pixels().data(), texels, tint);
     return engine::Texture::create(image->pixels().data(), engine::PixelFormat::RGBA8888, image->width(), image->height(),

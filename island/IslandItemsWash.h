@@ -7,6 +7,7 @@
 
 #include "engine/base/Mat4.h"
 #include "engine/base/Color4B.h"
+#include "island/IslandTexelBlocks.h"
 
 namespace engine {
 class RenderTexture;
@@ -17,41 +18,49 @@ class Texture;
 /// The island's items' picture away from its items: a plain tint.
 ///
 /// The picture is cleared to a faint tint and the items drawn into it, then laid over the
-/// ground's copy and the cloud shadows. Outside the box that holds the items it is the tint alone,
-/// and a tint over a shadow over the ground is a washed shadow (the tint over the shadow's colour,
-/// the shadow's alpha) over the tinted ground: premultiplied, the washed colour is
+/// ground's copy and the cloud shadows. Away from its items it is the tint alone, and a tint over
+/// a shadow over the ground is a washed shadow (the tint over the shadow's colour, the shadow's
+/// alpha) over the tinted ground: premultiplied, the washed colour is
 /// tint x shadow alpha + (1 - tint alpha) x shadow colour. So the ground's copy takes the tint
-/// outside the box once, the shadows draw washed there, and the picture draws only its box.
+/// there once, the shadows draw washed there, and the picture draws only around its items. The
+/// items are scattered: the picture is told apart block by block of `kBlock` texels.
 class IslandItemsWash {
 public:
     using Box = std::array<int, 4>;
+    /// The side, in texels, of the blocks the picture is told apart by.
+    static constexpr int kBlock = 16;
 
-    /// Reads `picture` back after it was drawn: the texels (from the bottom left) that are not
-    /// `tint`, grown by the texels filtering reaches; false, with none known, when every one is.
+    /// Reads `picture` back after it was drawn: the blocks holding texels that are not `tint`, or
+    /// that filtering reaches from them; false, with none known, when every texel is the tint.
     bool learn(engine::RenderTexture& picture, const engine::Color4B& tint);
     bool known() const { return known_; }
     /// Counts the pictures learnt: what the ground's copy holds follows it.
     std::uint32_t version() const { return version_; }
     const engine::Color4B& tint() const { return tint_; }
+    /// The picture's blocks and those holding items.
+    const IslandTexelBlocks& blocks() const { return held_; }
 
-    /// The window box the items' box takes drawn by `picture` under `modelView`, in the viewport
-    /// in force; false when it is not known or not an upright box there.
-    bool windowBox(const engine::Sprite& picture, const engine::Mat4& modelView, int box[4]) const;
-    /// The viewport in force but `box`, as up to four boxes.
-    static std::vector<Box> around(const int box[4]);
+    /// Splits the viewport in force between the window pixels where `picture`, drawn under
+    /// `modelView`, shows its tint alone (`washed`) and the rest (`plain`: around its items, off
+    /// the picture and in the window boxes `keepPlain`), each as disjoint boxes, row by row of
+    /// blocks with the rows that match joined; a run of tinted blocks shorter than `shortestRun`
+    /// stays plain, for fewer boxes. False, with neither filled, when the picture is not known or
+    /// not drawn as an upright, unflipped quad there.
+    bool windowPieces(const engine::Sprite& picture, const engine::Mat4& modelView, const std::vector<Box>& keepPlain,
+                      int shortestRun, std::vector<Box>& plain, std::vector<Box>& washed) const;
 
     /// Premultiplied RGBA texels washed by the premultiplied-as-drawn `tint` (straight colour,
     /// its alpha), in place.
     static void wash(unsigned char* rgba, std::size_t texels, const engine::Color4B& tint);
     /// The picture in the file `path` washed by `tint`, as a texture of `pointsWide` x `pointsHigh`
-    /// points; null when it does not decode.
+    /// points; null when it does not decode. With `content`, it learns the picture's blocks of
+    /// `block` texels that are not wholly clear (grown by what filtering reaches).
     static engine::Texture* washedTexture(const std::string& path, const engine::Color4B& tint, float pointsWide,
-                                          float pointsHigh);
+                                          float pointsHigh, IslandTexelBlocks* content = nullptr, int block = 8);
 
 private:
     engine::Color4B tint_;
-    int texels_[4] = {0, 0, 0, 0};  // x, y from the bottom left, width, height
-    int size_[2] = {0, 0};
+    IslandTexelBlocks held_;
     std::uint32_t version_ = 0;
     bool known_ = false;
 };

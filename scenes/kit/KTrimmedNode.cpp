@@ -15,8 +15,14 @@ KTrimmedNode* KTrimmedNode::create() {
 }
 
 void KTrimmedNode::keepToWindowBox(const int box[4], bool inside) {
-    std::copy(box, box + 4, box_.begin());
+    boxes_.assign(1, {box[0], box[1], box[2], box[3]});
     inside_ = inside;
+    kept_ = true;
+}
+
+void KTrimmedNode::keepToWindowBoxes(const std::vector<std::array<int, 4>>& boxes) {
+    boxes_ = boxes;
+    inside_ = true;
     kept_ = true;
 }
 
@@ -41,12 +47,15 @@ void KTrimmedNode::visit(const engine::Mat4& parentModelView) {
                 pieces.push_back(whole);
             }
             std::vector<std::array<int, 4>> kept;
-            for (auto piece : pieces) {
-                if (inside_) {
-                    if (engine::WindowBox::intersect(piece.data(), box_.data())) kept.push_back(piece);
+            for (const auto& piece : pieces) {
+                if (!inside_) {
+                    engine::WindowBox::around(piece.data(), boxes_.front().data(), kept);
                     continue;
                 }
-                engine::WindowBox::around(piece.data(), box_.data(), kept);
+                for (const auto& box : boxes_) {
+                    std::array<int, 4> part = piece;
+                    if (engine::WindowBox::intersect(part.data(), box.data())) kept.push_back(part);
+                }
             }
             sprite->setPiecesForNextDraw(&kept);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/core/Node.h"
 
@@ -15,6 +16,8 @@ public:
     /// From the next draw on, the children draw only inside the window box (x, y, width, height)
     /// or, `inside` false, only outside it: another layer draws the rest.
     void keepToWindowBox(const int box[4], bool inside);
+    /// From the next draw on, the children draw only inside the window boxes `boxes` (disjoint).
+    void keepToWindowBoxes(const std::vector<std::array<int, 4>>& boxes);
     /// The children draw wherever they reach again.
     void clearWindowBox() { kept_ = false; }
 
@@ -24,7 +27,7 @@ protected:
     KTrimmedNode() = default;
 
 private:
-    std::array<int, 4> box_{};
+    std::vector<std::array<int, 4>> boxes_;
     bool kept_ = false;
     bool inside_ = true;
 };

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/Color4F.h"
+#include "engine/render/RenderTexture.h"
 #include "island/IslandItemsWash.h"
+#include "tests/engine/render/GlSceneFixture.h"
 
 namespace {
 
@@ -32,6 +35,33 @@ TEST(IslandItemsWash, AWashedShadowOverTheTintedGroundIsTheTintOverTheShadowOver
                 EXPECT_LE(std::abs(old - now), 0.5) << int(t.alpha) << " channel " << k << " over " << ground[k];
             }
         }
+    }
+}
+
+class IslandItemsWashGl : public gltest::SceneFixture {};
+
+// Reading the picture back, plain tint or not, leaves the shared read-back buffer free: the
+// picture is read only when it is redrawn, and the buffer would hold its size meanwhile.
+TEST_F(IslandItemsWashGl, LearningAPictureLeavesTheSharedReadBackBufferFree) {
+    const engine::Color4B tint(180, 220, 240, 23);
+    const struct {
+        const char* picture;
+        engine::Color4F clear;
+        bool known;
+    } cases[] = {
+        {"the tint alone", engine::Color4F(tint.r / 255.0f, tint.g / 255.0f, tint.b / 255.0f, tint.a / 255.0f), false},
+        {"another colour", engine::Color4F(0.5f, 0.25f, 0.0f, 1.0f), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        engine::RefPtr<engine::RenderTexture> picture(engine::RenderTexture::create(256, 256));
+        ASSERT_NE(picture.get(), nullptr);
+        picture->begin(c.clear);
+        picture->end();
+        IslandItemsWash wash;
+        EXPECT_EQ(wash.learn(*picture, tint), c.known);
+        EXPECT_EQ(wash.known(), c.known);
+        EXPECT_EQ(engine::RenderTexture::readBufferSize(), 0u);
     }
 }
 

@@ -93,6 +93,20 @@ protected:
         }
         return false;
     }
+    // Draws frames until one draws the ground from its copy as it stands, without making the copy
+    // afresh: the ground has held still. False past `limit` frames.
+    static bool drawUntilHeldStill(IslandEngine* page, int limit) {
+        engine::Director::shared().setDrawEvery(1);
+        for (int frame = 0; frame < limit; ++frame) {
+            const int captures = page->getGroundCache()->getCaptures();
+            const int copied = page->getGroundCache()->getCopiedDraws();
+            steps(1);
+            if (page->getGroundCache()->getCopiedDraws() > copied && page->getGroundCache()->getCaptures() == captures) {
+                return true;
+            }
+        }
+        return false;
+    }
     // The fill of the layers whose path holds `part`, in screens.
     static double layerFill(const std::string& part) {
         double pixels = 0.0;
@@ -146,24 +160,38 @@ TEST_F(IslandMapFillGl, AGroundHeldStillIsDrawnFromOneCopyAndNoTileIsSampled) {
     ASSERT_NE(gltest::view(), nullptr);
     IslandEngine* page = openOverviewWithTheTilesLoaded();
     ASSERT_NE(page, nullptr);
-    engine::Director::shared().setDrawEvery(1);
-    steps(3);
+    ASSERT_NE(page->getGroundCache(), nullptr);
+    // The low-detail map hides itself once its time is over, which changes the ground: on a busy
+    // machine the tiles load in fewer frames and that time ends while they are measured. Its end
+    // is waited for undrawn, so the ground's first copy is its last.
+    engine::Node* lowRes = nullptr;
+    for (const auto& layer : page->getMapLayer()->children()) {
+        if (layer->name() == "lowRes") lowRes = layer.get();
+    }
+    ASSERT_NE(lowRes, nullptr);
+    for (int frame = 0; frame < 1000 && lowRes->isVisible(); ++frame) steps(1);
+    ASSERT_FALSE(lowRes->isVisible());
+    ASSERT_TRUE(drawUntilHeldStill(page, 200));
+    const int captures = page->getGroundCache()->getCaptures();
+    const int copiedDraws = page->getGroundCache()->getCopiedDraws();
     engine::FillMeter::setEnabled(true);
     engine::FillMeter::reset();
     steps(1);
     engine::FillMeter::setEnabled(false);
+    EXPECT_EQ(page->getGroundCache()->getCaptures(), captures);
+    EXPECT_EQ(page->getGroundCache()->getCopiedDraws(), copiedDraws + 1);
     const std::vector<unsigned char> copied = frame_;
     const double blended = engine::FillMeter::blendedPixels() / (720.0 * 1280.0);
     EXPECT_EQ(layerFill("/tiles/"), 0.0);
     EXPECT_EQ(layerFill("/lowRes/"), 0.0);
-    // Drawn directly this overview blends 3.16 screens of its 3.79; from the copy, with the haze
+    // Drawn directly this overview blends 3.16 screens of its 3.79; from the copies, with the haze
     // left out where it adds nothing, the map left out under the element buttons' opaque bar and
-    // the items' picture drawn only around its items, 1.86 to 1.90 of 2.84 to 2.88 (2.43 to 2.49
-    // of 3.40 to 3.46 with the map drawn under the bar; what else it shows moves with the time the
-    // tiles took to load).
-    EXPECT_LT(blended, 1.96);
-    EXPECT_LT(engine::FillMeter::pixels() / (720.0 * 1280.0), 2.94);
-    ASSERT_NE(page->getGroundCache(), nullptr);
+    // the items' picture drawn only where the cloud shadows reach and it is more than its tint,
+    // 1.21 to 1.61 of 2.18 to 2.59 as the shadows drift over the map, frame by frame (1.86 to
+    // 1.90 of 2.84 to 2.88 with the picture drawn wherever it holds items; which frame is
+    // measured follows the time the tiles took to load).
+    EXPECT_LT(blended, 1.68);
+    EXPECT_LT(engine::FillMeter::pixels() / (720.0 * 1280.0), 2.66);
     EXPECT_EQ(page->getGroundCache()->getCaptures(), 1);
     EXPECT_GE(page->getGroundCache()->getCopiedDraws(), 3);
     std::vector<unsigned char> direct;

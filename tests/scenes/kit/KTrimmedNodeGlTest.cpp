@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -117,6 +119,39 @@ TEST_F(KTrimmedNodeGl, KeptInsideAndOutsideABoxTheTwoDrawsMakeTheWhole) {
     EXPECT_GT(shownOutside, 1000u);
     EXPECT_EQ(apart, 0u);
     EXPECT_EQ(strayed, 0u);
+}
+
+// Kept to a list of window boxes, the sprites draw in each of them as whole and nowhere else.
+TEST_F(KTrimmedNodeGl, KeptToSeveralBoxesTheSpritesDrawInEachAndNowhereElse) {
+    const engine::RefPtr<engine::Texture> texture(shapesApart(256, 512));
+    ASSERT_TRUE(texture);
+    std::vector<unsigned char> whole, kept, none;
+    draw(KTrimmedNode::create(), texture.get(), whole);
+    const std::vector<std::array<int, 4>> boxes = {{100, 420, 200, 90}, {100, 700, 520, 60}, {420, 420, 150, 200}};
+    KTrimmedNode* layer = KTrimmedNode::create();
+    layer->keepToWindowBoxes(boxes);
+    draw(layer, texture.get(), kept);
+    KTrimmedNode* hidden = KTrimmedNode::create();
+    hidden->setVisible(false);
+    draw(hidden, texture.get(), none);
+    ASSERT_EQ(whole.size(), 720u * 1280u * 4u);
+    ASSERT_EQ(kept.size(), whole.size());
+    ASSERT_EQ(none.size(), whole.size());
+    std::size_t apart = 0, shownInside = 0;
+    for (int y = 0; y < 1280; ++y) {
+        for (int x = 0; x < 720; ++x) {
+            // The frame's rows run from the window's top.
+            const std::size_t i = (static_cast<std::size_t>(1279 - y) * 720 + static_cast<std::size_t>(x)) * 4;
+            const bool inBox = std::any_of(boxes.begin(), boxes.end(), [x, y](const std::array<int, 4>& b) {
+                return x >= b[0] && x < b[0] + b[2] && y >= b[1] && y < b[1] + b[3];
+            });
+            const std::vector<unsigned char>& expected = inBox ? whole : none;
+            shownInside += inBox && std::memcmp(&whole[i], &none[i], 3) != 0 ? 1 : 0;
+            for (std::size_t k = i; k < i + 3; ++k) apart += std::abs(expected[k] - kept[k]) > 2 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(shownInside, 1000u);
+    EXPECT_EQ(apart, 0u);
 }
 
 TEST_F(KTrimmedNodeGl, AHiddenNodeDrawsNothing) {
