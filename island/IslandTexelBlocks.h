@@ -4,7 +4,7 @@
 #include <vector>
 
 namespace engine {
-class Mat4;
+struct Mat4;
 class Sprite;
 }  // namespace engine
 
