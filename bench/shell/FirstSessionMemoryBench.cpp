@@ -37,7 +37,7 @@ void runForPeak(benchmark::State& state, const std::string& arguments,
         if (prepare) prepare(data + "/data/files/");
         state.ResumeTiming();
         const CommandRun run = runCommand("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen " + pin + "'" + SOLVANE_JAVA +
-                                          "' @'" + options + "' -Dsolvane.country=GB -jar '" + jar + "' --library '" +
+                                          "' @'" + options + "' -XX:-UsePerfData -Dsolvane.country=GB -jar '" + jar + "' --library '" +
                                           SOLVANE_LIBRARY + "' --package '" + SOLVANE_PACKAGE_ZIP +
                                           "' --headless --unpaced --seed 1 --data '" + data + "/data' " + arguments +
                                           " 2>&1");

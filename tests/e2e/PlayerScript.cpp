@@ -216,7 +216,7 @@ bool PlayerScript::playAndCheck(const std::string& options) {
         return false;
     }
     const CommandRun run = runCommand(std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen ") + shellWord(SOLVANE_JAVA) +
-                                      " -jar " + shellWord(SOLVANE_JAR) + " --library " + shellWord(SOLVANE_LIBRARY) +
+                                      " -XX:-UsePerfData -jar " + shellWord(SOLVANE_JAR) + " --library " + shellWord(SOLVANE_LIBRARY) +
                                       " --package " + shellWord(SOLVANE_PACKAGE_ZIP) + " --headless --unpaced --data " +
                                       shellWord(data_) + " --script " + shellWord(file_) + " --out " + shellWord(out_) + " " +
                                       (options.find("--seed") == std::string::npos ? std::string(SEED_OPTIONS) + " " : "") +

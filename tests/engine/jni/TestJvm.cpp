@@ -171,6 +171,8 @@ JNIEnv* TestJvm::start(const std::string& classPath, std::string* why) {
     options[0].optionString = const_cast<char*>(option.c_str());
     options[1].optionString = const_cast<char*>("-Xcheck:jni");
     options[2].optionString = const_cast<char*>("-Xrs");
+    // No performance data file, which the VM keeps in /tmp whatever the temporary folder is.
+    options.push_back(JavaVMOption{const_cast<char*>("-XX:-UsePerfData"), nullptr});
 #if defined(SOLVANE_TEST_JVM_UNDER_TSAN)
     // The parallel collector's threads hand work between them through locks the sanitizer
     // intercepts; a collection then takes a minute. One collector thread keeps them quick.

@@ -5,6 +5,7 @@ import java.io.IOException;
 import java.io.InputStreamReader;
 import java.io.PrintStream;
 import java.io.Writer;
+import java.lang.management.ManagementFactory;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -356,6 +357,11 @@ final class ScriptPlayer {
         // The game's own JVM options (heap and collector), kept beside the jar.
         Path options = Paths.get(System.getProperty("java.class.path")).toAbsolutePath().resolveSibling("jvm.options");
         if (Files.isRegularFile(options)) command.add("@" + options);
+        // A player run without performance data (a test's, which must leave nothing in /tmp)
+        // drives a game without it too.
+        if (ManagementFactory.getRuntimeMXBean().getInputArguments().contains("-XX:-UsePerfData")) {
+            command.add("-XX:-UsePerfData");
+        }
         String libraryPath = System.getProperty("java.library.path");
         if (libraryPath != null) command.add("-Djava.library.path=" + libraryPath);
         for (Map.Entry<String, String> s : settings.entrySet()) command.add("-Dsolvane." + s.getKey() + "=" + s.getValue());
