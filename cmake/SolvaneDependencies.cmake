@@ -1,8 +1,18 @@
 # The Debian packages the engine and the game link against (installed by scripts/install-deps).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
+# CMake's Java check runs the VM, which without this leaves its performance data folder in /tmp.
+if(DEFINED ENV{JAVA_TOOL_OPTIONS})
+  set(solvane_java_tool_options "$ENV{JAVA_TOOL_OPTIONS}")
+endif()
+set(ENV{JAVA_TOOL_OPTIONS} "-XX:-UsePerfData")
 find_package(JNI REQUIRED)
 find_package(Java REQUIRED COMPONENTS Development)
+if(DEFINED solvane_java_tool_options)
+  set(ENV{JAVA_TOOL_OPTIONS} "${solvane_java_tool_options}")
+else()
+  unset(ENV{JAVA_TOOL_OPTIONS})
+endif()
 find_package(box2d REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
