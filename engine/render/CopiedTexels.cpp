@@ -37,31 +37,27 @@ CopiedTexels::Axis::Axis(float from0, float fromSize, float to0, float toSize, i
     }
 }
 
-void CopiedTexels::Axis::reaching(int first, int end, int& out0, int& out1) const {
+template <typename Takes>
+void CopiedTexels::Axis::span(const Takes& takes, int& out0, int& out1) const {
     const int size = static_cast<int>(lo.size());
     out0 = size;
     out1 = 0;
     for (int c = 0; c < size; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        if (!drawn[i] || hi[i] < first || lo[i] >= end) continue;
+        if (!takes(static_cast<std::size_t>(c))) continue;
         out0 = std::min(out0, c);
         out1 = c + 1;
     }
+}
+
+void CopiedTexels::Axis::reaching(int first, int end, int& out0, int& out1) const {
+    span([&](std::size_t i) { return drawn[i] && hi[i] >= first && lo[i] < end; }, out0, out1);
     if (out0 >= out1) return;
     out0 = std::max(0, out0 - 1);
-    out1 = std::min(size, out1 + 1);
+    out1 = std::min(static_cast<int>(lo.size()), out1 + 1);
 }
 
 void CopiedTexels::Axis::within(int first, int end, int& out0, int& out1) const {
-    const int size = static_cast<int>(lo.size());
-    out0 = size;
-    out1 = 0;
-    for (int c = 0; c < size; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        if (!filled[i] || lo[i] < first || hi[i] >= end) continue;
-        out0 = std::min(out0, c);
-        out1 = c + 1;
-    }
+    span([&](std::size_t i) { return filled[i] && lo[i] >= first && hi[i] < end; }, out0, out1);
 }
 
 bool CopiedTexels::Axis::allFilled() const {

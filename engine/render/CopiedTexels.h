@@ -39,6 +39,9 @@ private:
         /// The target texels surely drawn whose samples read only source texels in [first, end).
         void within(int first, int end, int& out0, int& out1) const;
         bool allFilled() const;
+        /// The first to past the last target texel `takes` (given its index) accepts.
+        template <typename Takes>
+        void span(const Takes& takes, int& out0, int& out1) const;
     };
 };
 
