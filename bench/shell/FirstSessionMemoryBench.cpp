@@ -36,8 +36,8 @@ void runForPeak(benchmark::State& state, const std::string& arguments,
         std::filesystem::create_directories(data + "/data/files");
         if (prepare) prepare(data + "/data/files/");
         state.ResumeTiming();
-        const CommandRun run = runCommand("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen " + pin + "'" + SOLVANE_JAVA +
-                                          "' @'" + options + "' -XX:-UsePerfData -Dsolvane.country=GB -jar '" + jar + "' --library '" +
+        const CommandRun run = runCommand("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen " + pin + javaLauncher(SOLVANE_JAVA) +
+                                          " @'" + options + "' -Dsolvane.country=GB -jar '" + jar + "' --library '" +
                                           SOLVANE_LIBRARY + "' --package '" + SOLVANE_PACKAGE_ZIP +
                                           "' --headless --unpaced --seed 1 --data '" + data + "/data' " + arguments +
                                           " 2>&1");

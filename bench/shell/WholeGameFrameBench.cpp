@@ -47,7 +47,7 @@ const GameBuild& gameBuild() {
 // The java command line that runs the game's jar on its library and package, headless and unpaced.
 std::string gameCommand(const std::string& javaOptions) {
     const GameBuild& game = gameBuild();
-    return "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" + std::string(SOLVANE_JAVA) + "' -XX:-UsePerfData " + javaOptions +
+    return "ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen " + javaLauncher(SOLVANE_JAVA) + " " + javaOptions +
            " -jar '" + game.jar + "' --library '" + game.library + "' --package '" + game.package +
            "' --headless --unpaced ";
 }

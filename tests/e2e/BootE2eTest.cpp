@@ -51,7 +51,7 @@ protected:
     }
 
     CommandRun run(const std::string& arguments, const std::string& package = SOLVANE_PACKAGE_ZIP) {
-        return runCommand(std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + SOLVANE_JAVA + "' -XX:-UsePerfData -jar '" +
+        return runCommand("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen " + javaLauncher(SOLVANE_JAVA) + " -jar '" +
                           SOLVANE_JAR + "' --library '" + SOLVANE_LIBRARY + "' --package '" + package +
                           "' --headless --unpaced --data '" + data + "' --screenshots '" + shots + "' " + arguments +
                           " 2>&1");

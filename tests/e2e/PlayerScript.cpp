@@ -215,8 +215,8 @@ bool PlayerScript::playAndCheck(const std::string& options) {
         problems_.push_back("cannot make the folders " + data_ + " and " + out_);
         return false;
     }
-    const CommandRun run = runCommand(std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen ") + shellWord(SOLVANE_JAVA) +
-                                      " -XX:-UsePerfData -jar " + shellWord(SOLVANE_JAR) + " --library " + shellWord(SOLVANE_LIBRARY) +
+    const CommandRun run = runCommand("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen " + javaLauncher(SOLVANE_JAVA) +
+                                      " -jar " + shellWord(SOLVANE_JAR) + " --library " + shellWord(SOLVANE_LIBRARY) +
                                       " --package " + shellWord(SOLVANE_PACKAGE_ZIP) + " --headless --unpaced --data " +
                                       shellWord(data_) + " --script " + shellWord(file_) + " --out " + shellWord(out_) + " " +
                                       (options.find("--seed") == std::string::npos ? std::string(SEED_OPTIONS) + " " : "") +

@@ -222,14 +222,14 @@ TEST(PlayerScriptLinesJvm, EveryScriptOfTheFolderIsWellFormedAndABadLineIsReport
     for (const char* name : {"boot_install", "splashes_tapped", "quit_during_boot", "kill_during_save", "first_session",
                              "first_battle_hud", "idle_earnings_popup", "introduction_to_battle", "introduction_landscape",
                              "first_boss"}) {
-        const CommandRun check = runCommand("'" + std::string(SOLVANE_JAVA) + "' -XX:-UsePerfData -jar '" + SOLVANE_JAR + "' --script '" +
+        const CommandRun check = runCommand(javaLauncher(SOLVANE_JAVA) + " -jar '" + SOLVANE_JAR + "' --script '" +
                                             folder + name + ".script' --check 2>&1");
         EXPECT_EQ(check.status, 0) << name << ": " << check.output;
         EXPECT_NE(check.output.find("@done"), std::string::npos) << name;
     }
     const std::string bad = ::testing::TempDir() + "solvane_bad_" + std::to_string(getpid()) + ".script";
     writeWholeFile(bad, "start\nwait 5\ntap 10\n");
-    const CommandRun check = runCommand("'" + std::string(SOLVANE_JAVA) + "' -XX:-UsePerfData -jar '" + SOLVANE_JAR + "' --script '" + bad +
+    const CommandRun check = runCommand(javaLauncher(SOLVANE_JAVA) + " -jar '" + SOLVANE_JAR + "' --script '" + bad +
                                         "' --check 2>&1");
     EXPECT_EQ(check.status, 2);
     EXPECT_NE(check.output.find(".script:3: "), std::string::npos) << check.output;

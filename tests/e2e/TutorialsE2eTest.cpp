@@ -121,7 +121,7 @@ TEST(IntroductionBackKeyE2e, TheBackKeyOnTheIntroductionEndsTheGameWithStatusZer
 // Both scripts read whole, so a typo fails here at once rather than minutes into a run.
 TEST(TutorialScriptLinesJvm, TheTutorialScriptsAreWellFormed) {
     for (const char* name : {"first_battle_tutorials", "introduction_back_key"}) {
-        const CommandRun check = runCommand("'" + std::string(SOLVANE_JAVA) + "' -XX:-UsePerfData -jar '" + SOLVANE_JAR + "' --script '" +
+        const CommandRun check = runCommand(javaLauncher(SOLVANE_JAVA) + " -jar '" + SOLVANE_JAR + "' --script '" +
                                             SOLVANE_SOURCE_DIR + "/tests/e2e/" + name + ".script' --check 2>&1");
         EXPECT_EQ(check.status, 0) << name << ": " << check.output;
         EXPECT_NE(check.output.find("@done"), std::string::npos) << name;

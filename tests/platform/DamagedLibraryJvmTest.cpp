@@ -26,8 +26,8 @@ protected:
     void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + data + "'").c_str()), 0); }
 
     CommandRun start(const std::string& javaOptions, const std::string& arguments) {
-        return runCommand("ulimit -c 0; cd '" + data + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" + SOLVANE_JAVA +
-                          "' -XX:-UsePerfData -XX:ErrorFile='" + data + "/hs_err_%p.log' " + javaOptions + " -jar '" +
+        return runCommand("ulimit -c 0; cd '" + data + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen " + javaLauncher(SOLVANE_JAVA) +
+                          " -XX:ErrorFile='" + data + "/hs_err_%p.log' " + javaOptions + " -jar '" +
                           SOLVANE_JAR + "' " + arguments + " --headless --unpaced --frames 1 --data '" + data + "/run' 2>&1");
     }
     // Where the library's last loaded segment ends in the file.

@@ -16,7 +16,7 @@ using ActivityRun = CommandRun;
 
 // Starts the activity in its own Java process, as the run script does.
 ActivityRun runActivity(const std::string& arguments) {
-    return runCommand(std::string("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '") + SOLVANE_JAVA + "' -XX:-UsePerfData -Xcheck:jni -jar '" +
+    return runCommand("ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen " + javaLauncher(SOLVANE_JAVA) + " -Xcheck:jni -jar '" +
                       SOLVANE_JAR + "' --library '" + SOLVANE_LIBRARY + "' " + arguments + " 2>&1");
 }
 

@@ -22,3 +22,7 @@ inline CommandRun runCommand(const std::string& command) {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+// The Java launcher at `java`, quoted for the shell, run without a performance data file: the VM
+// keeps that in /tmp whatever the temporary folder is, and leaves its folder there.
+inline std::string javaLauncher(const std::string& java) { return "'" + java + "' -XX:-UsePerfData"; }
